@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/Kind.h"
+#include "store/Rows.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The two nested tables of one kind, their current rows and the kind's intro comment.
+struct KindData {
+    std::vector<EntryRow> entries;  // always in sort order
+    std::vector<std::string> intro; // lines of the intro comment
+    int currentEntry = -1;          // index into entries, -1 when empty
+    int currentTransponder = -1;    // index into the current entry's transponders, -1 when none
+
+    EntryRow* current() { return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr; }
+    const EntryRow* current() const {
+        return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr;
+    }
+    size_t transponderCount() const;
+};
+
+// Ordering of rows by the kind's sort keys. Absent values sort first; names compare by code point.
+bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b);
+// <0, 0, >0. For satellites every written attribute takes part (frequency, polarization, then
+// the others in written order); an always-written column compares as written, absent as 0.
+int compareTransponders(const KindDesc& kind, const TransponderRow& a, const TransponderRow& b);
+
+// Position where a row goes so that rows with equal keys keep their insertion order.
+size_t entryInsertPos(const KindDesc& kind, const std::vector<EntryRow>& rows, const EntryRow& row);
+size_t transponderInsertPos(const KindDesc& kind, const std::vector<TransponderRow>& rows,
+                            const TransponderRow& row);
+
+// Sorts an entry's transponders (stable) and refuses a full duplicate where the kind's key is unique.
+void sortTransponders(const KindDesc& kind, EntryRow& entry);
+void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries);
+
+// Text of the duplicate-key error for a transponder under an entry.
+std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row);
+
+}  // namespace velmora

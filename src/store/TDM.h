@@ -1,0 +1,127 @@
+#pragma once
+
+#include "store/CodeTables.h"
+#include "store/Kind.h"
+#include "store/KindData.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Progress of a reader or writer: the kind's label and the name of the entry being processed.
+using ProgressFn = std::function<void(const std::string& label, const std::string& entryName)>;
+
+// The data store: the tables of all four kinds, the code tables, the identity counters and the
+// readers and writers. Views hear about batch work through the disconnect/connect notifications.
+class TDM {
+public:
+    enum class ViewEvent { Disconnect, Connect };
+    using ViewListener = std::function<void(ViewEvent)>;
+
+    TDM();
+
+    // Current kind (1 ATSC, 2 cable, 3 satellite, 4 terrestrial), language and encoding.
+    int TypeXml = 3;
+    int ActualLang = 0;
+    std::string TextCode;
+
+    Kind currentKind() const { return static_cast<Kind>(TypeXml); }
+
+    KindData& data(Kind kind) { return m_data[kindIndex(kind)]; }
+    const KindData& data(Kind kind) const { return m_data[kindIndex(kind)]; }
+
+    CodeTables& codeTables() { return m_codes; }
+    const CodeTables& codeTables() const { return m_codes; }
+
+    // Fills the code tables from Explanation.xml; problems go to report.
+    void InitStaticTable(const std::string& explanationPath, const MessageSink& report);
+
+    // ---- views --------------------------------------------------------------------------
+    void addViewListener(ViewListener listener) { m_listeners.push_back(std::move(listener)); }
+    void actDisconnect();
+    void actConnect();
+    bool isConnected() const { return m_connected; }
+
+    // ---- rows ---------------------------------------------------------------------------
+    // New rows get the next identity of their table and the columns' defaults.
+    EntryRow newEntry(Kind kind);
+    TransponderRow newTransponder(Kind kind);
+    int32_t lastEntryId(Kind kind) const { return m_entryIds[kindIndex(kind)]; }
+    int32_t lastTransponderId(Kind kind) const { return m_transIds[kindIndex(kind)]; }
+
+    // Puts the row at its sorted place; returns its index. Texts are cut to their column sizes.
+    int insertEntry(Kind kind, EntryRow row);
+    // Replaces the entry at index (its transponders stay with it) and moves it to its sorted place.
+    int updateEntry(Kind kind, int index, EntryRow row);
+    // Adds a transponder to an entry at its sorted place; throws DuplicateKeyError (nothing added).
+    int insertTransponder(Kind kind, int entryIndex, TransponderRow row);
+    // Replaces a transponder; throws DuplicateKeyError and keeps the old row when it would clash.
+    int updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row);
+    // Deletes the transponders with these identities from an entry; returns how many went.
+    size_t deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
+    // Deletes the entry at index with all its transponders; the next row (or the one before) becomes current.
+    void deleteEntry(Kind kind, int index);
+    void deleteAll(Kind kind);
+
+    int findEntry(Kind kind, int32_t id) const;
+    int findTransponder(Kind kind, int entryIndex, int32_t id) const;
+
+    // Named entry points of the current-row deletes.
+    void SatDelete() { deleteCurrent(Kind::Satellite); }
+    void CableDelete() { deleteCurrent(Kind::Cable); }
+    void TerrDelete() { deleteCurrent(Kind::Terrestrial); }
+    void AtscDelete() { deleteCurrent(Kind::Atsc); }
+    void SatDeleteAll() { deleteAll(Kind::Satellite); }
+    void CableDeleteAll() { deleteAll(Kind::Cable); }
+    void TerrDeleteAll() { deleteAll(Kind::Terrestrial); }
+    void AtscDeleteAll() { deleteAll(Kind::Atsc); }
+
+    // ---- files --------------------------------------------------------------------------
+    // Reads a tuning file of the given kind. On success the kind's tables, intro comment and
+    // TextCode are replaced; on any error (thrown) everything stays as it was.
+    void load(Kind kind, const std::string& path, const ProgressFn& progress = {});
+    // Writes the kind's tables in TextCode. The intro comment loses its empty first and last lines.
+    void save(Kind kind, const std::string& path, const ProgressFn& progress = {});
+
+    void LoadSatXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Satellite, p, f); }
+    void LoadCablesXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Cable, p, f); }
+    void LoadTerrXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Terrestrial, p, f); }
+    void LoadAtscXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Atsc, p, f); }
+    void SaveSXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Satellite, p, f); }
+    void SaveCXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Cable, p, f); }
+    void SaveTXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Terrestrial, p, f); }
+    void SaveAXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Atsc, p, f); }
+
+    // Identity counters handed to a reader so that rows of a file take the next numbers.
+    int32_t& entryCounter(Kind kind) { return m_entryIds[kindIndex(kind)]; }
+    int32_t& transponderCounter(Kind kind) { return m_transIds[kindIndex(kind)]; }
+
+private:
+    void deleteCurrent(Kind kind);
+    void cutTexts(const KindDesc& desc, EntryRow& row) const;
+    void cutTexts(const KindDesc& desc, TransponderRow& row) const;
+
+    std::array<KindData, 4> m_data;
+    std::array<int32_t, 4> m_entryIds{};
+    std::array<int32_t, 4> m_transIds{};
+    CodeTables m_codes;
+    std::vector<ViewListener> m_listeners;
+    bool m_connected = true;
+};
+
+// Detaches the views for the lifetime of the guard; attaches them again even when an error escapes.
+class ViewBatch {
+public:
+    explicit ViewBatch(TDM& dm) : m_dm(dm) { m_dm.actDisconnect(); }
+    ~ViewBatch() { m_dm.actConnect(); }
+    ViewBatch(const ViewBatch&) = delete;
+    ViewBatch& operator=(const ViewBatch&) = delete;
+
+private:
+    TDM& m_dm;
+};
+
+}  // namespace velmora
