@@ -76,6 +76,8 @@ private:
 // Fills the code tables from an Explanation.xml file. Every problem is reported through report
 // (already in the user's language, ready to show in a message box); it never throws.
 using MessageSink = std::function<void(const std::string& text)>;
-void loadExplanation(const std::string& path, CodeTables& tables, const MessageSink& report);
+// The current catalogue text of a message entry, by its name ("msgErrExpFlag").
+using TextFn = std::function<std::string(const char* entryName)>;
+void loadExplanation(const std::string& path, CodeTables& tables, const MessageSink& report, const TextFn& text);
 
 }  // namespace velmora

@@ -35,6 +35,9 @@ struct TransponderRow {
     int32_t id = 0;
     IntSlots<kMaxTransponderSlots> ints;
     std::string comment;
+    // Attributes of the file that the program has no column for, kept as written
+    // (' name="value"' pairs, already escaped) so that a save does not drop them.
+    std::string extra;
 };
 
 struct EntryRow {
@@ -43,6 +46,7 @@ struct EntryRow {
     IntSlots<kMaxEntryIntSlots> ints;
     std::string texts[kMaxEntryTextSlots];
     std::string comment;
+    std::string extra;  // unknown attributes, as for transponders
     std::vector<TransponderRow> transponders;
 };
 

@@ -3,6 +3,7 @@
 #include "store/CodeTables.h"
 #include "store/Kind.h"
 #include "store/KindData.h"
+#include "store/Progress.h"
 
 #include <array>
 #include <functional>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace velmora {
-
-// Progress of a reader or writer: the kind's label and the name of the entry being processed.
-using ProgressFn = std::function<void(const std::string& label, const std::string& entryName)>;
 
 // The data store: the tables of all four kinds, the code tables, the identity counters and the
 // readers and writers. Views hear about batch work through the disconnect/connect notifications.
@@ -36,14 +34,14 @@ public:
     CodeTables& codeTables() { return m_codes; }
     const CodeTables& codeTables() const { return m_codes; }
 
-    // Fills the code tables from Explanation.xml; problems go to report.
-    void InitStaticTable(const std::string& explanationPath, const MessageSink& report);
+    // Fills the code tables from Explanation.xml; problems go to report, texts come from text.
+    void InitStaticTable(const std::string& explanationPath, const MessageSink& report, const TextFn& text);
 
     // ---- views --------------------------------------------------------------------------
     void addViewListener(ViewListener listener) { m_listeners.push_back(std::move(listener)); }
     void actDisconnect();
     void actConnect();
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const { return m_detachDepth == 0; }
 
     // ---- rows ---------------------------------------------------------------------------
     // New rows get the next identity of their table and the columns' defaults.
@@ -109,7 +107,7 @@ private:
     std::array<int32_t, 4> m_transIds{};
     CodeTables m_codes;
     std::vector<ViewListener> m_listeners;
-    bool m_connected = true;
+    int m_detachDepth = 0;
 };
 
 // Detaches the views for the lifetime of the guard; attaches them again even when an error escapes.

@@ -1,0 +1,175 @@
+#include "store/TDM.h"
+
+#include "store/Errors.h"
+#include "store/TuningReader.h"
+#include "store/TuningWriter.h"
+#include "store/Values.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace velmora {
+
+TDM::TDM() = default;
+
+void TDM::InitStaticTable(const std::string& explanationPath, const MessageSink& report, const TextFn& text) {
+    loadExplanation(explanationPath, m_codes, report, text);
+}
+
+// Brackets nest: a batch inside another batch (a delete inside a paste) leaves the views
+// detached until the outer one ends. An attach without a detach does nothing.
+void TDM::actDisconnect() {
+    if (m_detachDepth++ > 0)
+        return;
+    for (const ViewListener& l : m_listeners)
+        l(ViewEvent::Disconnect);
+}
+
+void TDM::actConnect() {
+    if (m_detachDepth == 0 || --m_detachDepth > 0)
+        return;
+    for (const ViewListener& l : m_listeners)
+        l(ViewEvent::Connect);
+}
+
+EntryRow TDM::newEntry(Kind kind) {
+    EntryRow row;
+    row.id = ++m_entryIds[kindIndex(kind)];
+    for (const ColumnDesc& c : kindDesc(kind).entry.columns)
+        if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
+            row.ints.set(c.slot, c.defaultValue);
+    return row;
+}
+
+TransponderRow TDM::newTransponder(Kind kind) {
+    TransponderRow row;
+    row.id = ++m_transIds[kindIndex(kind)];
+    for (const ColumnDesc& c : kindDesc(kind).transponder.columns)
+        if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
+            row.ints.set(c.slot, c.defaultValue);
+    return row;
+}
+
+void TDM::cutTexts(const KindDesc& desc, EntryRow& row) const {
+    for (const ColumnDesc& c : desc.entry.columns)
+        if (c.type == ColumnType::Text)
+            row.texts[c.slot] = cutText(row.texts[c.slot], c.size);
+    row.comment = cutText(row.comment, desc.entry.commentSize);
+}
+
+void TDM::cutTexts(const KindDesc& desc, TransponderRow& row) const {
+    row.comment = cutText(row.comment, desc.transponder.commentSize);
+}
+
+int TDM::insertEntry(Kind kind, EntryRow row) {
+    const KindDesc& desc = kindDesc(kind);
+    cutTexts(desc, row);
+    auto& rows = data(kind).entries;
+    const size_t pos = entryInsertPos(desc, rows, row);
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
+    return static_cast<int>(pos);
+}
+
+int TDM::updateEntry(Kind kind, int index, EntryRow row) {
+    auto& rows = data(kind).entries;
+    row.transponders = std::move(rows[index].transponders);
+    rows.erase(rows.begin() + index);
+    return insertEntry(kind, std::move(row));
+}
+
+int TDM::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
+    const KindDesc& desc = kindDesc(kind);
+    cutTexts(desc, row);
+    EntryRow& entry = data(kind).entries[entryIndex];
+    auto& rows = entry.transponders;
+    const size_t pos = transponderInsertPos(desc, rows, row);
+    if (desc.transponderKeyUnique && pos > 0 && compareTransponders(desc, rows[pos - 1], row) == 0)
+        throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
+    return static_cast<int>(pos);
+}
+
+int TDM::updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row) {
+    auto& rows = data(kind).entries[entryIndex].transponders;
+    TransponderRow old = std::move(rows[transIndex]);
+    rows.erase(rows.begin() + transIndex);
+    try {
+        return insertTransponder(kind, entryIndex, std::move(row));
+    } catch (...) {
+        rows.insert(rows.begin() + transIndex, std::move(old));
+        throw;
+    }
+}
+
+size_t TDM::deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
+    auto& rows = data(kind).entries[entryIndex].transponders;
+    const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
+    const size_t before = rows.size();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
+               rows.end());
+    return before - rows.size();
+}
+
+void TDM::deleteEntry(Kind kind, int index) {
+    ViewBatch batch(*this);
+    KindData& d = data(kind);
+    d.entries.erase(d.entries.begin() + index);
+    if (d.entries.empty()) {
+        d.currentEntry = -1;
+        d.currentTransponder = -1;
+        return;
+    }
+    d.currentEntry = std::min(index, static_cast<int>(d.entries.size()) - 1);
+    d.currentTransponder = d.entries[d.currentEntry].transponders.empty() ? -1 : 0;
+}
+
+void TDM::deleteCurrent(Kind kind) {
+    const int index = data(kind).currentEntry;
+    if (index >= 0 && index < static_cast<int>(data(kind).entries.size()))
+        deleteEntry(kind, index);
+}
+
+void TDM::deleteAll(Kind kind) {
+    ViewBatch batch(*this);
+    KindData& d = data(kind);
+    d.entries.clear();
+    d.entries.shrink_to_fit();
+    d.currentEntry = -1;
+    d.currentTransponder = -1;
+}
+
+int TDM::findEntry(Kind kind, int32_t id) const {
+    const auto& rows = data(kind).entries;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TDM::findTransponder(Kind kind, int entryIndex, int32_t id) const {
+    const auto& entries = data(kind).entries;
+    if (entryIndex < 0 || entryIndex >= static_cast<int>(entries.size()))
+        return -1;
+    const auto& rows = entries[entryIndex].transponders;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
+    // Views stay detached while the file is read and are attached again whatever happens; the
+    // tables themselves change only when the whole file has been read.
+    ViewBatch batch(*this);
+    ReadOutcome outcome =
+        readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)], m_transIds[kindIndex(kind)], progress);
+    data(kind) = std::move(outcome.data);
+    TextCode = std::move(outcome.encoding);
+}
+
+void TDM::save(Kind kind, const std::string& path, const ProgressFn& progress) {
+    ViewBatch batch(*this);
+    writeTuningFile(kindDesc(kind), data(kind), TextCode, path, progress);
+}
+
+}  // namespace velmora

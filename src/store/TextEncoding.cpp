@@ -1,0 +1,168 @@
+#include "store/TextEncoding.h"
+
+#include "store/Errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iconv.h>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+// ASCII view of a UTF-16 or UTF-32 start so the declaration can be read the same way.
+std::string asciiView(std::string_view head) {
+    auto pick = [&](size_t start, size_t step) {
+        std::string out;
+        for (size_t i = start; i < head.size(); i += step)
+            out += head[i];
+        return out;
+    };
+    auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
+    if (starts("\xEF\xBB\xBF"))
+        return std::string(head.substr(3));
+    if (starts(std::string_view("\xFF\xFE\x00\x00", 4)))
+        return pick(4, 4);
+    if (starts(std::string_view("\x00\x00\xFE\xFF", 4)))
+        return pick(7, 4);
+    if (starts("\xFF\xFE"))
+        return pick(2, 2);
+    if (starts("\xFE\xFF"))
+        return pick(3, 2);
+    if (head.size() >= 2 && head[0] == '<' && head[1] == '\0')
+        return pick(0, 2);
+    if (head.size() >= 2 && head[0] == '\0' && head[1] == '<')
+        return pick(1, 2);
+    return std::string(head);
+}
+
+}  // namespace
+
+Declaration sniffDeclaration(std::string_view raw) {
+    Declaration d;
+    const std::string head = asciiView(raw);
+    if (head.compare(0, 5, "<?xml") != 0 || head.size() < 6 ||
+        !(head[5] == ' ' || head[5] == '\t' || head[5] == '\r' || head[5] == '\n'))
+        return d;
+    d.present = true;
+    const size_t end = head.find("?>");
+    const std::string decl = head.substr(0, end);
+    size_t pos = decl.find("encoding");
+    if (pos == std::string::npos)
+        return d;
+    pos = decl.find('=', pos);
+    if (pos == std::string::npos)
+        return d;
+    ++pos;
+    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
+        ++pos;
+    if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\''))
+        return d;
+    const char quote = decl[pos];
+    const size_t close = decl.find(quote, pos + 1);
+    if (close != std::string::npos)
+        d.encoding = decl.substr(pos + 1, close - pos - 1);
+    return d;
+}
+
+Declaration sniffDeclarationOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char buf[1024];
+    in.read(buf, sizeof buf);
+    return sniffDeclaration(std::string_view(buf, static_cast<size_t>(in.gcount())));
+}
+
+bool isUtf8Name(std::string_view encoding) {
+    const std::string l = lower(encoding);
+    return l == "utf-8" || l == "utf8";
+}
+
+std::string encodeText(std::string_view utf8, const std::string& encoding) {
+    if (isUtf8Name(encoding)) {
+        std::string out = "\xEF\xBB\xBF";
+        out.append(utf8);
+        return out;
+    }
+    if (encoding.empty())
+        throw EncodingError("No encoding is set for the file; it cannot be written.");
+    const std::string l = lower(encoding);
+    // Names without a byte order of their own get the mark written by hand; "UTF-16" and
+    // "UTF-32" put theirs in through iconv.
+    std::string bom;
+    if (l == "utf-16le" || l == "utf16le" || l == "unicode")
+        bom = std::string("\xFF\xFE", 2);
+    else if (l == "utf-16be" || l == "utf16be")
+        bom = std::string("\xFE\xFF", 2);
+    else if (l == "utf-32le")
+        bom = std::string("\xFF\xFE\x00\x00", 4);
+    else if (l == "utf-32be")
+        bom = std::string("\x00\x00\xFE\xFF", 4);
+    const std::string target = l == "unicode" ? "UTF-16LE" : encoding;
+
+    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EncodingError("Unknown encoding '" + encoding + "': the file cannot be written in it.");
+    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+
+    std::string out = bom;
+    std::string buffer(utf8.size() * 2 + 64, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    auto convert = [&](char*& src, size_t& left) {
+        while (left > 0) {
+            char* dst = buffer.data();
+            size_t dstLeft = buffer.size();
+            const size_t rc = iconv(cd, &src, &left, &dst, &dstLeft);
+            out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+            if (rc != static_cast<size_t>(-1))
+                return true;
+            if (errno == E2BIG)
+                continue;
+            return false;
+        }
+        return true;
+    };
+    while (inLeft > 0) {
+        if (convert(in, inLeft))
+            break;
+        if (errno == EINVAL || errno == EILSEQ) {
+            // Decode the offending UTF-8 character and write it as a character reference.
+            const auto* p = reinterpret_cast<const unsigned char*>(in);
+            uint32_t cp = 0;
+            size_t len = 1;
+            if (p[0] < 0x80) cp = p[0];
+            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) { cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu); len = 2; }
+            else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) { cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu); len = 3; }
+            else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) { cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu); len = 4; }
+            else
+                throw EncodingError("The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding + ".");
+            char ref[16];
+            std::snprintf(ref, sizeof ref, "&#%u;", cp);
+            char* refIn = ref;
+            size_t refLeft = std::char_traits<char>::length(ref);
+            if (!convert(refIn, refLeft))
+                throw EncodingError("The text cannot be written in the encoding " + encoding + ".");
+            in += len;
+            inLeft -= len;
+            continue;
+        }
+        throw EncodingError("The text cannot be written in the encoding " + encoding + ".");
+    }
+    // Flush any shift state.
+    char* dst = buffer.data();
+    size_t dstLeft = buffer.size();
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+    return out;
+}
+
+}  // namespace velmora
