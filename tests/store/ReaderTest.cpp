@@ -114,8 +114,9 @@ TEST(Reader, SatFeedValues) {
     const Want want[] = {{true, 0}, {true, 1}, {false, 0}, {true, 0}, {true, 1}};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(f.entries()[i].ints.has(slot), want[i].present) << i;
-        if (want[i].present)
+        if (want[i].present) {
             EXPECT_EQ(f.entries()[i].ints.get(slot), want[i].value) << i;
+        }
     }
 }
 

@@ -173,8 +173,9 @@ TEST(KindDetection, RootDecidesTheKind) {
         TempDir dir;
         const Detection d = detectKind(dir.write("f.xml", c.xml));
         EXPECT_EQ(d.status, c.status) << c.xml;
-        if (c.status == Detection::Found)
+        if (c.status == Detection::Found) {
             EXPECT_EQ(d.kind, c.kind) << c.xml;
+        }
     }
     EXPECT_EQ(detectKind("/no/such/file.xml").status, Detection::NotXml);
 }
