@@ -175,7 +175,14 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
 void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding, const std::string& path,
                      const ProgressFn& progress) {
     const std::string text = buildTuningText(kind, data, encoding, localTimestamp(), progress);
-    writeFileAtomically(path, encodeText(text, encoding));
+    const std::string bytes = encodeText(text, encoding);
+    // A reader learns the encoding from the declaration, so the declaration must come out as
+    // readable text. Some encodings iconv knows do not write it so (UTF-7 turns "<" into "+ADw-",
+    // EBCDIC moves every letter): such a file could not be opened again, and is not written.
+    if (sniffDeclaration(std::string_view(bytes).substr(0, 1024)).encoding != encoding)
+        throw EncodingError("The file cannot be written in the encoding " + encoding +
+                            ": its XML declaration would not be readable in it.");
+    writeFileAtomically(path, bytes);
 }
 
 }  // namespace velmora

@@ -1,0 +1,67 @@
+// A tuning file of any kind, bytes in, through the path `velmora-tool info` takes: the bytes
+// become a file, its kind is detected from the root and the kind's reader loads it. Refusing the
+// file with the program's own error is fine; anything else (a crash, a sanitizer report, another
+// exception) is a finding. A file that loads is saved in its own encoding and must load again
+// with the same entries and transponders: the editor must be able to read what it wrote.
+#include "FuzzFolder.h"
+#include "store/Errors.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace velmora;
+
+namespace {
+
+size_t transponderCount(const KindData& data) {
+    size_t n = 0;
+    for (const EntryRow& e : data.entries)
+        n += e.transponders.size();
+    return n;
+}
+
+[[noreturn]] void finding(const char* what) {
+    std::fprintf(stderr, "velmora fuzz finding: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const FuzzFolder folder;
+    const std::string in = folder.write("in.xml", data, size);
+    const Detection detection = detectKind(in);
+    if (detection.status != Detection::Found)
+        return 0;
+    TDM dm;
+    try {
+        dm.load(detection.kind, in);
+    } catch (const VelmoraError&) {
+        return 0;
+    }
+    const std::string out = folder.file("out.xml");
+    try {
+        dm.save(detection.kind, out);
+    } catch (const EncodingError&) {
+        // A declared encoding the reader understood but the encoder cannot write: refused, fine.
+        return 0;
+    }
+    if (detectKind(out).status != Detection::Found || detectKind(out).kind != detection.kind)
+        finding("a saved file is not detected as its own kind");
+    TDM again;
+    try {
+        again.load(detection.kind, out);
+    } catch (const VelmoraError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        finding("a saved file does not load again");
+    }
+    const KindData& before = dm.data(detection.kind);
+    const KindData& after = again.data(detection.kind);
+    if (before.entries.size() != after.entries.size())
+        finding("entries differ after save and load");
+    if (transponderCount(before) != transponderCount(after))
+        finding("transponders differ after save and load");
+    return 0;
+}

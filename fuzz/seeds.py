@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Makes the seed inputs of one fuzz target from the project's test data.
+
+Usage: seeds.py TARGET OUTDIR REPO
+
+The real tuning files under tests/data/corpus are large; a fuzzer works best from small inputs
+that still hold every construct, so the seeds are cut from them: the head of each file with its
+first entries, each entry that holds inactive transponders on its own, and the transponder lines
+and comments themselves. Nothing is copied into git; the seeds are made afresh for every run.
+"""
+import hashlib
+import pathlib
+import re
+import sys
+
+ENTRY_TAGS = ("sat", "cable", "terrestrial", "atsc")
+ROOT_CLOSE = {"sat": "</satellites>", "cable": "</cables>", "terrestrial": "</locations>", "atsc": "</locations>"}
+
+
+def corpus_files(repo):
+    return sorted((repo / "tests" / "data" / "corpus").rglob("*.xml"))
+
+
+def test_data_files(repo, pattern):
+    return sorted((repo / "tests" / "data").glob(pattern))
+
+
+def entry_spans(text):
+    """(tag, start, end) of every depth-one entry element of a tuning file."""
+    spans = []
+    for tag in ENTRY_TAGS:
+        for m in re.finditer(r"<%s[\s>]" % tag, text):
+            close = text.find("</%s>" % tag, m.start())
+            if close < 0:
+                continue
+            spans.append((tag, m.start(), close + len(tag) + 3))
+    return sorted(spans, key=lambda s: s[1])
+
+
+def tuning_seeds(repo):
+    seeds = []
+    for path in corpus_files(repo):
+        raw = path.read_bytes()
+        text = raw.decode("latin-1")  # byte for byte, whatever the file's encoding
+        spans = entry_spans(text)
+        if not spans:
+            continue
+        tag = spans[0][0]
+        head = text[: spans[0][1]]
+        tail = "\n" + ROOT_CLOSE[tag] + "\n"
+        for count in (1, 3):
+            seeds.append(text[: spans[min(count, len(spans)) - 1][2]] + tail)
+        with_comment = [s for s in spans if "<!--" in text[s[1] : s[2]]]
+        for s in with_comment[:6]:
+            seeds.append(head + text[s[1] : s[2]] + tail)
+        if len(raw) <= 20000:
+            seeds.append(text)
+    seeds = [s.encode("latin-1") for s in seeds]
+    seeds += [p.read_bytes() for p in test_data_files(repo, "*.xml")]
+    return seeds
+
+
+def comments(repo):
+    out = []
+    for path in corpus_files(repo):
+        text = path.read_bytes().decode("latin-1")
+        out += re.findall(r"<!--(.*?)-->", text, re.S)
+    return out
+
+
+def inactive_seeds(repo):
+    found = [c for c in comments(repo) if "<transponder" in c]
+    found += [
+        ' <transponder frequency="11778000" symbol_rate="27500000" polarization="1" fec_inner="3" is_id="5"/> ',
+        ' <transponder frequency="300" polarization="1" remark ',
+        'lead <transponder centre_frequency="474000000" bandwidth="0" constellation="3"/>\n<transponder frequency="1"/>',
+    ]
+    return [c.encode("latin-1") for c in found]
+
+
+def paste_seeds(repo):
+    seeds = []
+    for path in corpus_files(repo):
+        lines = [l for l in path.read_bytes().decode("latin-1").splitlines() if "<transponder" in l]
+        seeds += lines[:20]
+        seeds.append("\r\n".join(lines[:5]) + "\r\n")
+    seeds += ["     <!-- " + c.strip() + " -->  note" for c in comments(repo) if "<transponder" in c]
+    return [s.encode("latin-1") for s in seeds]
+
+
+def explanation_seeds(repo):
+    return [p.read_bytes() for p in sorted((repo / "data").glob("Explanation*.xml"))] + [
+        p.read_bytes() for p in test_data_files(repo, "*xplanation*.xml")
+    ]
+
+
+def settings_seeds(repo):
+    return [p.read_bytes() for p in test_data_files(repo, "*.ini")] + [
+        b"[Settings]\r\nLanguage=1\r\nLastFile=/tmp/satellites.xml\r\n",
+        b"; note\n[settings]\nlanguage = 2\nunknown=kept\n\n[Other]\nx=y\n",
+    ]
+
+
+def language_seeds(repo):
+    return [p.read_bytes() for p in sorted((repo / "data").glob("Languages*.xml"))] + [
+        p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")
+    ]
+
+
+MAKERS = {
+    "fuzz_tuning_file": tuning_seeds,
+    "fuzz_inactive_scan": inactive_seeds,
+    "fuzz_paste_line": paste_seeds,
+    "fuzz_explanation": explanation_seeds,
+    "fuzz_settings": settings_seeds,
+    "fuzz_language": language_seeds,
+}
+
+
+def main():
+    target, outdir, repo = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    outdir.mkdir(parents=True, exist_ok=True)
+    seeds = MAKERS[target](repo)
+    for seed in seeds:
+        (outdir / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
+    print(len(set(seeds)))
+
+
+if __name__ == "__main__":
+    main()
