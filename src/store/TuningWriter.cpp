@@ -1,6 +1,7 @@
 #include "store/TuningWriter.h"
 
 #include "store/SafeFile.h"
+#include "store/Errors.h"
 #include "store/TextEncoding.h"
 #include "store/XmlEscape.h"
 
