@@ -9,8 +9,14 @@ namespace {
 
 void keepFirstError(void* arg, xmlErrorPtr error) {
     auto* text = static_cast<std::string*>(arg);
-    if (error && error->level >= XML_ERR_ERROR && text->empty())
+    if (error && error->level >= XML_ERR_ERROR && text->empty()) {
         *text = error->message ? error->message : "error";
+        // libxml2 ends its messages with a line break; the text goes inside a sentence.
+        while (!text->empty() && (text->back() == '\n' || text->back() == ' '))
+            text->pop_back();
+        if (text->empty())
+            *text = "error";
+    }
 }
 
 }  // namespace

@@ -86,6 +86,41 @@ bool isUtf8Name(std::string_view encoding) {
     return l == "utf-8" || l == "utf8";
 }
 
+std::string byteOrderMarkEncoding(std::string_view head) {
+    auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
+    if (starts("\xEF\xBB\xBF"))
+        return "UTF-8";
+    if (starts(std::string_view("\xFF\xFE\x00\x00", 4)))
+        return "UTF-32LE";
+    if (starts(std::string_view("\x00\x00\xFE\xFF", 4)))
+        return "UTF-32BE";
+    if (starts("\xFF\xFE"))
+        return "UTF-16LE";
+    if (starts("\xFE\xFF"))
+        return "UTF-16BE";
+    return {};
+}
+
+bool markAgreesWithDeclaration(std::string_view head, const Declaration& declaration) {
+    const std::string mark = lower(byteOrderMarkEncoding(head));
+    if (mark.empty() || declaration.encoding.empty())
+        return true;
+    std::string declared;
+    for (char c : lower(declaration.encoding))
+        if (c != '-' && c != '_')
+            declared += c;
+    if (mark == "utf-8")
+        return declared == "utf8";
+    // A UTF-16 or UTF-32 mark fits the name without a byte order, the name with its own byte
+    // order, and the older names of the same form.
+    const std::string family = mark.substr(0, 6);  // "utf-16" or "utf-32"
+    const std::string order = mark.substr(6);       // "le" or "be"
+    const std::string bare = family == "utf-16" ? "utf16" : "utf32";
+    const std::string older = family == "utf-16" ? "ucs2" : "ucs4";
+    return declared == bare || declared == bare + order || declared == older || declared == older + order ||
+           (family == "utf-16" && order == "le" && declared == "unicode");
+}
+
 std::string encodeText(std::string_view utf8, const std::string& encoding) {
     if (isUtf8Name(encoding)) {
         std::string out = "\xEF\xBB\xBF";

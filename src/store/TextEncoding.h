@@ -22,4 +22,13 @@ std::string encodeText(std::string_view utf8, const std::string& encoding);
 
 bool isUtf8Name(std::string_view encoding);
 
+// The encoding a byte-order mark at the start of the bytes stands for ("UTF-8", "UTF-16LE",
+// "UTF-16BE", "UTF-32LE", "UTF-32BE"); empty when there is no mark.
+std::string byteOrderMarkEncoding(std::string_view head);
+
+// False when the file starts with a byte-order mark and declares an encoding the mark cannot
+// be (a UTF-8 mark in front of encoding="iso-8859-1"). Such a file cannot be read without
+// guessing which of the two is wrong.
+bool markAgreesWithDeclaration(std::string_view head, const Declaration& declaration);
+
 }  // namespace velmora

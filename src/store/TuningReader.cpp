@@ -7,6 +7,7 @@
 #include "store/XmlEscape.h"
 
 #include <cstring>
+#include <fstream>
 #include <libxml/xmlreader.h>
 #include <memory>
 
@@ -25,6 +26,15 @@ void captureError(void* arg, xmlErrorPtr error) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
     capture->text = "line " + std::to_string(error->line) + ": " + message;
+}
+
+// The first bytes of a file, enough for a byte-order mark and the XML declaration.
+std::string fileHead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    return head;
 }
 
 const char* str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
@@ -80,7 +90,12 @@ public:
 
     ReadOutcome read(const std::string& path) {
         ReadOutcome out;
-        const Declaration decl = sniffDeclarationOfFile(path);
+        const std::string head = fileHead(path);
+        const Declaration decl = sniffDeclaration(head);
+        if (!markAgreesWithDeclaration(head, decl))
+            throw XmlSyntaxError("The file \"" + path + "\" starts with a " + byteOrderMarkEncoding(head) +
+                                 " byte-order mark but declares the encoding " + decl.encoding +
+                                 "; it is not read, because either could be wrong.");
         out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
 
         ErrorCapture errors;
