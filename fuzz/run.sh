@@ -43,6 +43,8 @@ trap 'rm -rf "$tmp"' EXIT
 export VELMORA_FUZZ_TMP="$tmp"
 
 status=0
+passed=0
+failed=0
 report=()
 for t in "${targets[@]}"; do
   seeds="$work/seeds/$t"
@@ -64,9 +66,11 @@ for t in "${targets[@]}"; do
   after=$(find "$findings" -type f | wc -l)
   if [ $rc -eq 0 ] && [ "$after" -eq "$before" ] && [ -n "$execs" ]; then
     verdict="nothing found"
+    passed=$((passed + 1))
   else
     verdict="FOUND (exit $rc, see $log and $findings)"
     status=1
+    failed=$((failed + 1))
     tail -n 40 "$log"
   fi
   report+=("$(printf '%-22s %12s executions  %s' "$t" "${execs:-0}" "$verdict")")
@@ -75,4 +79,5 @@ done
 echo
 echo "fuzz summary (${seconds}s per target):"
 printf '  %s\n' "${report[@]}"
+echo "fuzz: $passed passed, $failed failed"
 exit $status
