@@ -79,10 +79,10 @@ constexpr ParamSpec kCableParams[] = {
 };
 
 constexpr ParamSpec kSatelliteParams[] = {
-    {"paramflag", CI::stblFlag, "msgErrExpFlag"},   {"parampolar", CI::stblPolar, "msgErrExpPolar"},
-    {"paramfec", CI::stblFEC, "msgErrExpFEC"},      {"paramsys", CI::stblSys, "msgErrExpSys"},
-    {"parammod", CI::stblMod, "msgErrExpMod"},      {"parampls", CI::stblPLSM, "msgErrExpPls"},
-    {"paraminv", CI::stblInv, "msgErrExpInv"},      {"paramroll", CI::stblRoll, "msgErrExpRoll"},
+    {"paramflag", CI::stblFlag, "msgErrExpFlag"},    {"parampolar", CI::stblPolar, "msgErrExpPolar"},
+    {"paramfec", CI::stblFEC, "msgErrExpFEC"},       {"paramsys", CI::stblSys, "msgErrExpSys"},
+    {"parammod", CI::stblMod, "msgErrExpMod"},       {"parampls", CI::stblPLSM, "msgErrExpPls"},
+    {"paraminv", CI::stblInv, "msgErrExpInv"},       {"paramroll", CI::stblRoll, "msgErrExpRoll"},
     {"parampilot", CI::stblPilot, "msgErrExpPilot"},
 };
 
@@ -184,7 +184,7 @@ void readCodes(const xmlNode* param, CodeTable& table) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const std::string* CodeTable::find(int32_t code) const {
     for (const CodeRow& row : rows)
@@ -246,4 +246,4 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
     }
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -47,8 +47,8 @@ struct CodeRow {
 };
 
 struct CodeTable {
-    const char* tableName;  // e.g. "stblPolar"
-    const char* valueColumn;  // e.g. "PolarValue"
+    const char* tableName;   // e.g. "stblPolar"
+    const char* valueColumn; // e.g. "PolarValue"
     const char* nameColumn;  // e.g. "PolarName"
     int nameSize;
     std::vector<CodeRow> rows;
@@ -90,4 +90,4 @@ using TextFn = std::function<std::string(const char* entryName)>;
 void loadExplanation(const std::string& path, CodeTables& tables, const MessageSink& report,
                      const TextFn& text);
 
-}  // namespace velmora
+} // namespace velmora
