@@ -52,33 +52,33 @@ constexpr TableShape kShapes[kCodeTableCount] = {
 };
 
 // One parameter element of a section and the table it fills.
-struct ParamSpec {
+struct ParamEntry {
     const char* element;
     CodeTableId table;
     const char* missingMessage;
 };
 
-struct SectionSpec {
+struct SectionEntry {
     const char* element;
     const char* missingMessage;
-    std::span<const ParamSpec> params;
+    std::span<const ParamEntry> params;
 };
 
 using CI = CodeTableId;
 
-constexpr ParamSpec kAtscParams[] = {
+constexpr ParamEntry kAtscParams[] = {
     {"paramflag", CI::atblFlag, "msgErrExpFlag"},
     {"parammod", CI::atblMod, "msgErrExpMod"},
 };
 
-constexpr ParamSpec kCableParams[] = {
+constexpr ParamEntry kCableParams[] = {
     {"paramflag", CI::ctblFlag, "msgErrExpFlag"},
     {"parammod", CI::ctblMod, "msgErrExpMod"},
     {"paramfec", CI::ctblFEC, "msgErrExpFEC"},
     {"paramsys", CI::ctblSys, "msgErrExpSys"},
 };
 
-constexpr ParamSpec kSatelliteParams[] = {
+constexpr ParamEntry kSatelliteParams[] = {
     {"paramflag", CI::stblFlag, "msgErrExpFlag"},    {"parampolar", CI::stblPolar, "msgErrExpPolar"},
     {"paramfec", CI::stblFEC, "msgErrExpFEC"},       {"paramsys", CI::stblSys, "msgErrExpSys"},
     {"parammod", CI::stblMod, "msgErrExpMod"},       {"parampls", CI::stblPLSM, "msgErrExpPls"},
@@ -86,7 +86,7 @@ constexpr ParamSpec kSatelliteParams[] = {
     {"parampilot", CI::stblPilot, "msgErrExpPilot"},
 };
 
-constexpr ParamSpec kTerrestrialParams[] = {
+constexpr ParamEntry kTerrestrialParams[] = {
     {"paramflag", CI::ttblFlag, "msgErrExpFlag"},
     {"paramsys", CI::ttblSys, "msgErrExpSys"},
     {"paraminv", CI::ttblInv, "msgErrExpInv"},
@@ -100,7 +100,7 @@ constexpr ParamSpec kTerrestrialParams[] = {
 };
 
 // The order in which sections and parameters are read is the order of the messages the user sees.
-constexpr SectionSpec kSections[] = {
+constexpr SectionEntry kSections[] = {
     {"atsc", "msgErrExpAtsc", kAtscParams},
     {"cables", "msgErrExpCables", kCableParams},
     {"satellites", "msgErrExpSatellites", kSatelliteParams},
@@ -228,14 +228,14 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
         return;
     }
 
-    for (const SectionSpec& section : kSections) {
+    for (const SectionEntry& section : kSections) {
         const xmlNode* sectionNode = firstChildNamed(root, section.element);
         if (sectionNode == nullptr) {
             report(text(section.missingMessage));
             continue;
         }
         const std::string prefix = std::string(section.element) + ": ";
-        for (const ParamSpec& param : section.params) {
+        for (const ParamEntry& param : section.params) {
             const xmlNode* paramNode = firstChildNamed(sectionNode, param.element);
             if (paramNode == nullptr) {
                 report(prefix + text(param.missingMessage));
