@@ -3,8 +3,10 @@
 #include "store/Errors.h"
 
 // Only the byte-string variant is used: the file is read and written as the bytes it holds. Debian's
-// package also lacks the header the wide-character converters would need.
+// package lacks the header the wide-character converters would need, and keeps the template bodies
+// behind SI_IMPLEMENTATION; compiling them here keeps the library header-only for us.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <atomic>

@@ -8,10 +8,9 @@ namespace velmora {
 namespace {
 
 // The enumerator and the name are written once, so they cannot drift apart.
-#define ENTRY(name, group, key, english)                                                                     \
-    CatalogueEntry {                                                                                         \
-        Msg::name, #name, MsgGroup::group, key, english                                                      \
-    }
+// clang-format off
+#define ENTRY(name, group, key, english) CatalogueEntry{Msg::name, #name, MsgGroup::group, key, english}
+// clang-format on
 
 constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(wndMainCapt, Window, "wndMainCapt", VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR),
