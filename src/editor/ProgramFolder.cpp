@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #ifndef VELMORA_INSTALL_DATADIR
-#define VELMORA_INSTALL_DATADIR "/usr/local/share/velmora"
+#error "VELMORA_INSTALL_DATADIR must name the folder the data files are installed in"
 #endif
 
 namespace velmora {
@@ -38,7 +38,11 @@ ProgramFolder::ProgramFolder() {
         // A folder named explicitly is the whole program folder: data files are looked for there
         // only, so that a program (or a test) pointed at a folder never picks up files installed
         // somewhere else.
-        m_folder = home;
+        // Made absolute at once, so that a later change of the working folder moves nothing.
+        std::error_code ec;
+        m_folder = fs::absolute(home, ec);
+        if (ec)
+            m_folder = home;
     } else {
         m_folder = executableFolder();
         // Installed as <prefix>/bin/velmora, the data lies in <prefix>/share/velmora.
