@@ -1,6 +1,7 @@
 #include "editor/Settings.h"
 
 #include "store/Errors.h"
+#include "store/SafeFile.h"
 
 // Only the byte-string variant is used: the file is read and written as the bytes it holds. Debian's
 // package lacks the header the wide-character converters would need, and keeps the template bodies
@@ -81,55 +82,6 @@ std::string readError(const fs::path& path, int error) {
 
 std::string writeError(const fs::path& path, int error) {
     return "Cannot write the settings file " + path.string() + ": " + std::strerror(error);
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Puts the new contents in place by writing a temporary file beside the target and renaming it over
-// the target, so that a failed write leaves the old file whole.
-void replaceFile(const fs::path& shownPath, const std::string& data) {
-    fs::path target = shownPath;
-    std::error_code ec;
-    // A settings file that is a link stays a link: the file it points to is replaced.
-    if (fs::is_symlink(shownPath, ec)) {
-        const fs::path resolved = fs::weakly_canonical(shownPath, ec);
-        if (!ec)
-            target = resolved;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp = folder / ("." + target.filename().string() + ".new-" + std::to_string(getpid()) +
-                                    "-" + std::to_string(counter++));
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw FileError(writeError(shownPath, errno));
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw FileError(writeError(shownPath, error));
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw FileError(writeError(shownPath, error));
-    }
 }
 
 std::optional<int> parseIniInteger(std::string_view text) {
@@ -217,7 +169,7 @@ void Settings::writeString(std::string_view section, std::string_view key, std::
     // A file that started with a byte order mark keeps it.
     if (ini.Save(data, ini.IsUnicode()) < 0)
         throw FileError(writeError(m_path, ENOMEM));
-    replaceFile(m_path, data);
+    writeFileAtomically(m_path.string(), data);
 }
 
 void Settings::writeInt(std::string_view section, std::string_view key, int value) {
