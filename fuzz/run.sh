@@ -8,7 +8,11 @@
 # The build goes to build-fuzz/ (VELMORA_FUZZ_BUILD_DIR overrides). Each target's corpus grows in
 # build-fuzz/fuzz/corpus/TARGET across runs; inputs that fail are kept in build-fuzz/fuzz/findings/TARGET.
 set -euo pipefail
-seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
+
+# All in one function: bash reads it whole before running it, so the script can be edited while
+# a long run is going.
+main() {
+local seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${VELMORA_FUZZ_BUILD_DIR:-$here/build-fuzz}"
@@ -81,3 +85,6 @@ echo "fuzz summary (${seconds}s per target):"
 printf '  %s\n' "${report[@]}"
 echo "fuzz: $passed passed, $failed failed"
 exit $status
+}
+
+main "$@"
