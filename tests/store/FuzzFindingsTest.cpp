@@ -1,0 +1,68 @@
+// Inputs the fuzzers under fuzz/ found, cut down to the smallest that shows the fault, each with
+// the behaviour that now holds.
+#include "TempDir.h"
+#include "store/Errors.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+// An encoding iconv knows but that does not write "<?xml" as plain text (UTF-7 writes "<" as
+// "+ADw-"). The file reads, since its bytes are plain ASCII; saving it in its own encoding used to
+// write a file that nothing could open again, the editor included. Now the save is refused
+// before anything is written, and encodings whose declaration reads back still save.
+TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
+    struct Case {
+        const char* encoding;
+        bool saves;
+    };
+    const Case cases[] = {{"UTF7", false}, {"UTF-7", false}, {"IBM037", false},
+                          {"UTF-16", true}, {"iso-8859-1", true}, {"UTF-8", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        TempDir dir;
+        TDM dm;
+        dm.TextCode = c.encoding;
+        EntryRow entry = dm.newEntry(Kind::Terrestrial);
+        entry.texts[kNameSlot] = "T";
+        dm.insertEntry(Kind::Terrestrial, std::move(entry));
+        const std::string out = dir.file("out.xml");
+        if (!c.saves) {
+            try {
+                dm.save(Kind::Terrestrial, out);
+                FAIL() << "saved";
+            } catch (const EncodingError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.encoding), std::string::npos) << e.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        dm.save(Kind::Terrestrial, out);
+        const Detection d = detectKind(out);
+        ASSERT_EQ(d.status, Detection::Found);
+        EXPECT_EQ(d.kind, Kind::Terrestrial);
+        TDM again;
+        again.load(Kind::Terrestrial, out);
+        EXPECT_EQ(again.TextCode, c.encoding);
+        ASSERT_EQ(again.data(Kind::Terrestrial).entries.size(), 1u);
+        EXPECT_EQ(again.data(Kind::Terrestrial).entries[0].texts[kNameSlot], "T");
+    }
+}
+
+// The found file itself: it loads, and its save is refused with the table left as it was.
+TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
+    TempDir dir;
+    const std::string in = dir.write(
+        "in.xml", "<?xml version=\"1.\" encoding=\"UTF7\"?><locations><terrestrial></terrestrial></locations>");
+    const Detection d = detectKind(in);
+    ASSERT_EQ(d.status, Detection::Found);
+    TDM dm;
+    dm.load(d.kind, in);
+    EXPECT_EQ(dm.TextCode, "UTF7");
+    ASSERT_EQ(dm.data(Kind::Terrestrial).entries.size(), 1u);
+    const std::string out = dir.write("out.xml", "old");
+    EXPECT_THROW(dm.save(Kind::Terrestrial, out), EncodingError);
+    EXPECT_EQ(readFile(out), "old");
+}
