@@ -1,12 +1,12 @@
 #include "editor/PrivateTempFolder.h"
 #include "editor/ZipArchive.h"
 #include "store/Errors.h"
-#include "../support/ZipBuilder.h"
+#include "TempDir.h"
+#include "ZipBuilder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 
 using namespace velmora;
@@ -14,17 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string slurp(const fs::path& p) { return readFile(p.string()); }
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    PrivateTempFolder dir;
-    fs::path at(const std::string& name) const { return fs::path(dir.path()) / name; }
+    TempDir dir;
+    fs::path at(const std::string& name) const { return dir / name; }
 };
 
 }  // namespace
