@@ -6,6 +6,7 @@
 #include "store/TDM.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 using namespace velmora;
 
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
     ui.setParentWindow(&window);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
-        window.setCommandLineFile(args.at(1));
+        window.setCommandLineFile(QFileInfo(args.at(1)).absoluteFilePath());
     window.show();
     return QApplication::exec();
 }

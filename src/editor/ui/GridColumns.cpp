@@ -6,31 +6,31 @@ namespace {
 // The nested transponder list of an entry (strans, CTrans ...) is a hidden field of the entry grids
 // too; it has no value of its own to show, so only the scalar hidden fields are listed here.
 
-constexpr GridColumn kSat[] = {{"name", "name", 28},
+constexpr GridColumn kSat[] = {{"name", "name", 40},
                                {"FlagsLookup", "FlagsLookup", 22},
                                {"position", "position", 9},
-                               {"CommentSat", "CommentSat", 40},
+                               {"CommentSat", "CommentSat", 0},
                                {"STransCount", "STransCount", 13}};
 constexpr const char* kSatHidden[] = {"IDSat", "flags"};
 constexpr GridFooterItem kSatFooter[] = {{"name", FooterKind::Count}, {"STransCount", FooterKind::Sum}};
 
-constexpr GridColumn kCable[] = {{"CName", "CName", 34},         {"CSatFeed", "CSatFeed", 6},
+constexpr GridColumn kCable[] = {{"CName", "CName", 40},         {"CSatFeed", "CSatFeed", 6},
                                  {"CCountryCode", "CCountryCode", 9}, {"CFlagsLookup", "CFlagsLookup", 22},
-                                 {"CComment", "CComment", 40},   {"CTransCount", "CTransCount", 13}};
+                                 {"CComment", "CComment", 0},    {"CTransCount", "CTransCount", 13}};
 constexpr const char* kCableHidden[] = {"IDCable", "CFlags"};
 constexpr GridFooterItem kCableFooter[] = {{"CName", FooterKind::Count}, {"CTransCount", FooterKind::Sum}};
 
-constexpr GridColumn kTerr[] = {{"TName", "TName", 34},
+constexpr GridColumn kTerr[] = {{"TName", "TName", 40},
                                 {"TCountryCode", "TCountryCode", 9},
                                 {"TFlagsLookup", "TFlagsLookup", 22},
-                                {"TComment", "TComment", 40},
+                                {"TComment", "TComment", 0},
                                 {"TTransCount", "TTransCount", 13}};
 constexpr const char* kTerrHidden[] = {"IDTerr", "TFlags"};
 constexpr GridFooterItem kTerrFooter[] = {{"TName", FooterKind::Count}, {"TTransCount", FooterKind::Sum}};
 
-constexpr GridColumn kAtsc[] = {{"AName", "AName", 34},
+constexpr GridColumn kAtsc[] = {{"AName", "AName", 40},
                                 {"AFlagsLookup", "AFlagsLookup", 40},
-                                {"AComment", "AComment", 40},
+                                {"AComment", "AComment", 0},
                                 {"ATransCount", "ATransCount", 13}};
 constexpr const char* kAtscHidden[] = {"IDAtsc", "AFlags"};
 constexpr GridFooterItem kAtscFooter[] = {{"AName", FooterKind::Count}, {"ATransCount", FooterKind::Sum}};
@@ -42,7 +42,7 @@ constexpr GridColumn kSTrans[] = {
     {"ModLookup", "ModLookup", 10},  {"Inverze", "InverzeLookup", 9},   {"Pilot", "PilotLookup", 7},
     {"RollOff", "RollOffLookup", 7}, {"onid", "onid", 7},               {"tsid", "tsid", 7},
     {"is_id", "is_id", 6},           {"pls_mode", "PLSModeLookup", 7},   {"pls_code", "pls_code", 9},
-    {"t2mi_plp_id", "t2mi_plp_id", 7}, {"t2mi_pid", "t2mi_pid", 7},     {"MyComment", "MyComment", 30}};
+    {"t2mi_plp_id", "t2mi_plp_id", 7}, {"t2mi_pid", "t2mi_pid", 7},     {"MyComment", "MyComment", 0}};
 constexpr const char* kSTransHidden[] = {"IDTrans", "polarization", "fec_inner", "system",  "modulation",
                                          "pls_mode", "Inverze",     "RollOff",   "Pilot"};
 constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};
@@ -50,7 +50,7 @@ constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};
 constexpr GridColumn kCTrans[] = {{"CActive", "CActive", 6},         {"CFrequency", "CFrequency", 13},
                                   {"CSymRate", "CSymRate", 11},      {"CFecLookup", "CFecLookup", 12},
                                   {"CModLookup", "CModLookup", 12},  {"CSysLookup", "CSysLookup", 14},
-                                  {"CComment", "CComment", 40}};
+                                  {"CComment", "CComment", 0}};
 constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem"};
 constexpr GridFooterItem kCTransFooter[] = {{"CFrequency", FooterKind::Count}};
 
@@ -65,7 +65,7 @@ constexpr GridColumn kTTrans[] = {{"TActive", "TActive", 6},
                                   {"TTransModeLookup", "TTransModeLookup", 13},
                                   {"THierarchyLookup", "THierarchyLookup", 11},
                                   {"TInvLookup", "TInvLookup", 9},
-                                  {"TComment", "TComment", 30}};
+                                  {"TComment", "TComment", 0}};
 constexpr const char* kTTransHidden[] = {"IDTTrans",   "TBandWidth", "TConst",     "TCRate_hp", "TCRate_lp",
                                          "TGuardInt", "TTransMode", "THierarchy", "TInversion", "TSystem"};
 constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", FooterKind::Count}};
@@ -73,7 +73,7 @@ constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", FooterKind::Count}};
 constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},
                                   {"AFrequency", "AFrequency", 13},
                                   {"AModLookup", "AModLookup", 12},
-                                  {"AComment", "AComment", 40}};
+                                  {"AComment", "AComment", 0}};
 constexpr const char* kATransHidden[] = {"IDATrans", "AModulation"};
 constexpr GridFooterItem kATransFooter[] = {{"AFrequency", FooterKind::Count}};
 

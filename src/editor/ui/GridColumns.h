@@ -11,7 +11,7 @@ namespace velmora {
 struct GridColumn {
     const char* component;
     const char* field;
-    int widthChars;  // in average characters of the grid's font
+    int widthChars;  // in average characters of the grid's font; 0: takes the room left over
 };
 
 enum class FooterKind { Count, Sum };

@@ -33,7 +33,7 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setHighlightSections(false);
     columns->setSectionsClickable(false);
-    columns->setStretchLastSection(true);
+    columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignCenter);
 
     for (int c = model->visibleColumnCount(); c < model->columnCount(); ++c)
@@ -53,6 +53,12 @@ void GridView::applyColumnWidths() {
         int captionWidth = 0;
         for (const QString& line : m_model->caption(c).split(u'\n'))
             captionWidth = std::max(captionWidth, hfm.horizontalAdvance(line));
+        if (visible[c].widthChars == 0) {
+            // The comment column takes what the others leave and gives it back when they grow.
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            horizontalHeader()->setMinimumSectionSize(std::max(captionWidth + padding, 60));
+            continue;
+        }
         const int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
         setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
     }

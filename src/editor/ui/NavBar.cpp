@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,14 +48,15 @@ void NavBar::addGroup(const QString& name) {
     m_currentBody = body;
 }
 
-QToolButton* NavBar::addItem(const QString& name, QAction* action) {
-    auto* button = new QToolButton(m_currentBody);
+QPushButton* NavBar::addItem(const QString& name, QAction* action) {
+    auto* button = new QPushButton(m_currentBody);
     button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 3px 6px; }"));
-    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+                                         "QPushButton:hover { text-decoration: underline; }"));
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
     m_currentBody->layout()->addWidget(button);
     m_items.insert(name, button);
     m_itemOrder[m_currentGroup] << name;
@@ -68,8 +70,14 @@ void NavBar::addSeparator() {
     m_currentBody->layout()->addWidget(line);
 }
 
+QAbstractButton* NavBar::button(const QString& name) const {
+    if (QAbstractButton* g = m_groups.value(name))
+        return g;
+    return m_items.value(name);
+}
+
 bool NavBar::setCaption(const QString& name, const QString& caption) {
-    QToolButton* target = m_groups.value(name, m_items.value(name));
+    QAbstractButton* target = button(name);
     if (!target)
         return false;
     target->setText(caption);
@@ -77,7 +85,7 @@ bool NavBar::setCaption(const QString& name, const QString& caption) {
 }
 
 QString NavBar::caption(const QString& name) const {
-    const QToolButton* target = m_groups.value(name, m_items.value(name));
+    const QAbstractButton* target = button(name);
     return target ? target->text() : QString();
 }
 

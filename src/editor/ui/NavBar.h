@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QScrollArea>
 
+class QAbstractButton;
 class QAction;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -19,11 +21,13 @@ public:
 
     void addGroup(const QString& name);
     // Adds an item to the last group; clicking it triggers the action.
-    QToolButton* addItem(const QString& name, QAction* action);
+    QPushButton* addItem(const QString& name, QAction* action);
     void addSeparator();
 
     QToolButton* group(const QString& name) const { return m_groups.value(name); }
-    QToolButton* item(const QString& name) const { return m_items.value(name); }
+    QPushButton* item(const QString& name) const { return m_items.value(name); }
+    // A group header or an item.
+    QAbstractButton* button(const QString& name) const;
     // Names of the groups and items in their order, for checks and caption rules.
     QStringList groupNames() const { return m_groupOrder; }
     QStringList itemNames(const QString& group) const { return m_itemOrder.value(group); }
@@ -38,7 +42,7 @@ private:
     QWidget* m_currentBody = nullptr;
     QString m_currentGroup;
     QHash<QString, QToolButton*> m_groups;
-    QHash<QString, QToolButton*> m_items;
+    QHash<QString, QPushButton*> m_items;
     QStringList m_groupOrder;
     QHash<QString, QStringList> m_itemOrder;
 };
