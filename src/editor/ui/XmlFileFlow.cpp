@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <filesystem>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -69,11 +70,18 @@ void XmlFileFlow::TestFileExt(const QString& path) {
 
 void XmlFileFlow::TestZipFile(const QString& path) {
     Interaction& ui = m_window.interaction();
+    std::unique_ptr<ZipArchive> zip;
+    try {
+        zip = std::make_unique<ZipArchive>(path.toStdString());
+    } catch (const VelmoraError& e) {
+        // An archive that cannot be opened is reported as such, and that is all.
+        ui.error(QString::fromUtf8(e.what()));
+        return;
+    }
     int xmlEntries = 0;
     try {
-        ZipArchive zip(path.toStdString());
-        for (size_t i = 0; i < zip.entryCount(); ++i) {
-            const std::string name = zip.entryName(i);
+        for (size_t i = 0; i < zip->entryCount(); ++i) {
+            const std::string name = zip->entryName(i);
             if (extensionOf(fromStd(name)) != QLatin1String(".xml") || name.back() == '/')
                 continue;
             ++xmlEntries;
@@ -82,7 +90,7 @@ void XmlFileFlow::TestZipFile(const QString& path) {
             PrivateTempFolder folder;
             const std::string target =
                 (std::filesystem::path(folder.path()) / ZipArchive::lastPathComponent(name)).string();
-            zip.extract(i, target);
+            zip->extract(i, target);
             TestXmlFile(fromStd(target));
         }
     } catch (const VelmoraError& e) {
