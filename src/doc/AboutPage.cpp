@@ -1,6 +1,8 @@
 #include "doc/AboutPage.h"
 
 #include <QGridLayout>
+#include <QScrollBar>
+#include <algorithm>
 #include <QTextEdit>
 
 namespace velmora {
@@ -18,9 +20,11 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent), m_text(new QTextEdit(th
     font.setPixelSize(19);
     m_text->setFont(font);
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, palette().color(QPalette::Window));
     pal.setColor(QPalette::Text, QColor(128, 0, 0));
     m_text->setPalette(pal);
+    m_text->viewport()->setAutoFillBackground(false);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setFixedSize(652, 316);
 
     auto* layout = new QGridLayout(this);
@@ -56,6 +60,11 @@ void AboutPage::tsAboutShow() {
         m_text->append(line);
         m_text->setAlignment(Qt::AlignHCenter);
     }
+    // The box is as high as its fourteen lines need, at least its design height.
+    m_text->document()->setTextWidth(m_text->viewport()->width());
+    const int needed = static_cast<int>(m_text->document()->size().height()) + 2 * m_text->frameWidth() + 2;
+    m_text->setFixedHeight(std::max(316, needed));
+    m_text->verticalScrollBar()->setValue(0);
     setFocus();
 }
 

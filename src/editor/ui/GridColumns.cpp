@@ -37,12 +37,12 @@ constexpr GridFooterItem kAtscFooter[] = {{"AName", FooterKind::Count}, {"ATrans
 
 // The satellite transponder grid names four lookup columns after their code fields.
 constexpr GridColumn kSTrans[] = {
-    {"SActive", "MyActive", 6},      {"frequency", "frequency", 13},     {"PolarLookup", "PolarLookup", 12},
-    {"symbol_rate", "symbol_rate", 11}, {"FECLookup", "FECLookup", 8},   {"SystemLookup", "SystemLookup", 9},
-    {"ModLookup", "ModLookup", 10},  {"Inverze", "InverzeLookup", 9},   {"Pilot", "PilotLookup", 7},
-    {"RollOff", "RollOffLookup", 7}, {"onid", "onid", 7},               {"tsid", "tsid", 7},
-    {"is_id", "is_id", 6},           {"pls_mode", "PLSModeLookup", 7},   {"pls_code", "pls_code", 9},
-    {"t2mi_plp_id", "t2mi_plp_id", 7}, {"t2mi_pid", "t2mi_pid", 7},     {"MyComment", "MyComment", 0}};
+    {"SActive", "MyActive", 5},        {"frequency", "frequency", 11},     {"PolarLookup", "PolarLookup", 15},
+    {"symbol_rate", "symbol_rate", 11}, {"FECLookup", "FECLookup", 5},   {"SystemLookup", "SystemLookup", 7},
+    {"ModLookup", "ModLookup", 8},     {"Inverze", "InverzeLookup", 5},   {"Pilot", "PilotLookup", 5},
+    {"RollOff", "RollOffLookup", 5},   {"onid", "onid", 6},               {"tsid", "tsid", 6},
+    {"is_id", "is_id", 4},             {"pls_mode", "PLSModeLookup", 6},  {"pls_code", "pls_code", 7},
+    {"t2mi_plp_id", "t2mi_plp_id", 4}, {"t2mi_pid", "t2mi_pid", 6},       {"MyComment", "MyComment", 0}};
 constexpr const char* kSTransHidden[] = {"IDTrans", "polarization", "fec_inner", "system",  "modulation",
                                          "pls_mode", "Inverze",     "RollOff",   "Pilot"};
 constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};

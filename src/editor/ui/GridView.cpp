@@ -56,7 +56,6 @@ void GridView::applyColumnWidths() {
         if (visible[c].widthChars == 0) {
             // The comment column takes what the others leave and gives it back when they grow.
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-            horizontalHeader()->setMinimumSectionSize(std::max(captionWidth + padding, 60));
             continue;
         }
         const int contentWidth = fm.averageCharWidth() * visible[c].widthChars;

@@ -93,6 +93,8 @@ void KindPages::buildCommentPage() {
     m_commentBox = new QPlainTextEdit(m_commentPage);
     m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
     m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Intro comments are indented with tabs; four columns keep them readable.
+    m_commentBox->setTabStopDistance(4 * m_commentBox->fontMetrics().horizontalAdvance(u' '));
     layout->addWidget(m_commentBox);
 }
 

@@ -10,7 +10,7 @@
 #include "editor/ui/KindPages.h"
 #include "editor/ui/NavBar.h"
 #include "editor/ui/PanelStatusBar.h"
-#include "editor/ui/WindowCaptions.h"
+#include "lang/ui/WindowCaptions.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
 #include "receiver/ui/ReceiverPage.h"

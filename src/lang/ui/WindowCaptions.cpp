@@ -1,4 +1,4 @@
-#include "editor/ui/WindowCaptions.h"
+#include "lang/ui/WindowCaptions.h"
 
 #include "editor/ui/GridFooter.h"
 #include "editor/ui/GridView.h"
