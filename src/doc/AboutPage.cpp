@@ -2,8 +2,8 @@
 
 #include <QGridLayout>
 #include <QScrollBar>
-#include <algorithm>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace velmora {
 
@@ -68,4 +68,4 @@ void AboutPage::tsAboutShow() {
     setFocus();
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -25,4 +25,4 @@ private:
     QTextEdit* m_text;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -13,8 +13,8 @@
 namespace velmora {
 
 TFDoc::TFDoc(const ProgramFolder& folder, Interaction& ui, QWidget* parent)
-    : QDialog(parent), m_folder(folder), m_ui(ui), m_document(new QPdfDocument(this)), m_view(new QPdfView(this)),
-      m_placeholder(new QLabel(m_view)) {
+    : QDialog(parent), m_folder(folder), m_ui(ui), m_document(new QPdfDocument(this)),
+      m_view(new QPdfView(this)), m_placeholder(new QLabel(m_view)) {
     setObjectName(QStringLiteral("FDoc"));
     resize(1424, 787);
     m_view->setObjectName(QStringLiteral("dxPDFViewer1"));
@@ -35,11 +35,16 @@ TFDoc::TFDoc(const ProgramFolder& folder, Interaction& ui, QWidget* parent)
 
 QString TFDoc::manualFileName(int language) {
     switch (language) {
-    case 1: return QStringLiteral("Uživatelská příručka.pdf");
-    case 2: return QStringLiteral("Benutzerhandbuch.pdf");
-    case 3: return QStringLiteral("Руководство пользователя.pdf");
-    case 4: return QStringLiteral("Korisničko Uputstvo.pdf");
-    default: return QStringLiteral("User Guide.pdf");
+    case 1:
+        return QStringLiteral("Uživatelská příručka.pdf");
+    case 2:
+        return QStringLiteral("Benutzerhandbuch.pdf");
+    case 3:
+        return QStringLiteral("Руководство пользователя.pdf");
+    case 4:
+        return QStringLiteral("Korisničko Uputstvo.pdf");
+    default:
+        return QStringLiteral("User Guide.pdf");
     }
 }
 
@@ -48,9 +53,13 @@ QString TFDoc::manualPath() const {
     return QString::fromStdString(m_folder.dataFile(name).string());
 }
 
-QString TFDoc::placeholderText() const { return m_placeholder->text(); }
+QString TFDoc::placeholderText() const {
+    return m_placeholder->text();
+}
 
-bool TFDoc::isPlaceholderVisible() const { return !m_placeholder->isHidden(); }
+bool TFDoc::isPlaceholderVisible() const {
+    return !m_placeholder->isHidden();
+}
 
 void TFDoc::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -71,4 +80,4 @@ void TFDoc::FormActivate() {
     }
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -49,4 +49,4 @@ private:
     bool m_activated = false;
 };
 
-}  // namespace velmora
+} // namespace velmora

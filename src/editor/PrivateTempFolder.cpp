@@ -30,4 +30,4 @@ PrivateTempFolder::~PrivateTempFolder() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-}  // namespace velmora
+} // namespace velmora

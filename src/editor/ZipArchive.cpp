@@ -13,9 +13,11 @@
 namespace velmora {
 namespace {
 
-std::string libzipText(zip_error_t* error) { return zip_error_strerror(error); }
+std::string libzipText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
 
-}  // namespace
+} // namespace
 
 ZipArchive::ZipArchive(const std::string& path) : m_path(path) {
     int code = 0;
@@ -104,4 +106,4 @@ void ZipArchive::extract(size_t index, const std::string& target, uint64_t limit
     }
 }
 
-}  // namespace velmora
+} // namespace velmora

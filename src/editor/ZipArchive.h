@@ -36,4 +36,4 @@ private:
     zip* m_zip = nullptr;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,8 +1,8 @@
-#include "editor/PrivateTempFolder.h"
 #include "editor/ZipArchive.h"
-#include "store/Errors.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
+#include "editor/PrivateTempFolder.h"
+#include "store/Errors.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) { return readFile(p.string()); }
+std::string slurp(const fs::path& p) {
+    return readFile(p.string());
+}
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
@@ -22,11 +24,13 @@ protected:
     fs::path at(const std::string& name) const { return dir / name; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ZipArchiveTest, ListsEntriesInArchiveOrderAndExtractsTheirBytes) {
     const std::string zipPath = at("a.zip");
-    test::writeZip(zipPath, {{"satellites.xml", "<satellites/>"}, {"notes.txt", "hello"}, {"sub/cables.xml", "<cables/>"}});
+    test::writeZip(
+        zipPath,
+        {{"satellites.xml", "<satellites/>"}, {"notes.txt", "hello"}, {"sub/cables.xml", "<cables/>"}});
     ZipArchive zip(zipPath);
     ASSERT_EQ(zip.entryCount(), 3u);
     EXPECT_EQ(zip.entryName(0), "satellites.xml");
@@ -52,9 +56,7 @@ TEST(ZipArchiveNames, OnlyTheLastPathComponentIsKept) {
 TEST_F(ZipArchiveTest, NeverReplacesAnExistingFile) {
     const std::string zipPath = at("a.zip");
     test::writeZip(zipPath, {{"satellites.xml", "new"}});
-    {
-        std::ofstream(at("satellites.xml")) << "old";
-    }
+    { std::ofstream(at("satellites.xml")) << "old"; }
     ZipArchive zip(zipPath);
     EXPECT_THROW(zip.extract(0, at("satellites.xml")), VelmoraError);
     EXPECT_EQ(slurp(at("satellites.xml")), "old");
@@ -76,9 +78,7 @@ TEST_F(ZipArchiveTest, RefusesAnEntryLargerThanTheLimitAndLeavesNoFile) {
 }
 
 TEST_F(ZipArchiveTest, ArchiveThatCannotBeOpenedNamesTheFile) {
-    {
-        std::ofstream(at("fake.zip")) << "this is not an archive";
-    }
+    { std::ofstream(at("fake.zip")) << "this is not an archive"; }
     for (const std::string& path : {at("fake.zip").string(), at("missing.zip").string()}) {
         try {
             ZipArchive zip(path);

@@ -34,4 +34,4 @@ inline void writeZip(const std::string& path, const std::vector<ZipEntry>& entri
     }
 }
 
-}  // namespace velmora::test
+} // namespace velmora::test

@@ -32,9 +32,13 @@ using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) { return QString::fromStdString(text(m)); }
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
 
-QString currentPageName(QTabWidget* tabs) { return tabs->currentWidget()->objectName(); }
+QString currentPageName(QTabWidget* tabs) {
+    return tabs->currentWidget()->objectName();
+}
 
 QStringList captions(const GridView* grid) {
     QStringList out;
@@ -62,7 +66,7 @@ QByteArray onePagePdf() {
     return body;
 }
 
-}  // namespace
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -72,7 +76,8 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("format");
         QTest::newRow("no settings file") << QByteArray() << " Format: UTF-8";
-        QTest::newRow("encoding kept") << QByteArray("[Global]\r\nTextCode=iso-8859-1\r\n") << " Format: iso-8859-1";
+        QTest::newRow("encoding kept")
+            << QByteArray("[Global]\r\nTextCode=iso-8859-1\r\n") << " Format: iso-8859-1";
     }
 
     void startUpState() {
@@ -126,19 +131,21 @@ private slots:
         const NavBar* nav = w.navBar();
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
-        QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable", "itSat",
-                                                        "itTerr", "itTransponder", "itSettings"}));
+        QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
+                                                        "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
-        QCOMPARE(nav->itemNames("grLang"), (QStringList{"itLangEn", "itLangCz", "itLangDe", "itLangRu", "itLangSrb"}));
+        QCOMPARE(nav->itemNames("grLang"),
+                 (QStringList{"itLangEn", "itLangCz", "itLangDe", "itLangRu", "itLangSrb"}));
         QStringList all;
         for (const QString& g : nav->groupNames()) {
             all << nav->caption(g);
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File", "Open", "Save", "Data", "Receiver", "Intro Comment", "atsc", "cables",
-                                   "satellites", "terrestrial", "Transponders", "settings", "Info", "Documentation",
-                                   "About program", "Language", "English", "Česky", "Deutsch", "Русский",
+        QCOMPARE(all, (QStringList{"File",          "Open",     "Save",   "Data",          "Receiver",
+                                   "Intro Comment", "atsc",     "cables", "satellites",    "terrestrial",
+                                   "Transponders",  "settings", "Info",   "Documentation", "About program",
+                                   "Language",      "English",  "Česky",  "Deutsch",       "Русский",
                                    "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
@@ -214,15 +221,16 @@ private slots:
         QCOMPARE(captions(sats.entryGrid()),
                  (QStringList{"Name", "Flags", "Position", "Comment", "Transponders\nCount"}));
         QCOMPARE(captions(sats.transponderGrid()),
-                 (QStringList{"Active", "Frequency", "Polarization", "Symbol\nRate", "FEC", "System", "Modulation",
-                              "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID", "PLS\nMode", "PLS\nCode",
-                              "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
+                 (QStringList{"Active", "Frequency", "Polarization", "Symbol\nRate", "FEC", "System",
+                              "Modulation", "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID",
+                              "PLS\nMode", "PLS\nCode", "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
         QCOMPARE(captions(w.kindPages(Kind::Terrestrial).transponderGrid()),
                  (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
-                              "Code\nRate lp", "Guard\nInterval", "Transmission\nMode", "Hierarchy\nInformation",
-                              "Inversion", "Comment"}));
-        QCOMPARE(captions(w.kindPages(Kind::Cable).entryGrid()),
-                 (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));
+                              "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
+                              "Hierarchy\nInformation", "Inversion", "Comment"}));
+        QCOMPARE(
+            captions(w.kindPages(Kind::Cable).entryGrid()),
+            (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));
         // Hidden fields are in the grid but not on view.
         GridView* grid = sats.entryGrid();
         QVERIFY(grid->isColumnHidden(grid->tuningModel()->columnOfField("IDSat")));
@@ -306,8 +314,8 @@ private slots:
         w.setChanged(Kind::Satellite, true);
         w.setChanged(Kind::Terrestrial, true);
         f.ui.clear();
-        f.ui.answer(true);  // save the satellites ...
-        f.ui.pick(QString());  // ... but cancel the dialog
+        f.ui.answer(true);    // save the satellites ...
+        f.ui.pick(QString()); // ... but cancel the dialog
         f.ui.answer(false);
         QVERIFY(f.close());
         QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgSExit), msg(Msg::dlgTExit)}));

@@ -23,7 +23,9 @@ using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) { return QString::fromStdString(text(m)); }
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
 const QString kUnknownRoot = QString::fromUtf8("Soubor xml neobsahuje očekávaná data.");
 
 QByteArray readAll(const QString& path) {
@@ -31,13 +33,18 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::string readStd(const QString& path) { return readAll(path).toStdString(); }
-
-QString settingsValue(const EditorFixture& f, const char* key) {
-    return QString::fromStdString(Settings((f.home() + "/Velmora.ini").toStdString()).readString("Global", key, "-"));
+std::string readStd(const QString& path) {
+    return readAll(path).toStdString();
 }
 
-QString currentPageName(QTabWidget* tabs) { return tabs->currentWidget()->objectName(); }
+QString settingsValue(const EditorFixture& f, const char* key) {
+    return QString::fromStdString(
+        Settings((f.home() + "/Velmora.ini").toStdString()).readString("Global", key, "-"));
+}
+
+QString currentPageName(QTabWidget* tabs) {
+    return tabs->currentWidget()->objectName();
+}
 
 // Everything of one kind the window shows, to compare before and after a failed open.
 struct KindSnapshot {
@@ -52,13 +59,18 @@ struct KindSnapshot {
     static KindSnapshot of(EditorFixture& f, Kind kind) {
         TFMain& w = f.window();
         KindPages& p = w.kindPages(kind);
-        return {f.dm().data(kind).entries.size(), p.commentBox()->toPlainText(), p.fileStatusText(),
-                p.fileStatusColor(), f.dm().TextCode, currentPageName(w.pageMain()), f.dm().TypeXml};
+        return {f.dm().data(kind).entries.size(),
+                p.commentBox()->toPlainText(),
+                p.fileStatusText(),
+                p.fileStatusColor(),
+                f.dm().TextCode,
+                currentPageName(w.pageMain()),
+                f.dm().TypeXml};
     }
     bool operator==(const KindSnapshot&) const = default;
 };
 
-}  // namespace
+} // namespace
 
 class OpenSaveTest : public QObject {
     Q_OBJECT
@@ -104,23 +116,24 @@ private slots:
     void theContentDecidesTheKind_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("message");  // empty: loads
+        QTest::addColumn<QString>("message"); // empty: loads
         QTest::addColumn<int>("kind");
         const QByteArray sats = readAll(EditorFixture::corpus("openpli/satellites.xml"));
         QTest::newRow("satellites named cables.xml") << "cables.xml" << sats << QString() << 3;
         QTest::newRow("capital XML") << "satellites.XML" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("capital Zip") << "satellites.Zip" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("no extension") << "satellites" << sats << msg(Msg::msgErrExt) << 0;
-        QTest::newRow("root Satellites") << "x.xml" << QByteArray("<Satellites><sat name=\"a\"/></Satellites>")
-                                          << kUnknownRoot << 0;
-        QTest::newRow("locations with atsc") << "x.xml"
-                                              << QByteArray("<locations><atsc name=\"a\" flags=\"0\"/></locations>")
-                                              << QString() << 1;
+        QTest::newRow("root Satellites")
+            << "x.xml" << QByteArray("<Satellites><sat name=\"a\"/></Satellites>") << kUnknownRoot << 0;
+        QTest::newRow("locations with atsc")
+            << "x.xml" << QByteArray("<locations><atsc name=\"a\" flags=\"0\"/></locations>") << QString()
+            << 1;
         QTest::newRow("locations with terrestrial")
-            << "x.xml" << QByteArray("<locations>\n  <terrestrial name=\"t\" flags=\"5\"/>\n</locations>") << QString()
-            << 4;
+            << "x.xml" << QByteArray("<locations>\n  <terrestrial name=\"t\" flags=\"5\"/>\n</locations>")
+            << QString() << 4;
         QTest::newRow("locations, comment first")
-            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << kUnknownRoot << 0;
+            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << kUnknownRoot
+            << 0;
         QTest::newRow("empty locations") << "x.xml" << QByteArray("<locations/>") << kUnknownRoot << 0;
         QTest::newRow("not xml") << "x.xml" << QByteArray("just text") << msg(Msg::msgErrNoXml) << 0;
         QTest::newRow("bare root") << "x.xml" << QByteArray("<satellites/>") << QString() << 3;
@@ -140,7 +153,8 @@ private slots:
             QCOMPARE(f.dm().TypeXml, kind);
             QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
             QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
-            QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(), !content.startsWith("<?xml"));
+            QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
+                     !content.startsWith("<?xml"));
         } else {
             QCOMPARE(f.ui.messages(), QStringList{message});
             QCOMPARE(f.dm().TypeXml, 3);
@@ -161,9 +175,10 @@ private slots:
     void aFileThatFailsPartWayChangesNothing_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not well-formed further down") << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
-        QTest::newRow("frequency not a number") << "broken-satellites-frequency.xml"
-                                                << QString("'10.719 GHz' is not a valid integer value");
+        QTest::newRow("not well-formed further down")
+            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
+        QTest::newRow("frequency not a number")
+            << "broken-satellites-frequency.xml" << QString("'10.719 GHz' is not a valid integer value");
     }
 
     void aFileThatFailsPartWayChangesNothing() {
@@ -171,13 +186,14 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         TFMain& w = f.start();
-        const QString sats = f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
         w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
         w.setChanged(Kind::Satellite, true);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
-        f.ui.answer(false);  // do not save the changed satellites first
+        f.ui.answer(false); // do not save the changed satellites first
         w.TestFileExt(EditorFixture::testData(file));
         // The kind is known from the file's start; whether the error further down is found before
         // the save question depends on how much the first look at the file reads.
@@ -193,7 +209,8 @@ private slots:
     void changedDataIsOfferedForSavingBeforeItIsReplaced() {
         EditorFixture f;
         TFMain& w = f.start();
-        const QString sats = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
         w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
 
@@ -292,7 +309,8 @@ private slots:
         const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
         const QString relative = QDir(QDir::tempPath()).relativeFilePath(f.home() + "/Explanation.xml");
         const QString zip = f.scratch("evil.zip");
-        test::writeZip(zip.toStdString(), {{relative.toStdString(), sats}, {"/" + f.scratch("planted.xml").toStdString(), cables}});
+        test::writeZip(zip.toStdString(), {{relative.toStdString(), sats},
+                                           {"/" + f.scratch("planted.xml").toStdString(), cables}});
         w.TestFileExt(zip);
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(readAll(f.home() + "/Explanation.xml"), explanation);
@@ -305,9 +323,11 @@ private slots:
         EditorFixture f;
         TFMain& w = f.start();
         const QString cables = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
-        const QString sats = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(cables), QUrl::fromLocalFile(sats), QUrl::fromLocalFile(f.scratch("x.txt"))});
+        mime.setUrls({QUrl::fromLocalFile(cables), QUrl::fromLocalFile(sats),
+                      QUrl::fromLocalFile(f.scratch("x.txt"))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &enter);
         QVERIFY(enter.isAccepted());
@@ -323,7 +343,8 @@ private slots:
     void commandLineFileOpensOnceWhenTheWindowIsShown() {
         EditorFixture f;
         TFMain& w = f.start();
-        const QString sats = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.setCommandLineFile(sats);
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
         w.show();
@@ -373,7 +394,8 @@ private slots:
     void saveWritesTheIntroCommentBox() {
         EditorFixture f;
         TFMain& w = f.start();
-        w.TestFileExt(f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
+        w.TestFileExt(
+            f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
         QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
         box->setPlainText("\nfirst line\nsecond line\n");
         f.ui.pick(f.scratch("terrestrial.xml"));

@@ -1,6 +1,6 @@
+#include "receiver/ui/ReceiverPage.h"
 #include "ScriptedInteraction.h"
 #include "lang/Catalogue.h"
-#include "receiver/ui/ReceiverPage.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -30,7 +30,8 @@ private slots:
         page.logSaveButton()->click();
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown.at(0).text, QString("Save File:"));
-        QCOMPARE(ui.shown.at(0).detail, QString("Text *.txt|*.txt|Text *.log|*.log|All *.*|*.* | VelmoraLog"));
+        QCOMPARE(ui.shown.at(0).detail,
+                 QString("Text *.txt|*.txt|Text *.log|*.log|All *.*|*.* | VelmoraLog"));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -94,7 +95,7 @@ private slots:
         page.findChild<QRadioButton*>("rgSelFileItem3")->click();
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), 3);
-        page.setSelectedFile(0);  // following the kind is no pick of the user's
+        page.setSelectedFile(0); // following the kind is no pick of the user's
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(page.selectedFile(), 0);
     }

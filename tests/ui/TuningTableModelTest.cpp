@@ -1,5 +1,5 @@
-#include "editor/ui/GridColumns.h"
 #include "editor/ui/TuningTableModel.h"
+#include "editor/ui/GridColumns.h"
 #include "store/TDM.h"
 
 #include <QAbstractItemModelTester>
@@ -12,10 +12,14 @@ namespace {
 
 const char* corpusFile(Kind kind) {
     switch (kind) {
-    case Kind::Atsc: return VELMORA_CORPUS "/openpli/atsc.xml";
-    case Kind::Cable: return VELMORA_CORPUS "/openpli/cables.xml";
-    case Kind::Satellite: return VELMORA_CORPUS "/openpli/satellites.xml";
-    case Kind::Terrestrial: return VELMORA_CORPUS "/openpli/terrestrial.xml";
+    case Kind::Atsc:
+        return VELMORA_CORPUS "/openpli/atsc.xml";
+    case Kind::Cable:
+        return VELMORA_CORPUS "/openpli/cables.xml";
+    case Kind::Satellite:
+        return VELMORA_CORPUS "/openpli/satellites.xml";
+    case Kind::Terrestrial:
+        return VELMORA_CORPUS "/openpli/terrestrial.xml";
     }
     return "";
 }
@@ -25,7 +29,7 @@ QString display(const TuningTableModel& m, int row, const char* field, int role 
     return m.data(m.index(row, column), role).toString();
 }
 
-}  // namespace
+} // namespace
 
 class TuningTableModelTest : public QObject {
     Q_OBJECT
@@ -33,7 +37,8 @@ class TuningTableModelTest : public QObject {
 private slots:
     void initTestCase() {
         auto ignore = [](const std::string&) {};
-        m_dm.InitStaticTable(VELMORA_SOURCE_DATA "/Explanation.xml", ignore, [](const char* n) { return std::string(n); });
+        m_dm.InitStaticTable(VELMORA_SOURCE_DATA "/Explanation.xml", ignore,
+                             [](const char* n) { return std::string(n); });
         for (Kind kind : kAllKinds)
             m_dm.load(kind, corpusFile(kind));
     }
@@ -43,7 +48,8 @@ private slots:
         for (Kind kind : kAllKinds) {
             for (bool transponders : {false, true}) {
                 TuningTableModel model(m_dm, gridLayout(kind, transponders));
-                QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+                QAbstractItemModelTester tester(&model,
+                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
                 QVERIFY(model.rowCount() > 0);
                 model.detach();
                 QCOMPARE(model.rowCount(), 0);
@@ -61,7 +67,7 @@ private slots:
     void columnsFollowTheGridLayout() {
         TuningTableModel sats(m_dm, gridLayout(Kind::Satellite, false));
         QCOMPARE(sats.visibleColumnCount(), 5);
-        QCOMPARE(sats.columnCount(), 7);  // the hidden IDSat and flags follow the visible columns
+        QCOMPARE(sats.columnCount(), 7); // the hidden IDSat and flags follow the visible columns
         QCOMPARE(sats.columnOfComponent("STransCount"), 4);
         QCOMPARE(sats.columnOfField("IDSat"), 5);
         TuningTableModel trans(m_dm, gridLayout(Kind::Satellite, true));
@@ -78,7 +84,8 @@ private slots:
         QCOMPARE(display(sats, 0, "FlagsLookup"), QString("Network scan"));
         QCOMPARE(display(sats, 0, "position"), QString("-1771"));
         QCOMPARE(display(sats, 0, "STransCount"), QString("2"));
-        QCOMPARE(sats.data(sats.index(0, sats.columnOfField("flags")), TuningTableModel::RawValueRole).toInt(), 1);
+        QCOMPARE(
+            sats.data(sats.index(0, sats.columnOfField("flags")), TuningTableModel::RawValueRole).toInt(), 1);
 
         TuningTableModel trans(m_dm, gridLayout(Kind::Satellite, true));
         QCOMPARE(trans.rowCount(), 2);
@@ -88,7 +95,8 @@ private slots:
         QCOMPARE(display(trans, 0, "polarization"), QString("3"));
         // An optional attribute the file does not have is absent: no text, no raw value.
         QVERIFY(!trans.data(trans.index(0, trans.columnOfField("onid"))).isValid());
-        QVERIFY(!trans.data(trans.index(0, trans.columnOfField("onid")), TuningTableModel::RawValueRole).isValid());
+        QVERIFY(!trans.data(trans.index(0, trans.columnOfField("onid")), TuningTableModel::RawValueRole)
+                     .isValid());
         QVERIFY(!trans.data(trans.index(0, trans.columnOfField("PilotLookup"))).isValid());
         // The active flag is a check box, not a text.
         const QModelIndex active = trans.index(0, trans.columnOfField("MyActive"));
@@ -106,7 +114,7 @@ private slots:
     }
 
     void unknownCodesShowNoName() {
-        TDM bare;  // no code tables
+        TDM bare; // no code tables
         bare.load(Kind::Cable, corpusFile(Kind::Cable));
         TuningTableModel trans(bare, gridLayout(Kind::Cable, true));
         QVERIFY(trans.rowCount() > 0);

@@ -9,7 +9,8 @@
 namespace velmora {
 
 void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
-    dm.ActualLang = Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
+    dm.ActualLang =
+        Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     dm.TypeXml = 3;
     dm.InitStaticTable(
         folder.dataFile("Explanation.xml").string(),
@@ -20,4 +21,4 @@ void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
         });
 }
 
-}  // namespace velmora
+} // namespace velmora

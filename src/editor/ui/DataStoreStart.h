@@ -11,4 +11,4 @@ class TDM;
 // message box after another.
 void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui);
 
-}  // namespace velmora
+} // namespace velmora

@@ -14,9 +14,12 @@ constexpr GridColumn kSat[] = {{"name", "name", 40},
 constexpr const char* kSatHidden[] = {"IDSat", "flags"};
 constexpr GridFooterItem kSatFooter[] = {{"name", FooterKind::Count}, {"STransCount", FooterKind::Sum}};
 
-constexpr GridColumn kCable[] = {{"CName", "CName", 40},         {"CSatFeed", "CSatFeed", 6},
-                                 {"CCountryCode", "CCountryCode", 9}, {"CFlagsLookup", "CFlagsLookup", 22},
-                                 {"CComment", "CComment", 0},    {"CTransCount", "CTransCount", 13}};
+constexpr GridColumn kCable[] = {{"CName", "CName", 40},
+                                 {"CSatFeed", "CSatFeed", 6},
+                                 {"CCountryCode", "CCountryCode", 9},
+                                 {"CFlagsLookup", "CFlagsLookup", 22},
+                                 {"CComment", "CComment", 0},
+                                 {"CTransCount", "CTransCount", 13}};
 constexpr const char* kCableHidden[] = {"IDCable", "CFlags"};
 constexpr GridFooterItem kCableFooter[] = {{"CName", FooterKind::Count}, {"CTransCount", FooterKind::Sum}};
 
@@ -36,20 +39,31 @@ constexpr const char* kAtscHidden[] = {"IDAtsc", "AFlags"};
 constexpr GridFooterItem kAtscFooter[] = {{"AName", FooterKind::Count}, {"ATransCount", FooterKind::Sum}};
 
 // The satellite transponder grid names four lookup columns after their code fields.
-constexpr GridColumn kSTrans[] = {
-    {"SActive", "MyActive", 5},        {"frequency", "frequency", 11},     {"PolarLookup", "PolarLookup", 15},
-    {"symbol_rate", "symbol_rate", 11}, {"FECLookup", "FECLookup", 5},   {"SystemLookup", "SystemLookup", 7},
-    {"ModLookup", "ModLookup", 8},     {"Inverze", "InverzeLookup", 5},   {"Pilot", "PilotLookup", 5},
-    {"RollOff", "RollOffLookup", 5},   {"onid", "onid", 6},               {"tsid", "tsid", 6},
-    {"is_id", "is_id", 4},             {"pls_mode", "PLSModeLookup", 6},  {"pls_code", "pls_code", 7},
-    {"t2mi_plp_id", "t2mi_plp_id", 4}, {"t2mi_pid", "t2mi_pid", 6},       {"MyComment", "MyComment", 0}};
-constexpr const char* kSTransHidden[] = {"IDTrans", "polarization", "fec_inner", "system",  "modulation",
-                                         "pls_mode", "Inverze",     "RollOff",   "Pilot"};
+constexpr GridColumn kSTrans[] = {{"SActive", "MyActive", 5},
+                                  {"frequency", "frequency", 11},
+                                  {"PolarLookup", "PolarLookup", 15},
+                                  {"symbol_rate", "symbol_rate", 11},
+                                  {"FECLookup", "FECLookup", 5},
+                                  {"SystemLookup", "SystemLookup", 7},
+                                  {"ModLookup", "ModLookup", 8},
+                                  {"Inverze", "InverzeLookup", 5},
+                                  {"Pilot", "PilotLookup", 5},
+                                  {"RollOff", "RollOffLookup", 5},
+                                  {"onid", "onid", 6},
+                                  {"tsid", "tsid", 6},
+                                  {"is_id", "is_id", 4},
+                                  {"pls_mode", "PLSModeLookup", 6},
+                                  {"pls_code", "pls_code", 7},
+                                  {"t2mi_plp_id", "t2mi_plp_id", 4},
+                                  {"t2mi_pid", "t2mi_pid", 6},
+                                  {"MyComment", "MyComment", 0}};
+constexpr const char* kSTransHidden[] = {"IDTrans",  "polarization", "fec_inner", "system", "modulation",
+                                         "pls_mode", "Inverze",      "RollOff",   "Pilot"};
 constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};
 
-constexpr GridColumn kCTrans[] = {{"CActive", "CActive", 6},         {"CFrequency", "CFrequency", 13},
-                                  {"CSymRate", "CSymRate", 11},      {"CFecLookup", "CFecLookup", 12},
-                                  {"CModLookup", "CModLookup", 12},  {"CSysLookup", "CSysLookup", 14},
+constexpr GridColumn kCTrans[] = {{"CActive", "CActive", 6},        {"CFrequency", "CFrequency", 13},
+                                  {"CSymRate", "CSymRate", 11},     {"CFecLookup", "CFecLookup", 12},
+                                  {"CModLookup", "CModLookup", 12}, {"CSysLookup", "CSysLookup", 14},
                                   {"CComment", "CComment", 0}};
 constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem"};
 constexpr GridFooterItem kCTransFooter[] = {{"CFrequency", FooterKind::Count}};
@@ -66,7 +80,7 @@ constexpr GridColumn kTTrans[] = {{"TActive", "TActive", 6},
                                   {"THierarchyLookup", "THierarchyLookup", 11},
                                   {"TInvLookup", "TInvLookup", 9},
                                   {"TComment", "TComment", 0}};
-constexpr const char* kTTransHidden[] = {"IDTTrans",   "TBandWidth", "TConst",     "TCRate_hp", "TCRate_lp",
+constexpr const char* kTTransHidden[] = {"IDTTrans",  "TBandWidth", "TConst",     "TCRate_hp",  "TCRate_lp",
                                          "TGuardInt", "TTransMode", "THierarchy", "TInversion", "TSystem"};
 constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", FooterKind::Count}};
 
@@ -88,10 +102,10 @@ const GridLayout kLayouts[8] = {
     {Kind::Terrestrial, true, "gridTTrans", kTTrans, kTTransHidden, kTTransFooter},
 };
 
-}  // namespace
+} // namespace
 
 const GridLayout& gridLayout(Kind kind, bool transponders) {
     return kLayouts[kindIndex(kind) * 2 + (transponders ? 1 : 0)];
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -11,7 +11,7 @@ namespace velmora {
 struct GridColumn {
     const char* component;
     const char* field;
-    int widthChars;  // in average characters of the grid's font; 0: takes the room left over
+    int widthChars; // in average characters of the grid's font; 0: takes the room left over
 };
 
 enum class FooterKind { Count, Sum };
@@ -27,7 +27,7 @@ struct GridFooterItem {
 struct GridLayout {
     Kind kind;
     bool transponders;
-    const char* gridName;  // objectName of the QTableView: "GridSat", "gridCTrans" ...
+    const char* gridName; // objectName of the QTableView: "GridSat", "gridCTrans" ...
     std::span<const GridColumn> visible;
     std::span<const char* const> hidden;
     std::span<const GridFooterItem> footer;
@@ -35,4 +35,4 @@ struct GridLayout {
 
 const GridLayout& gridLayout(Kind kind, bool transponders);
 
-}  // namespace velmora
+} // namespace velmora

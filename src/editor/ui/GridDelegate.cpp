@@ -10,7 +10,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->state &= ~QStyle::State_HasFocus;
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const QVariant check = index.data(Qt::CheckStateRole);
     if (!check.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -35,4 +36,4 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &indicator, painter, widget);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -41,12 +41,15 @@ QString GridFooter::itemText(int item) const {
     if (item < 0 || item >= m_formats.size())
         return {};
     const TuningTableModel* model = m_grid->tuningModel();
-    const GridFooterItem& spec = model->layout().footer[item];
-    const qint64 value = spec.kind == FooterKind::Count ? model->rowCount() : model->columnSum(m_columns[item]);
+    const GridFooterItem& footerItem = model->layout().footer[item];
+    const qint64 value =
+        footerItem.kind == FooterKind::Count ? model->rowCount() : model->columnSum(m_columns[item]);
     return m_formats[item] + QString::fromStdString(groupedNumber(static_cast<int32_t>(value)));
 }
 
-QSize GridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -60,11 +63,12 @@ void GridFooter::paintEvent(QPaintEvent*) {
         const int column = m_columns[i];
         if (column < 0 || header->isSectionHidden(column))
             continue;
-        const QRect cell(origin + header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
+        const QRect cell(origin + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                         height());
         const QRect textRect = cell.adjusted(4, 1, -4, 0);
         const QString text = fontMetrics().elidedText(itemText(i), Qt::ElideRight, textRect.width());
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -33,4 +33,4 @@ private:
     QList<int> m_columns;
 };
 
-}  // namespace velmora
+} // namespace velmora

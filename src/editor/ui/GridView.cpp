@@ -107,4 +107,4 @@ void GridView::paintEvent(QPaintEvent* event) {
     p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -7,8 +7,6 @@
 
 namespace velmora {
 
-
-
 // A read-only grid over a TuningTableModel: whole rows are focused and selected, rows have one
 // fixed height (so that hundreds of thousands of rows scroll smoothly), hidden fields stay hidden,
 // and an empty grid shows its empty-grid text.
@@ -43,4 +41,4 @@ private:
     QString m_emptyText;
 };
 
-}  // namespace velmora
+} // namespace velmora

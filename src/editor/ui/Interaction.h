@@ -42,4 +42,4 @@ public:
     };
 };
 
-}  // namespace velmora
+} // namespace velmora

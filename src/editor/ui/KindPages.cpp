@@ -34,23 +34,22 @@ const KindNames kNames[4] = {
      "pnlATransDetail", "sbATransDetail", "TimerAtsc"},
     {" cables: ", "tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "sbCableDetail", "tsCTransponder",
      "pnlCTransDetail", "sbCTransDetail", "TimerCable"},
-    {" satellites: ", "tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "sbSatDetail", "tsSTransponder",
-     "pnlSTransDetail", "sbSTransDetail", "TimerSat"},
-    {" terrestrial: ", "tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "sbTerrDetail", "tsTTransponder",
-     "pnlTTransDetail", "sbTTransDetail", "TimerTerr"},
+    {" satellites: ", "tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "sbSatDetail",
+     "tsSTransponder", "pnlSTransDetail", "sbSTransDetail", "TimerSat"},
+    {" terrestrial: ", "tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "sbTerrDetail",
+     "tsTTransponder", "pnlTTransDetail", "sbTTransDetail", "TimerTerr"},
 };
 
-const KindNames& namesOf(Kind kind) { return kNames[kindIndex(kind)]; }
+const KindNames& namesOf(Kind kind) {
+    return kNames[kindIndex(kind)];
+}
 
-}  // namespace
+} // namespace
 
 KindPages::KindPages(TDM& dm, Kind kind, QObject* parent)
-    : QObject(parent),
-      m_dm(dm),
-      m_kind(kind),
+    : QObject(parent), m_dm(dm), m_kind(kind),
       m_entryModel(new TuningTableModel(dm, gridLayout(kind, false), this)),
-      m_transModel(new TuningTableModel(dm, gridLayout(kind, true), this)),
-      m_timer(new QTimer(this)) {
+      m_transModel(new TuningTableModel(dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
     const KindNames& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
@@ -82,7 +81,9 @@ KindPages::KindPages(TDM& dm, Kind kind, QObject* parent)
     selectEntry(dm.data(kind).currentEntry);
 }
 
-QString KindPages::statusLabel() const { return QString::fromLatin1(namesOf(m_kind).statusLabel); }
+QString KindPages::statusLabel() const {
+    return QString::fromLatin1(namesOf(m_kind).statusLabel);
+}
 
 void KindPages::buildCommentPage() {
     const KindNames& names = namesOf(m_kind);
@@ -120,13 +121,14 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     detail->hide();
     layout->addWidget(detail);
 
-    QList<PanelStatusBar::PanelSpec> panels;
+    QList<PanelStatusBar::PanelShape> panels;
     const int hints = transponders ? 9 : 6;
     for (int i = 0; i < hints; ++i)
-        panels << PanelStatusBar::PanelSpec{0, false, false};
-    panels << PanelStatusBar::PanelSpec{transponders ? 0 : 300, false, true};
-    auto* bar = new PanelStatusBar(QString::fromLatin1(transponders ? names.transBar : names.entryBar), panels, page);
-    bar->setColor(2, Qt::red);  // "F8 - Delete" stands out
+        panels << PanelStatusBar::PanelShape{0, false, false};
+    panels << PanelStatusBar::PanelShape{transponders ? 0 : 300, false, true};
+    auto* bar =
+        new PanelStatusBar(QString::fromLatin1(transponders ? names.transBar : names.entryBar), panels, page);
+    bar->setColor(2, Qt::red); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {
@@ -163,21 +165,31 @@ void KindPages::markChanged(const QString& text) {
     markChangedKeepText();
 }
 
-void KindPages::markChangedKeepText() { m_entryBar->setColor(kFileStatusPanel, Qt::red); }
+void KindPages::markChangedKeepText() {
+    m_entryBar->setColor(kFileStatusPanel, Qt::red);
+}
 
-bool KindPages::isChanged() const { return m_entryBar->color(kFileStatusPanel) == QColor(Qt::red); }
+bool KindPages::isChanged() const {
+    return m_entryBar->color(kFileStatusPanel) == QColor(Qt::red);
+}
 
-void KindPages::setFileStatusText(const QString& text) { m_entryBar->setText(kFileStatusPanel, text); }
+void KindPages::setFileStatusText(const QString& text) {
+    m_entryBar->setText(kFileStatusPanel, text);
+}
 
-QString KindPages::fileStatusText() const { return m_entryBar->text(kFileStatusPanel); }
+QString KindPages::fileStatusText() const {
+    return m_entryBar->text(kFileStatusPanel);
+}
 
-QColor KindPages::fileStatusColor() const { return m_entryBar->color(kFileStatusPanel); }
+QColor KindPages::fileStatusColor() const {
+    return m_entryBar->color(kFileStatusPanel);
+}
 
 void KindPages::selectEntry(int row) {
     if (m_entryModel->isDetached())
         return;
     m_entryGrid->setCurrentRow(row);
-    if (m_entryGrid->currentRow() != row)  // no row there: the signal did not come
+    if (m_entryGrid->currentRow() != row) // no row there: the signal did not come
         onEntryRowChanged(m_entryGrid->currentRow());
 }
 
@@ -245,4 +257,4 @@ void KindPages::storeIntroFromBox() {
     m_dm.data(m_kind).intro = std::move(lines);
 }
 
-}  // namespace velmora
+} // namespace velmora

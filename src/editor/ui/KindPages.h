@@ -115,4 +115,4 @@ private:
     bool m_restoring = false;
 };
 
-}  // namespace velmora
+} // namespace velmora

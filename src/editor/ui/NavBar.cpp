@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-NavBar::NavBar(QWidget* parent) : QScrollArea(parent), m_content(new QWidget), m_layout(new QVBoxLayout(m_content)) {
+NavBar::NavBar(QWidget* parent)
+    : QScrollArea(parent), m_content(new QWidget), m_layout(new QVBoxLayout(m_content)) {
     setObjectName(QStringLiteral("dxNavBar1"));
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,7 +40,7 @@ void NavBar::addGroup(const QString& name) {
         header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
 
-    const int at = m_layout->count() - 1;  // before the closing stretch
+    const int at = m_layout->count() - 1; // before the closing stretch
     m_layout->insertWidget(at, header);
     m_layout->insertWidget(at + 1, body);
     m_groups.insert(name, header);
@@ -89,4 +90,4 @@ QString NavBar::caption(const QString& name) const {
     return target ? target->text() : QString();
 }
 
-}  // namespace velmora
+} // namespace velmora

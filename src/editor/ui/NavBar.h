@@ -47,4 +47,4 @@ private:
     QHash<QString, QStringList> m_itemOrder;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-PanelStatusBar::PanelStatusBar(const QString& objectName, const QList<PanelSpec>& panels, QWidget* parent)
+PanelStatusBar::PanelStatusBar(const QString& objectName, const QList<PanelShape>& panels, QWidget* parent)
     : QFrame(parent) {
     setObjectName(objectName);
     setFrameShape(QFrame::NoFrame);
@@ -15,23 +15,24 @@ PanelStatusBar::PanelStatusBar(const QString& objectName, const QList<PanelSpec>
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(2);
     for (int i = 0; i < panels.size(); ++i) {
-        const PanelSpec& spec = panels[i];
+        const PanelShape& shape = panels[i];
         auto* label = new QLabel(this);
         label->setObjectName(objectName + QStringLiteral("Panel%1").arg(i));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
-        label->setMinimumWidth(spec.minWidth);
-        label->setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        label->setSizePolicy(spec.stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        label->setMinimumWidth(shape.minWidth);
+        label->setAlignment((shape.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        label->setSizePolicy(shape.stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred,
+                             QSizePolicy::Fixed);
         label->installEventFilter(this);
-        layout->addWidget(label, spec.stretch ? 1 : 0);
+        layout->addWidget(label, shape.stretch ? 1 : 0);
         m_panels << label;
         m_colors << QColor();
     }
     bool anyStretch = false;
-    for (const PanelSpec& spec : panels)
-        anyStretch = anyStretch || spec.stretch;
+    for (const PanelShape& shape : panels)
+        anyStretch = anyStretch || shape.stretch;
     if (!anyStretch)
         layout->addStretch(1);
 }
@@ -69,4 +70,4 @@ bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -13,13 +13,13 @@ namespace velmora {
 class PanelStatusBar : public QFrame {
     Q_OBJECT
 public:
-    struct PanelSpec {
-        int minWidth;      // 0: as wide as its text
+    struct PanelShape {
+        int minWidth; // 0: as wide as its text
         bool rightAligned;
-        bool stretch;      // takes the room left over
+        bool stretch; // takes the room left over
     };
 
-    PanelStatusBar(const QString& objectName, const QList<PanelSpec>& panels, QWidget* parent = nullptr);
+    PanelStatusBar(const QString& objectName, const QList<PanelShape>& panels, QWidget* parent = nullptr);
 
     int panelCount() const { return static_cast<int>(m_panels.size()); }
     QLabel* panel(int index) const { return m_panels.value(index); }
@@ -41,4 +41,4 @@ private:
     QList<QColor> m_colors;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -23,9 +23,11 @@ private:
     bool m_active;
 };
 
-QString programTitle() { return QApplication::applicationDisplayName(); }
+QString programTitle() {
+    return QApplication::applicationDisplayName();
+}
 
-}  // namespace
+} // namespace
 
 void QtInteraction::information(const QString& text) {
     NormalCursor normal(m_waitDepth > 0);
@@ -54,8 +56,8 @@ QString QtInteraction::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtInteraction::runFileDialog(bool save, const QString& title, const QString& filter, const QString& name,
-                                     const QString& defaultSuffix) {
+QString QtInteraction::runFileDialog(bool save, const QString& title, const QString& filter,
+                                     const QString& name, const QString& defaultSuffix) {
     NormalCursor normal(m_waitDepth > 0);
     QFileDialog dialog(m_parent, title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -90,4 +92,4 @@ void QtInteraction::endWait() {
         QApplication::restoreOverrideCursor();
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -32,4 +32,4 @@ private:
     int m_waitDepth = 0;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -10,9 +10,9 @@
 #include "editor/ui/KindPages.h"
 #include "editor/ui/NavBar.h"
 #include "editor/ui/PanelStatusBar.h"
-#include "lang/ui/WindowCaptions.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
+#include "lang/ui/WindowCaptions.h"
 #include "receiver/ui/ReceiverPage.h"
 #include "store/TDM.h"
 
@@ -33,7 +33,9 @@
 namespace velmora {
 namespace {
 
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
@@ -43,9 +45,11 @@ QTabWidget* subPageControl(const char* name, QWidget* parent) {
 }
 
 // Kind of the sub-page at an index of a sub-page control: always ATSC, cable, satellite, terrestrial.
-Kind kindAt(int index) { return static_cast<Kind>(index + 1); }
+Kind kindAt(int index) {
+    return static_cast<Kind>(index + 1);
+}
 
-}  // namespace
+} // namespace
 
 TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_folder(folder), m_ui(ui) {
@@ -61,8 +65,9 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
     buildNavBar();
     buildPages();
 
-    m_status = new PanelStatusBar(QStringLiteral("dxsbMain"),
-                                  {{193, true, false}, {650, false, false}, {200, false, false}, {400, false, true}});
+    m_status = new PanelStatusBar(
+        QStringLiteral("dxsbMain"),
+        {{193, true, false}, {650, false, false}, {200, false, false}, {400, false, true}});
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("NavSplitter"));
@@ -155,9 +160,9 @@ void TFMain::buildNavBar() {
 
     // Captions no language changes.
     const std::pair<const char*, const char*> fixed[] = {
-        {"itAtsc", "atsc"},      {"itCable", "cables"},      {"itSat", "satellites"},   {"itTerr", "terrestrial"},
-        {"itLangEn", "English"}, {"itLangCz", "Česky"},      {"itLangDe", "Deutsch"},   {"itLangRu", "Русский"},
-        {"itLangSrb", "Serbian"}};
+        {"itAtsc", "atsc"},        {"itCable", "cables"},   {"itSat", "satellites"},
+        {"itTerr", "terrestrial"}, {"itLangEn", "English"}, {"itLangCz", "Česky"},
+        {"itLangDe", "Deutsch"},   {"itLangRu", "Русский"}, {"itLangSrb", "Serbian"}};
     for (const auto& [name, caption] : fixed)
         m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
 }
@@ -186,8 +191,9 @@ void TFMain::buildPages() {
         m_pageDevice->addTab(pages->entryPage(), QString::fromLatin1(entryTabs[kindIndex(kind)]));
         m_pageTrans->addTab(pages->transponderPage(), QString());
     }
-    for (auto [page, control] : {std::pair{m_commentPage, m_pageComment}, std::pair{m_devicePage, m_pageDevice},
-                                 std::pair{m_transPage, m_pageTrans}}) {
+    for (auto [page, control] :
+         {std::pair{m_commentPage, m_pageComment}, std::pair{m_devicePage, m_pageDevice},
+          std::pair{m_transPage, m_pageTrans}}) {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(control);
@@ -223,7 +229,9 @@ void TFMain::readSettings() {
 
 // ---- operations -----------------------------------------------------------------------------
 
-void TFMain::restartTimer(Kind kind) { kindPages(kind).restartTimer(); }
+void TFMain::restartTimer(Kind kind) {
+    kindPages(kind).restartTimer();
+}
 
 void TFMain::setChanged(Kind kind, bool withText) {
     if (withText)
@@ -232,20 +240,30 @@ void TFMain::setChanged(Kind kind, bool withText) {
         kindPages(kind).markChangedKeepText();
 }
 
-bool TFMain::isChanged(Kind kind) const { return kindPages(kind).isChanged(); }
+bool TFMain::isChanged(Kind kind) const {
+    return kindPages(kind).isChanged();
+}
 
-void TFMain::showFileState(Kind kind, const QString& state) { kindPages(kind).showFileState(state); }
+void TFMain::showFileState(Kind kind, const QString& state) {
+    kindPages(kind).showFileState(state);
+}
 
-void TFMain::updateFormatPanel() { m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.TextCode)); }
+void TFMain::updateFormatPanel() {
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.TextCode));
+}
 
 void TFMain::showEntryPage(Kind kind) {
     m_pageDevice->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_devicePage);
 }
 
-void TFMain::TestFileExt(const QString& path) { m_files->TestFileExt(path); }
+void TFMain::TestFileExt(const QString& path) {
+    m_files->TestFileExt(path);
+}
 
-bool TFMain::LoadXmlFile(const QString& path) { return m_files->LoadXmlFile(path); }
+bool TFMain::LoadXmlFile(const QString& path) {
+    return m_files->LoadXmlFile(path);
+}
 
 // ---- pages ----------------------------------------------------------------------------------
 
@@ -286,9 +304,13 @@ void TFMain::kindTimerFired(Kind kind) {
 
 // ---- commands -------------------------------------------------------------------------------
 
-void TFMain::actShowReceiver() { m_pageMain->setCurrentWidget(m_receiver); }
+void TFMain::actShowReceiver() {
+    m_pageMain->setCurrentWidget(m_receiver);
+}
 
-void TFMain::actShowSettings() { m_pageMain->setCurrentWidget(m_settingsPage); }
+void TFMain::actShowSettings() {
+    m_pageMain->setCurrentWidget(m_settingsPage);
+}
 
 void TFMain::actShowKind(Kind kind) {
     m_dm.TypeXml = static_cast<int>(kind);
@@ -315,7 +337,9 @@ void TFMain::actShowTransponder() {
     kindPages(kind).transponderGrid()->setFocus();
 }
 
-void TFMain::actShowAbout() { m_pageMain->setCurrentWidget(m_about); }
+void TFMain::actShowAbout() {
+    m_pageMain->setCurrentWidget(m_about);
+}
 
 void TFMain::actShowDoc() {
     TFDoc doc(m_folder, m_ui, this);
@@ -368,4 +392,4 @@ void TFMain::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, path] { TestFileExt(path); });
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -119,4 +119,4 @@ private:
     bool m_ready = false;
 };
 
-}  // namespace velmora
+} // namespace velmora

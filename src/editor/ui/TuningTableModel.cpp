@@ -83,13 +83,18 @@ QVariant TuningTableModel::value(int row, const ColumnDesc& c, bool forDisplay) 
         if (!t)
             return {};
         switch (c.type) {
-        case ColumnType::Identity: return t->id;
+        case ColumnType::Identity:
+            return t->id;
         case ColumnType::Integer:
-        case ColumnType::Boolean: return t->ints.has(c.slot) ? number(t->ints.get(c.slot)) : QVariant();
-        case ColumnType::Comment: return QString::fromStdString(t->comment);
-        case ColumnType::Lookup: return lookup(t->ints.has(c.slot), t->ints.get(c.slot));
+        case ColumnType::Boolean:
+            return t->ints.has(c.slot) ? number(t->ints.get(c.slot)) : QVariant();
+        case ColumnType::Comment:
+            return QString::fromStdString(t->comment);
+        case ColumnType::Lookup:
+            return lookup(t->ints.has(c.slot), t->ints.get(c.slot));
         case ColumnType::Text:
-        case ColumnType::Count: return {};
+        case ColumnType::Count:
+            return {};
         }
         return {};
     }
@@ -97,13 +102,19 @@ QVariant TuningTableModel::value(int row, const ColumnDesc& c, bool forDisplay) 
     if (!e)
         return {};
     switch (c.type) {
-    case ColumnType::Identity: return e->id;
-    case ColumnType::Count: return number(e->count);
+    case ColumnType::Identity:
+        return e->id;
+    case ColumnType::Count:
+        return number(e->count);
     case ColumnType::Integer:
-    case ColumnType::Boolean: return e->ints.has(c.slot) ? number(e->ints.get(c.slot)) : QVariant();
-    case ColumnType::Text: return QString::fromStdString(e->texts[c.slot]);
-    case ColumnType::Comment: return QString::fromStdString(e->comment);
-    case ColumnType::Lookup: return lookup(e->ints.has(c.slot), e->ints.get(c.slot));
+    case ColumnType::Boolean:
+        return e->ints.has(c.slot) ? number(e->ints.get(c.slot)) : QVariant();
+    case ColumnType::Text:
+        return QString::fromStdString(e->texts[c.slot]);
+    case ColumnType::Comment:
+        return QString::fromStdString(e->comment);
+    case ColumnType::Lookup:
+        return lookup(e->ints.has(c.slot), e->ints.get(c.slot));
     }
     return {};
 }
@@ -150,7 +161,8 @@ QVariant TuningTableModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags TuningTableModel::flags(const QModelIndex& index) const {
     // Nothing is edited in a grid; the detail panel does that.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 void TuningTableModel::setCaption(int column, const QString& caption) {
@@ -189,4 +201,4 @@ void TuningTableModel::refresh() {
     endResetModel();
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -65,4 +65,4 @@ private:
     bool m_detached = false;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -22,8 +22,12 @@
 namespace velmora {
 namespace {
 
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
-QString msg(Msg m) { return fromStd(text(m)); }
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString msg(Msg m) {
+    return fromStd(text(m));
+}
 
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {
@@ -47,13 +51,13 @@ Msg exitQuestion(Kind kind) {
     return questions[kindIndex(kind)];
 }
 
-}  // namespace
+} // namespace
 
 XmlFileFlow::XmlFileFlow(TFMain& window) : m_window(window) {}
 
 void XmlFileFlow::actXmlOpen() {
-    const QString path =
-        m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter), QStringLiteral("xml"));
+    const QString path = m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter),
+                                                         QStringLiteral("xml"));
     if (!path.isEmpty())
         TestFileExt(path);
 }
@@ -113,7 +117,8 @@ void XmlFileFlow::TestXmlFile(const QString& path) {
             m_window.showFileState(kind, msg(Msg::sbMainOpenFile) + path);
             pages.entryGrid()->setFocus();
             try {
-                Settings(m_window.programFolder().settingsPath()).writeString(ini::kGlobal, ini::kTextCode, dm.TextCode);
+                Settings(m_window.programFolder().settingsPath())
+                    .writeString(ini::kGlobal, ini::kTextCode, dm.TextCode);
             } catch (const VelmoraError& e) {
                 ui.error(QString::fromUtf8(e.what()));
             }
@@ -174,8 +179,9 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
         ui.information(msg(Msg::msgDBEmptySt));
         return SaveOutcome::Empty;
     }
-    const QString path = ui.saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
-                                     QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"));
+    const QString path =
+        ui.saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
+                    QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"));
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
 
@@ -209,4 +215,4 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
     return SaveOutcome::Saved;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -14,9 +14,9 @@ class XmlFileFlow {
 public:
     enum class SaveOutcome {
         Saved,
-        Cancelled,  // the user cancelled the file dialog
-        Empty,      // the kind has no entries: nothing to store
-        Failed,     // the writer reported an error; the data and the marker stay
+        Cancelled, // the user cancelled the file dialog
+        Empty,     // the kind has no entries: nothing to store
+        Failed,    // the writer reported an error; the data and the marker stay
         NoKind,
     };
 
@@ -40,4 +40,4 @@ private:
     TFMain& m_window;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -28,7 +28,9 @@ struct Rule {
     Handling handling = Handling::Plain;
 };
 
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The text of a key, or nothing when the language does not give it.
 std::optional<QString> find(const LanguageLookup& lookup, const char* group, const char* key) {
@@ -89,9 +91,12 @@ const Rule kLabelRules[] = {
 
 const Rule kNoticeRules[] = {
     {"lbNoticeLin1", {}, "Notice"},
-    {"lbNoticeLin2", {},
-     "A successful upload of the file to the receiver will cause restarting regardless of its current activity."},
-    {"lbNoticeLin3", {},
+    {"lbNoticeLin2",
+     {},
+     "A successful upload of the file to the receiver will cause restarting regardless of its current "
+     "activity."},
+    {"lbNoticeLin3",
+     {},
      "The „settings“ file is for information only. It cannot be changed, saved or uploaded to the receiver."},
 };
 
@@ -135,32 +140,52 @@ const PanelRule kPanelRules[] = {
 
 // Grid column rules name their targets <grid view>DBTableView1<column>.
 const Rule kGridColumnRules[] = {
-    {"GridName", {"gridAtscDBTableView1AName", "gridCableDBTableView1CName", "GridSatDBTableView1name",
-                  "gridTerrDBTableView1TName"}, "Name"},
-    {"GridFlags", {"gridAtscDBTableView1AFlagsLookup", "gridCableDBTableView1CFlagsLookup",
-                   "GridSatDBTableView1FlagsLookup", "gridTerrDBTableView1TFlagsLookup"}, "Flags"},
+    {"GridName",
+     {"gridAtscDBTableView1AName", "gridCableDBTableView1CName", "GridSatDBTableView1name",
+      "gridTerrDBTableView1TName"},
+     "Name"},
+    {"GridFlags",
+     {"gridAtscDBTableView1AFlagsLookup", "gridCableDBTableView1CFlagsLookup",
+      "GridSatDBTableView1FlagsLookup", "gridTerrDBTableView1TFlagsLookup"},
+     "Flags"},
     {"GridSatPos", {"GridSatDBTableView1position"}, "Position"},
-    {"GridComment", {"gridAtscDBTableView1AComment", "gridCableDBTableView1CComment",
-                     "GridSatDBTableView1CommentSat", "gridTerrDBTableView1TComment"}, "Comment"},
-    {"GridTransCount", {"gridAtscDBTableView1ATransCount", "gridCableDBTableView1CTransCount",
-                        "GridSatDBTableView1STransCount", "gridTerrDBTableView1TTransCount"},
-     "Transponders\nCount", Handling::Words},
+    {"GridComment",
+     {"gridAtscDBTableView1AComment", "gridCableDBTableView1CComment", "GridSatDBTableView1CommentSat",
+      "gridTerrDBTableView1TComment"},
+     "Comment"},
+    {"GridTransCount",
+     {"gridAtscDBTableView1ATransCount", "gridCableDBTableView1CTransCount", "GridSatDBTableView1STransCount",
+      "gridTerrDBTableView1TTransCount"},
+     "Transponders\nCount",
+     Handling::Words},
     {"GridSatFeed", {"gridCableDBTableView1CSatFeed"}, "Sat\nFeed", Handling::Words},
-    {"GridCountryCode", {"gridCableDBTableView1CCountryCode", "gridTerrDBTableView1TCountryCode"}, "Country\nCode",
+    {"GridCountryCode",
+     {"gridCableDBTableView1CCountryCode", "gridTerrDBTableView1TCountryCode"},
+     "Country\nCode",
      Handling::Words},
-    {"GridTransActive", {"gridATransDBTableView1AActive", "gridCTransDBTableView1CActive",
-                         "GridSTransDBTableView1SActive", "gridTTransDBTableView1TActive"}, "Active",
+    {"GridTransActive",
+     {"gridATransDBTableView1AActive", "gridCTransDBTableView1CActive", "GridSTransDBTableView1SActive",
+      "gridTTransDBTableView1TActive"},
+     "Active",
      Handling::Words},
-    {"GridTransFreq", {"gridATransDBTableView1AFrequency", "gridCTransDBTableView1CFrequency",
-                       "GridSTransDBTableView1frequency", "gridTTransDBTableView1TFrequency"}, "Frequency"},
+    {"GridTransFreq",
+     {"gridATransDBTableView1AFrequency", "gridCTransDBTableView1CFrequency",
+      "GridSTransDBTableView1frequency", "gridTTransDBTableView1TFrequency"},
+     "Frequency"},
     {"GridTransPolar", {"GridSTransDBTableView1PolarLookup"}, "Polarization"},
-    {"GridTransSR", {"gridCTransDBTableView1CSymRate", "GridSTransDBTableView1symbol_rate"}, "Symbol\nRate",
+    {"GridTransSR",
+     {"gridCTransDBTableView1CSymRate", "GridSTransDBTableView1symbol_rate"},
+     "Symbol\nRate",
      Handling::Words},
     {"GridTransFEC", {"gridCTransDBTableView1CFecLookup", "GridSTransDBTableView1FECLookup"}, "FEC"},
-    {"GridTransSys", {"gridCTransDBTableView1CSysLookup", "GridSTransDBTableView1SystemLookup",
-                      "gridTTransDBTableView1TSystemLookup"}, "System"},
-    {"GridTransMod", {"gridATransDBTableView1AModLookup", "gridCTransDBTableView1CModLookup",
-                      "GridSTransDBTableView1ModLookup"}, "Modulation"},
+    {"GridTransSys",
+     {"gridCTransDBTableView1CSysLookup", "GridSTransDBTableView1SystemLookup",
+      "gridTTransDBTableView1TSystemLookup"},
+     "System"},
+    {"GridTransMod",
+     {"gridATransDBTableView1AModLookup", "gridCTransDBTableView1CModLookup",
+      "GridSTransDBTableView1ModLookup"},
+     "Modulation"},
     {"GridTransInv", {"GridSTransDBTableView1Inverze", "gridTTransDBTableView1TInvLookup"}, "Inversion"},
     {"GridTransPilot", {"GridSTransDBTableView1Pilot"}, "Pilot"},
     {"GridTransRoll", {"GridSTransDBTableView1RollOff"}, "RollOff"},
@@ -171,19 +196,23 @@ const Rule kGridColumnRules[] = {
     {"GridTransPLSCode", {"GridSTransDBTableView1pls_code"}, "PLS\nCode", Handling::Words},
     {"GridTranst2mi_plp_id", {"GridSTransDBTableView1t2mi_plp_id"}, "T2MI\nPLP ID", Handling::Words},
     {"GridTranst2mi_pid", {"GridSTransDBTableView1t2mi_pid"}, "T2MI\nPID", Handling::Words},
-    {"GridTransComment", {"gridATransDBTableView1AComment", "gridCTransDBTableView1CComment",
-                          "GridSTransDBTableView1MyComment", "gridTTransDBTableView1TComment"}, "Comment"},
+    {"GridTransComment",
+     {"gridATransDBTableView1AComment", "gridCTransDBTableView1CComment", "GridSTransDBTableView1MyComment",
+      "gridTTransDBTableView1TComment"},
+     "Comment"},
     {"GridTransBand", {"gridTTransDBTableView1TBandLookup"}, "Bandwidth"},
     {"GridTransConst", {"gridTTransDBTableView1TConstLookup"}, "Constellation"},
     {"GridTransCodeRateHp", {"gridTTransDBTableView1TCRate_hpLookup"}, "Code\nRate hp", Handling::Words},
     {"GridTransCodeRateLp", {"gridTTransDBTableView1TCRate_lpLookup"}, "Code\nRate lp", Handling::Words},
     {"GridTransGuard", {"gridTTransDBTableView1TGuardLookup"}, "Guard\nInterval", Handling::Words},
     {"GridTransMode", {"gridTTransDBTableView1TTransModeLookup"}, "Transmission\nMode", Handling::Words},
-    {"GridTransHierarchy", {"gridTTransDBTableView1THierarchyLookup"}, "Hierarchy\nInformation", Handling::Words},
+    {"GridTransHierarchy",
+     {"gridTTransDBTableView1THierarchyLookup"},
+     "Hierarchy\nInformation",
+     Handling::Words},
 };
 
-template <typename T>
-T* child(TFMain& window, const char* name) {
+template <typename T> T* child(TFMain& window, const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -199,7 +228,7 @@ void setGridColumn(TFMain& window, const char* target, const QString& text) {
     model->setCaption(model->columnOfComponent(full.mid(cut + 12)), text);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> WindowCaptions::wordsCaption(const QString& text) {
     QStringList words;
@@ -232,10 +261,14 @@ std::optional<QString> WindowCaptions::wordsCaption(const QString& text) {
         words << word;
     }
     switch (words.size()) {
-    case 1: return words[0];
-    case 2: return words[0] + u'\n' + words[1];
-    case 3: return words[0] + u'\n' + words[1] + u' ' + words[2];
-    default: return std::nullopt;
+    case 1:
+        return words[0];
+    case 2:
+        return words[0] + u'\n' + words[1];
+    case 3:
+        return words[0] + u'\n' + words[1] + u' ' + words[2];
+    default:
+        return std::nullopt;
     }
 }
 
@@ -340,4 +373,4 @@ void WindowCaptions::apply(TFMain& window, const LanguageLookup& lookup) {
     SetLangGrids(window, lookup);
 }
 
-}  // namespace velmora
+} // namespace velmora

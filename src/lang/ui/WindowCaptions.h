@@ -32,4 +32,4 @@ public:
     static std::optional<QString> wordsCaption(const QString& text);
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -41,11 +41,13 @@ QPushButton* button(const char* name, QWidget* parent) {
     return b;
 }
 
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 const QColor kMaroon(128, 0, 0);
 
-}  // namespace
+} // namespace
 
 ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), m_ui(ui) {
     setObjectName(QStringLiteral("tsReceiver"));
@@ -182,16 +184,22 @@ void ReceiverPage::setConnectionValues(const ConnectionSettings& values) {
     m_savePass->setChecked(values.savePass);
 }
 
-int ReceiverPage::selectedFile() const { return m_files->checkedId(); }
+int ReceiverPage::selectedFile() const {
+    return m_files->checkedId();
+}
 
 void ReceiverPage::setSelectedFile(int index) {
     if (QAbstractButton* b = m_files->button(index))
         b->setChecked(true);
 }
 
-void ReceiverPage::clearLog() { m_log->clear(); }
+void ReceiverPage::clearLog() {
+    m_log->clear();
+}
 
-void ReceiverPage::appendLine(const QString& line) { m_log->appendPlainText(line); }
+void ReceiverPage::appendLine(const QString& line) {
+    m_log->appendPlainText(line);
+}
 
 QString ReceiverPage::datedLine(const QString& text, const QDateTime& when) {
     const QLocale locale = QLocale::system();
@@ -202,7 +210,9 @@ QString ReceiverPage::datedLine(const QString& text, const QDateTime& when) {
            locale.toString(when.time(), timeFormat.trimmed());
 }
 
-void ReceiverPage::appendDatedLine(const QString& text) { appendLine(datedLine(text, QDateTime::currentDateTime())); }
+void ReceiverPage::appendDatedLine(const QString& text) {
+    appendLine(datedLine(text, QDateTime::currentDateTime()));
+}
 
 QStringList ReceiverPage::logLines() const {
     const QString text = m_log->toPlainText();
@@ -217,14 +227,18 @@ void ReceiverPage::setNotice(const QString& title, const QString& upload, const 
     }
 }
 
-QString ReceiverPage::noticeText() const { return m_notice->toPlainText(); }
+QString ReceiverPage::noticeText() const {
+    return m_notice->toPlainText();
+}
 
 void ReceiverPage::setTransferButtonsEnabled(bool enabled) {
     for (QPushButton* b : {m_download, m_upload, m_logSave, m_logClear})
         b->setEnabled(enabled);
 }
 
-void ReceiverPage::btnLogClearClick() { m_log->clear(); }
+void ReceiverPage::btnLogClearClick() {
+    m_log->clear();
+}
 
 void ReceiverPage::actLogSaveExecute() {
     const QStringList lines = logLines();
@@ -232,8 +246,9 @@ void ReceiverPage::actLogSaveExecute() {
         m_ui.information(fromStd(text(Msg::msgLogEmpty)));
         return;
     }
-    const QString path = m_ui.saveFile(fromStd(text(Msg::dlgSaveLogTitle)), fromStd(text(Msg::dlgSaveLogFilter)),
-                                       QStringLiteral("VelmoraLog"), QStringLiteral("txt"));
+    const QString path =
+        m_ui.saveFile(fromStd(text(Msg::dlgSaveLogTitle)), fromStd(text(Msg::dlgSaveLogFilter)),
+                      QStringLiteral("VelmoraLog"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     Interaction::Wait wait(m_ui);
@@ -244,4 +259,4 @@ void ReceiverPage::actLogSaveExecute() {
     }
 }
 
-}  // namespace velmora
+} // namespace velmora

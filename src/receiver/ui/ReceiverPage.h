@@ -91,4 +91,4 @@ private:
     QTextEdit* m_notice;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -16,7 +16,8 @@ EditorFixture::EditorFixture(bool withExplanation) {
     m_oldHome = qgetenv("VELMORA_HOME");
     qputenv("VELMORA_HOME", QFile::encodeName(m_home.path()));
     if (withExplanation)
-        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"), m_home.filePath("Explanation.xml"));
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"),
+                    m_home.filePath("Explanation.xml"));
 }
 
 EditorFixture::~EditorFixture() {
@@ -36,7 +37,9 @@ TFMain& EditorFixture::start() {
     return *m_window;
 }
 
-QString EditorFixture::corpus(const QString& relative) { return QStringLiteral(VELMORA_CORPUS "/") + relative; }
+QString EditorFixture::corpus(const QString& relative) {
+    return QStringLiteral(VELMORA_CORPUS "/") + relative;
+}
 
 QString EditorFixture::testData(const QString& relative) {
     return QStringLiteral(VELMORA_TEST_DATA "/") + relative;
@@ -58,6 +61,8 @@ QString EditorFixture::writeScratch(const QString& name, const QByteArray& bytes
     return file.fileName();
 }
 
-bool EditorFixture::close() { return m_window->close(); }
+bool EditorFixture::close() {
+    return m_window->close();
+}
 
-}  // namespace velmora::test
+} // namespace velmora::test

@@ -46,4 +46,4 @@ private:
     std::unique_ptr<TFMain> m_window;
 };
 
-}  // namespace velmora::test
+} // namespace velmora::test

@@ -25,9 +25,13 @@ void ScriptedInteraction::clear() {
     m_paths.clear();
 }
 
-void ScriptedInteraction::information(const QString& text) { shown.push_back({Kind::Information, text, {}}); }
+void ScriptedInteraction::information(const QString& text) {
+    shown.push_back({Kind::Information, text, {}});
+}
 
-void ScriptedInteraction::error(const QString& text) { shown.push_back({Kind::Error, text, {}}); }
+void ScriptedInteraction::error(const QString& text) {
+    shown.push_back({Kind::Error, text, {}});
+}
 
 bool ScriptedInteraction::question(const QString& text) {
     shown.push_back({Kind::Question, text, {}});
@@ -51,8 +55,8 @@ QString ScriptedInteraction::openFile(const QString& title, const QString& filte
     return nextPath(QStringLiteral("open dialog: ") + title);
 }
 
-QString ScriptedInteraction::saveFile(const QString& title, const QString& filter, const QString& proposedName,
-                                      const QString&) {
+QString ScriptedInteraction::saveFile(const QString& title, const QString& filter,
+                                      const QString& proposedName, const QString&) {
     shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName});
     return nextPath(QStringLiteral("save dialog: ") + title + QStringLiteral(" ") + proposedName);
 }
@@ -62,6 +66,8 @@ void ScriptedInteraction::beginWait() {
     ++waitCount;
 }
 
-void ScriptedInteraction::endWait() { --waitDepth; }
+void ScriptedInteraction::endWait() {
+    --waitDepth;
+}
 
-}  // namespace velmora::test
+} // namespace velmora::test

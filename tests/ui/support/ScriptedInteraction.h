@@ -15,8 +15,8 @@ public:
     enum class Kind { Information, Error, Question, OpenFile, SaveFile };
     struct Shown {
         Kind kind;
-        QString text;  // message text, or dialog title
-        QString detail;  // filter and proposed name of a file dialog
+        QString text;   // message text, or dialog title
+        QString detail; // filter and proposed name of a file dialog
     };
 
     // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels).
@@ -51,4 +51,4 @@ private:
     QStringList m_paths;
 };
 
-}  // namespace velmora::test
+} // namespace velmora::test
