@@ -1,0 +1,72 @@
+#include "lang/Catalogue.h"
+
+#include <array>
+
+namespace velmora {
+
+const std::string& text(Msg msg) {
+    static const std::array<std::string, 59> texts{{
+        "Database is empty - nothing to store.",
+        "Connection failed. Incorrect Username / Password.",
+        "Failed to connect to receiver via telnet. Maybe the IP address is wrong.",
+        "Opened file: Downloaded from receiver.",
+        "File saved as: Uploaded to receiver",
+        "Starting an ftp connection to the receiver ",
+        "Waiting for connection - maximum 15s.",
+        "Connection to receiver established.",
+        "I am downloading the atsc.xml file.",
+        "I am downloading the cables.xml file.",
+        "I am downloading the satellites.xml file.",
+        "I am downloading the terrestrial.xml file.",
+        "I am downloading the settings file.",
+        "atsc.xml and settings files downloaded successfully.",
+        "cables.xml and settings files downloaded successfully.",
+        "satellites.xml and settings files downloaded successfully.",
+        "terrestrial.xml and settings files downloaded successfully.",
+        "I am loading the contents of the atsc.xml file into the database.",
+        "I am loading the contents of the cables.xml file into the database.",
+        "I am loading the contents of the satellites.xml file into the database.",
+        "I am loading the contents of the terrestrial.xml file into the database.",
+        "I save the connection data in the Velmora.ini file.",
+        "Ending the ftp connection to the receiver ",
+        "FTP connection to receiver failed.",
+        "atsc.xml file not found.",
+        "cables.xml file not found.",
+        "satellites.xml file not found.",
+        "terrestrial.xml file not found.",
+        "Settings file not found.",
+        "I start uploading the atsc.xml file to the receiver ",
+        "I start uploading the cables.xml file to the receiver ",
+        "I start uploading the satellites.xml file to the receiver ",
+        "I start uploading the terrestrial.xml file to the receiver ",
+        "I am converting the database to xml format.",
+        "I'm trying to communicate with the telnet protocol - I wait a maximum of 15 seconds.",
+        "The receiver communicates via the telnet protocol.",
+        "The receiver does not respond to the telnet protocol.",
+        "I am ending communication with the receiver ",
+        "I'm trying to log in to the receiver - I wait a maximum of 15 seconds.",
+        "Receiver rejected username/password credentials via telnet.",
+        "Login went without errors.",
+        "I am sending a command to stop Enigma (init 4).",
+        "Enigma is stopped (init 4).",
+        "Enigma did not accept the command to stop.",
+        "I am sending the atsc.xml file to the receiver.",
+        "I am sending the cables.xml file to the receiver.",
+        "I am sending the satellites.xml file to the receiver.",
+        "I am sending the terrestrial.xml file to the receiver.",
+        "The atsc.xml file is loaded in the receiver.",
+        "The cables.xml file is loaded in the receiver.",
+        "The satellites.xml file is loaded in the receiver.",
+        "The terrestrial.xml file is loaded in the receiver.",
+        "Failed to upload the atsc.xml file to the receiver.",
+        "Failed to upload the cables.xml file to the receiver.",
+        "Failed to upload the satellites.xml file to the receiver.",
+        "Failed to upload the terrestrial.xml file to the receiver.",
+        "I am sending a command to restart the receiver (init 6).",
+        "The receiver will restart.",
+        "Receiver restart failed.",
+    }};
+    return texts[static_cast<size_t>(msg)];
+}
+
+}  // namespace velmora
