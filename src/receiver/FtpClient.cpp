@@ -118,24 +118,15 @@ bool FtpClient::isPlainHost(const std::string& host) {
 }
 
 std::string FtpClient::directoryUrl(const std::string& host, int port, const std::string& dir) {
-    std::string url = "ftp://" + host + ":" + std::to_string(port) + "/";
-    // An escaped "/" as the first segment makes libcurl change to the root folder first.
-    if (!dir.empty() && dir.front() == '/')
-        url += "%2F";
+    std::string path;
     std::istringstream parts(dir);
-    std::string segment;
-    bool first = true;
-    while (std::getline(parts, segment, '/')) {
-        if (segment.empty())
-            continue;
-        if (!first || url.back() != '/')
-            url += '/';
-        url += escapeSegment(segment);
-        first = false;
-    }
-    if (url.back() != '/')
-        url += '/';
-    return url;
+    for (std::string segment; std::getline(parts, segment, '/');)
+        if (!segment.empty())
+            path += escapeSegment(segment) + "/";
+    // An escaped "/" leading the path makes libcurl start from the server's root folder.
+    if (!dir.empty() && dir.front() == '/')
+        path = path.empty() ? "%2F/" : "%2F" + path;
+    return "ftp://" + host + ":" + std::to_string(port) + "/" + path;
 }
 
 bool FtpClient::fail(Failure failure, std::string error) {

@@ -53,6 +53,8 @@ def main():
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.banner = "receiver ftp ready"
+    # Answer a wrong password at once; the tests need no protection against guessing.
+    handler.auth_failed_timeout = 0.05
     if args.refuse_active:
         handler.active_dtp = BlockedActiveDTP
     if args.binary_ascii:
