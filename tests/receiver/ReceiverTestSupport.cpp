@@ -308,9 +308,13 @@ void ScriptedPeer::play(int fd, const Script& script) {
         case Step::Send:
             ::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
             break;
-        case Step::Pause:
-            std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+        case Step::Pause: {
+            // In short slices, so that a test that is done does not wait for the pause to end.
+            const auto until = Clock::now() + std::chrono::milliseconds(step.ms);
+            while (!m_stop && Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             break;
+        }
         case Step::Close:
             return;
         case Step::ReadLine: {
