@@ -1,72 +1,300 @@
 #include "lang/Catalogue.h"
 
 #include <array>
+#include <exception>
 
 namespace velmora {
 
-const std::string& text(Msg msg) {
-    static const std::array<std::string, 59> texts{{
-        "Database is empty - nothing to store.",
-        "Connection failed. Incorrect Username / Password.",
-        "Failed to connect to receiver via telnet. Maybe the IP address is wrong.",
-        "Opened file: Downloaded from receiver.",
-        "File saved as: Uploaded to receiver",
-        "Starting an ftp connection to the receiver ",
-        "Waiting for connection - maximum 15s.",
-        "Connection to receiver established.",
-        "I am downloading the atsc.xml file.",
-        "I am downloading the cables.xml file.",
-        "I am downloading the satellites.xml file.",
-        "I am downloading the terrestrial.xml file.",
-        "I am downloading the settings file.",
-        "atsc.xml and settings files downloaded successfully.",
-        "cables.xml and settings files downloaded successfully.",
-        "satellites.xml and settings files downloaded successfully.",
-        "terrestrial.xml and settings files downloaded successfully.",
-        "I am loading the contents of the atsc.xml file into the database.",
-        "I am loading the contents of the cables.xml file into the database.",
-        "I am loading the contents of the satellites.xml file into the database.",
-        "I am loading the contents of the terrestrial.xml file into the database.",
-        "I save the connection data in the Velmora.ini file.",
-        "Ending the ftp connection to the receiver ",
-        "FTP connection to receiver failed.",
-        "atsc.xml file not found.",
-        "cables.xml file not found.",
-        "satellites.xml file not found.",
-        "terrestrial.xml file not found.",
-        "Settings file not found.",
-        "I start uploading the atsc.xml file to the receiver ",
-        "I start uploading the cables.xml file to the receiver ",
-        "I start uploading the satellites.xml file to the receiver ",
-        "I start uploading the terrestrial.xml file to the receiver ",
-        "I am converting the database to xml format.",
-        "I'm trying to communicate with the telnet protocol - I wait a maximum of 15 seconds.",
-        "The receiver communicates via the telnet protocol.",
-        "The receiver does not respond to the telnet protocol.",
-        "I am ending communication with the receiver ",
-        "I'm trying to log in to the receiver - I wait a maximum of 15 seconds.",
-        "Receiver rejected username/password credentials via telnet.",
-        "Login went without errors.",
-        "I am sending a command to stop Enigma (init 4).",
-        "Enigma is stopped (init 4).",
-        "Enigma did not accept the command to stop.",
-        "I am sending the atsc.xml file to the receiver.",
-        "I am sending the cables.xml file to the receiver.",
-        "I am sending the satellites.xml file to the receiver.",
-        "I am sending the terrestrial.xml file to the receiver.",
-        "The atsc.xml file is loaded in the receiver.",
-        "The cables.xml file is loaded in the receiver.",
-        "The satellites.xml file is loaded in the receiver.",
-        "The terrestrial.xml file is loaded in the receiver.",
-        "Failed to upload the atsc.xml file to the receiver.",
-        "Failed to upload the cables.xml file to the receiver.",
-        "Failed to upload the satellites.xml file to the receiver.",
-        "Failed to upload the terrestrial.xml file to the receiver.",
-        "I am sending a command to restart the receiver (init 6).",
-        "The receiver will restart.",
-        "Receiver restart failed.",
-    }};
-    return texts[static_cast<size_t>(msg)];
+namespace {
+
+// The enumerator and the name are written once, so they cannot drift apart.
+// clang-format off
+#define ENTRY(name, group, key, english) CatalogueEntry{Msg::name, #name, MsgGroup::group, key, english}
+// clang-format on
+
+constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
+    ENTRY(wndMainCapt, Window, "wndMainCapt", VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR),
+    ENTRY(wndDocCapt, Window, "wndDocCapt", VELMORA_VERSION_TEXT " - documentation"),
+    ENTRY(wndClipCapt, Window, "wndClipCapt", VELMORA_VERSION_TEXT " - the contents of the clipboard"),
+    ENTRY(sbStatus, StatusBar, "sbStatus", " Format: "),
+    ENTRY(sbMainOpen, StatusBar, "sbMainOpen", "Opened file: none"),
+    ENTRY(sbMainOpenFile, StatusBar, "sbMainOpenFile", "Opened file: "),
+    ENTRY(sbMainOpenDown, StatusBar, "sbMainOpenDown", "Opened file: Downloaded from receiver."),
+    ENTRY(sbMainSaveFile, StatusBar, "sbMainSaveFile", "File saved as: "),
+    ENTRY(sbMainSaveUp, StatusBar, "sbMainSaveUp", "File saved as: Uploaded to receiver"),
+    ENTRY(sbMainChange, StatusBar, "sbMainChange", "The data has been changed. Save them."),
+    ENTRY(dlgAtscF8, Dialog, "dlgAtscF8", "Really delete the selected ATSC with all its transponders?"),
+    ENTRY(dlgCableF8, Dialog, "dlgCableF8", "Really delete the selected Cable with all its transponders?"),
+    ENTRY(dlgSatF8, Dialog, "dlgSatF8", "Really delete the selected Satellite with all its transponders?"),
+    ENTRY(dlgTerrF8, Dialog, "dlgTerrF8",
+          "Really delete the selected Terrestrial with all its transponders?"),
+    ENTRY(dlgTransF8, Dialog, "TransF8", "Really delete all selected transponders?"),
+    ENTRY(dlgAExit, Dialog, "dlgAExit",
+          "The atsc changes made were not saved. Do you want to save them to an xml file?"),
+    ENTRY(dlgCExit, Dialog, "dlgCExit",
+          "The cables changes made were not saved. Do you want to save them to an xml file?"),
+    ENTRY(dlgSExit, Dialog, "dlgSExit",
+          "The satellites changes made were not saved. Do you want to save them to an xml file?"),
+    ENTRY(dlgTExit, Dialog, "dlgTExit",
+          "The terrestrial changes made were not saved. Do you want to save them to an xml file?"),
+    ENTRY(dlgOpenTitle, Dialog, "OpenTitle", "Open File:"),
+    ENTRY(dlgOpenFilter, Dialog, "OpenFilter", "SatList *.xml|*.xml|All *.*|*.*"),
+    ENTRY(dlgSaveXmlTitle, Dialog, "SaveXmlTitle", "Save File:"),
+    ENTRY(dlgSaveXmlFilter, Dialog, "SaveXmlFilter", "Data *.xml|*.xml|All *.*|*.*"),
+    ENTRY(dlgSaveLogTitle, Dialog, "SaveLogTitle", "Save File:"),
+    ENTRY(dlgSaveLogFilter, Dialog, "SaveLogFilter", "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"),
+    ENTRY(msgDBEmptySt, Msg, "DBEmptySt", "Database is empty - nothing to store."),
+    ENTRY(msgDBEmptyUp, Msg, "DBEmptyUp", "Database is empty - nothing to upload."),
+    ENTRY(msgLogEmpty, Msg, "LogEmpty", "Log is empty - nothing to store."),
+    ENTRY(msgNoATSCItem, Msg, nullptr, "First, get the appropriate ATSC item."),
+    ENTRY(msgNoCableItem, Msg, nullptr, "First, get the appropriate Cable item."),
+    ENTRY(msgNoSatItem, Msg, "NoSatItem", "First, get the appropriate satellite item."),
+    ENTRY(msgNoTerrItem, Msg, nullptr, "First, get the appropriate Terrestrial item."),
+    ENTRY(msgErrCon, Msg, "ErrCon", "Connection failed. Incorrect Username / Password."),
+    ENTRY(msgErrTelnet, Msg, "ErrTelnet",
+          "Failed to connect to receiver via telnet. Maybe the IP address is wrong."),
+    ENTRY(msgErrExt, Msg, "ErrExt", "Error: The file being opened is not of type xml or zip."),
+    ENTRY(msgErrNoXml, Msg, "ErrNoXml", "Error: The file being opened is not of type xml."),
+    ENTRY(msgErrXmlLang, Msg, "ErrXmlLang",
+          "Error: Languages.xml does not exist. The program will only use English."),
+    ENTRY(msgErrXmlExp, Msg, "ErrXmlExp", "Explanation.xml does not exist. I can't load the parameters."),
+    ENTRY(msgErrFileSat, Msg, "ErrFileSat", "Error: File does not contain satellite data."),
+    ENTRY(msgErrFileLang, Msg, "ErrFileLang",
+          "Error: File Languages.xml does not contain languages data. The program will only use English."),
+    ENTRY(msgErrExpFlag, Msg, "ErrExpFlag",
+          "The Explanation.xml file does not contain a paramflag entry. Flags values will not be loaded."),
+    ENTRY(msgErrExpPolar, Msg, "ErrExpPolar",
+          "The Explanation.xml file does not contain a parampolar entry. Polarization values will not be "
+          "loaded."),
+    ENTRY(msgErrExpFEC, Msg, "ErrExpFEC",
+          "The Explanation.xml file does not contain a paramfec entry. FEC values will not be loaded."),
+    ENTRY(msgErrExpSys, Msg, "ErrExpSys",
+          "The Explanation.xml file does not contain a paramsys entry. System values will not be loaded."),
+    ENTRY(
+        msgErrExpMod, Msg, "ErrExpMod",
+        "The Explanation.xml file does not contain a parammod entry. Modulation values will not be loaded."),
+    ENTRY(msgErrExpPls, Msg, "ErrExpPls",
+          "The Explanation.xml file does not contain a parampls entry. PLS Mode values will not be loaded."),
+    ENTRY(msgErrExpInv, Msg, "ErrExpInv",
+          "The Explanation.xml file does not contain a paraminv entry. Inversion values will not be loaded."),
+    ENTRY(msgErrExpRoll, Msg, "ErrExpRoll",
+          "The Explanation.xml file does not contain a paramroll entry. RollOff values will not be loaded."),
+    ENTRY(msgErrExpPilot, Msg, "ErrExpPilot",
+          "The Explanation.xml file does not contain a parampilot entry. Pilot values will not be loaded."),
+    ENTRY(msgErrExpBandwidth, Msg, "ErrExpBandwidth",
+          "The Explanation.xml file does not contain a parambandwidth entry. Bandwidth values will not be "
+          "loaded."),
+    ENTRY(msgErrExpConst, Msg, "ErrExpConst",
+          "The Explanation.xml file does not contain a paramconst entry. Constellation values will not be "
+          "loaded."),
+    ENTRY(msgErrExpCodeRateHp, Msg, "ErrExpCodeRateHp",
+          "The Explanation.xml file does not contain a paramcrate_hp entry. Code_Rate_Hp values will not be "
+          "loaded."),
+    ENTRY(msgErrExpCodeRateLp, Msg, "ErrExpCodeRateLp",
+          "The Explanation.xml file does not contain a paramcrate_lp entry. Code_Rate_Lp values will not be "
+          "loaded."),
+    ENTRY(msgErrExpGuard, Msg, "ErrExpGuard",
+          "The Explanation.xml file does not contain a paramgint entry. Guard interval values will not be "
+          "loaded."),
+    ENTRY(msgErrExpTMode, Msg, "ErrExpTMode",
+          "The Explanation.xml file does not contain a paramtmode entry. Transmission mode values will not "
+          "be loaded."),
+    ENTRY(msgErrExpHierarchy, Msg, "ErrExpHierarchy",
+          "The Explanation.xml file does not contain a paramhinf entry. Hierarchy information values will "
+          "not be loaded."),
+    ENTRY(msgErrExpAtsc, Msg, "ErrExpAtsc", "There is no Atsc section in the Explanation.xml file."),
+    ENTRY(msgErrExpCables, Msg, "ErrExpCables", "There is no Cables section in the Explanation.xml file."),
+    ENTRY(msgErrExpSatellites, Msg, "ErrExpSatellites",
+          "There is no Satellites section in the Explanation.xml file."),
+    ENTRY(msgErrExpTerrestrial, Msg, "ErrExpTerrestrial",
+          "There is no Terrestrial section in the Explanation.xml file."),
+    ENTRY(msgErrMultiEdit, Msg, "ErrMultiEdit",
+          "You cannot edit multiple items at the same time, select only one."),
+    ENTRY(msgClipEmpty, Msg, "ClipEmpty", "Clipboard is empty or contains no text."),
+    ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
+    ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
+    ENTRY(msgNoPagesPdf, Msg, "NoPagesPdf", "There is no file named User Guide.pdf in the Doc directory"),
+    ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
+    ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
+    ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),
+    ENTRY(linFtpDownAXml, Lines, "FtpDownAXml", "I am downloading the atsc.xml file."),
+    ENTRY(linFtpDownCXml, Lines, "FtpDownCXml", "I am downloading the cables.xml file."),
+    ENTRY(linFtpDownSXml, Lines, "FtpDownSXml", "I am downloading the satellites.xml file."),
+    ENTRY(linFtpDownTXml, Lines, "FtpDownTXml", "I am downloading the terrestrial.xml file."),
+    ENTRY(linFtpDownSet, Lines, "FtpDownSet", "I am downloading the settings file."),
+    ENTRY(linFtpDownAOK, Lines, "FtpDownAOK", "atsc.xml and settings files downloaded successfully."),
+    ENTRY(linFtpDownCOK, Lines, "FtpDownCOK", "cables.xml and settings files downloaded successfully."),
+    ENTRY(linFtpDownSOK, Lines, "FtpDownSOK", "satellites.xml and settings files downloaded successfully."),
+    ENTRY(linFtpDownTOK, Lines, "FtpDownTOK", "terrestrial.xml and settings files downloaded successfully."),
+    ENTRY(linReadAXml, Lines, "ReadAXml",
+          "I am loading the contents of the atsc.xml file into the database."),
+    ENTRY(linReadCXml, Lines, "ReadCXml",
+          "I am loading the contents of the cables.xml file into the database."),
+    ENTRY(linReadSXml, Lines, "ReadSXml",
+          "I am loading the contents of the satellites.xml file into the database."),
+    ENTRY(linReadTXml, Lines, "ReadTXml",
+          "I am loading the contents of the terrestrial.xml file into the database."),
+    ENTRY(linSaveIni, Lines, "SaveIni", "I save the connection data in the Velmora.ini file."),
+    ENTRY(linDownEnd, Lines, "DownEnd", "Ending the ftp connection to the receiver "),
+    ENTRY(linErrFtp, Lines, "ErrFtp", "FTP connection to receiver failed."),
+    ENTRY(linErrPathAXml, Lines, "ErrPathAXml", "atsc.xml file not found."),
+    ENTRY(linErrPathCXml, Lines, "ErrPathCXml", "cables.xml file not found."),
+    ENTRY(linErrPathSXml, Lines, "ErrPathSXml", "satellites.xml file not found."),
+    ENTRY(linErrPathTXml, Lines, "ErrPathTXml", "terrestrial.xml file not found."),
+    ENTRY(linErrPathSet, Lines, "ErrPathSet", "Settings file not found."),
+    ENTRY(linUpAStart, Lines, "UpAStart", "I start uploading the atsc.xml file to the receiver "),
+    ENTRY(linUpCStart, Lines, "UpCStart", "I start uploading the cables.xml file to the receiver "),
+    ENTRY(linUpSStart, Lines, "UpSStart", "I start uploading the satellites.xml file to the receiver "),
+    ENTRY(linUpTStart, Lines, "UpTStart", "I start uploading the terrestrial.xml file to the receiver "),
+    ENTRY(linWriteXml, Lines, "WriteXml", "I am converting the database to xml format."),
+    ENTRY(linTelnetCon, Lines, "TelnetCon",
+          "I'm trying to communicate with the telnet protocol - I wait a maximum of 15 seconds."),
+    ENTRY(linTelnetConOK, Lines, "TelnetConOK", "The receiver communicates via the telnet protocol."),
+    ENTRY(linTelnetNo, Lines, "TelnetNo", "The receiver does not respond to the telnet protocol."),
+    ENTRY(linUpEnd, Lines, "UpEnd", "I am ending communication with the receiver "),
+    ENTRY(linTelnetLogin, Lines, "TelnetLogin",
+          "I'm trying to log in to the receiver - I wait a maximum of 15 seconds."),
+    ENTRY(linTelnetNoLog, Lines, "TelnetNoLog",
+          "Receiver rejected username/password credentials via telnet."),
+    ENTRY(linUserOK, Lines, "UserOK", "Login went without errors."),
+    ENTRY(linCmd4, Lines, "Cmd4", "I am sending a command to stop Enigma (init 4)."),
+    ENTRY(linCmd4Yes, Lines, "Cmd4Yes", "Enigma is stopped (init 4)."),
+    ENTRY(linCmd4No, Lines, "Cmd4No", "Enigma did not accept the command to stop."),
+    ENTRY(linFtpUpAXml, Lines, "FtpUpAXml", "I am sending the atsc.xml file to the receiver."),
+    ENTRY(linFtpUpCXml, Lines, "FtpUpCXml", "I am sending the cables.xml file to the receiver."),
+    ENTRY(linFtpUpSXml, Lines, "FtpUpSXml", "I am sending the satellites.xml file to the receiver."),
+    ENTRY(linFtpUpTXml, Lines, "FtpUpTXml", "I am sending the terrestrial.xml file to the receiver."),
+    ENTRY(linFtpUpAXmlYes, Lines, "FtpUpAXmlYes", "The atsc.xml file is loaded in the receiver."),
+    ENTRY(linFtpUpCXmlYes, Lines, "FtpUpCXmlYes", "The cables.xml file is loaded in the receiver."),
+    ENTRY(linFtpUpSXmlYes, Lines, "FtpUpSXmlYes", "The satellites.xml file is loaded in the receiver."),
+    ENTRY(linFtpUpTXmlYes, Lines, "FtpUpTXmlYes", "The terrestrial.xml file is loaded in the receiver."),
+    ENTRY(linFtpUpAXmlNo, Lines, "FtpUpAXmlNo", "Failed to upload the atsc.xml file to the receiver."),
+    ENTRY(linFtpUpCXmlNo, Lines, "FtpUpCXmlNo", "Failed to upload the cables.xml file to the receiver."),
+    ENTRY(linFtpUpSXmlNo, Lines, "FtpUpSXmlNo", "Failed to upload the satellites.xml file to the receiver."),
+    ENTRY(linFtpUpTXmlNo, Lines, "FtpUpTXmlNo", "Failed to upload the terrestrial.xml file to the receiver."),
+    ENTRY(linRecRst, Lines, "RecRst", "I am sending a command to restart the receiver (init 6)."),
+    ENTRY(linRecRstYes, Lines, "RecRstYes", "The receiver will restart."),
+    ENTRY(linRecRstNo, Lines, "RecRstNo", "Receiver restart failed."),
+}};
+
+#undef ENTRY
+
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        if (static_cast<std::size_t>(kEntries[i].msg) != i)
+            return false;
+    return true;
+}
+static_assert(inEnumOrder(), "catalogue table out of step with Msg");
+
+// Until the message group is filled for the first time there is no "Error: " in front: this is the
+// text shown when the language file is missing at the very first load.
+constexpr const char* kErrXmlLangStart = "Languages.xml does not exist. The program will only use English.";
+
+using Texts = std::array<std::string, kCatalogueSize>;
+
+void setStartTexts(Texts& texts) {
+    for (const CatalogueEntry& entry : kEntries)
+        texts[static_cast<std::size_t>(entry.msg)] = entry.english;
+    texts[static_cast<std::size_t>(Msg::msgErrXmlLang)] = kErrXmlLangStart;
 }
 
-}  // namespace velmora
+Texts& texts() {
+    static Texts storage = [] {
+        Texts start;
+        setStartTexts(start);
+        return start;
+    }();
+    return storage;
+}
+
+std::optional<std::string> lookUp(const LanguageLookup& lookup, const CatalogueEntry& entry) {
+    // Each entry is looked up on its own: whatever goes wrong with one key only gives that entry its
+    // English text and never stops the rest of the group.
+    try {
+        return lookup(groupName(entry.group), entry.key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void fillGroup(MsgGroup group, const LanguageLookup& lookup) {
+    Texts& current = texts();
+    for (const CatalogueEntry& entry : kEntries) {
+        if (entry.group != group || entry.key == nullptr)
+            continue;
+        std::string& target = current[static_cast<std::size_t>(entry.msg)];
+        if (std::optional<std::string> found = lookUp(lookup, entry))
+            // A translated caption brings its own separator after the version text.
+            target = group == MsgGroup::Window ? VELMORA_VERSION_TEXT + *found : std::move(*found);
+        else
+            target = entry.english;
+    }
+}
+
+} // namespace
+
+std::span<const CatalogueEntry> catalogueEntries() {
+    return kEntries;
+}
+
+const CatalogueEntry& catalogueEntry(Msg msg) {
+    return kEntries[static_cast<std::size_t>(msg)];
+}
+
+std::string_view groupName(MsgGroup group) {
+    switch (group) {
+    case MsgGroup::Window:
+        return "Window";
+    case MsgGroup::StatusBar:
+        return "StatusBar";
+    case MsgGroup::Dialog:
+        return "Dialog";
+    case MsgGroup::Msg:
+        return "Msg";
+    case MsgGroup::Lines:
+        return "Lines";
+    }
+    return {};
+}
+
+const std::string& text(Msg msg) {
+    return texts()[static_cast<std::size_t>(msg)];
+}
+
+std::optional<Msg> msgByName(std::string_view name) {
+    for (const CatalogueEntry& entry : kEntries)
+        if (name == entry.name)
+            return entry.msg;
+    return std::nullopt;
+}
+
+void resetToDefaults() {
+    setStartTexts(texts());
+}
+
+LanguageLookup noLanguageLookup() {
+    return [](std::string_view, std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+void SetLangWnds(const LanguageLookup& lookup) {
+    fillGroup(MsgGroup::Window, lookup);
+}
+
+void SetLangStatusBars(const LanguageLookup& lookup) {
+    fillGroup(MsgGroup::StatusBar, lookup);
+}
+
+void SetLangDlgs(const LanguageLookup& lookup) {
+    fillGroup(MsgGroup::Dialog, lookup);
+}
+
+void SetLangMsgs(const LanguageLookup& lookup) {
+    fillGroup(MsgGroup::Msg, lookup);
+}
+
+void SetLangLines(const LanguageLookup& lookup) {
+    fillGroup(MsgGroup::Lines, lookup);
+}
+
+} // namespace velmora

@@ -1,15 +1,88 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
+// Every text the program's code shows the user (message boxes, questions, status texts, window
+// captions, file dialog titles and filters, connection log lines), named as the callers cite it. The
+// enumerators are in filling order, group by group.
 enum class Msg {
+    // Window
+    wndMainCapt,
+    wndDocCapt,
+    wndClipCapt,
+    // StatusBar
+    sbStatus,
+    sbMainOpen,
+    sbMainOpenFile,
+    sbMainOpenDown,
+    sbMainSaveFile,
+    sbMainSaveUp,
+    sbMainChange,
+    // Dialog
+    dlgAtscF8,
+    dlgCableF8,
+    dlgSatF8,
+    dlgTerrF8,
+    dlgTransF8,
+    dlgAExit,
+    dlgCExit,
+    dlgSExit,
+    dlgTExit,
+    dlgOpenTitle,
+    dlgOpenFilter,
+    dlgSaveXmlTitle,
+    dlgSaveXmlFilter,
+    dlgSaveLogTitle,
+    dlgSaveLogFilter,
+    // Msg
     msgDBEmptySt,
+    msgDBEmptyUp,
+    msgLogEmpty,
+    msgNoATSCItem,
+    msgNoCableItem,
+    msgNoSatItem,
+    msgNoTerrItem,
     msgErrCon,
     msgErrTelnet,
-    sbMainOpenDown,
-    sbMainSaveUp,
+    msgErrExt,
+    msgErrNoXml,
+    msgErrXmlLang,
+    msgErrXmlExp,
+    msgErrFileSat,
+    msgErrFileLang,
+    msgErrExpFlag,
+    msgErrExpPolar,
+    msgErrExpFEC,
+    msgErrExpSys,
+    msgErrExpMod,
+    msgErrExpPls,
+    msgErrExpInv,
+    msgErrExpRoll,
+    msgErrExpPilot,
+    msgErrExpBandwidth,
+    msgErrExpConst,
+    msgErrExpCodeRateHp,
+    msgErrExpCodeRateLp,
+    msgErrExpGuard,
+    msgErrExpTMode,
+    msgErrExpHierarchy,
+    msgErrExpAtsc,
+    msgErrExpCables,
+    msgErrExpSatellites,
+    msgErrExpTerrestrial,
+    msgErrMultiEdit,
+    msgClipEmpty,
+    msgClipNoTrans,
+    msgErrDocPdf,
+    msgNoPagesPdf,
+    // Lines
     linDownStart,
     linFtpConTime,
     linFtpConOK,
@@ -66,6 +139,47 @@ enum class Msg {
     linRecRstNo,
 };
 
-const std::string& text(Msg msg);
+// The group of an entry; its name is also the group element of the language file.
+enum class MsgGroup { Window, StatusBar, Dialog, Msg, Lines };
 
-}  // namespace velmora
+struct CatalogueEntry {
+    Msg msg;
+    const char* name;
+    MsgGroup group;
+    // The key in the language file, or nullptr for the entries no language changes.
+    const char* key;
+    const char* english;
+};
+
+inline constexpr std::size_t kCatalogueSize = 119;
+
+// The fixed table of all entries, in the order of Msg.
+std::span<const CatalogueEntry> catalogueEntries();
+const CatalogueEntry& catalogueEntry(Msg msg);
+std::string_view groupName(MsgGroup group);
+
+// The current text of an entry. The reference stays valid for the whole run; its content changes when
+// a language is applied. Read it when the text is shown, do not keep a copy.
+const std::string& text(Msg msg);
+// The entry with this exact name ("msgErrExpFEC"), or nothing.
+std::optional<Msg> msgByName(std::string_view name);
+// Back to the state at program start: every entry English, msgErrXmlLang with its start text.
+void resetToDefaults();
+
+// Yields the text of a key of a group in the selected language, or nothing when the language does not
+// provide it (for whatever reason).
+using LanguageLookup =
+    std::function<std::optional<std::string>(std::string_view group, std::string_view key)>;
+// A lookup that never finds anything: every entry it fills gets its English default.
+LanguageLookup noLanguageLookup();
+
+// Each fills every entry of its group, in catalogue order, from the lookup: a text found (even an
+// empty one) becomes the entry, a Window text prefixed with the program's version text; a key not
+// found gives the entry its English default. Entries without a key are left alone.
+void SetLangWnds(const LanguageLookup& lookup);
+void SetLangStatusBars(const LanguageLookup& lookup);
+void SetLangDlgs(const LanguageLookup& lookup);
+void SetLangMsgs(const LanguageLookup& lookup);
+void SetLangLines(const LanguageLookup& lookup);
+
+} // namespace velmora

@@ -47,8 +47,8 @@ struct CodeRow {
 };
 
 struct CodeTable {
-    const char* tableName;  // e.g. "stblPolar"
-    const char* valueColumn;  // e.g. "PolarValue"
+    const char* tableName;   // e.g. "stblPolar"
+    const char* valueColumn; // e.g. "PolarValue"
     const char* nameColumn;  // e.g. "PolarName"
     int nameSize;
     std::vector<CodeRow> rows;
@@ -64,20 +64,30 @@ public:
     CodeTable& operator[](CodeTableId id) { return m_tables[static_cast<size_t>(id)]; }
     const CodeTable& operator[](CodeTableId id) const { return m_tables[static_cast<size_t>(id)]; }
 
-    // The name of code in table id, cut to maxChars characters; empty when not found.
+    // The name of code in table id (first matching row), cut to maxChars characters; empty when
+    // the code is not in the table or id is CodeTableId::None.
     std::string lookup(CodeTableId id, int32_t code, int maxChars) const;
 
+    // Empties every table; names, columns and sizes stay.
     void clear();
 
 private:
     std::array<CodeTable, kCodeTableCount> m_tables;
 };
 
-// Fills the code tables from an Explanation.xml file. Every problem is reported through report
-// (already in the user's language, ready to show in a message box); it never throws.
+// Receives one finished message text (already in the user's language, ready for a message box).
 using MessageSink = std::function<void(const std::string& text)>;
-// The current catalogue text of a message entry, by its name ("msgErrExpFlag").
+// The current catalogue text of a message entry, e.g. text("msgErrExpFlag").
 using TextFn = std::function<std::string(const char* entryName)>;
-void loadExplanation(const std::string& path, CodeTables& tables, const MessageSink& report, const TextFn& text);
 
-}  // namespace velmora
+// Empties the code tables and fills them from an Explanation.xml file.
+// - File missing or not well-formed XML: msgErrXmlExp is reported once, every table stays empty.
+// - A section (atsc, cables, satellites, terrestrial) missing: its message, its tables stay empty.
+// - A parameter element missing: "<section>: " + its message, that table stays empty.
+// - A code element whose "index" is missing or not a decimal integer is skipped without a message:
+//   one bad line must not cost the user the rest of the names.
+// Never throws by itself (only what report or text throw passes through); libxml2 prints nothing.
+void loadExplanation(const std::string& path, CodeTables& tables, const MessageSink& report,
+                     const TextFn& text);
+
+} // namespace velmora

@@ -2,7 +2,6 @@
 
 #include "store/Values.h"
 
-#include <cstring>
 
 namespace velmora {
 namespace {
@@ -34,13 +33,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-int slotOfAttribute(const TableDesc& table, const char* attribute) {
-    for (const ColumnDesc& c : table.columns)
-        if (c.attribute && std::strcmp(c.attribute, attribute) == 0)
-            return c.slot;
-    return -1;
-}
-
 TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
     TransponderRow row;
     const std::vector<std::string_view> toks = tokens(segment);
@@ -53,7 +45,7 @@ TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
             if (q2 == std::string_view::npos || q2 == q1 + 1)
                 continue;  // no value between quotes: the attribute counts as missing
-            row.ints.set(slotOfAttribute(kind.transponder, name), parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
+            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
         }
     }
     if (!toks.empty() && toks.back().find('>') == std::string_view::npos && toks.size() > 1)

@@ -163,24 +163,30 @@ constexpr ColumnDesc kATransColumns[] = {
 };
 constexpr const char* kAScan[] = {"frequency", "modulation"};
 
+// The clipboard lists satellite attributes in written order and terrestrial ones with the system
+// before the constellation; cable and ATSC lines use their scan order.
+constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation",
+                                  "onid", "tsid", "is_id", "pls_mode", "pls_code", "t2mi_plp_id", "t2mi_pid",
+                                  "pilot", "inversion", "rolloff"};
+
 constexpr int8_t kFrequencyKey[] = {0};
 
 const KindDesc kKinds[] = {
     {Kind::Atsc, "locations", " ATSC: ", "atsc.xml", "A",
-     {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}},
-     {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan},
+     {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
+     {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
      false, 0, kFrequencyKey, false, false},
     {Kind::Cable, "cables", " Cable: ", "cables.xml", "C",
-     {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}},
-     {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan},
+     {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
+     {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
      false, 0, kFrequencyKey, false, true},
     {Kind::Satellite, "satellites", " satellites: ", "satellites.xml", "S",
-     {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}},
-     {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan},
+     {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
+     {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
      true, 1, kSKey, true, false},
     {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial.xml", "T",
-     {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}},
-     {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan},
+     {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
+     {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
      false, 0, kFrequencyKey, false, true},
 };
 
@@ -191,6 +197,13 @@ const KindDesc& kindDesc(Kind kind) { return kKinds[kindIndex(kind)]; }
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name) {
     for (const ColumnDesc& c : table.columns)
         if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view attribute) {
+    for (const ColumnDesc& c : table.columns)
+        if (c.attribute && attribute == c.attribute)
             return &c;
     return nullptr;
 }

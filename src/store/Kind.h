@@ -50,8 +50,10 @@ struct TableDesc {
     int textSlots;
     int activeSlot;  // integer slot of the active flag of transponders, -1 for entries
     int commentSize;
-    // Attribute names in the order the inactive-transponder text scan tests them.
+    // Attribute names in the order the inactive-transponder text scan and the paste test them.
     std::span<const char* const> scanOrder;
+    // Attribute names in the order a transponder line on the clipboard carries them.
+    std::span<const char* const> clipOrder;
 };
 
 struct KindDesc {
@@ -75,6 +77,8 @@ const KindDesc& kindDesc(Kind kind);
 
 // Column lookup by name within a table; nullptr when absent.
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name);
+// Column filled by a file attribute; nullptr when the table has none of that name.
+const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view attribute);
 
 // Slots of the columns every kind has.
 constexpr int kNameSlot = 0;     // entry text slot of the name

@@ -3,6 +3,7 @@
 #include "store/Errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,22 +41,30 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
+void writeFileAtomically(const std::string& shownPath, std::string_view bytes) {
+    // A target that is a link stays a link: the file it points to is replaced.
+    std::string path = shownPath;
+    if (char* real = ::realpath(shownPath.c_str(), nullptr)) {
+        struct stat link {};
+        if (::lstat(shownPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            path = real;
+        std::free(real);
+    }
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
-        fail(path, EISDIR);
+        fail(shownPath, EISDIR);
     if (exists && !S_ISREG(old.st_mode)) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd < 0)
-            fail(path, errno);
+            fail(shownPath, errno);
         if (!writeAll(fd, bytes)) {
             const int err = errno;
             ::close(fd);
-            fail(path, err);
+            fail(shownPath, err);
         }
         if (::close(fd) != 0)
-            fail(path, errno);
+            fail(shownPath, errno);
         return;
     }
 
@@ -65,11 +74,11 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     std::string tmp = folder + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        fail(path, errno);
+        fail(shownPath, errno);
     auto abandon = [&](int err) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        fail(path, err);
+        fail(shownPath, err);
     };
     if (!writeAll(fd, bytes))
         abandon(errno);
@@ -89,12 +98,12 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        fail(path, err);
+        fail(shownPath, err);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        fail(path, err);
+        fail(shownPath, err);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempDir.h"
 #include "receiver/TransferHooks.h"
 
 #include <atomic>
@@ -17,20 +18,6 @@ namespace velmora::test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, const std::string& bytes);
 // The test data folder of the receiver tests.
 fs::path receiverData();

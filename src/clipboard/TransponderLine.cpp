@@ -1,0 +1,172 @@
+#include "clipboard/TransponderLine.h"
+
+#include "store/Errors.h"
+#include "store/TDM.h"
+#include "store/TuningWriter.h"
+#include "store/Values.h"
+
+#include <charconv>
+
+namespace velmora {
+namespace {
+
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlankOrControl(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlankOrControl(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+        s.replace(pos, from.size(), to);
+}
+
+// Tokens at runs of blanks and control characters; a token that starts with a double quote runs
+// to the closing quote, blanks included, and loses its quotes.
+std::vector<std::string> tokenize(std::string_view text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isBlankOrControl(text[i]))
+            ++i;
+        if (i >= text.size())
+            break;
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            const size_t end = close == std::string_view::npos ? text.size() : close;
+            out.emplace_back(text.substr(i + 1, end - i - 1));
+            i = close == std::string_view::npos ? text.size() : close + 1;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && !isBlankOrControl(text[i]))
+            ++i;
+        out.emplace_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row) {
+    const int activeSlot = kind.transponder.activeSlot;
+    const bool active = row.ints.has(activeSlot) && row.ints.get(activeSlot) != 0;
+    std::string line = active ? "     <transponder" : "<!-- <transponder";
+    for (const char* name : kind.transponder.clipOrder) {
+        const ColumnDesc* c = findColumnByAttribute(kind.transponder, name);
+        if (!row.ints.has(c->slot))
+            continue;
+        line += ' ';
+        line += name;
+        line += "=\"";
+        line += std::to_string(row.ints.get(c->slot));
+        line += '"';
+    }
+    line += active ? "/>" : "/> -->";
+    if (!row.comment.empty()) {
+        line += "<!--";
+        if (row.comment.front() != ' ')
+            line += ' ';
+        line += row.comment;
+        if (row.comment.back() != ' ')
+            line += ' ';
+        line += "-->";
+    }
+    // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it back.
+    replaceAll(line, "&", "&amp;");
+    return line;
+}
+
+std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows) {
+    std::string text;
+    for (const TransponderRow* row : rows) {
+        text += buildTransponderLine(kind, *row);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view text) {
+    std::vector<TransponderLineParts> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = trim(text.substr(start, end - start));
+        if (line.starts_with("<!--") && line.find("<transponder") != std::string_view::npos) {
+            const size_t close = line.find("-->");
+            const size_t cut = close == std::string_view::npos ? line.size() : close + 3;
+            out.push_back({std::string(line.substr(0, cut)), std::string(line.substr(cut))});
+        } else if (line.starts_with("<transponder")) {
+            const size_t close = line.find("/>");
+            const size_t cut = close == std::string_view::npos ? line.size() : close + 2;
+            out.push_back({std::string(line.substr(0, cut)), std::string(line.substr(cut))});
+        }
+        if (end == text.size())
+            break;
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line) {
+    TransponderRow row;
+    row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
+    const std::vector<std::string> tokens = tokenize(line.transponder);
+    for (size_t t = 1; t < tokens.size(); ++t) {
+        const std::string& tok = tokens[t];
+        for (const char* name : kind.transponder.scanOrder) {
+            if (tok.find(name) == std::string::npos)
+                continue;
+            const size_t q1 = tok.find('"');
+            if (q1 == std::string::npos)
+                continue;  // a bare word such as a name in free text carries no value
+            const size_t q2 = tok.find('"', q1 + 1);
+            const std::string_view value =
+                std::string_view(tok).substr(q1 + 1, q2 == std::string::npos ? std::string::npos : q2 - q1 - 1);
+            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(value));
+        }
+    }
+    std::string_view comment = trim(line.comment);
+    if (comment.starts_with("<!--")) {
+        comment.remove_prefix(4);
+        const size_t close = comment.find("-->");
+        if (close != std::string_view::npos)
+            comment = comment.substr(0, close);
+        comment = trim(comment);
+    }
+    row.comment = std::string(comment);
+    replaceAll(row.comment, "&amp;", "&");
+    return row;
+}
+
+PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text) {
+    const KindDesc& desc = kindDesc(kind);
+    PasteResult result;
+    const std::vector<TransponderLineParts> lines = recogniseTransponderLines(text);
+    result.recognised = static_cast<int>(lines.size());
+    for (const TransponderLineParts& line : lines) {
+        ViewBatch batch(dm);
+        try {
+            TransponderRow values = parseTransponderLine(desc, line);
+            TransponderRow row = dm.newTransponder(kind);
+            row.ints = values.ints;
+            row.comment = std::move(values.comment);
+            dm.insertTransponder(kind, entryIndex, std::move(row));
+        } catch (const VelmoraError& e) {
+            result.error = e.what();
+            break;
+        }
+        EntryRow& entry = dm.data(kind).entries[entryIndex];
+        entry.count = static_cast<int32_t>(entry.transponders.size());
+        ++result.added;
+    }
+    return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/Kind.h"
+#include "store/Rows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class TDM;
+
+// The one-line text form of a transponder on the clipboard: five blanks and "<transponder" (or
+// "<!-- <transponder" when inactive), the attributes that hold a value in the kind's clipboard
+// order, "/>" (or "/> -->"), the comment part, and every "&" written as "&amp;".
+std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row);
+// The clipboard text of several rows: each line followed by CR LF.
+std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows);
+
+// One recognised clipboard line split into its transponder part and the rest.
+struct TransponderLineParts {
+    std::string transponder;  // from "<transponder" or "<!--" to "/>" or "-->" (or the line's end)
+    std::string comment;      // the rest of the line
+};
+
+// The transponder lines of a clipboard text, in order; every other line is skipped. Lines end at
+// CR LF, LF or a lone CR; blanks and control characters at both ends do not count.
+std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view text);
+
+// The values of one line as a row without identity: the active flag, every attribute whose name
+// a token contains, and the comment ("&amp;" in it back to "&"). Throws ConversionError when a
+// matching token's quoted value is not an integer.
+TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line);
+
+struct PasteResult {
+    int recognised = 0;  // transponder lines in the text
+    int added = 0;       // rows added before the end or the first error
+    std::string error;   // text of the error that stopped the paste, empty when none
+};
+
+// Adds one transponder per recognised line to the entry at entryIndex, line by line; each added
+// row is final. The first line that cannot be added (duplicate, not an integer) ends the paste
+// with nothing of that line added. The entry's count follows every added row.
+PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text);
+
+}  // namespace velmora

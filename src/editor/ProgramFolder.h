@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Knows where the program's own files are: the data it reads (Explanation.xml, Languages.xml, Doc/...)
+// and the files it writes (Velmora.ini, Temp.tmp, settings.tmp).
+//
+// The program folder is the folder named by the environment variable VELMORA_HOME when that is set
+// and not empty, else the folder of the running executable. Paths are built anew on every call, so a
+// change of the environment is seen at once.
+class ProgramFolder {
+public:
+    // Tells whether files can be created in a folder.
+    using WritableCheck = std::function<bool(const std::filesystem::path& folder)>;
+
+    // The program folder and the fallbacks taken from the environment and the executable's place.
+    ProgramFolder();
+    // Everything given: the program folder, the folders searched for data files after it (in order),
+    // the folder for written files when the program folder is not writable, and the writability test.
+    ProgramFolder(std::filesystem::path folder, std::vector<std::filesystem::path> dataFallbacks,
+                  std::filesystem::path userConfigFolder, WritableCheck isWritable);
+
+    const std::filesystem::path& folder() const { return m_folder; }
+
+    // A data file the program reads: in the program folder when it is there, else in the first fallback
+    // folder that holds it. When none holds it, the path in the program folder, so that a message about
+    // the missing file names the place where the program expects it.
+    std::filesystem::path dataFile(std::string_view name) const;
+
+    // A file the program writes: beside the program when the program folder is writable, else in the
+    // user's configuration folder, which is created when it does not exist yet. When even that cannot
+    // be created the path in it is still returned and the write itself reports the failure.
+    std::filesystem::path workFile(std::string_view name) const;
+
+    // The settings file, Velmora.ini.
+    std::filesystem::path settingsPath() const { return workFile("Velmora.ini"); }
+
+    // The folder of the running executable.
+    static std::filesystem::path executableFolder();
+    // $XDG_CONFIG_HOME/velmora when XDG_CONFIG_HOME is an absolute path, else ~/.config/velmora.
+    static std::filesystem::path defaultUserConfigFolder();
+    // True when a file can really be created in the folder. It tries, instead of looking at permission
+    // bits, because a read-only mount or a folder that does not exist refuses even a privileged user.
+    static bool canCreateFilesIn(const std::filesystem::path& folder);
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::filesystem::path> m_dataFallbacks;
+    std::filesystem::path m_userConfigFolder;
+    WritableCheck m_isWritable;
+};
+
+} // namespace velmora

@@ -1,0 +1,154 @@
+#include "clipboard/TransponderLine.h"
+#include "store/Errors.h"
+#include "store/TDM.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+TransponderRow row(Kind kind, std::initializer_list<std::pair<const char*, int>> values, const char* comment = "") {
+    TransponderRow r;
+    for (auto [column, value] : values)
+        r.ints.set(findColumn(kindDesc(kind).transponder, column)->slot, value);
+    r.comment = comment;
+    return r;
+}
+
+}  // namespace
+
+TEST(TransponderLine, LinesOfEachKind) {
+    struct Case { Kind kind; TransponderRow row; const char* line; };
+    const Case cases[] = {
+        {Kind::Satellite,
+         row(Kind::Satellite, {{"MyActive", 1}, {"frequency", 10729000}, {"symbol_rate", 22000000}, {"polarization", 0},
+                               {"fec_inner", 2}, {"system", 1}, {"modulation", 2}}),
+         R"(     <transponder frequency="10729000" symbol_rate="22000000" polarization="0" fec_inner="2" system="1" modulation="2"/>)"},
+        // Absent active flag is inactive; optional columns in clipboard order (pls_mode before pls_code).
+        {Kind::Satellite, row(Kind::Satellite, {{"frequency", 1}, {"pls_code", 7}, {"pls_mode", 1}, {"Pilot", 2}, {"RollOff", 3}}, "x"),
+         R"(<!-- <transponder frequency="1" pls_mode="1" pls_code="7" pilot="2" rolloff="3"/> --><!-- x -->)"},
+        {Kind::Cable, row(Kind::Cable, {{"CActive", 1}, {"CFrequency", -5}, {"CSystem", 0}}, " both "),
+         R"(     <transponder frequency="-5" system="0"/><!-- both -->)"},
+        {Kind::Terrestrial, row(Kind::Terrestrial, {{"TActive", 0}, {"TFrequency", 474000000}, {"TConst", 2}, {"TSystem", 1}}, "R&D <a>"),
+         R"(<!-- <transponder centre_frequency="474000000" system="1" constellation="2"/> --><!-- R&amp;D <a> -->)"},
+        {Kind::Atsc, row(Kind::Atsc, {{"AActive", 1}, {"AFrequency", 57000000}, {"AModulation", 7}}),
+         R"(     <transponder frequency="57000000" modulation="7"/>)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(buildTransponderLine(kindDesc(c.kind), c.row), c.line);
+    const TransponderRow a = cases[4].row, b = cases[4].row;
+    EXPECT_EQ(buildClipboardText(kindDesc(Kind::Atsc), {&a, &b}),
+              std::string(cases[4].line) + "\r\n" + cases[4].line + "\r\n");
+}
+
+TEST(TransponderLine, RecognisesOnlyTransponderLines) {
+    const std::string text =
+        "\t\t<transponder frequency=\"1\" polarization=\"0\" />\r\n"         // from a tuning file, tabs in front
+        "<!-- plain comment -->\n"                                          // no tag: skipped
+        "\t\t<!-- <transponder frequency=\"2\"/> --> <!-- note -->\r"       // inactive line of a file
+        "<sat name=\"x\">\n"
+        "  <transponder frequency=\"3\" remark\n"                           // no "/>": up to the end
+        "<!-- <transponder frequency=\"4\"\n"                               // no "-->": up to the end
+        "<Transponder frequency=\"5\"/>\n";                                 // case matters
+    const auto lines = recogniseTransponderLines(text);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].transponder, "<transponder frequency=\"1\" polarization=\"0\" />");
+    EXPECT_EQ(lines[0].comment, "");
+    EXPECT_EQ(lines[1].transponder, "<!-- <transponder frequency=\"2\"/> -->");
+    EXPECT_EQ(lines[1].comment, " <!-- note -->");
+    EXPECT_EQ(lines[2].transponder, "<transponder frequency=\"3\" remark");
+    EXPECT_EQ(lines[3].transponder, "<!-- <transponder frequency=\"4\"");
+}
+
+TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
+    const KindDesc& sat = kindDesc(Kind::Satellite);
+    const KindDesc& cable = kindDesc(Kind::Cable);
+    // A terrestrial line on the satellite page: centre_frequency sets frequency; system and inversion match.
+    const TransponderRow t = parseTransponderLine(
+        sat, {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" constellation="2" inversion="2"/>)", ""});
+    EXPECT_EQ(t.ints.get(0), 474000000);
+    EXPECT_EQ(t.ints.get(4), 1);
+    EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "Inverze")->slot), 2);
+    EXPECT_EQ(t.ints.present, (1u << 0) | (1u << 4) | (1u << 14) | (1u << 16));
+    // A satellite line on the cable page sets only the five cable columns.
+    const TransponderRow c = parseTransponderLine(
+        cable, {R"(<transponder frequency="1" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="4" is_id="9"/>)", ""});
+    EXPECT_EQ(c.ints.present, 0b111111u);
+    EXPECT_EQ(c.ints.get(4), 1);
+    // A free word and a quoted token with blanks carry no value; the last match wins.
+    const TransponderRow w = parseTransponderLine(
+        sat, {R"(<transponder frequency="5" "frequency of mine" frequency="6" polarization />)", " <!-- a &amp; b --> tail"});
+    EXPECT_EQ(w.ints.get(0), 6);
+    EXPECT_FALSE(w.ints.has(2));
+    EXPECT_EQ(w.comment, "a & b");
+    EXPECT_THROW(parseTransponderLine(sat, {R"(<transponder frequency="" />)", ""}), ConversionError);
+    EXPECT_THROW(parseTransponderLine(sat, {R"(<transponder frequency="12/>)", ""}), ConversionError);
+}
+
+TEST(TransponderLine, CopyAndPasteIntoAnotherEntryKeepsEverything) {
+    for (Kind kind : kAllKinds) {
+        const KindDesc& desc = kindDesc(kind);
+        TDM dm;
+        const int from = dm.insertEntry(kind, dm.newEntry(kind));
+        EntryRow other = dm.newEntry(kind);
+        other.texts[kNameSlot] = "zzz";
+        dm.insertEntry(kind, other);
+        std::vector<TransponderRow> made;
+        for (int i = 0; i < 3; ++i) {
+            TransponderRow t = dm.newTransponder(kind);
+            for (const ColumnDesc& c : desc.transponder.columns)
+                if (c.attribute)
+                    t.ints.set(c.slot, 100 * i + c.slot);
+            t.ints.set(desc.transponder.activeSlot, i % 2);
+            t.comment = i == 0 ? "" : (i == 1 ? "R&D -- x" : " spaced ");
+            dm.insertTransponder(kind, from, t);
+        }
+        std::vector<const TransponderRow*> rows;
+        for (const TransponderRow& t : dm.data(kind).entries[from].transponders)
+            rows.push_back(&t);
+        const std::string text = buildClipboardText(desc, rows);
+
+        const int to = dm.findEntry(kind, other.id);
+        const PasteResult r = pasteTransponders(dm, kind, to, text);
+        EXPECT_EQ(r.recognised, 3);
+        EXPECT_EQ(r.added, 3);
+        EXPECT_EQ(r.error, "");
+        const auto& src = dm.data(kind).entries[from].transponders;
+        const auto& dst = dm.data(kind).entries[to].transponders;
+        ASSERT_EQ(dst.size(), 3u);
+        EXPECT_EQ(dm.data(kind).entries[to].count, 3);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(dst[i].ints.present, src[i].ints.present);
+            for (int s = 0; s < kMaxTransponderSlots; ++s)
+                EXPECT_EQ(dst[i].ints.get(s), src[i].ints.get(s));
+            // The blanks added around a comment by the copy do not come back.
+            EXPECT_EQ(dst[i].comment, i == 2 ? "spaced" : src[i].comment);
+            EXPECT_NE(dst[i].id, src[i].id);
+        }
+    }
+}
+
+TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
+    TDM dm;
+    const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+    const std::string text = "<transponder frequency=\"1\" polarization=\"0\"/>\r\n"
+                             "<transponder frequency=\"2\" polarization=\"0\"/>\r\n"
+                             "<transponder frequency=\"1\" polarization=\"0\"/>\r\n"
+                             "<transponder frequency=\"3\" polarization=\"0\"/>\r\n";
+    std::vector<TDM::ViewEvent> events;
+    dm.addViewListener([&](TDM::ViewEvent ev) { events.push_back(ev); });
+    const PasteResult r = pasteTransponders(dm, Kind::Satellite, e, text);
+    EXPECT_EQ(r.recognised, 4);
+    EXPECT_EQ(r.added, 2);
+    EXPECT_NE(r.error.find("Key violation"), std::string::npos);
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[e].transponders.size(), 2u);
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[e].count, 2);
+    EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(events.back(), TDM::ViewEvent::Connect);
+
+    const PasteResult bad = pasteTransponders(dm, Kind::Satellite, e, "<transponder frequency=\"7x\"/>");
+    EXPECT_EQ(bad.added, 0);
+    EXPECT_EQ(bad.error, "'7x' is not a valid integer value");
+    EXPECT_EQ(pasteTransponders(dm, Kind::Satellite, e, "no lines here\r\n").recognised, 0);
+}

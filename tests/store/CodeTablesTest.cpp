@@ -1,0 +1,368 @@
+#include "store/CodeTables.h"
+#include "ExplanationTexts.h"
+#include "store/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+using CI = CodeTableId;
+
+std::string testData(const char* name) {
+    return std::string(VELMORA_TEST_DATA) + "/" + name;
+}
+
+// Loads a parameter file with the English texts and returns every reported message in order.
+std::vector<std::string> load(const std::string& path, CodeTables& tables) {
+    std::vector<std::string> messages;
+    loadExplanation(
+        path, tables, [&](const std::string& text) { messages.push_back(text); },
+        &test::englishExplanationText);
+    return messages;
+}
+
+bool allEmpty(const CodeTables& tables) {
+    for (int i = 0; i < kCodeTableCount; ++i)
+        if (!tables[static_cast<CI>(i)].rows.empty())
+            return false;
+    return true;
+}
+
+// A fresh folder under the system's temp folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "velmora-codes-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder");
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    std::string write(const char* name, const std::string& content) const {
+        const fs::path file = m_path / name;
+        std::ofstream(file, std::ios::binary) << content;
+        return file.string();
+    }
+    std::string path(const char* name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+// Every parameter element of the file: section, element, table and catalogue entry when missing.
+struct Param {
+    const char* section;
+    const char* element;
+    CI table;
+    const char* message;
+};
+
+const Param kParams[] = {
+    {"atsc", "paramflag", CI::atblFlag, "msgErrExpFlag"},
+    {"atsc", "parammod", CI::atblMod, "msgErrExpMod"},
+    {"cables", "paramflag", CI::ctblFlag, "msgErrExpFlag"},
+    {"cables", "parammod", CI::ctblMod, "msgErrExpMod"},
+    {"cables", "paramfec", CI::ctblFEC, "msgErrExpFEC"},
+    {"cables", "paramsys", CI::ctblSys, "msgErrExpSys"},
+    {"satellites", "paramflag", CI::stblFlag, "msgErrExpFlag"},
+    {"satellites", "parampolar", CI::stblPolar, "msgErrExpPolar"},
+    {"satellites", "paramfec", CI::stblFEC, "msgErrExpFEC"},
+    {"satellites", "paramsys", CI::stblSys, "msgErrExpSys"},
+    {"satellites", "parammod", CI::stblMod, "msgErrExpMod"},
+    {"satellites", "parampls", CI::stblPLSM, "msgErrExpPls"},
+    {"satellites", "paraminv", CI::stblInv, "msgErrExpInv"},
+    {"satellites", "paramroll", CI::stblRoll, "msgErrExpRoll"},
+    {"satellites", "parampilot", CI::stblPilot, "msgErrExpPilot"},
+    {"terrestrial", "paramflag", CI::ttblFlag, "msgErrExpFlag"},
+    {"terrestrial", "paramsys", CI::ttblSys, "msgErrExpSys"},
+    {"terrestrial", "paraminv", CI::ttblInv, "msgErrExpInv"},
+    {"terrestrial", "parambandwidth", CI::ttblBand, "msgErrExpBandwidth"},
+    {"terrestrial", "paramconst", CI::ttblConst, "msgErrExpConst"},
+    {"terrestrial", "paramcrate_hp", CI::ttblCoderate_hp, "msgErrExpCodeRateHp"},
+    {"terrestrial", "paramcrate_lp", CI::ttblCoderate_lp, "msgErrExpCodeRateLp"},
+    {"terrestrial", "paramgint", CI::ttblGuard, "msgErrExpGuard"},
+    {"terrestrial", "paramtmode", CI::ttblTransMode, "msgErrExpTMode"},
+    {"terrestrial", "paramhinf", CI::ttblHierarchy, "msgErrExpHierarchy"},
+};
+
+// A parameter file in which every table gets the single code 7 named after the table itself,
+// with the parameter element `omit` left out (nullptr: nothing left out).
+std::string fileWithout(const Param* omit, const CodeTables& names) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<explanation>\n";
+    const char* open = nullptr;
+    for (const Param& p : kParams) {
+        if (open == nullptr || std::string(open) != p.section) {
+            if (open != nullptr)
+                xml += std::string("</") + open + ">\n";
+            open = p.section;
+            xml += std::string("<") + open + ">\n";
+        }
+        if (&p == omit)
+            continue;
+        xml += std::string("<") + p.element + "><code index=\"7\" description=\"" + names[p.table].tableName +
+               "\"/></" + p.element + ">\n";
+    }
+    xml += std::string("</") + open + ">\n</explanation>\n";
+    return xml;
+}
+
+} // namespace
+
+TEST(CodeTables, EveryTableHasItsNamesAndSizeInEnumOrder) {
+    struct Shape {
+        CI id;
+        const char* table;
+        const char* value;
+        const char* name;
+        int size;
+    };
+    const Shape shapes[] = {
+        {CI::stblFlag, "stblFlag", "FlagValue", "FlagName", 40},
+        {CI::stblPolar, "stblPolar", "PolarValue", "PolarName", 20},
+        {CI::stblFEC, "stblFEC", "FECValue", "FECName", 20},
+        {CI::stblSys, "stblSys", "SysValue", "SysName", 10},
+        {CI::stblMod, "stblMod", "ModValue", "ModName", 10},
+        {CI::stblPLSM, "stblPLSM", "PLSMValue", "PLSMName", 10},
+        {CI::stblInv, "stblInv", "InvValue", "InvName", 10},
+        {CI::stblRoll, "stblRoll", "RollValue", "RollName", 20},
+        {CI::stblPilot, "stblPilot", "PilotValue", "PilotName", 10},
+        {CI::ctblFlag, "ctblFlag", "FlagValue", "FlagName", 40},
+        {CI::ctblMod, "ctblMod", "ModValue", "ModName", 10},
+        {CI::ctblSys, "ctblSys", "SysValue", "SysName", 10},
+        {CI::ctblFEC, "ctblFEC", "FecValue", "FecName", 20},
+        {CI::ttblFlag, "ttblFlag", "FlagValue", "FlagName", 40},
+        {CI::ttblSys, "ttblSys", "SysValue", "SysName", 10},
+        {CI::ttblInv, "ttblInv", "InvValue", "InvName", 10},
+        {CI::ttblBand, "ttblBand", "BandValue", "BandName", 10},
+        {CI::ttblConst, "ttblConst", "ConstValue", "ConstName", 10},
+        {CI::ttblCoderate_hp, "ttblCoderate_hp", "CodeRateHpValue", "CodeRateHpName", 10},
+        {CI::ttblCoderate_lp, "ttblCoderate_lp", "CodeRateLpValue", "CodeRateLpName", 10},
+        {CI::ttblGuard, "ttblGuard", "GuardValue", "GuardName", 10},
+        {CI::ttblTransMode, "ttblTransMode", "TransModeValue", "TransModeName", 10},
+        {CI::ttblHierarchy, "ttblHierarchy", "HierarchyValue", "HierarchyName", 10},
+        {CI::atblFlag, "atblFlag", "FlagValue", "FlagName", 40},
+        {CI::atblMod, "atblMod", "ModValue", "ModName", 10},
+    };
+    ASSERT_EQ(std::size(shapes), size_t(kCodeTableCount));
+    const CodeTables tables;
+    for (const Shape& s : shapes) {
+        const CodeTable& t = tables[s.id];
+        EXPECT_STREQ(t.tableName, s.table);
+        EXPECT_STREQ(t.valueColumn, s.value) << s.table;
+        EXPECT_STREQ(t.nameColumn, s.name) << s.table;
+        EXPECT_EQ(t.nameSize, s.size) << s.table;
+        EXPECT_TRUE(t.rows.empty()) << s.table;
+    }
+}
+
+TEST(CodeTables, FindTakesTheFirstRowAndLookupCutsToTheColumn) {
+    CodeTables tables;
+    tables[CI::stblRoll].rows = {{0, "0.35"}, {3, "Automatic roll-off"}, {3, "second"}};
+    // "Circular Right" in Czech letters: cut by characters, never inside one.
+    tables[CI::stblPolar].rows = {{3, "Kruhov\xC3\xA1 prav\xC3\xA1"}};
+
+    ASSERT_NE(tables[CI::stblRoll].find(3), nullptr);
+    EXPECT_EQ(*tables[CI::stblRoll].find(3), "Automatic roll-off");
+    EXPECT_EQ(tables[CI::stblRoll].find(1), nullptr);
+
+    struct Case {
+        CI id;
+        int32_t code;
+        int width;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{CI::stblRoll, 3, 20, "Automatic roll-off"},
+             Case{CI::stblRoll, 3, 10, "Automatic "}, // RollOffLookup is narrower than RollName
+             Case{CI::stblRoll, 0, 10, "0.35"}, Case{CI::stblRoll, 1, 10, ""}, // not in the table
+             Case{CI::stblPolar, 3, 7, "Kruhov\xC3\xA1"},                      // 7 characters in 8 bytes
+             Case{CI::stblFEC, 3, 20, ""},                                     // empty table
+             Case{CI::None, 3, 20, ""}, // a column without a code table
+         })
+        EXPECT_EQ(tables.lookup(c.id, c.code, c.width), c.expected) << int(c.id) << " " << c.code;
+
+    tables.clear();
+    EXPECT_TRUE(allEmpty(tables));
+    EXPECT_STREQ(tables[CI::stblRoll].tableName, "stblRoll");
+    EXPECT_EQ(tables[CI::stblRoll].nameSize, 20);
+}
+
+TEST(CodeTables, ShippedExplanationFillsEveryTableWithoutAMessage) {
+    CodeTables tables;
+    const std::vector<std::string> messages =
+        load(std::string(VELMORA_SOURCE_DATA) + "/Explanation.xml", tables);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    // No name may have been cut: each must fit its column as written in the file.
+    struct Case {
+        CI id;
+        int32_t code;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{CI::stblPolar, 2, "Circular Left"},
+             Case{CI::stblPolar, 3, "Circular Right"},
+             Case{CI::stblFEC, 9, "9/10"},
+             Case{CI::stblFEC, 15, "None"},
+             Case{CI::stblSys, 1, "DVB-S2"},
+             Case{CI::stblMod, 4, "16APSK"},
+             Case{CI::stblPLSM, 2, "Combo"},
+             Case{CI::stblInv, 2, "Auto"},
+             Case{CI::stblRoll, 2, "0.20"},
+             Case{CI::stblPilot, 1, "On"},
+             Case{CI::ctblMod, 6, "Auto (6)"},
+             Case{CI::ctblSys, 1, "Annex C"},
+             Case{CI::ctblFEC, 10, "6/7"},
+             Case{CI::ttblSys, -1, "DVB-T/T2"},
+             Case{CI::ttblInv, 0, "Off"},
+             Case{CI::ttblBand, 5, "1.712 MHz"},
+             Case{CI::ttblConst, 4, "QAM256"},
+             Case{CI::ttblCoderate_hp, 9, "4/5"},
+             Case{CI::ttblCoderate_lp, 5, "Auto"},
+             Case{CI::ttblGuard, 7, "19/256"},
+             Case{CI::ttblTransMode, 6, "32k"},
+             Case{CI::ttblHierarchy, 3, "4"},
+             Case{CI::atblMod, 7, "16VSB"},
+         })
+        EXPECT_EQ(tables.lookup(c.id, c.code, 40), c.name) << tables[c.id].tableName << " " << c.code;
+
+    // The flags are a bit mask: every combination is listed in every kind and names its bits.
+    const char* bitWords[] = {"scan", "BAT", "ONIT", "NITs"};
+    for (CI flags : {CI::atblFlag, CI::ctblFlag, CI::stblFlag, CI::ttblFlag}) {
+        ASSERT_EQ(tables[flags].rows.size(), 16u) << tables[flags].tableName;
+        for (int32_t value = 0; value < 16; ++value) {
+            const std::string* name = tables[flags].find(value);
+            ASSERT_NE(name, nullptr) << tables[flags].tableName << " " << value;
+            for (int bit = 0; bit < 4; ++bit) {
+                const bool named = name->find(bitWords[bit]) != std::string::npos ||
+                                   (bit == 0 && name->find("Scan") != std::string::npos);
+                EXPECT_EQ(named, (value & (1 << bit)) != 0) << *name;
+            }
+        }
+        EXPECT_EQ(*tables[flags].find(0), "None");
+        EXPECT_EQ(*tables[flags].find(5), "Network scan + Use ONIT");
+    }
+
+    for (int i = 0; i < kCodeTableCount; ++i)
+        EXPECT_FALSE(tables[static_cast<CI>(i)].rows.empty()) << tables[static_cast<CI>(i)].tableName;
+}
+
+TEST(CodeTables, OnlySatellitesSectionReportsTheOtherThreeInOrder) {
+    CodeTables tables;
+    const std::vector<std::string> messages = load(testData("explanation-only-satellites.xml"), tables);
+    const std::vector<std::string> expected = {
+        "There is no Atsc section in the Explanation.xml file.",
+        "There is no Cables section in the Explanation.xml file.",
+        "There is no Terrestrial section in the Explanation.xml file.",
+    };
+    EXPECT_EQ(messages, expected);
+
+    for (const Param& p : kParams) {
+        const bool satellite = std::string(p.section) == "satellites";
+        // The file's parampilot element is empty: an empty table and no message.
+        const bool filled = satellite && p.table != CI::stblPilot;
+        EXPECT_EQ(!tables[p.table].rows.empty(), filled) << tables[p.table].tableName;
+    }
+    EXPECT_EQ(tables.lookup(CI::stblFlag, 9, 40), "Network scan + Skip known NITs");
+    EXPECT_EQ(tables.lookup(CI::stblFEC, 3, 20), "3/4");
+}
+
+TEST(CodeTables, CodesKeepFileOrderSkipCommentsAndUnusableIndexes) {
+    CodeTables tables;
+    load(testData("explanation-only-satellites.xml"), tables);
+
+    // Comments are skipped; a code without an index or with a non-decimal one is left out; a
+    // missing description gives an empty name; any element name counts as a code; the second
+    // parampolar element is ignored.
+    const std::vector<CodeRow>& polar = tables[CI::stblPolar].rows;
+    ASSERT_EQ(polar.size(), 5u);
+    const int32_t values[] = {0, 2, 2, 3, 1};
+    const char* names[] = {"Horizontal", "Circular Left", "Second with index 2", "", "Vertical"};
+    for (size_t i = 0; i < polar.size(); ++i) {
+        EXPECT_EQ(polar[i].value, values[i]) << i;
+        EXPECT_EQ(polar[i].name, names[i]) << i;
+    }
+    // Two codes with one index: the first one's name is shown.
+    EXPECT_EQ(tables.lookup(CI::stblPolar, 2, 20), "Circular Left");
+    EXPECT_EQ(tables[CI::stblPolar].find(5), nullptr);
+
+    // Descriptions are cut to the name column (20 for roll-off), counted in characters.
+    const std::vector<CodeRow>& roll = tables[CI::stblRoll].rows;
+    ASSERT_EQ(roll.size(), 2u);
+    EXPECT_EQ(roll[0].name, "twenty-five characte");
+    EXPECT_EQ(charCount(roll[1].name), 20u);
+    EXPECT_EQ(roll[1].name.size(), 40u);
+    // And the grid's roll-off column is narrower still.
+    EXPECT_EQ(tables.lookup(CI::stblRoll, 0, 10), "twenty-fiv");
+}
+
+TEST(CodeTables, EachMissingParameterElementGivesOneMessageWithItsKind) {
+    const TempDir dir;
+    const CodeTables names;
+    for (const Param& omitted : kParams) {
+        const std::string path = dir.write("Explanation.xml", fileWithout(&omitted, names));
+        CodeTables tables;
+        const std::vector<std::string> messages = load(path, tables);
+        ASSERT_EQ(messages.size(), 1u) << omitted.section << "/" << omitted.element;
+        EXPECT_EQ(messages[0],
+                  std::string(omitted.section) + ": " + test::englishExplanationText(omitted.message));
+        // Every other element filled its own table, and only that one.
+        for (const Param& p : kParams) {
+            if (&p == &omitted)
+                EXPECT_TRUE(tables[p.table].rows.empty()) << names[p.table].tableName;
+            else
+                EXPECT_EQ(tables.lookup(p.table, 7, 40),
+                          cutText(names[p.table].tableName, names[p.table].nameSize))
+                    << omitted.element;
+        }
+    }
+}
+
+TEST(CodeTables, MissingOrBrokenFileReportsOnceAndLeavesEveryTableEmpty) {
+    const TempDir dir;
+    const std::string paths[] = {
+        dir.path("Explanation.xml"), // not there
+        testData("broken-explanation.xml"), dir.write("empty.xml", ""),
+        dir.path(""), // a folder
+    };
+    for (const std::string& path : paths) {
+        CodeTables tables;
+        // Filled from an earlier load: nothing of it may survive.
+        load(testData("explanation-only-satellites.xml"), tables);
+        ASSERT_FALSE(allEmpty(tables));
+
+        testing::internal::CaptureStderr();
+        const std::vector<std::string> messages = load(path, tables);
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{"Explanation.xml does not exist. I can't load the parameters."})
+            << path;
+        EXPECT_TRUE(allEmpty(tables)) << path;
+        EXPECT_EQ(printed, "") << path;
+    }
+}
+
+TEST(CodeTables, MessagesComeFromTheCurrentCatalogue) {
+    const TempDir dir;
+    const CodeTables names;
+    const std::string path = dir.write("Explanation.xml", fileWithout(&kParams[1], names));
+    CodeTables tables;
+    std::vector<std::string> messages;
+    loadExplanation(
+        path, tables, [&](const std::string& text) { messages.push_back(text); },
+        [](const char* entry) { return std::string("[") + entry + "]"; });
+    EXPECT_EQ(messages, std::vector<std::string>{"atsc: [msgErrExpMod]"});
+}

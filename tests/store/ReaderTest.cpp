@@ -1,0 +1,223 @@
+#include "TempDir.h"
+#include "store/Errors.h"
+#include "store/TDM.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+int slotOf(Kind kind, const char* column) { return findColumn(kindDesc(kind).transponder, column)->slot; }
+
+struct Loaded {
+    TempDir dir;
+    TDM dm;
+    Kind kind;
+    Loaded(Kind k, const std::string& xml) : kind(k) { dm.load(k, dir.write("in.xml", xml)); }
+    const std::vector<EntryRow>& entries() const { return dm.data(kind).entries; }
+    const TransponderRow& trans(size_t e, size_t t) const { return entries().at(e).transponders.at(t); }
+    int32_t value(size_t e, size_t t, const char* column) const { return trans(e, t).ints.get(slotOf(kind, column)); }
+    bool has(size_t e, size_t t, const char* column) const { return trans(e, t).ints.has(slotOf(kind, column)); }
+    bool active(size_t e, size_t t) const {
+        const int s = kindDesc(kind).transponder.activeSlot;
+        return trans(e, t).ints.has(s) && trans(e, t).ints.get(s);
+    }
+};
+
+std::string satFile(const std::string& body) { return kDecl + "<satellites>\n" + body + "</satellites>\n"; }
+
+}  // namespace
+
+TEST(Reader, CommentsInEveryPosition) {
+    Loaded f(Kind::Satellite, satFile(R"(
+  <sat name="A" flags="0" position="192">
+    <!-- entry comment -->
+    <transponder frequency="100" symbol_rate="1" polarization="0" fec_inner="0" system="0" modulation="0"/>
+    <!-- first --><!-- second wins -->
+    <!-- <transponder frequency="200" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="2" is_id="5"/> --><!-- behind inactive -->
+    <!-- <transponder frequency="300" polarization="1" remark -->
+  </sat>
+  <sat name="B" position="130"><!-- <transponder frequency="1" polarization="0"/> --></sat>
+  <sat name="C" position="-300"><!-- only a note --></sat>
+)"));
+    ASSERT_EQ(f.entries().size(), 3u);
+    // Sorted by position: -300, 130, 192.
+    EXPECT_EQ(f.entries()[0].texts[kNameSlot], "C");
+    EXPECT_EQ(f.entries()[0].comment, " only a note ");
+    EXPECT_EQ(f.entries()[0].count, 0);
+    // A comment holding a tag in the first position is a transponder, not the entry comment.
+    EXPECT_EQ(f.entries()[1].comment, "");
+    ASSERT_EQ(f.entries()[1].transponders.size(), 1u);
+    EXPECT_FALSE(f.active(1, 0));
+
+    const EntryRow& a = f.entries()[2];
+    EXPECT_EQ(a.comment, " entry comment ");
+    ASSERT_EQ(a.count, 3);
+    EXPECT_TRUE(f.active(2, 0));
+    EXPECT_EQ(f.trans(2, 0).comment, " second wins ");
+    EXPECT_FALSE(f.active(2, 1));
+    EXPECT_EQ(f.value(2, 1, "fec_inner"), 3);
+    EXPECT_EQ(f.value(2, 1, "is_id"), 5);
+    EXPECT_FALSE(f.has(2, 1, "onid"));
+    EXPECT_EQ(f.trans(2, 1).comment, " behind inactive ");
+    // Hand-made comment: two values and the free word as its comment, the rest at defaults.
+    EXPECT_EQ(f.value(2, 2, "frequency"), 300);
+    EXPECT_EQ(f.value(2, 2, "polarization"), 1);
+    EXPECT_FALSE(f.has(2, 2, "symbol_rate"));
+    EXPECT_EQ(f.trans(2, 2).comment, "remark");
+}
+
+TEST(Reader, CommentWithSeveralTransponderTagsGivesOneRowEach) {
+    Loaded f(Kind::Cable, kDecl + R"(<cables><cable name="N" flags="1">
+    <transponder frequency="650000" symbol_rate="6900" fec_inner="5" modulation="5" />
+    <!-- SID Transponders
+	<transponder frequency="362000" symbol_rate="6510" fec_inner="5" modulation="5" />
+	<transponder frequency="602000" symbol_rate="6890" fec_inner="4" modulation="3" />
+	-->
+</cable></cables>)");
+    const EntryRow& e = f.entries().at(0);
+    ASSERT_EQ(e.count, 3);
+    EXPECT_EQ(f.value(0, 0, "CFrequency"), 362000);
+    EXPECT_EQ(f.trans(0, 0).comment, "SID Transponders");
+    EXPECT_FALSE(f.active(0, 0));
+    EXPECT_EQ(f.value(0, 1, "CFrequency"), 602000);
+    EXPECT_EQ(f.value(0, 1, "CFec"), 4);
+    EXPECT_EQ(f.value(0, 1, "CModulation"), 3);
+    EXPECT_EQ(f.trans(0, 1).comment, "");
+    EXPECT_TRUE(f.active(0, 2));
+}
+
+TEST(Reader, StrayTextIsNoTransponderAndDoesNotCount) {
+    Loaded f(Kind::Terrestrial, kDecl + R"(<locations><terrestrial name="R" flags="5">
+    <transponder centre_frequency="594000000" bandwidth="0" /> <!-- Ch 36 -->>
+    <transponder centre_frequency="602000000" bandwidth="0" />
+</terrestrial></locations>)");
+    ASSERT_EQ(f.entries().at(0).count, 2);
+    EXPECT_EQ(f.trans(0, 0).comment, " Ch 36 ");
+    EXPECT_EQ(f.value(0, 1, "TFrequency"), 602000000);
+}
+
+TEST(Reader, SecondCommentBeforeAnyTransponderJoinsEntryComment) {
+    Loaded f(Kind::Atsc, kDecl + R"(<locations><atsc name="X"><!--one--><!--two--></atsc></locations>)");
+    EXPECT_EQ(f.entries().at(0).comment, "one two");
+}
+
+TEST(Reader, SatFeedValues) {
+    Loaded f(Kind::Cable, kDecl + R"(<cables>
+<cable name="a" satfeed="false"/><cable name="b" satfeed="TRUE"/><cable name="c"/>
+<cable name="d" satfeed=""/><cable name="e" satfeed="2"/></cables>)");
+    const int slot = findColumn(kindDesc(Kind::Cable).entry, "CSatFeed")->slot;
+    struct Want { bool present; int value; };
+    const Want want[] = {{true, 0}, {true, 1}, {false, 0}, {true, 0}, {true, 1}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(f.entries()[i].ints.has(slot), want[i].present) << i;
+        if (want[i].present) {
+            EXPECT_EQ(f.entries()[i].ints.get(slot), want[i].value) << i;
+        }
+    }
+}
+
+TEST(Reader, MultistreamTransponderSharingFrequencyAndPolarizationAreKept) {
+    Loaded f(Kind::Satellite, satFile(R"(<sat name="S" position="1">
+<transponder frequency="100" polarization="0" is_id="1" pls_code="0" pls_mode="0"/>
+<transponder frequency="100" polarization="0" is_id="2" pls_code="0" pls_mode="0"/>
+<transponder frequency="100" polarization="0" symbol_rate="5"/>
+<transponder frequency="100" polarization="0"/>
+</sat>)"));
+    EXPECT_EQ(f.entries()[0].count, 4);
+}
+
+TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
+    TempDir dir;
+    TDM dm;
+    dm.load(Kind::Satellite, dir.write("good.xml", satFile(R"(<sat name="Old" position="1"><transponder frequency="5"/></sat>)")));
+    dm.data(Kind::Satellite).intro = {"kept"};
+    const std::string dup = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<satellites><sat name=\"S\" position=\"2\">"
+                            "<transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/>"
+                            "<!-- <transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/> --></sat></satellites>";
+    EXPECT_THROW(dm.load(Kind::Satellite, dir.write("dup.xml", dup)), DuplicateKeyError);
+    ASSERT_EQ(dm.data(Kind::Satellite).entries.size(), 1u);
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].texts[kNameSlot], "Old");
+    EXPECT_EQ(dm.data(Kind::Satellite).intro, std::vector<std::string>{"kept"});
+    EXPECT_EQ(dm.TextCode, "UTF-8");
+    EXPECT_TRUE(dm.isConnected());
+}
+
+TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
+    struct Case { Kind kind; std::string xml; std::string message; };
+    const Case cases[] = {
+        {Kind::Satellite, satFile(R"(<sat name="S" position="19.2E"/>)"), "'19.2E' is not a valid integer value"},
+        {Kind::Satellite, satFile(R"(<sat name="S"><transponder frequency="4294967396"/></sat>)"),
+         "'4294967396' is not a valid integer value"},
+        {Kind::Satellite, satFile(R"(<sat name="S"><!-- <transponder frequency="12x"/> --></sat>)"),
+         "'12x' is not a valid integer value"},
+        {Kind::Cable, kDecl + R"(<cables><cable name="c" satfeed="maybe"/></cables>)",
+         "'maybe' is not a valid boolean value"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TDM dm;
+        dm.TextCode = "before";
+        try {
+            dm.load(c.kind, dir.write("in.xml", c.xml));
+            ADD_FAILURE() << c.xml;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(dm.data(c.kind).entries.empty());
+        EXPECT_EQ(dm.TextCode, "before");
+    }
+}
+
+TEST(Reader, BrokenFilesAreSyntaxErrors) {
+    TempDir dir;
+    TDM dm;
+    EXPECT_THROW(dm.load(Kind::Satellite, dir.file("missing.xml")), XmlSyntaxError);
+    EXPECT_THROW(dm.load(Kind::Satellite, dir.write("cut.xml", satFile("<sat name=\"a\"><transponder frequency=\"1\""))),
+                 XmlSyntaxError);
+    EXPECT_THROW(dm.load(Kind::Satellite, dir.write("empty.xml", "")), XmlSyntaxError);
+}
+
+TEST(Reader, EncodingAndIntroComment) {
+    struct Case { std::string xml; std::string encoding; std::vector<std::string> intro; };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!--\nline one\n\tline two\n-->\n<satellites/>",
+         "iso-8859-1", {"line one", "\tline two"}},
+        // No declaration: UTF-8, and a comment standing first is the intro comment.
+        {"<!-- first -->\n<!-- second -->\n<satellites/>", "UTF-8", {" first "}},
+        {"<?xml version=\"1.0\"?><satellites/>", "UTF-8", {}},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?>\n<satellites><!-- not intro --></satellites>", "utf-8", {}},
+    };
+    for (const Case& c : cases) {
+        Loaded f(Kind::Satellite, c.xml);
+        EXPECT_EQ(f.dm.TextCode, c.encoding) << c.xml;
+        EXPECT_EQ(f.dm.data(Kind::Satellite).intro, c.intro) << c.xml;
+    }
+}
+
+TEST(Reader, TextsAreCutToTheirColumns) {
+    const std::string longName(170, 'n'), longComment(250, 'c'), entryComment(150, 'e');
+    Loaded f(Kind::Satellite, satFile("<sat name=\"" + longName + "\"><!--" + entryComment +
+                                      "--><transponder frequency=\"1\"/><!--" + longComment + "--></sat>"));
+    EXPECT_EQ(f.entries()[0].texts[kNameSlot], std::string(160, 'n'));
+    EXPECT_EQ(f.entries()[0].comment, std::string(100, 'e'));
+    EXPECT_EQ(f.trans(0, 0).comment, std::string(200, 'c'));
+}
+
+TEST(Reader, IdentitiesContinueAcrossLoads) {
+    TempDir dir;
+    TDM dm;
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "<sat name=\"s" + std::to_string(i) + "\" position=\"" + std::to_string(i) + "\"><transponder frequency=\"1\"/></sat>";
+    dm.load(Kind::Satellite, dir.write("a.xml", satFile(ten)));
+    EXPECT_EQ(dm.data(Kind::Satellite).entries.front().id, 1);
+    dm.load(Kind::Satellite, dir.write("b.xml", satFile("<sat name=\"x\"/>")));
+    EXPECT_EQ(dm.data(Kind::Satellite).entries.front().id, 11);
+    EXPECT_EQ(dm.newTransponder(Kind::Satellite).id, 11);
+    // Other kinds keep their own numbers and their data.
+    EXPECT_EQ(dm.newEntry(Kind::Cable).id, 1);
+}

@@ -1,0 +1,199 @@
+#include "TempDir.h"
+#include "store/Errors.h"
+#include "store/TDM.h"
+#include "store/TuningWriter.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// Everything between the declaration and the generated-by line, with CR LF shown as \n.
+std::string body(const std::string& file) {
+    std::string text = file;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    const size_t start = out.find('\n') + 1;
+    const size_t end = out.rfind("<!-- This file was generated");
+    return out.substr(start, end - start);
+}
+
+std::string resave(Kind kind, const std::string& xml, TDM* keep = nullptr) {
+    TempDir dir;
+    TDM local;
+    TDM& dm = keep ? *keep : local;
+    dm.load(kind, dir.write("in.xml", xml));
+    dm.save(kind, dir.file("out.xml"));
+    return readFile(dir.file("out.xml"));
+}
+
+}  // namespace
+
+TEST(Writer, LayoutOfEachKind) {
+    struct Case { Kind kind; std::string in; std::string out; };
+    const Case cases[] = {
+        {Kind::Satellite,
+         kDecl + R"(<satellites><sat name="A &amp; B" flags="1"><!--word-->
+<transponder frequency="11494000" polarization="1" onid="0" inversion="2"/><!-- kept -->
+<!-- <transponder frequency="10700000" symbol_rate="1" polarization="0" fec_inner="0" system="0" modulation="0"/> -->
+</sat></satellites>)",
+         "<satellites>\n"
+         "    <sat name=\"A &amp; B\" flags=\"1\" position=\"0\"><!-- word -->\n"
+         "        <!-- <transponder frequency=\"10700000\" symbol_rate=\"1\" polarization=\"0\" fec_inner=\"0\" system=\"0\" modulation=\"0\"/> -->\n"
+         "        <transponder frequency=\"11494000\" symbol_rate=\"0\" polarization=\"1\" fec_inner=\"0\" system=\"0\" modulation=\"0\" onid=\"0\" inversion=\"2\"/><!-- kept -->\n"
+         "    </sat>\n"
+         "</satellites>\n"},
+        {Kind::Cable,
+         kDecl + R"(<cables><cable name="Net" flags="9" satfeed="TRUE" countrycode="NLD"><transponder frequency="1" system="0"/></cable>
+<cable name="Empty" satfeed=""/><cable name="Bare"/></cables>)",
+         "<cables>\n"
+         "    <cable name=\"Bare\" flags=\"0\">\n    </cable>\n"
+         "    <cable name=\"Empty\" flags=\"0\" satfeed=\"false\">\n    </cable>\n"
+         "    <cable name=\"Net\" flags=\"9\" satfeed=\"true\" countrycode=\"NLD\">\n"
+         "        <transponder frequency=\"1\" symbol_rate=\"0\" fec_inner=\"0\" modulation=\"0\" system=\"0\"/>\n"
+         "    </cable>\n"
+         "</cables>\n"},
+        {Kind::Terrestrial,
+         kDecl + R"(<locations><terrestrial name="T" countrycode="DEU"><transponder centre_frequency="5" inversion="1" plp_id="3"/></terrestrial></locations>)",
+         "<locations>\n"
+         "    <terrestrial name=\"T\" flags=\"0\" countrycode=\"DEU\">\n"
+         "        <transponder centre_frequency=\"5\" bandwidth=\"0\" constellation=\"0\" system=\"0\" inversion=\"1\" plp_id=\"3\"/>\n"
+         "    </terrestrial>\n"
+         "</locations>\n"},
+        {Kind::Atsc,
+         kDecl + R"(<locations><atsc name="A"><transponder frequency="57000000"/><!-- <transponder frequency="1" modulation="7"/> --></atsc><atsc name="B"/></locations>)",
+         "<locations>\n"
+         "    <atsc name=\"A\" flags=\"0\">\n"
+         "        <!-- <transponder frequency=\"1\" modulation=\"7\"/> -->\n"
+         "        <transponder frequency=\"57000000\" modulation=\"0\"/>\n"
+         "    </atsc>\n"
+         "    <atsc name=\"B\" flags=\"0\">\n    </atsc>\n"
+         "</locations>\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(body(resave(c.kind, c.in)), c.out);
+}
+
+TEST(Writer, FileFraming) {
+    const std::string out = resave(Kind::Satellite, kDecl + "<satellites/>");
+    EXPECT_EQ(out.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(out.substr(3, 52), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<satellites>");
+    // Every line ends in CR LF, the last one too.
+    EXPECT_EQ(out.substr(out.size() - 6), " -->\r\n");
+    EXPECT_NE(out.find("\r\n<!-- This file was generated "), std::string::npos);
+    EXPECT_NE(out.find(" by Velmora Ver. 2.3.5   email: "), std::string::npos);
+    size_t lf = 0, crlf = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] == '\n') {
+            ++lf;
+            crlf += i > 0 && out[i - 1] == '\r';
+        }
+    EXPECT_EQ(lf, crlf);
+}
+
+TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
+    TempDir dir;
+    TDM dm;
+    EntryRow sat = dm.newEntry(Kind::Satellite);
+    sat.texts[kNameSlot] = "Say \"hi\" <to> R&D";
+    sat.comment = "a -- b & c --> d-";
+    TransponderRow t = dm.newTransponder(Kind::Satellite);
+    t.ints.set(0, 10729000);
+    t.comment = "x--y";
+    const int e = dm.insertEntry(Kind::Satellite, sat);
+    dm.insertTransponder(Kind::Satellite, e, t);
+    dm.data(Kind::Satellite).intro = {"intro -- with & and <tags>", "-->"};
+    dm.TextCode = "UTF-8";
+    for (int round = 0; round < 3; ++round) {
+        dm.save(Kind::Satellite, dir.file("out.xml"));
+        dm.load(Kind::Satellite, dir.file("out.xml"));
+    }
+    const EntryRow& back = dm.data(Kind::Satellite).entries.at(0);
+    EXPECT_EQ(back.texts[kNameSlot], "Say \"hi\" <to> R&D");
+    EXPECT_EQ(back.comment, " a - - b & c - -> d- ");
+    EXPECT_EQ(back.transponders.at(0).comment, " x- -y ");
+    EXPECT_EQ(dm.data(Kind::Satellite).intro, (std::vector<std::string>{"intro - - with & and <tags>", "- ->"}));
+}
+
+TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
+    TempDir dir;
+    TDM dm;
+    dm.TextCode = "UTF-8";
+    dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
+    auto& intro = dm.data(Kind::Atsc).intro;
+    intro = {"", "", "one", "two", ""};
+    dm.save(Kind::Atsc, dir.file("a.xml"));
+    EXPECT_EQ(intro, (std::vector<std::string>{"one", "two"}));
+    EXPECT_NE(readFile(dir.file("a.xml")).find("?>\r\n<!--\r\none\r\ntwo\r\n-->\r\n<locations>"), std::string::npos);
+    intro = {"", ""};
+    dm.save(Kind::Atsc, dir.file("a.xml"));
+    EXPECT_TRUE(intro.empty());
+    EXPECT_NE(readFile(dir.file("a.xml")).find("?>\r\n<locations>"), std::string::npos);
+}
+
+TEST(Writer, Iso88591NamesKeepTheirBytes) {
+    const std::string in = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<cables><cable name=\"K\xF6ln M\xFCnchen \xC5\"/></cables>";
+    const std::string out = resave(Kind::Cable, in);
+    EXPECT_EQ(out.substr(0, 45), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n");
+    EXPECT_NE(out.find("name=\"K\xF6ln M\xFCnchen \xC5\""), std::string::npos);
+}
+
+TEST(Writer, CharactersTheEncodingLacksBecomeReferences) {
+    TempDir dir;
+    TDM dm;
+    EntryRow e = dm.newEntry(Kind::Cable);
+    e.texts[kNameSlot] = "Ελλάδα";
+    dm.insertEntry(Kind::Cable, e);
+    dm.TextCode = "iso-8859-1";
+    dm.save(Kind::Cable, dir.file("c.xml"));
+    dm.load(Kind::Cable, dir.file("c.xml"));
+    EXPECT_EQ(dm.data(Kind::Cable).entries.at(0).texts[kNameSlot], "Ελλάδα");
+}
+
+TEST(Writer, UnknownEncodingFailsBeforeWriting) {
+    TempDir dir;
+    TDM dm;
+    dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+    const std::string target = dir.write("satellites.xml", "old contents");
+    for (const char* name : {"no-such-encoding", ""}) {
+        dm.TextCode = name;
+        EXPECT_THROW(dm.save(Kind::Satellite, target), EncodingError);
+        EXPECT_EQ(readFile(target), "old contents");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_TRUE(dm.isConnected());
+}
+
+TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
+    TempDir dir;
+    TDM dm;
+    dm.TextCode = "UTF-8";
+    dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+    try {
+        dm.save(Kind::Satellite, dir.file("gone/satellites.xml"));
+        ADD_FAILURE();
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("gone/satellites.xml"), std::string::npos);
+    }
+    EXPECT_THROW(dm.save(Kind::Satellite, "/dev/full"), FileError);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    std::filesystem::create_directory(dir.file("folder.xml"));
+    EXPECT_THROW(dm.save(Kind::Satellite, dir.file("folder.xml")), FileError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Writer, AbsentPositionIsWrittenAsZeroAndReadBackAsZero) {
+    TDM dm;
+    const std::string out = resave(Kind::Satellite, kDecl + "<satellites><sat name=\"p\"/></satellites>", &dm);
+    EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(1));
+    TempDir dir;
+    dm.load(Kind::Satellite, dir.write("again.xml", out));
+    EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(1));
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(1), 0);
+}
