@@ -291,9 +291,13 @@ void ScriptedPeer::play(int fd, const Script& script) {
             break;
         case Step::Pause: {
             // In short slices, so that a test that is done does not wait for the pause to end.
+            // A client that hangs up ends the script, so the next connection is served at once.
             const auto until = Clock::now() + std::chrono::milliseconds(step.ms);
-            while (!m_stop && Clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (!m_stop && Clock::now() < until) {
+                pollfd p{fd, POLLRDHUP, 0};
+                if (::poll(&p, 1, 5) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                    return;
+            }
             break;
         }
         case Step::Close:

@@ -6,10 +6,18 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
+
+namespace velmora {
+// Readable log lines in test failures.
+inline void PrintTo(const LogLine& line, std::ostream* os) {
+    *os << (line.dated ? "dated \"" : "\"") << line.text << "\"";
+}
+}  // namespace velmora
 
 // Servers and recorders for the receiver-link tests. Every server listens on 127.0.0.1 on a port
 // of its own and is stopped by its destructor; a server that cannot start throws, so a test that
