@@ -20,7 +20,9 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* handle(void* p) { return static_cast<CURL*>(p); }
+CURL* handle(void* p) {
+    return static_cast<CURL*>(p);
+}
 
 std::string escapeSegment(const std::string& segment) {
     char* escaped = curl_easy_escape(nullptr, segment.data(), static_cast<int>(segment.size()));
@@ -38,7 +40,7 @@ bool isActiveModeFailure(CURLcode code) {
            code == CURLE_FTP_ACCEPT_TIMEOUT;
 }
 
-}  // namespace
+} // namespace
 
 // One file moving in either direction; reset() prepares a second attempt.
 struct FtpClient::Transfer {
@@ -87,9 +89,13 @@ struct FtpClient::Transfer {
     }
 };
 
-FtpClient::FtpClient() { initCurlOnce(); }
+FtpClient::FtpClient() {
+    initCurlOnce();
+}
 
-FtpClient::~FtpClient() { disconnect(); }
+FtpClient::~FtpClient() {
+    disconnect();
+}
 
 void FtpClient::setHost(const std::string& host, int port) {
     m_host = host;
@@ -271,4 +277,4 @@ void FtpClient::disconnect() {
     m_connected = false;
 }
 
-}  // namespace velmora
+} // namespace velmora

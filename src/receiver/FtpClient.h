@@ -8,9 +8,9 @@ namespace velmora {
 // Time limits of the FTP conversation in milliseconds. The defaults are the receiver link's;
 // tests shorten them.
 struct FtpTimeouts {
-    long connectMs = 15000;  // reaching the receiver's control port
-    long acceptMs = 10000;   // the receiver connecting back for an active-mode data connection
-    long replyMs = 60000;    // any one reply on the control connection
+    long connectMs = 15000; // reaching the receiver's control port
+    long acceptMs = 10000;  // the receiver connecting back for an active-mode data connection
+    long replyMs = 60000;   // any one reply on the control connection
 };
 
 // The receiver's FTP service through libcurl, one step per call so that a failure can be told
@@ -85,9 +85,9 @@ private:
     std::function<void()> m_onPassive;
     bool m_connected = false;
     Failure m_failure = Failure::None;
-    int m_lastCode = 0;  // libcurl's code of the last failed perform
+    int m_lastCode = 0; // libcurl's code of the last failed perform
     std::string m_error;
     char m_errorBuffer[256] = {};
 };
 
-}  // namespace velmora
+} // namespace velmora

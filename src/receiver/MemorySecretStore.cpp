@@ -25,4 +25,4 @@ bool MemorySecretStore::remove(const std::string& key) {
     return true;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -21,4 +21,4 @@ private:
     bool m_available = true;
 };
 
-}  // namespace velmora
+} // namespace velmora

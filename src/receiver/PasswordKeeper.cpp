@@ -16,4 +16,4 @@ bool PasswordKeeper::remember(bool savePass, const std::string& password) {
     return m_store.set(kKey, password);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -27,4 +27,4 @@ private:
     SecretStore& m_store;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -12,8 +12,8 @@ struct ReceiverConnection {
     std::string host;
     std::string user;
     std::string password;
-    std::string pathSatellites = "/etc/tuxbox/";  // folder of the tuning files
-    std::string pathSettings = "/etc/tuxbox/";    // folder of the receiver's settings file
+    std::string pathSatellites = "/etc/tuxbox/"; // folder of the tuning files
+    std::string pathSettings = "/etc/tuxbox/";   // folder of the receiver's settings file
     int ftpPort = 21;
     int telnetPort = 23;
     FtpTimeouts ftpTimeouts;
@@ -26,4 +26,4 @@ struct ReceiverConnection {
     }
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -64,10 +64,11 @@ DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
     return DownloadOutcome::Downloaded;
 }
 
-}  // namespace
+} // namespace
 
-DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connection, const DownloadFiles& files,
-                                    const DownloadActions& actions, const TransferHooks& hooks) {
+DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connection,
+                                    const DownloadFiles& files, const DownloadActions& actions,
+                                    const TransferHooks& hooks) {
     const ReceiverKindTexts& texts = receiverKindTexts(kind);
     DownloadResult result;
     removeWorkFile(files.tuningFile);
@@ -101,4 +102,4 @@ DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connect
     return result;
 }
 
-}  // namespace velmora
+} // namespace velmora

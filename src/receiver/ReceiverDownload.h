@@ -26,12 +26,12 @@ struct DownloadActions {
 };
 
 enum class DownloadOutcome {
-    Downloaded,          // both files fetched
-    UnsafeCredentials,   // control characters in user name or password; nothing was sent
-    ConnectFailed,       // no connection or log-in refused
-    TuningFileFailed,    // tuning folder or file not there, or its transfer failed
-    SettingsFileFailed,  // settings folder or file not there, or its transfer failed
-    LocalFileFailed,     // a work file could not be written
+    Downloaded,         // both files fetched
+    UnsafeCredentials,  // control characters in user name or password; nothing was sent
+    ConnectFailed,      // no connection or log-in refused
+    TuningFileFailed,   // tuning folder or file not there, or its transfer failed
+    SettingsFileFailed, // settings folder or file not there, or its transfer failed
+    LocalFileFailed,    // a work file could not be written
 };
 
 struct DownloadResult {
@@ -45,7 +45,8 @@ struct DownloadResult {
 // Fetches the kind's tuning file and the receiver's settings file over FTP, hands them to the
 // actions and reports every step through hooks, in the order the Receiver page shows them.
 // The settings are written (hooks.saveSettings) at the end whatever happened.
-DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connection, const DownloadFiles& files,
-                                    const DownloadActions& actions, const TransferHooks& hooks);
+DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connection,
+                                    const DownloadFiles& files, const DownloadActions& actions,
+                                    const TransferHooks& hooks);
 
-}  // namespace velmora
+} // namespace velmora

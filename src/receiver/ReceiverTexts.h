@@ -14,4 +14,4 @@ inline constexpr const char* kTextPasswordNotSaved =
     "The password could not be saved: no secret store is available on this desktop. "
     "It will not be remembered.";
 
-}  // namespace velmora
+} // namespace velmora

@@ -15,7 +15,8 @@ enum class TelnetStage { Done, Connect, Login, Command };
 // afterConnect and afterLogin announce the next stage. Receivers without a root password go from
 // the user name straight to the shell prompt; then no password is sent.
 TelnetStage telnetCommand(const ReceiverConnection& connection, const char* command,
-                          const std::function<void()>& afterConnect, const std::function<void()>& afterLogin) {
+                          const std::function<void()>& afterConnect,
+                          const std::function<void()>& afterLogin) {
     TelnetSession telnet;
     telnet.setTimeouts(connection.telnetTimeouts);
     if (!telnet.connect(connection.host, connection.telnetPort))
@@ -31,7 +32,7 @@ TelnetStage telnetCommand(const ReceiverConnection& connection, const char* comm
     afterLogin();
     if (!telnet.sendLine(command) || !telnet.waitFor("#"))
         return TelnetStage::Command;
-    return TelnetStage::Done;  // the session's end closes the line and drops unread text
+    return TelnetStage::Done; // the session's end closes the line and drops unread text
 }
 
 UploadFailure stopStoreSteps(const ReceiverKindTexts& kind, const ReceiverConnection& connection,
@@ -101,7 +102,8 @@ UploadFailure stopStoreSteps(const ReceiverKindTexts& kind, const ReceiverConnec
 RestartFailure restartSteps(const ReceiverConnection& connection, const TransferHooks& hooks) {
     hooks.line(Msg::linRecRst);
     hooks.letRepaint();
-    const TelnetStage stage = telnetCommand(connection, "init 6", [] {}, [] {});
+    const TelnetStage stage = telnetCommand(
+        connection, "init 6", [] {}, [] {});
     auto failed = [&](Msg line, Msg message, RestartFailure failure) {
         hooks.line(line);
         hooks.datedLine(Msg::linUpEnd);
@@ -122,7 +124,7 @@ RestartFailure restartSteps(const ReceiverConnection& connection, const Transfer
     return RestartFailure::None;
 }
 
-}  // namespace
+} // namespace
 
 UploadResult uploadToReceiver(Kind kind, const ReceiverConnection& connection, const std::string& workFile,
                               const UploadActions& actions, const TransferHooks& hooks) {
@@ -161,4 +163,4 @@ UploadResult uploadToReceiver(Kind kind, const ReceiverConnection& connection, c
     return result;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -17,22 +17,22 @@ struct UploadActions {
 // Where the upload step stopped.
 enum class UploadFailure {
     None,
-    UnsafeCredentials,  // control characters in user name or password; nothing was sent
-    WriteFailed,        // the work file could not be written; the receiver was not touched
-    TelnetConnect,      // U1
-    TelnetLogin,        // U2
-    StopCommand,        // U3: no prompt after "init 4"
-    FtpConnect,         // U4
-    Store,              // U5: folder change or store failed
+    UnsafeCredentials, // control characters in user name or password; nothing was sent
+    WriteFailed,       // the work file could not be written; the receiver was not touched
+    TelnetConnect,     // U1
+    TelnetLogin,       // U2
+    StopCommand,       // U3: no prompt after "init 4"
+    FtpConnect,        // U4
+    Store,             // U5: folder change or store failed
 };
 
 // Where the restart step stopped.
 enum class RestartFailure {
     None,
-    NotRun,          // the upload stopped before the receiver was contacted
-    TelnetConnect,   // R1
-    TelnetLogin,     // R2
-    RestartCommand,  // R3: no prompt after "init 6", a receiver dropping the line included
+    NotRun,         // the upload stopped before the receiver was contacted
+    TelnetConnect,  // R1
+    TelnetLogin,    // R2
+    RestartCommand, // R3: no prompt after "init 6", a receiver dropping the line included
 };
 
 struct UploadResult {
@@ -51,4 +51,4 @@ struct UploadResult {
 UploadResult uploadToReceiver(Kind kind, const ReceiverConnection& connection, const std::string& workFile,
                               const UploadActions& actions, const TransferHooks& hooks);
 
-}  // namespace velmora
+} // namespace velmora

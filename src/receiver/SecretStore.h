@@ -19,4 +19,4 @@ public:
     virtual bool remove(const std::string& key) = 0;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -63,9 +63,11 @@ int connectWithin(const addrinfo* ai, Clock::time_point deadline, std::string& e
     return fd;
 }
 
-}  // namespace
+} // namespace
 
-TelnetSession::~TelnetSession() { disconnect(); }
+TelnetSession::~TelnetSession() {
+    disconnect();
+}
 
 bool TelnetSession::fail(std::string error) {
     m_error = std::move(error);
@@ -100,7 +102,7 @@ void TelnetSession::absorb(const unsigned char* bytes, size_t count) {
         case State::Data:
             if (c == kIac)
                 m_state = State::Iac;
-            else if (c != 0)  // NUL follows a bare CR on the wire; a terminal shows nothing
+            else if (c != 0) // NUL follows a bare CR on the wire; a terminal shows nothing
                 m_text += static_cast<char>(c);
             break;
         case State::Iac:
@@ -113,14 +115,15 @@ void TelnetSession::absorb(const unsigned char* bytes, size_t count) {
             } else if (c == kSb) {
                 m_state = State::Sub;
             } else {
-                m_state = State::Data;  // a two-byte command (NOP, GA, ...)
+                m_state = State::Data; // a two-byte command (NOP, GA, ...)
             }
             break;
         case State::Option: {
             // Refuse what the server offers or asks; its WONT and DONT need no answer.
             const unsigned char answer = m_command == kDo ? kWont : m_command == kWill ? kDont : 0;
             if (answer) {
-                const char reply[] = {static_cast<char>(kIac), static_cast<char>(answer), static_cast<char>(c)};
+                const char reply[] = {static_cast<char>(kIac), static_cast<char>(answer),
+                                      static_cast<char>(c)};
                 sendRaw(std::string_view(reply, 3));
             }
             m_state = State::Data;
@@ -214,7 +217,7 @@ bool TelnetSession::sendLine(std::string_view text) {
     for (char c : text) {
         line += c;
         if (static_cast<unsigned char>(c) == kIac)
-            line += c;  // a data byte 255 is sent doubled
+            line += c; // a data byte 255 is sent doubled
     }
     line += "\r\n";
     return sendRaw(line);
@@ -229,4 +232,4 @@ void TelnetSession::disconnect() {
     m_state = State::Data;
 }
 
-}  // namespace velmora
+} // namespace velmora

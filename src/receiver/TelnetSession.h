@@ -9,7 +9,7 @@ namespace velmora {
 // Time limits of the Telnet conversation in milliseconds; tests shorten them.
 struct TelnetTimeouts {
     int connectMs = 15000;
-    int readMs = 15000;  // a wait fails after this long without any byte arriving
+    int readMs = 15000; // a wait fails after this long without any byte arriving
 };
 
 // The receiver's Telnet service as a plain text conversation over one IPv4 TCP connection:
@@ -60,4 +60,4 @@ private:
     unsigned char m_command = 0;
 };
 
-}  // namespace velmora
+} // namespace velmora

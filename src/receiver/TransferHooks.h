@@ -18,10 +18,10 @@ struct LogLine {
 
 // What a receiver transfer tells its caller while it runs. Every member may be left empty.
 struct TransferHooks {
-    std::function<void()> clearLog;                   // the log starts afresh
-    std::function<void(const LogLine&)> log;          // append a line
-    std::function<void(const std::string&)> failure;  // show a failure in a message box
-    std::function<void()> repaint;                    // let the window show the lines so far
+    std::function<void()> clearLog;                  // the log starts afresh
+    std::function<void(const LogLine&)> log;         // append a line
+    std::function<void(const std::string&)> failure; // show a failure in a message box
+    std::function<void()> repaint;                   // let the window show the lines so far
     // Writes the connection fields to the settings file where the transfer's closing step does.
     // A VelmoraError it throws is reported as a log line and a failure; the transfer still ends
     // in order.
@@ -58,4 +58,4 @@ struct TransferHooks {
     }
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,5 +1,5 @@
-#include "ReceiverTestSupport.h"
 #include "receiver/FtpClient.h"
+#include "ReceiverTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ void setUp(FtpClient& ftp, int port, const std::string& password = "secret") {
     ftp.setTimeouts(t);
 }
 
-}  // namespace
+} // namespace
 
 TEST(FtpClient, DirectoriesBecomeEscapedPathSegments) {
     struct Case {
@@ -142,7 +142,8 @@ TEST(FtpClient, EachStepFailsOnItsOwn) {
     EXPECT_EQ(ftp.lastFailure(), FtpClient::Failure::LocalFile);
     EXPECT_FALSE(ftp.store((dir.path() / "missing.tmp").string(), "satellites.xml"));
     EXPECT_EQ(ftp.lastFailure(), FtpClient::Failure::LocalFile);
-    EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/satellites.xml"), readFile(receiverData() / "satellites.xml"));
+    EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/satellites.xml"),
+              readFile(receiverData() / "satellites.xml"));
 
     // The connection is still good after the failures.
     EXPECT_TRUE(ftp.fetch("satellites.xml", local.string())) << ftp.lastError();
@@ -155,12 +156,9 @@ TEST(FtpClient, RefusesHostsAndCredentialsThatWouldChangeTheConversation) {
         const char* user;
         const char* password;
     } cases[] = {
-        {"127.0.0.1", "root\r\nDELE x", "secret"},
-        {"127.0.0.1", "root", "secret\n"},
-        {"127.0.0.1", "root", "sec\tret"},
-        {"user@127.0.0.1", "root", "secret"},
-        {"127.0.0.1/x", "root", "secret"},
-        {"", "root", "secret"},
+        {"127.0.0.1", "root\r\nDELE x", "secret"}, {"127.0.0.1", "root", "secret\n"},
+        {"127.0.0.1", "root", "sec\tret"},         {"user@127.0.0.1", "root", "secret"},
+        {"127.0.0.1/x", "root", "secret"},         {"", "root", "secret"},
     };
     for (const Case& c : cases) {
         FtpClient ftp;

@@ -1,8 +1,8 @@
+#include "receiver/PasswordKeeper.h"
 #include "TempDir.h"
 #include "editor/ConnectionSettings.h"
 #include "editor/Settings.h"
 #include "receiver/MemorySecretStore.h"
-#include "receiver/PasswordKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,14 @@ TEST(PasswordKeeper, WithoutAStoreSavingFailsAndNothingIsRemembered) {
     store.setAvailable(false);
     PasswordKeeper keeper(store);
     EXPECT_FALSE(keeper.remember(true, "s3cret"));
-    EXPECT_TRUE(keeper.remember(false, "s3cret"));  // forgetting needs no store
+    EXPECT_TRUE(keeper.remember(false, "s3cret")); // forgetting needs no store
     EXPECT_EQ(keeper.recall(""), "");
 }
 
 TEST(PasswordKeeper, APasswordFromAnOlderSettingsFileMovesToTheStore) {
     TempDir dir;
-    const std::string ini = dir.write("Velmora.ini", "[Connection]\nUser=root\nPass=old-secret\nSavePass=1\n");
+    const std::string ini =
+        dir.write("Velmora.ini", "[Connection]\nUser=root\nPass=old-secret\nSavePass=1\n");
     Settings settings(ini);
     MemorySecretStore store;
     PasswordKeeper keeper(store);

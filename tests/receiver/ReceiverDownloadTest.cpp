@@ -1,5 +1,5 @@
-#include "ReceiverTestSupport.h"
 #include "receiver/ReceiverDownload.h"
+#include "ReceiverTestSupport.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
 #include "store/Errors.h"
@@ -13,8 +13,12 @@ using namespace velmora::test;
 
 namespace {
 
-LogLine plain(Msg m) { return {text(m), false}; }
-LogLine dated(Msg m) { return {text(m), true}; }
+LogLine plain(Msg m) {
+    return {text(m), false};
+}
+LogLine dated(Msg m) {
+    return {text(m), true};
+}
 
 ReceiverConnection connectionTo(int ftpPort) {
     ReceiverConnection c;
@@ -34,8 +38,8 @@ struct DownloadRun {
     fs::path root = dir.path() / "root";
     DownloadFiles files{(dir.path() / "Temp.tmp").string(), (dir.path() / "settings.tmp").string()};
     HookRecorder recorder;
-    std::vector<std::string> loaded;  // contents handed to loadTuningFile
-    std::vector<std::string> shown;   // contents handed to showSettingsFile
+    std::vector<std::string> loaded; // contents handed to loadTuningFile
+    std::vector<std::string> shown;  // contents handed to showSettingsFile
     bool loadAnswer = true;
 
     DownloadRun() { fillReceiverRoot(root); }
@@ -51,7 +55,7 @@ struct DownloadRun {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ReceiverDownload, FetchesEachKindAndItsSettingsWithTheFullLog) {
     for (Kind kind : kAllKinds) {
@@ -69,11 +73,11 @@ TEST(ReceiverDownload, FetchesEachKindAndItsSettingsWithTheFullLog) {
         EXPECT_TRUE(result.settingsShown);
         EXPECT_EQ(r.loaded, std::vector<std::string>{readFile(receiverData() / k.remoteFile)});
         EXPECT_EQ(r.shown, std::vector<std::string>{readFile(receiverData() / "settings")});
-        EXPECT_EQ(r.recorder.lines, (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
-                                                          plain(Msg::linFtpConOK), plain(k.downloading),
-                                                          plain(k.loading), plain(Msg::linFtpDownSet),
-                                                          plain(k.fetched), plain(Msg::linSaveIni),
-                                                          dated(Msg::linDownEnd)}));
+        EXPECT_EQ(r.recorder.lines,
+                  (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                        plain(Msg::linFtpConOK), plain(k.downloading), plain(k.loading),
+                                        plain(Msg::linFtpDownSet), plain(k.fetched), plain(Msg::linSaveIni),
+                                        dated(Msg::linDownEnd)}));
         EXPECT_TRUE(r.recorder.failures.empty());
         EXPECT_EQ(r.recorder.clears, 1);
         EXPECT_EQ(r.recorder.settingsWrites, 1);
@@ -111,12 +115,14 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
         {"unreachable", [](ReceiverConnection& c, const fs::path&) { c.ftpPort = unusedPort(); },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
-        {"no tuning folder", [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },
+        {"no tuning folder",
+         [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },
          DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
         {"no tuning file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/tuxbox/satellites.xml"); },
          DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
-        {"no settings folder", [](ReceiverConnection& c, const fs::path&) { c.pathSettings = "/etc/tuxbox/x"; },
+        {"no settings folder",
+         [](ReceiverConnection& c, const fs::path&) { c.pathSettings = "/etc/tuxbox/x"; },
          DownloadOutcome::SettingsFileFailed, caseC, text(Msg::linErrPathSet), true},
         {"no settings file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/enigma2/settings"); },
@@ -157,7 +163,8 @@ TEST(ReceiverDownload, ALoadThatFailsDoesNotCountAsLoadedAndTheDownloadGoesOn) {
     DownloadActions throwing;
     throwing.loadTuningFile = [](const std::string&) -> bool { throw VelmoraError("not a tuning file"); };
     HookRecorder recorder;
-    result = downloadFromReceiver(Kind::Cable, connectionTo(server.port()), r.files, throwing, recorder.hooks());
+    result =
+        downloadFromReceiver(Kind::Cable, connectionTo(server.port()), r.files, throwing, recorder.hooks());
     EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
     EXPECT_FALSE(result.tuningFileLoaded);
     EXPECT_EQ(recorder.failures, std::vector<std::string>{"not a tuning file"});
@@ -186,16 +193,17 @@ TEST(ReceiverDownload, BlockedActiveModeIsRetriedPassivelyWithOneLinePerTransfer
     EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
     const ReceiverKindTexts& k = receiverKindTexts(Kind::Terrestrial);
     const LogLine retry{kTextPassiveRetry, false};
-    EXPECT_EQ(r.recorder.lines, (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
-                                                      plain(Msg::linFtpConOK), retry, plain(k.downloading),
-                                                      plain(k.loading), retry, plain(Msg::linFtpDownSet),
-                                                      plain(k.fetched), plain(Msg::linSaveIni),
-                                                      dated(Msg::linDownEnd)}));
+    EXPECT_EQ(
+        r.recorder.lines,
+        (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                              retry, plain(k.downloading), plain(k.loading), retry, plain(Msg::linFtpDownSet),
+                              plain(k.fetched), plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
 }
 
 TEST(ReceiverDownload, ControlCharactersInCredentialsStopItBeforeConnecting) {
     ScriptedPeer receiver({});
-    for (auto [user, password] : {std::pair{"root\r\nDELE settings", "secret"}, std::pair{"root", "se\ncret"}}) {
+    for (auto [user, password] :
+         {std::pair{"root\r\nDELE settings", "secret"}, std::pair{"root", "se\ncret"}}) {
         DownloadRun r;
         ReceiverConnection connection = connectionTo(receiver.port());
         connection.user = user;

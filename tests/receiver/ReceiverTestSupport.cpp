@@ -19,7 +19,7 @@ namespace velmora::test {
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";  // Debian's, which has pyftpdlib
+constexpr const char* kPython = "/usr/bin/python3"; // Debian's, which has pyftpdlib
 constexpr const char* kBusybox = "/bin/busybox";
 
 using Clock = std::chrono::steady_clock;
@@ -71,7 +71,7 @@ void requireProgram(const char* path, const char* package) {
                                  " (scripts/install-deps.sh does)");
 }
 
-}  // namespace
+} // namespace
 
 // ---- files ----------------------------------------------------------------------------------
 
@@ -83,7 +83,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-fs::path receiverData() { return fs::path(VELMORA_TEST_DATA) / "receiver"; }
+fs::path receiverData() {
+    return fs::path(VELMORA_TEST_DATA) / "receiver";
+}
 
 int unusedPort() {
     const int fd = listenOn(0);
@@ -127,7 +129,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
         throw std::runtime_error("cannot start " + argv[0]);
 }
 
-ChildProcess::~ChildProcess() { stop(); }
+ChildProcess::~ChildProcess() {
+    stop();
+}
 
 std::string ChildProcess::readLine(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -138,7 +142,8 @@ std::string ChildProcess::readLine(int timeoutMs) {
             m_buffer.erase(0, nl + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd p{m_out, POLLIN, 0};
         if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
             throw std::runtime_error("no output from the child process in time");
@@ -152,7 +157,7 @@ std::string ChildProcess::readLine(int timeoutMs) {
 
 void ChildProcess::stop() {
     if (m_in >= 0)
-        ::close(m_in);  // the FTP server ends when its input closes
+        ::close(m_in); // the FTP server ends when its input closes
     m_in = -1;
     if (m_pid > 0) {
         for (int i = 0; i < 50 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
@@ -171,8 +176,10 @@ void ChildProcess::stop() {
 FtpServer::FtpServer(const fs::path& root, const Options& options)
     : m_process([&] {
           requireProgram(kPython, "python3-pyftpdlib");
-          std::vector<std::string> argv{kPython, std::string(VELMORA_RECEIVER_TESTS) + "/ftp_server.py", "--root",
-                                        root.string(), "--user", options.user, "--password", options.password};
+          std::vector<std::string> argv{kPython,      std::string(VELMORA_RECEIVER_TESTS) + "/ftp_server.py",
+                                        "--root",     root.string(),
+                                        "--user",     options.user,
+                                        "--password", options.password};
           if (options.refuseActive)
               argv.push_back("--refuse-active");
           if (options.binaryAscii)
@@ -227,7 +234,7 @@ TelnetServer::TelnetServer(const fs::path& dir, const Options& options) : m_dir(
         }
         for (int i = 0; i < 100; ++i) {
             if (::waitpid(pid, nullptr, WNOHANG) != 0)
-                break;  // telnetd gave up (port taken): next attempt
+                break; // telnetd gave up (port taken): next attempt
             if (canConnect(port)) {
                 m_pid = pid;
                 m_port = port;
@@ -247,8 +254,12 @@ TelnetServer::~TelnetServer() {
         ::waitpid(m_pid, nullptr, 0);
 }
 
-std::vector<std::string> TelnetServer::commands() const { return fileLines(m_dir / "commands.txt"); }
-std::vector<std::string> TelnetServer::logins() const { return fileLines(m_dir / "logins.txt"); }
+std::vector<std::string> TelnetServer::commands() const {
+    return fileLines(m_dir / "commands.txt");
+}
+std::vector<std::string> TelnetServer::logins() const {
+    return fileLines(m_dir / "logins.txt");
+}
 
 // ---- scripted peer --------------------------------------------------------------------------
 
@@ -281,7 +292,7 @@ void ScriptedPeer::serve() {
 }
 
 void ScriptedPeer::play(int fd, const Script& script) {
-    std::string pending;  // received bytes not yet taken by a ReadLine
+    std::string pending; // received bytes not yet taken by a ReadLine
     for (const Step& step : script) {
         if (m_stop)
             return;
@@ -322,7 +333,7 @@ void ScriptedPeer::play(int fd, const Script& script) {
             std::string line;
             for (size_t i = 0; i < end; ++i) {
                 if (static_cast<unsigned char>(pending[i]) == 255) {
-                    i += 2;  // a Telnet answer: IAC, verb, option
+                    i += 2; // a Telnet answer: IAC, verb, option
                     continue;
                 }
                 line += pending[i];
@@ -368,4 +379,4 @@ std::vector<std::string> HookRecorder::texts() const {
     return result;
 }
 
-}  // namespace velmora::test
+} // namespace velmora::test

@@ -17,7 +17,7 @@ namespace velmora {
 inline void PrintTo(const LogLine& line, std::ostream* os) {
     *os << (line.dated ? "dated \"" : "\"") << line.text << "\"";
 }
-}  // namespace velmora
+} // namespace velmora
 
 // Servers and recorders for the receiver-link tests. Every server listens on 127.0.0.1 on a port
 // of its own and is stopped by its destructor; a server that cannot start throws, so a test that
@@ -56,8 +56,8 @@ public:
     struct Options {
         std::string user = "root";
         std::string password = "secret";
-        bool refuseActive = false;  // active data connections fail as behind a firewall
-        bool binaryAscii = false;   // TYPE A moves bytes unchanged, as many receivers do
+        bool refuseActive = false; // active data connections fail as behind a firewall
+        bool binaryAscii = false;  // TYPE A moves bytes unchanged, as many receivers do
     };
     FtpServer(const fs::path& root, const Options& options);
     explicit FtpServer(const fs::path& root) : FtpServer(root, Options{}) {}
@@ -102,8 +102,8 @@ class ScriptedPeer {
 public:
     struct Step {
         enum Kind { Send, ReadLine, Pause, Close } kind;
-        std::string bytes;  // Send
-        int ms = 0;         // Pause
+        std::string bytes; // Send
+        int ms = 0;        // Pause
     };
     using Script = std::vector<Step>;
     static Step send(std::string bytes) { return {Step::Send, std::move(bytes), 0}; }
@@ -147,4 +147,4 @@ struct HookRecorder {
     std::vector<std::string> texts() const;
 };
 
-}  // namespace velmora::test
+} // namespace velmora::test

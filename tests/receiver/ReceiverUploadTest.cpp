@@ -1,7 +1,7 @@
+#include "receiver/ReceiverUpload.h"
 #include "ReceiverTestSupport.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
-#include "receiver/ReceiverUpload.h"
 #include "store/Errors.h"
 #include "store/TDM.h"
 
@@ -13,8 +13,12 @@ using Peer = ScriptedPeer;
 
 namespace {
 
-LogLine plain(Msg m) { return {text(m), false}; }
-LogLine dated(Msg m) { return {text(m), true}; }
+LogLine plain(Msg m) {
+    return {text(m), false};
+}
+LogLine dated(Msg m) {
+    return {text(m), true};
+}
 
 std::vector<LogLine> concat(std::initializer_list<std::vector<LogLine>> parts) {
     std::vector<LogLine> all;
@@ -25,9 +29,14 @@ std::vector<LogLine> concat(std::initializer_list<std::vector<LogLine>> parts) {
 
 // The log lines of the stop step, from the start line to "Enigma is stopped".
 std::vector<LogLine> stopLines(Kind kind) {
-    return {dated(receiverKindTexts(kind).uploadStart), plain(Msg::linWriteXml),  plain(Msg::linTelnetCon),
-            plain(Msg::linTelnetConOK),                 plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
-            plain(Msg::linCmd4),                        plain(Msg::linCmd4Yes)};
+    return {dated(receiverKindTexts(kind).uploadStart),
+            plain(Msg::linWriteXml),
+            plain(Msg::linTelnetCon),
+            plain(Msg::linTelnetConOK),
+            plain(Msg::linTelnetLogin),
+            plain(Msg::linUserOK),
+            plain(Msg::linCmd4),
+            plain(Msg::linCmd4Yes)};
 }
 const std::vector<LogLine> kFtpStart{plain(Msg::linDownStart), plain(Msg::linFtpConTime)};
 const std::vector<LogLine> kRestarted{plain(Msg::linRecRst), plain(Msg::linRecRstYes)};
@@ -68,11 +77,16 @@ struct UploadRun {
 
 // A receiver's Telnet conversation that goes well, answering command with a new prompt.
 Peer::Script goodSession(const std::string& command) {
-    return {Peer::send("box login: "),  Peer::readLine(), Peer::send("Password: "), Peer::readLine(),
-            Peer::send("root@box:~# "), Peer::readLine(), Peer::send(command + "\r\nroot@box:~# ")};
+    return {Peer::send("box login: "),
+            Peer::readLine(),
+            Peer::send("Password: "),
+            Peer::readLine(),
+            Peer::send("root@box:~# "),
+            Peer::readLine(),
+            Peer::send(command + "\r\nroot@box:~# ")};
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReceiverUpload, UploadsEachKindStopsAndRestartsTheReceiverWithTheFullLog) {
     for (Kind kind : kAllKinds) {
@@ -90,9 +104,11 @@ TEST(ReceiverUpload, UploadsEachKindStopsAndRestartsTheReceiverWithTheFullLog) {
 
         EXPECT_TRUE(result.succeeded());
         EXPECT_TRUE(result.stored);
-        EXPECT_EQ(r.recorder.lines,
-                  concat({stopLines(kind), kFtpStart,
-                          {plain(Msg::linFtpConOK), plain(k.sending), plain(k.sent)}, kRestarted, kEnd}));
+        EXPECT_EQ(r.recorder.lines, concat({stopLines(kind),
+                                            kFtpStart,
+                                            {plain(Msg::linFtpConOK), plain(k.sending), plain(k.sent)},
+                                            kRestarted,
+                                            kEnd}));
         EXPECT_TRUE(r.recorder.failures.empty());
         EXPECT_EQ(r.recorder.settingsWrites, 1);
         EXPECT_EQ(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
@@ -127,9 +143,13 @@ TEST(ReceiverUpload, UnreachableReceiverFailsBothTelnetStepsAndStoresNothing) {
     EXPECT_FALSE(result.stored);
     const std::vector<LogLine> telnetNo{plain(Msg::linTelnetNo), dated(Msg::linUpEnd)};
     EXPECT_EQ(r.recorder.lines,
-              concat({{dated(Msg::linUpSStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon)}, telnetNo,
-                      {plain(Msg::linRecRst)}, telnetNo, kEnd}));
-    EXPECT_EQ(r.recorder.failures, (std::vector<std::string>{text(Msg::msgErrTelnet), text(Msg::msgErrTelnet)}));
+              concat({{dated(Msg::linUpSStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon)},
+                      telnetNo,
+                      {plain(Msg::linRecRst)},
+                      telnetNo,
+                      kEnd}));
+    EXPECT_EQ(r.recorder.failures,
+              (std::vector<std::string>{text(Msg::msgErrTelnet), text(Msg::msgErrTelnet)}));
     EXPECT_EQ(r.recorder.settingsWrites, 1);
 }
 
@@ -141,7 +161,8 @@ TEST(ReceiverUpload, ReceiverWithoutFtpIsStillRestarted) {
     EXPECT_EQ(result.upload, UploadFailure::FtpConnect);
     EXPECT_EQ(result.restart, RestartFailure::None);
     EXPECT_FALSE(result.stored);
-    EXPECT_EQ(r.recorder.lines, concat({stopLines(Kind::Cable), kFtpStart, {dated(Msg::linErrFtp)}, kRestarted, kEnd}));
+    EXPECT_EQ(r.recorder.lines,
+              concat({stopLines(Kind::Cable), kFtpStart, {dated(Msg::linErrFtp)}, kRestarted, kEnd}));
     EXPECT_EQ(r.recorder.failures, std::vector<std::string>{text(Msg::msgErrCon)});
     EXPECT_EQ(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
 }
@@ -160,8 +181,12 @@ TEST(ReceiverUpload, RefusedTelnetLoginFailsBothLogins) {
     EXPECT_EQ(r.recorder.lines,
               concat({{dated(Msg::linUpSStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon),
                        plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin)},
-                      noLogin, {plain(Msg::linRecRst)}, noLogin, kEnd}));
-    EXPECT_EQ(r.recorder.failures, (std::vector<std::string>{text(Msg::linTelnetNoLog), text(Msg::linTelnetNoLog)}));
+                      noLogin,
+                      {plain(Msg::linRecRst)},
+                      noLogin,
+                      kEnd}));
+    EXPECT_EQ(r.recorder.failures,
+              (std::vector<std::string>{text(Msg::linTelnetNoLog), text(Msg::linTelnetNoLog)}));
     EXPECT_TRUE(telnet.commands().empty());
     EXPECT_EQ(readFile(r.root / "etc/tuxbox/satellites.xml"), readFile(receiverData() / "satellites.xml"));
 }
@@ -169,8 +194,9 @@ TEST(ReceiverUpload, RefusedTelnetLoginFailsBothLogins) {
 TEST(ReceiverUpload, ScriptedReceiverFaults) {
     const ReceiverKindTexts& s = receiverKindTexts(Kind::Satellite);
     const std::vector<LogLine> stored{plain(Msg::linFtpConOK), plain(s.sending), plain(s.sent)};
-    const std::vector<LogLine> loginStart{dated(s.uploadStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon),
-                                          plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin)};
+    const std::vector<LogLine> loginStart{dated(s.uploadStart), plain(Msg::linWriteXml),
+                                          plain(Msg::linTelnetCon), plain(Msg::linTelnetConOK),
+                                          plain(Msg::linTelnetLogin)};
     Peer::Script silent{Peer::pause(3000)};
     Peer::Script noPromptAfterInit4 = goodSession("init 4");
     noPromptAfterInit4.back() = Peer::send("init 4\r\nsh: init: not permitted\r\n");
@@ -186,19 +212,33 @@ TEST(ReceiverUpload, ScriptedReceiverFaults) {
         std::vector<LogLine> lines;
         std::vector<std::string> failures;
     } cases[] = {
-        {"silent receiver", {silent, silent}, UploadFailure::TelnetLogin, RestartFailure::TelnetLogin,
-         concat({loginStart, {plain(Msg::linTelnetNoLog), dated(Msg::linUpEnd), plain(Msg::linRecRst),
-                              plain(Msg::linTelnetNoLog), dated(Msg::linUpEnd)}, kEnd}),
+        {"silent receiver",
+         {silent, silent},
+         UploadFailure::TelnetLogin,
+         RestartFailure::TelnetLogin,
+         concat({loginStart,
+                 {plain(Msg::linTelnetNoLog), dated(Msg::linUpEnd), plain(Msg::linRecRst),
+                  plain(Msg::linTelnetNoLog), dated(Msg::linUpEnd)},
+                 kEnd}),
          {text(Msg::linTelnetNoLog), text(Msg::linTelnetNoLog)}},
-        {"no prompt after init 4", {noPromptAfterInit4, goodSession("init 6")}, UploadFailure::StopCommand,
+        {"no prompt after init 4",
+         {noPromptAfterInit4, goodSession("init 6")},
+         UploadFailure::StopCommand,
          RestartFailure::None,
-         concat({loginStart, {plain(Msg::linUserOK), plain(Msg::linCmd4), plain(Msg::linCmd4No),
-                              dated(Msg::linUpEnd)}, kRestarted, kEnd}),
+         concat({loginStart,
+                 {plain(Msg::linUserOK), plain(Msg::linCmd4), plain(Msg::linCmd4No), dated(Msg::linUpEnd)},
+                 kRestarted,
+                 kEnd}),
          {text(Msg::linCmd4No)}},
-        {"drop after init 6", {goodSession("init 4"), dropAfterInit6}, UploadFailure::None,
+        {"drop after init 6",
+         {goodSession("init 4"), dropAfterInit6},
+         UploadFailure::None,
          RestartFailure::RestartCommand,
-         concat({stopLines(Kind::Satellite), kFtpStart, stored,
-                 {plain(Msg::linRecRst), plain(Msg::linRecRstNo), dated(Msg::linUpEnd)}, kEnd}),
+         concat({stopLines(Kind::Satellite),
+                 kFtpStart,
+                 stored,
+                 {plain(Msg::linRecRst), plain(Msg::linRecRstNo), dated(Msg::linUpEnd)},
+                 kEnd}),
          {text(Msg::linRecRstNo)}},
     };
     for (const Case& c : cases) {
@@ -232,9 +272,11 @@ TEST(ReceiverUpload, FailedStoreIsReportedAndTheReceiverRestarted) {
     EXPECT_EQ(result.restart, RestartFailure::None);
     EXPECT_FALSE(result.stored);
     EXPECT_EQ(r.recorder.lines,
-              concat({stopLines(Kind::Terrestrial), kFtpStart,
+              concat({stopLines(Kind::Terrestrial),
+                      kFtpStart,
                       {plain(Msg::linFtpConOK), plain(t.sending), plain(t.notSent), dated(Msg::linDownEnd)},
-                      kRestarted, kEnd}));
+                      kRestarted,
+                      kEnd}));
     EXPECT_EQ(r.recorder.failures, std::vector<std::string>{text(t.notSent)});
     EXPECT_EQ(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
 }
@@ -251,9 +293,11 @@ TEST(ReceiverUpload, BlockedActiveModeIsRetriedPassivelyWithOneLine) {
     const UploadResult result = r.run(Kind::Atsc);
     EXPECT_TRUE(result.succeeded());
     EXPECT_EQ(r.recorder.lines,
-              concat({stopLines(Kind::Atsc), kFtpStart,
+              concat({stopLines(Kind::Atsc),
+                      kFtpStart,
                       {plain(Msg::linFtpConOK), plain(a.sending), {kTextPassiveRetry, false}, plain(a.sent)},
-                      kRestarted, kEnd}));
+                      kRestarted,
+                      kEnd}));
 }
 
 TEST(ReceiverUpload, NothingReachesTheReceiverWhenTheFileCannotBeWrittenOrTheCredentialsAreUnsafe) {
@@ -262,12 +306,15 @@ TEST(ReceiverUpload, NothingReachesTheReceiverWhenTheFileCannotBeWrittenOrTheCre
         UploadRun r;
         r.connection.ftpPort = r.connection.telnetPort = receiver.port();
         UploadActions failing;
-        failing.writeTuningFile = [](const std::string&) { throw FileError("Cannot write the file Temp.tmp"); };
+        failing.writeTuningFile = [](const std::string&) {
+            throw FileError("Cannot write the file Temp.tmp");
+        };
         const UploadResult result =
             uploadToReceiver(Kind::Satellite, r.connection, r.workFile, failing, r.recorder.hooks());
         EXPECT_EQ(result.upload, UploadFailure::WriteFailed);
         EXPECT_EQ(result.restart, RestartFailure::NotRun);
-        EXPECT_EQ(r.recorder.lines, concat({{dated(Msg::linUpSStart), plain(Msg::linWriteXml),
+        EXPECT_EQ(r.recorder.lines, concat({{dated(Msg::linUpSStart),
+                                             plain(Msg::linWriteXml),
                                              {"Cannot write the file Temp.tmp", false}},
                                             kEnd}));
         EXPECT_EQ(r.recorder.failures, std::vector<std::string>{"Cannot write the file Temp.tmp"});

@@ -1,5 +1,5 @@
-#include "ReceiverTestSupport.h"
 #include "receiver/TelnetSession.h"
+#include "ReceiverTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ void setUp(TelnetSession& telnet) {
 
 const std::string kIac = "\xff";
 
-}  // namespace
+} // namespace
 
 TEST(TelnetSession, FindsPromptsArrivingInPiecesAroundOptionNegotiation) {
     // The prompts come split over several sends, with option negotiation in front of and inside
@@ -68,14 +68,14 @@ TEST(TelnetSession, TextAfterAPromptStaysForTheNextWait) {
     setUp(telnet);
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
     EXPECT_TRUE(telnet.waitFor("login:"));
-    EXPECT_EQ(telnet.waitForAny({"#", "Password:"}), 1);  // the earlier of the two
+    EXPECT_EQ(telnet.waitForAny({"#", "Password:"}), 1); // the earlier of the two
     EXPECT_TRUE(telnet.waitFor("#"));
-    EXPECT_FALSE(telnet.waitFor("#"));  // consumed: nothing more comes
+    EXPECT_FALSE(telnet.waitFor("#")); // consumed: nothing more comes
 }
 
 TEST(TelnetSession, WaitGoesOnWhileTextKeepsComingAndEndsOnSilenceOrClose) {
     Peer::Script chatter{Peer::send("booting")};
-    for (int i = 0; i < 8; ++i) {  // far longer than the read time in all, never silent that long
+    for (int i = 0; i < 8; ++i) { // far longer than the read time in all, never silent that long
         chatter.push_back(Peer::pause(kShortReadMs / 3));
         chatter.push_back(Peer::send("."));
     }
@@ -87,11 +87,11 @@ TEST(TelnetSession, WaitGoesOnWhileTextKeepsComingAndEndsOnSilenceOrClose) {
     setUp(telnet);
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
     EXPECT_TRUE(telnet.waitFor("login:")) << telnet.lastError();
-    EXPECT_FALSE(telnet.waitFor("Password:"));  // silence
+    EXPECT_FALSE(telnet.waitFor("Password:")); // silence
     telnet.disconnect();
 
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
-    EXPECT_FALSE(telnet.waitFor("login:"));  // closed before the prompt was complete
+    EXPECT_FALSE(telnet.waitFor("login:")); // closed before the prompt was complete
 }
 
 TEST(TelnetSession, PromptSearchIsCaseExactAndDisconnectDropsUnreadText) {
@@ -101,7 +101,7 @@ TEST(TelnetSession, PromptSearchIsCaseExactAndDisconnectDropsUnreadText) {
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
     EXPECT_FALSE(telnet.waitFor("login:"));
     telnet.disconnect();
-    EXPECT_FALSE(telnet.waitFor("LOGIN:"));  // what was received went with the connection
+    EXPECT_FALSE(telnet.waitFor("LOGIN:")); // what was received went with the connection
 }
 
 TEST(TelnetSession, ConnectFailsWhereNothingListensOrTheNameIsUnknown) {
