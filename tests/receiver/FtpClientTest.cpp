@@ -86,25 +86,32 @@ TEST(FtpClient, StoredCrLfFileArrivesUnchangedAtAServerThatKeepsBytes) {
 }
 
 TEST(FtpClient, FallsBackToPassiveModeOncePerTransferWhenActiveModeIsBlocked) {
-    TempDir dir;
-    fillReceiverRoot(dir.path() / "root");
-    FtpServer::Options options;
-    options.refuseActive = true;
-    FtpServer server(dir.path() / "root", options);
-    FtpClient ftp;
-    setUp(ftp, server.port());
-    int fallbacks = 0;
-    ftp.setPassiveFallbackListener([&] { ++fallbacks; });
+    // Refused at once, or the receiver never connects back within the accept time.
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "silent");
+        TempDir dir;
+        fillReceiverRoot(dir.path() / "root");
+        FtpServer::Options options;
+        options.refuseActive = refused;
+        options.silentActive = !refused;
+        FtpServer server(dir.path() / "root", options);
+        FtpClient ftp;
+        setUp(ftp, server.port());
+        FtpTimeouts t{10000, 300, 10000};
+        ftp.setTimeouts(t);
+        int fallbacks = 0;
+        ftp.setPassiveFallbackListener([&] { ++fallbacks; });
 
-    ASSERT_TRUE(ftp.connect()) << ftp.lastError();
-    ASSERT_TRUE(ftp.changeDirectory("/etc/tuxbox/")) << ftp.lastError();
-    EXPECT_EQ(fallbacks, 0);
-    ASSERT_TRUE(ftp.fetch("atsc.xml", (dir.path() / "Temp.tmp").string())) << ftp.lastError();
-    EXPECT_EQ(fallbacks, 1);
-    EXPECT_EQ(readFile(dir.path() / "Temp.tmp"), readFile(receiverData() / "atsc.xml"));
-    ASSERT_TRUE(ftp.store((dir.path() / "Temp.tmp").string(), "copy.xml")) << ftp.lastError();
-    EXPECT_EQ(fallbacks, 2);
-    EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/copy.xml"), readFile(receiverData() / "atsc.xml"));
+        ASSERT_TRUE(ftp.connect()) << ftp.lastError();
+        ASSERT_TRUE(ftp.changeDirectory("/etc/tuxbox/")) << ftp.lastError();
+        EXPECT_EQ(fallbacks, 0);
+        ASSERT_TRUE(ftp.fetch("atsc.xml", (dir.path() / "Temp.tmp").string())) << ftp.lastError();
+        EXPECT_EQ(fallbacks, 1);
+        EXPECT_EQ(readFile(dir.path() / "Temp.tmp"), readFile(receiverData() / "atsc.xml"));
+        ASSERT_TRUE(ftp.store((dir.path() / "Temp.tmp").string(), "copy.xml")) << ftp.lastError();
+        EXPECT_EQ(fallbacks, 2);
+        EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/copy.xml"), readFile(receiverData() / "atsc.xml"));
+    }
 }
 
 TEST(FtpClient, EachStepFailsOnItsOwn) {

@@ -182,6 +182,8 @@ FtpServer::FtpServer(const fs::path& root, const Options& options)
                                         "--password", options.password};
           if (options.refuseActive)
               argv.push_back("--refuse-active");
+          if (options.silentActive)
+              argv.push_back("--silent-active");
           if (options.binaryAscii)
               argv.push_back("--binary-ascii");
           return argv;

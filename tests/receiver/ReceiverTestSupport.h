@@ -57,6 +57,7 @@ public:
         std::string user = "root";
         std::string password = "secret";
         bool refuseActive = false; // active data connections fail as behind a firewall
+        bool silentActive = false; // active data ports are accepted but never connected to
         bool binaryAscii = false;  // TYPE A moves bytes unchanged, as many receivers do
     };
     FtpServer(const fs::path& root, const Options& options);

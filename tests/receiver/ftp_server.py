@@ -7,6 +7,8 @@ closes (the test ends it that way, or by a signal).
 
 --refuse-active makes every active-mode data connection fail the way a desktop firewall makes
 it fail: the server cannot connect back and answers the PORT/EPRT command with 425.
+--silent-active makes the server accept PORT/EPRT but never connect back, so the client's
+wait for the active data connection runs out.
 --binary-ascii makes the server ignore TYPE A and move bytes unchanged, as the FTP servers of
 many receivers do; without it the server translates line ends in ASCII type as pyftpdlib does.
 """
@@ -28,6 +30,11 @@ class BlockedActiveDTP(ActiveDTP):
         super().__init__(ip, 1, cmd_channel)
 
 
+def silent_eport(self, ip, port):
+    """Says yes to an active data port and never connects to it."""
+    self.respond("200 Active data connection established.")
+
+
 def binary_type(self, line):
     """Answers TYPE like any server but keeps moving bytes unchanged."""
     if line.upper().replace(" ", "") in ("A", "L7", "I", "L8"):
@@ -43,6 +50,7 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", default="")
     parser.add_argument("--refuse-active", action="store_true")
+    parser.add_argument("--silent-active", action="store_true")
     parser.add_argument("--binary-ascii", action="store_true")
     args = parser.parse_args()
 
@@ -57,6 +65,8 @@ def main():
     handler.auth_failed_timeout = 0.05
     if args.refuse_active:
         handler.active_dtp = BlockedActiveDTP
+    if args.silent_active:
+        handler._make_eport = silent_eport
     if args.binary_ascii:
         handler.ftp_TYPE = binary_type
 
