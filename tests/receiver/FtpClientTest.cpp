@@ -125,8 +125,9 @@ TEST(FtpClient, EachStepFailsOnItsOwn) {
     EXPECT_FALSE(wrongPassword.connect());
     EXPECT_FALSE(wrongPassword.isConnected());
 
+    ClosedPort closed;
     FtpClient nobody;
-    setUp(nobody, unusedPort());
+    setUp(nobody, closed.port());
     EXPECT_FALSE(nobody.connect());
 
     FtpClient ftp;

@@ -101,6 +101,7 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
         with({plain(Msg::linFtpConOK), plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
               plain(Msg::linErrPathSet), dated(Msg::linDownEnd)});
 
+    ClosedPort closed;
     struct Case {
         const char* name;
         std::function<void(ReceiverConnection&, const fs::path& root)> change;
@@ -113,7 +114,7 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
         {"wrong user", [](ReceiverConnection& c, const fs::path&) { c.user = "admin"; },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
-        {"unreachable", [](ReceiverConnection& c, const fs::path&) { c.ftpPort = unusedPort(); },
+        {"unreachable", [&closed](ReceiverConnection& c, const fs::path&) { c.ftpPort = closed.port(); },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
         {"no tuning folder",
          [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },

@@ -87,11 +87,25 @@ fs::path receiverData() {
     return fs::path(VELMORA_TEST_DATA) / "receiver";
 }
 
-int unusedPort() {
+int freePort() {
     const int fd = listenOn(0);
     const int port = portOf(fd);
     ::close(fd);
     return port;
+}
+
+ClosedPort::ClosedPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw std::runtime_error(std::string("cannot bind on 127.0.0.1: ") + std::strerror(errno));
+    m_port = portOf(m_fd);
+}
+
+ClosedPort::~ClosedPort() {
+    ::close(m_fd);
 }
 
 void fillReceiverRoot(const fs::path& root) {
@@ -221,7 +235,7 @@ TelnetServer::TelnetServer(const fs::path& dir, const Options& options) : m_dir(
 
     // A port picked now may be taken by the time telnetd binds it; try a few.
     for (int attempt = 0; attempt < 5 && m_pid < 0; ++attempt) {
-        const int port = unusedPort();
+        const int port = freePort();
         const std::string portText = std::to_string(port);
         const std::string scriptText = script.string();
         const pid_t pid = ::fork();

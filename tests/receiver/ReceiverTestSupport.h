@@ -29,8 +29,23 @@ namespace fs = std::filesystem;
 void writeFile(const fs::path& path, const std::string& bytes);
 // The test data folder of the receiver tests.
 fs::path receiverData();
-// A port on 127.0.0.1 where nothing listens.
-int unusedPort();
+// A port on 127.0.0.1 where nothing listens at the moment; servers pick theirs this way.
+int freePort();
+
+// A port on 127.0.0.1 that stays closed while this object lives: it is bound but not listening,
+// so a connection is refused and no other server started meanwhile can take it.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 // A program started with a pipe on its standard input and output.
 class ChildProcess {

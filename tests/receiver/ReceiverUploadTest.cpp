@@ -45,6 +45,7 @@ const std::vector<LogLine> kEnd{plain(Msg::linSaveIni), dated(Msg::linUpEnd)};
 // An upload from a fresh folder; the receiver's services are set up by each test.
 struct UploadRun {
     TempDir dir;
+    ClosedPort closed; // where the receiver's services are, until a test starts them
     fs::path root = dir.path() / "root";
     std::string workFile = (dir.path() / "Temp.tmp").string();
     ReceiverConnection connection;
@@ -57,8 +58,8 @@ struct UploadRun {
         connection.user = "root";
         connection.password = "secret";
         connection.pathSatellites = "/etc/tuxbox/";
-        connection.ftpPort = unusedPort();
-        connection.telnetPort = unusedPort();
+        connection.ftpPort = closed.port();
+        connection.telnetPort = closed.port();
         connection.ftpTimeouts = {5000, 3000, 5000};
         connection.telnetTimeouts = {5000, 3000};
     }

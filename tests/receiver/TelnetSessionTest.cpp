@@ -107,7 +107,8 @@ TEST(TelnetSession, PromptSearchIsCaseExactAndDisconnectDropsUnreadText) {
 TEST(TelnetSession, ConnectFailsWhereNothingListensOrTheNameIsUnknown) {
     TelnetSession telnet;
     setUp(telnet);
-    EXPECT_FALSE(telnet.connect("127.0.0.1", unusedPort()));
+    ClosedPort closed;
+    EXPECT_FALSE(telnet.connect("127.0.0.1", closed.port()));
     EXPECT_FALSE(telnet.isConnected());
     EXPECT_FALSE(telnet.connect("no-such-receiver.invalid", 23));
     EXPECT_FALSE(telnet.lastError().empty());
