@@ -291,8 +291,7 @@ void TFMain::onSubPageChanged(QTabWidget* control) {
 
 // Every kind page that comes into view makes its kind the current one.
 void TFMain::kindPageShown(Kind kind) {
-    m_dm.TypeXml = static_cast<int>(kind);
-    m_receiver->setSelectedFile(kindIndex(kind));
+    setCurrentKind(kind);
     restartTimer(kind);
 }
 
@@ -313,7 +312,7 @@ void TFMain::actShowSettings() {
 }
 
 void TFMain::actShowKind(Kind kind) {
-    m_dm.TypeXml = static_cast<int>(kind);
+    setCurrentKind(kind);
     showEntryPage(kind);
     kindPages(kind).entryGrid()->setFocus();
     restartTimer(kind);
@@ -365,7 +364,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
         const Msg question[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
         if (!m_ui.question(fromStd(text(question[kindIndex(kind)]))))
             continue;
-        m_dm.TypeXml = static_cast<int>(kind);
+        setCurrentKind(kind);
         // A save that failed keeps the window, its data and the marker: closing now would lose them.
         if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed) {
             event->ignore();

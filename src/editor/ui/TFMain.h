@@ -55,6 +55,8 @@ public:
     XmlFileFlow& files() const { return *m_files; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
+    // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
+    void setCurrentKind(Kind kind);
     void restartTimer(Kind kind);
     // The changed marker: the kind's file status panel in red, with the "changed" text or keeping its text.
     void setChanged(Kind kind, bool withText);

@@ -140,13 +140,13 @@ bool XmlFileFlow::LoadXmlFile(const QString& path) {
         return false;
     }
     const Kind kind = found.kind;
-    const int previousKind = dm.TypeXml;
-    dm.TypeXml = static_cast<int>(kind);
+    const Kind previousKind = dm.currentKind();
+    m_window.setCurrentKind(kind);
     if (m_window.isChanged(kind) && ui.question(msg(exitQuestion(kind)))) {
         // The unsaved data is replaced only when it was saved or the user let it go; a save that
         // failed keeps it.
         if (actXmlSave() == SaveOutcome::Failed) {
-            dm.TypeXml = previousKind;
+            m_window.setCurrentKind(previousKind);
             return false;
         }
     }
@@ -156,11 +156,11 @@ bool XmlFileFlow::LoadXmlFile(const QString& path) {
     try {
         dm.load(kind, path.toStdString(), progress);
     } catch (const XmlSyntaxError&) {
-        dm.TypeXml = previousKind;
+        m_window.setCurrentKind(previousKind);
         ui.error(msg(Msg::msgErrNoXml));
         return false;
     } catch (const VelmoraError& e) {
-        dm.TypeXml = previousKind;
+        m_window.setCurrentKind(previousKind);
         ui.error(QString::fromUtf8(e.what()));
         return false;
     }
