@@ -229,6 +229,11 @@ void TFMain::readSettings() {
 
 // ---- operations -----------------------------------------------------------------------------
 
+void TFMain::setCurrentKind(Kind kind) {
+    m_dm.TypeXml = static_cast<int>(kind);
+    m_receiver->setSelectedFile(kindIndex(kind));
+}
+
 void TFMain::restartTimer(Kind kind) {
     kindPages(kind).restartTimer();
 }
