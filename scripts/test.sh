@@ -9,6 +9,7 @@ build="${VELMORA_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600)
+main_seconds=$SECONDS
 
 # The sanitizer pass leaves the Qt window and its tests out: they would spend most of the time in
 # an instrumented Qt start-up and cover no core code the core tests do not.
@@ -18,5 +19,8 @@ cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA
 cmake --build "$asan" -j "$(nproc)"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 600)
+asan_seconds=$((SECONDS - main_seconds))
 
 "$here/fuzz/run.sh" "${VELMORA_FUZZ_SECONDS:-60}"
+echo "test.sh: build and tests ${main_seconds}s, sanitizer pass ${asan_seconds}s," \
+  "fuzz pass $((SECONDS - main_seconds - asan_seconds))s"
