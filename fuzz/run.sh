@@ -81,7 +81,7 @@ for t in "${targets[@]}"; do
 done
 
 echo
-echo "fuzz summary (${seconds}s per target):"
+echo "fuzz summary (${seconds}s per target; build and runs took ${SECONDS}s):"
 printf '  %s\n' "${report[@]}"
 echo "fuzz: $passed passed, $failed failed"
 exit $status

@@ -19,8 +19,6 @@ cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA
 cmake --build "$asan" -j "$(nproc)"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 600)
-asan_seconds=$((SECONDS - main_seconds))
+echo "test.sh: build and tests took ${main_seconds}s, the sanitizer pass $((SECONDS - main_seconds))s"
 
 "$here/fuzz/run.sh" "${VELMORA_FUZZ_SECONDS:-60}"
-echo "test.sh: build and tests ${main_seconds}s, sanitizer pass ${asan_seconds}s," \
-  "fuzz pass $((SECONDS - main_seconds - asan_seconds))s"
