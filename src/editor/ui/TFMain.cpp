@@ -14,6 +14,7 @@
 #include "lang/Catalogue.h"
 #include "lang/ui/WindowCaptions.h"
 #include "receiver/ui/ReceiverPage.h"
+#include "receiver/ui/ReceiverTransfers.h"
 #include "store/TDM.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ Kind kindAt(int index) {
 
 } // namespace
 
-TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent)
+TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets, QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_folder(folder), m_ui(ui) {
     setObjectName(QStringLiteral("FMain"));
     // The kinds' models come first: they are gone before the grids that show them.
@@ -89,6 +90,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
     // Window creation, in the order the program has always done it.
     m_dm.TextCode = "UTF-8";
     readSettings();
+    m_transfers = new ReceiverTransfers(*this, secrets);
     WindowCaptions::apply(*this, noLanguageLookup());
     setWindowTitle(fromStd(text(Msg::wndMainCapt)));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.

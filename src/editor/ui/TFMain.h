@@ -20,6 +20,8 @@ class NavBar;
 class PanelStatusBar;
 class ProgramFolder;
 class ReceiverPage;
+class ReceiverTransfers;
+class SecretStore;
 class TDM;
 class XmlFileFlow;
 
@@ -33,7 +35,9 @@ public:
     static constexpr int kDesignWidth = 1610;
     static constexpr int kDesignHeight = 762;
 
-    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
+    // secrets keeps the receiver password (the desktop's store in the program, memory in tests).
+    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+           QWidget* parent = nullptr);
     ~TFMain() override;
 
     // A file named on the command line: opened once, when the window is first shown.
@@ -53,6 +57,7 @@ public:
     QPlainTextEdit* settingsView() const { return m_settingsView; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
     XmlFileFlow& files() const { return *m_files; }
+    ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
@@ -116,6 +121,7 @@ private:
     QWidget* m_transPage = nullptr;
     PanelStatusBar* m_status = nullptr;
     std::unique_ptr<XmlFileFlow> m_files;
+    ReceiverTransfers* m_transfers = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;

@@ -33,7 +33,7 @@ TFMain& EditorFixture::start() {
     m_folder = std::make_unique<ProgramFolder>();
     m_dm = std::make_unique<TDM>();
     startDataStore(*m_dm, *m_folder, ui);
-    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui);
+    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui, secrets);
     return *m_window;
 }
 

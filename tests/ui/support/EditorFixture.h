@@ -3,6 +3,7 @@
 #include "ScriptedInteraction.h"
 #include "editor/ProgramFolder.h"
 #include "editor/ui/TFMain.h"
+#include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ public:
     TFMain& window() { return *m_window; }
     TDM& dm() { return *m_dm; }
     ScriptedInteraction ui;
+    // The window's secret store: the tests never touch the desktop's.
+    MemorySecretStore secrets;
 
     QString home() const { return m_home.path(); }
     // A path in a second temporary folder, for files the test writes or saves.
