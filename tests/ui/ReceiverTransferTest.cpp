@@ -281,6 +281,32 @@ private slots:
         }
     }
 
+    void writerFailureEndsTheUploadBeforeTheReceiverIsTouched() {
+        ReceiverWindow r;
+        test::ScriptedPeer peer({});
+        TFMain& w = r.start(peer.port(), peer.port());
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        r.editor.dm().TextCode = "no-such-code";
+        r.editor.ui.clear();
+        ControlWatch watch(w);
+
+        r.page().uploadButton()->click();
+
+        const QStringList shown = r.editor.ui.texts(Shown::Information);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).contains("no-such-code"), qPrintable(shown.at(0)));
+        VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
+                             plain(Msg::linWriteXml),
+                             {shown.at(0).toStdString(), false},
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linUpEnd)});
+        QCOMPARE(peer.accepted(), 0);
+        QVERIFY(w.kindPages(Kind::Satellite).isChanged());
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
+    }
+
     void uploadOfAnEmptyKindSaysSoAndLeavesTheLog() {
         ReceiverWindow r;
         TFMain& w = r.start(r.closed.port(), r.closed.port());
