@@ -189,6 +189,28 @@ private slots:
         QVERIFY(!r.programFolderBytes().contains("secret"));
     }
 
+    // Case C: the tuning file came and stays loaded; the Settings page and the page on view stay.
+    void downloadWithoutTheSettingsFileKeepsTheLoadedTables() {
+        ReceiverWindow r;
+        fs::remove(r.root / "etc/enigma2/settings");
+        test::FtpServer ftp(r.root);
+        TFMain& w = r.start(ftp.port(), r.closed.port());
+        w.settingsView()->setPlainText("shown before");
+        r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
+
+        r.page().downloadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                             plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
+                             dated(Msg::linDownEnd)});
+        QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
+        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
+        QCOMPARE(w.settingsView()->toPlainText(), QString("shown before"));
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+    }
+
     void unreachableReceiverChangesNothing_data() {
         QTest::addColumn<bool>("upload");
         QTest::addColumn<QStringList>("messages");
