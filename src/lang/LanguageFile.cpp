@@ -4,12 +4,41 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cstring>
 
 namespace velmora {
 
 namespace {
+
+// The parser flags keep most complaints quiet, but not the I/O layer's ("Is a directory"), which goes
+// to libxml2's generic handler. The user gets our message box instead; the previous handlers come
+// back when the guard ends.
+class QuietXmlErrors {
+public:
+    QuietXmlErrors()
+        : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
+          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(nullptr, &ignoreStructured);
+        xmlSetGenericErrorFunc(nullptr, &ignoreGeneric);
+    }
+    ~QuietXmlErrors() {
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
+        xmlSetGenericErrorFunc(m_genericContext, m_generic);
+    }
+    QuietXmlErrors(const QuietXmlErrors&) = delete;
+    QuietXmlErrors& operator=(const QuietXmlErrors&) = delete;
+
+private:
+    static void ignoreStructured(void*, xmlErrorPtr) {}
+    static void ignoreGeneric(void*, const char*, ...) {}
+
+    xmlStructuredErrorFunc m_structured;
+    void* m_structuredContext;
+    xmlGenericErrorFunc m_generic;
+    void* m_genericContext;
+};
 
 const xmlNode* firstChildElement(const xmlNode* parent, std::string_view name) {
     for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
@@ -50,9 +79,12 @@ void LanguageFile::Intro(const std::filesystem::path& path, int language, const 
     // The selection points into the document, so both go together.
     close();
 
-    // No network, no external DTD, no entity substitution: the file is data, nothing more. Parser
-    // complaints stay off stderr; the user gets the message box instead.
-    m_doc.reset(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    // No network, no external DTD, no entity substitution: the file is data, nothing more.
+    {
+        const QuietXmlErrors quiet;
+        m_doc.reset(
+            xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    }
     if (!m_doc) {
         report(text(Msg::msgErrXmlLang));
         return;
