@@ -199,9 +199,9 @@ constexpr CaptionRule kRules[] = {
 };
 // clang-format on
 
-constexpr std::array<std::string_view, 12> kFileGroups{"Window",    "Page",      "NavBar",   "Label",
-                                                       "Button",    "CheckBox",  "StatusBar", "ComboBox",
-                                                       "Grid",      "Dialog",    "Msg",       "Lines"};
+constexpr std::array<std::string_view, 12> kFileGroups{"Window", "Page",     "NavBar",    "Label",
+                                                       "Button", "CheckBox", "StatusBar", "ComboBox",
+                                                       "Grid",   "Dialog",   "Msg",       "Lines"};
 
 } // namespace
 

@@ -88,12 +88,14 @@ TEST_F(CaptionApplierTest, WithoutALanguageEveryTargetGetsItsEnglishDefault) {
     EXPECT_EQ(targets.get("caption", "GridSTransDBTableView1pls_code"), "PLS\nCode");
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
     EXPECT_EQ(targets.get("empty", "gridTTransDBTableView1"), "<No data to display>");
-    EXPECT_EQ(targets.noticeLines,
-              (std::vector<std::string>{"Notice", "",
-                                        "A successful upload of the file to the receiver will cause restarting "
-                                        "regardless of its current activity.",
-                                        "", "The \u201Esettings\u201C file is for information only. It cannot be "
-                                            "changed, saved or uploaded to the receiver."}));
+    EXPECT_EQ(
+        targets.noticeLines,
+        (std::vector<std::string>{"Notice", "",
+                                  "A successful upload of the file to the receiver will cause restarting "
+                                  "regardless of its current activity.",
+                                  "",
+                                  "The \u201Esettings\u201C file is for information only. It cannot be "
+                                  "changed, saved or uploaded to the receiver."}));
     // The English default of a words rule never moves a label.
     for (const RecordingTargets::Write& write : targets.writes)
         EXPECT_NE(write.what, "top") << write.target;
@@ -138,8 +140,8 @@ TEST_F(CaptionApplierTest, WordRulesWithPositionSetBothLabelsOrNeither) {
 }
 
 TEST_F(CaptionApplierTest, GridWordRulesNeverMoveAnything) {
-    applier.SetLangGrids(languageOf({{{"Grid", "GridTransSR"}, "Символьная скорость"},
-                                     {{"Grid", "GridTransActive"}, "a b c d"}}));
+    applier.SetLangGrids(languageOf(
+        {{{"Grid", "GridTransSR"}, "Символьная скорость"}, {{"Grid", "GridTransActive"}, "a b c d"}}));
     EXPECT_EQ(targets.get("caption", "GridSTransDBTableView1symbol_rate"), "Символьная\nскорость");
     EXPECT_EQ(targets.get("caption", "gridCTransDBTableView1CSymRate"), "Символьная\nскорость");
     EXPECT_FALSE(targets.written("caption", "GridSTransDBTableView1SActive"));
@@ -177,8 +179,8 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
 }
 
 TEST_F(CaptionApplierTest, NoticeLinesFallBackOneByOne) {
-    applier.SetLangLabels(languageOf({{{"Label", "lbNoticeLin1"}, "Upozornění"},
-                                      {{"Label", "lbNoticeLin3"}, ""}}));
+    applier.SetLangLabels(
+        languageOf({{{"Label", "lbNoticeLin1"}, "Upozornění"}, {{"Label", "lbNoticeLin3"}, ""}}));
     ASSERT_EQ(targets.noticeLines.size(), 5u);
     EXPECT_EQ(targets.noticeLines[0], "Upozornění");
     EXPECT_EQ(targets.noticeLines[1], "");

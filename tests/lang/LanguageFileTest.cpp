@@ -1,5 +1,5 @@
-#include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
+#include "lang/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ TEST_F(LanguageFileTest, OfTwoElementsOfALanguageTheFirstCounts) {
 
 TEST_F(LanguageFileTest, NamesTheLanguageElements) {
     const std::vector<std::pair<int, std::string_view>> cases = {
-        {0, "English"}, {1, "Czech"}, {2, "German"}, {3, "Russian"}, {4, "Serbian"},
-        {5, "English"}, {-1, "English"}, {1000, "English"},
+        {0, "English"}, {1, "Czech"},   {2, "German"},   {3, "Russian"},
+        {4, "Serbian"}, {5, "English"}, {-1, "English"}, {1000, "English"},
     };
     for (const auto& [number, name] : cases)
         EXPECT_EQ(languageElementName(number), name) << number;
