@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 // A fresh folder for one test, removed with everything in it at the end.
@@ -23,6 +24,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
     std::string file(const std::string& name) const { return (m_path / name).string(); }
 
     std::string write(const std::string& name, const std::string& bytes) const {
