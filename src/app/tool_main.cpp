@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolReceiver.h"
 #include "store/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 using namespace velmora;
 
@@ -27,6 +29,7 @@ int usage() {
                "  velmora-tool info FILE\n"
                "  velmora-tool resave IN OUT\n",
                stderr);
+    std::fputs(receiverUsage(), stderr);
     return 2;
 }
 
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
+    if (isReceiverCommand(command))
+        return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     try {
         if (command == "info" && argc == 3)
             return info(argv[2]);

@@ -1,0 +1,184 @@
+#include "../receiver/ReceiverTestSupport.h"
+#include "lang/Catalogue.h"
+#include "receiver/ReceiverKindTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::vector<std::string> out; // standard output, line by line
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs velmora-tool with args and the password in the environment (none when password is null).
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const char* password) {
+    std::string command =
+        password ? "VELMORA_PASSWORD=" + quoted(password) + " " : "env -u VELMORA_PASSWORD ";
+    command += quoted(VELMORA_TOOL);
+    for (const std::string& a : args)
+        command += " " + quoted(a);
+    const fs::path errFile = dir.path() / "stderr.txt";
+    command += " 2>" + quoted(errFile.string());
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[1024];
+    std::string out;
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        run.out.push_back(line);
+    run.err = readFile(errFile);
+    return run;
+}
+
+std::vector<std::string> texts(std::initializer_list<Msg> msgs) {
+    std::vector<std::string> result;
+    for (Msg m : msgs)
+        result.push_back(text(m));
+    return result;
+}
+
+} // namespace
+
+TEST(ToolReceiver, DownloadWritesTheTuningFileAndTheSettingsBesideIt) {
+    struct Case {
+        std::vector<std::string> kindArgs;
+        Kind kind;
+    } cases[] = {
+        {{}, Kind::Satellite}, {{"--kind", "cables"}, Kind::Cable}, {{"--kind", "atsc"}, Kind::Atsc}};
+    for (const Case& c : cases) {
+        const ReceiverKindTexts& k = receiverKindTexts(c.kind);
+        SCOPED_TRACE(k.remoteFile);
+        TempDir dir;
+        fillReceiverRoot(dir.path() / "root");
+        FtpServer ftp(dir.path() / "root");
+        const std::string out = (dir.path() / "mine.xml").string();
+        std::vector<std::string> args{"download",
+                                      "--host",
+                                      "127.0.0.1",
+                                      "--user",
+                                      "root",
+                                      "--ftp-port",
+                                      std::to_string(ftp.port()),
+                                      "--settings-dir",
+                                      "/etc/enigma2/"};
+        args.insert(args.end(), c.kindArgs.begin(), c.kindArgs.end());
+        args.push_back(out);
+
+        const ToolRun run = runTool(dir, args, "secret");
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, k.downloading,
+                                  k.loading, Msg::linFtpDownSet, k.fetched, Msg::linDownEnd}));
+        EXPECT_EQ(readFile(out), readFile(receiverData() / k.remoteFile));
+        EXPECT_EQ(readFile(out + ".settings"), readFile(receiverData() / "settings"));
+    }
+}
+
+TEST(ToolReceiver, FailedOrUnreadableDownloadsExitWithOneAndLeaveTheOldFile) {
+    TempDir dir;
+    fillReceiverRoot(dir.path() / "root");
+    // The receiver's satellites.xml holds cable networks.
+    fs::copy_file(receiverData() / "cables.xml", dir.path() / "root/etc/tuxbox/satellites.xml",
+                  fs::copy_options::overwrite_existing);
+    FtpServer ftp(dir.path() / "root");
+    const std::string out = dir.write("mine.xml", "my own file");
+    const std::vector<std::string> args{
+        "download", "--host", "127.0.0.1", "--user", "root", "--ftp-port", std::to_string(ftp.port()), out};
+
+    ToolRun run = runTool(dir, args, "Wr0ng-Pa55");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linErrFtp}));
+    EXPECT_NE(run.err.find(text(Msg::msgErrCon)), std::string::npos);
+    EXPECT_EQ(run.err.find("Wr0ng-Pa55"), std::string::npos);
+
+    run = runTool(dir, args, "secret");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("another kind"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(out), "my own file");
+}
+
+TEST(ToolReceiver, UploadStopsStoresAndRestartsForTheFilesKind) {
+    TempDir dir;
+    fillReceiverRoot(dir.path() / "root");
+    fs::create_directories(dir.path() / "telnet");
+    FtpServer::Options keepBytes;
+    keepBytes.binaryAscii = true;
+    FtpServer ftp(dir.path() / "root", keepBytes);
+    TelnetServer telnet(dir.path() / "telnet");
+    // A terrestrial file with CR LF line ends, under a name that says nothing about its kind.
+    std::string bytes = readFile(receiverData() / "terrestrial.xml");
+    for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; at += 2)
+        bytes.insert(at, "\r");
+    const std::string file = dir.write("upload-me.xml", bytes);
+
+    const ToolRun run =
+        runTool(dir,
+                {"upload", "--host", "127.0.0.1", "--user", "root", "--ftp-port", std::to_string(ftp.port()),
+                 "--telnet-port", std::to_string(telnet.port()), "--remote-dir", "/etc/tuxbox", file},
+                "secret");
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const ReceiverKindTexts& t = receiverKindTexts(Kind::Terrestrial);
+    EXPECT_EQ(run.out, texts({t.uploadStart, Msg::linWriteXml, Msg::linTelnetCon, Msg::linTelnetConOK,
+                              Msg::linTelnetLogin, Msg::linUserOK, Msg::linCmd4, Msg::linCmd4Yes,
+                              Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, t.sending, t.sent,
+                              Msg::linRecRst, Msg::linRecRstYes, Msg::linUpEnd}));
+    EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/terrestrial.xml"), bytes);
+    EXPECT_EQ(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
+}
+
+TEST(ToolReceiver, UnreadableUploadsAndWrongCommandLinesReachNoReceiver) {
+    TempDir dir;
+    ScriptedPeer receiver({});
+    const std::string port = std::to_string(receiver.port());
+    const std::string broken = dir.write("broken.xml", "<satellites><sat name=\"x\"");
+    const std::string good = (receiverData() / "satellites.xml").string();
+    const std::vector<std::string> base{"--host",     "127.0.0.1", "--user",        "root",
+                                        "--ftp-port", port,        "--telnet-port", port};
+    auto with = [&](std::string command, std::vector<std::string> extra) {
+        std::vector<std::string> args{std::move(command)};
+        args.insert(args.end(), base.begin(), base.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {with("upload", {broken}), 1, "broken.xml"},
+        {with("upload", {(dir.path() / "missing.xml").string()}), 1, "missing.xml"},
+        {with("upload", {"--password", "secret", good}), 2, "VELMORA_PASSWORD"},
+        {with("upload", {"--ftp-port", "70000", good}), 2, "--ftp-port"},
+        {with("download", {"--kind", "radio", "out.xml"}), 2, "radio"},
+        {with("download", {}), 2, "name the file"},
+        {{"upload", "--user", "root", good}, 2, "--host"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(dir, c.args, "secret");
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_EQ(receiver.accepted(), 0);
+}

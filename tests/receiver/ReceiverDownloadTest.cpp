@@ -1,0 +1,219 @@
+#include "receiver/ReceiverDownload.h"
+#include "ReceiverTestSupport.h"
+#include "receiver/ReceiverKindTexts.h"
+#include "receiver/ReceiverTexts.h"
+#include "store/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+LogLine plain(Msg m) {
+    return {text(m), false};
+}
+LogLine dated(Msg m) {
+    return {text(m), true};
+}
+
+ReceiverConnection connectionTo(int ftpPort) {
+    ReceiverConnection c;
+    c.host = "127.0.0.1";
+    c.user = "root";
+    c.password = "secret";
+    c.pathSatellites = "/etc/tuxbox/";
+    c.pathSettings = "/etc/enigma2/";
+    c.ftpPort = ftpPort;
+    c.ftpTimeouts = {5000, 3000, 5000};
+    return c;
+}
+
+// A download into a fresh folder against a pyftpdlib receiver; what the actions saw is kept.
+struct DownloadRun {
+    TempDir dir;
+    fs::path root = dir.path() / "root";
+    DownloadFiles files{(dir.path() / "Temp.tmp").string(), (dir.path() / "settings.tmp").string()};
+    HookRecorder recorder;
+    std::vector<std::string> loaded; // contents handed to loadTuningFile
+    std::vector<std::string> shown;  // contents handed to showSettingsFile
+    bool loadAnswer = true;
+
+    DownloadRun() { fillReceiverRoot(root); }
+
+    DownloadResult run(Kind kind, const ReceiverConnection& connection) {
+        DownloadActions actions;
+        actions.loadTuningFile = [this](const std::string& path) {
+            loaded.push_back(readFile(path));
+            return loadAnswer;
+        };
+        actions.showSettingsFile = [this](const std::string& path) { shown.push_back(readFile(path)); };
+        return downloadFromReceiver(kind, connection, files, actions, recorder.hooks());
+    }
+};
+
+} // namespace
+
+TEST(ReceiverDownload, FetchesEachKindAndItsSettingsWithTheFullLog) {
+    for (Kind kind : kAllKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        DownloadRun r;
+        FtpServer server(r.root);
+        // Leftovers of an earlier run are gone before the transfer starts.
+        writeFile(r.files.tuningFile, "stale");
+        const ReceiverKindTexts& k = receiverKindTexts(kind);
+
+        const DownloadResult result = r.run(kind, connectionTo(server.port()));
+
+        EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+        EXPECT_TRUE(result.tuningFileLoaded);
+        EXPECT_TRUE(result.settingsShown);
+        EXPECT_EQ(r.loaded, std::vector<std::string>{readFile(receiverData() / k.remoteFile)});
+        EXPECT_EQ(r.shown, std::vector<std::string>{readFile(receiverData() / "settings")});
+        EXPECT_EQ(r.recorder.lines,
+                  (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                        plain(Msg::linFtpConOK), plain(k.downloading), plain(k.loading),
+                                        plain(Msg::linFtpDownSet), plain(k.fetched), plain(Msg::linSaveIni),
+                                        dated(Msg::linDownEnd)}));
+        EXPECT_TRUE(r.recorder.failures.empty());
+        EXPECT_EQ(r.recorder.clears, 1);
+        EXPECT_EQ(r.recorder.settingsWrites, 1);
+        EXPECT_GE(r.recorder.repaints, 1);
+        EXPECT_FALSE(fs::exists(r.files.tuningFile));
+        EXPECT_FALSE(fs::exists(r.files.settingsFile));
+    }
+}
+
+TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSettings) {
+    const std::vector<LogLine> start{dated(Msg::linDownStart), plain(Msg::linFtpConTime)};
+    auto with = [&](std::vector<LogLine> tail) {
+        std::vector<LogLine> all = start;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const std::vector<LogLine> caseA = with({dated(Msg::linErrFtp)});
+    const std::vector<LogLine> caseB =
+        with({plain(Msg::linFtpConOK), plain(Msg::linErrPathSXml), dated(Msg::linDownEnd)});
+    const std::vector<LogLine> caseC =
+        with({plain(Msg::linFtpConOK), plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
+              plain(Msg::linErrPathSet), dated(Msg::linDownEnd)});
+
+    ClosedPort closed;
+    struct Case {
+        const char* name;
+        std::function<void(ReceiverConnection&, const fs::path& root)> change;
+        DownloadOutcome outcome;
+        std::vector<LogLine> lines;
+        std::string message;
+        bool loaded;
+    } cases[] = {
+        {"wrong password", [](ReceiverConnection& c, const fs::path&) { c.password = "Wr0ng-Pa55"; },
+         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
+        {"wrong user", [](ReceiverConnection& c, const fs::path&) { c.user = "admin"; },
+         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
+        {"unreachable", [&closed](ReceiverConnection& c, const fs::path&) { c.ftpPort = closed.port(); },
+         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
+        {"no tuning folder",
+         [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },
+         DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
+        {"no tuning file",
+         [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/tuxbox/satellites.xml"); },
+         DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
+        {"no settings folder",
+         [](ReceiverConnection& c, const fs::path&) { c.pathSettings = "/etc/tuxbox/x"; },
+         DownloadOutcome::SettingsFileFailed, caseC, text(Msg::linErrPathSet), true},
+        {"no settings file",
+         [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/enigma2/settings"); },
+         DownloadOutcome::SettingsFileFailed, caseC, text(Msg::linErrPathSet), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadRun r;
+        FtpServer server(r.root);
+        ReceiverConnection connection = connectionTo(server.port());
+        c.change(connection, r.root);
+
+        const DownloadResult result = r.run(Kind::Satellite, connection);
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.tuningFileLoaded, c.loaded);
+        EXPECT_FALSE(result.settingsShown);
+        EXPECT_TRUE(r.shown.empty());
+        EXPECT_EQ(r.recorder.lines, c.lines);
+        EXPECT_EQ(r.recorder.failures, std::vector<std::string>{c.message});
+        EXPECT_EQ(r.recorder.settingsWrites, 1);
+        for (const LogLine& line : r.recorder.lines)
+            EXPECT_EQ(line.text.find(connection.password), std::string::npos) << line.text;
+        EXPECT_FALSE(fs::exists(r.files.tuningFile));
+        EXPECT_FALSE(fs::exists(r.files.settingsFile));
+    }
+}
+
+TEST(ReceiverDownload, ALoadThatFailsDoesNotCountAsLoadedAndTheDownloadGoesOn) {
+    DownloadRun r;
+    FtpServer server(r.root);
+    r.loadAnswer = false;
+    DownloadResult result = r.run(Kind::Cable, connectionTo(server.port()));
+    EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+    EXPECT_FALSE(result.tuningFileLoaded);
+    EXPECT_TRUE(result.settingsShown);
+
+    DownloadActions throwing;
+    throwing.loadTuningFile = [](const std::string&) -> bool { throw VelmoraError("not a tuning file"); };
+    HookRecorder recorder;
+    result =
+        downloadFromReceiver(Kind::Cable, connectionTo(server.port()), r.files, throwing, recorder.hooks());
+    EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+    EXPECT_FALSE(result.tuningFileLoaded);
+    EXPECT_EQ(recorder.failures, std::vector<std::string>{"not a tuning file"});
+    EXPECT_EQ(recorder.lines.back(), dated(Msg::linDownEnd));
+}
+
+TEST(ReceiverDownload, UnwritableWorkFileEndsTheDownloadWithAMessageNamingIt) {
+    DownloadRun r;
+    FtpServer server(r.root);
+    r.files.tuningFile = (r.dir.path() / "missing-folder/Temp.tmp").string();
+    const DownloadResult result = r.run(Kind::Satellite, connectionTo(server.port()));
+    EXPECT_EQ(result.outcome, DownloadOutcome::LocalFileFailed);
+    EXPECT_FALSE(result.tuningFileLoaded);
+    ASSERT_EQ(r.recorder.failures.size(), 1u);
+    EXPECT_NE(r.recorder.failures[0].find(r.files.tuningFile), std::string::npos);
+    EXPECT_EQ(r.recorder.lines.back(), dated(Msg::linDownEnd));
+    EXPECT_EQ(r.recorder.settingsWrites, 1);
+}
+
+TEST(ReceiverDownload, BlockedActiveModeIsRetriedPassivelyWithOneLinePerTransfer) {
+    DownloadRun r;
+    FtpServer::Options options;
+    options.refuseActive = true;
+    FtpServer server(r.root, options);
+    const DownloadResult result = r.run(Kind::Terrestrial, connectionTo(server.port()));
+    EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+    const ReceiverKindTexts& k = receiverKindTexts(Kind::Terrestrial);
+    const LogLine retry{kTextPassiveRetry, false};
+    EXPECT_EQ(
+        r.recorder.lines,
+        (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                              retry, plain(k.downloading), plain(k.loading), retry, plain(Msg::linFtpDownSet),
+                              plain(k.fetched), plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
+}
+
+TEST(ReceiverDownload, ControlCharactersInCredentialsStopItBeforeConnecting) {
+    ScriptedPeer receiver({});
+    for (auto [user, password] :
+         {std::pair{"root\r\nDELE settings", "secret"}, std::pair{"root", "se\ncret"}}) {
+        DownloadRun r;
+        ReceiverConnection connection = connectionTo(receiver.port());
+        connection.user = user;
+        connection.password = password;
+        const DownloadResult result = r.run(Kind::Satellite, connection);
+        EXPECT_EQ(result.outcome, DownloadOutcome::UnsafeCredentials);
+        EXPECT_EQ(r.recorder.lines, (std::vector<LogLine>{{kTextUnsafeCredentials, false}}));
+        EXPECT_EQ(r.recorder.failures, std::vector<std::string>{kTextUnsafeCredentials});
+        EXPECT_EQ(r.recorder.settingsWrites, 1);
+    }
+    EXPECT_EQ(receiver.accepted(), 0);
+}

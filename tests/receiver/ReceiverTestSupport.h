@@ -1,0 +1,166 @@
+#pragma once
+
+#include "TempDir.h"
+#include "receiver/TransferHooks.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+// Readable log lines in test failures.
+inline void PrintTo(const LogLine& line, std::ostream* os) {
+    *os << (line.dated ? "dated \"" : "\"") << line.text << "\"";
+}
+} // namespace velmora
+
+// Servers and recorders for the receiver-link tests. Every server listens on 127.0.0.1 on a port
+// of its own and is stopped by its destructor; a server that cannot start throws, so a test that
+// needs it fails with the reason instead of passing or being skipped.
+namespace velmora::test {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& bytes);
+// The test data folder of the receiver tests.
+fs::path receiverData();
+// A port on 127.0.0.1 where nothing listens at the moment; servers pick theirs this way.
+int freePort();
+
+// A port on 127.0.0.1 that stays closed while this object lives: it is bound but not listening,
+// so a connection is refused and no other server started meanwhile can take it.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// A program started with a pipe on its standard input and output.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // One line of its standard output; throws when none comes within timeoutMs.
+    std::string readLine(int timeoutMs);
+    void stop();
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+// The receiver's FTP service: pyftpdlib serving root to one user.
+class FtpServer {
+public:
+    struct Options {
+        std::string user = "root";
+        std::string password = "secret";
+        bool refuseActive = false; // active data connections fail as behind a firewall
+        bool silentActive = false; // active data ports are accepted but never connected to
+        bool binaryAscii = false;  // TYPE A moves bytes unchanged, as many receivers do
+    };
+    FtpServer(const fs::path& root, const Options& options);
+    explicit FtpServer(const fs::path& root) : FtpServer(root, Options{}) {}
+    int port() const { return m_port; }
+
+private:
+    ChildProcess m_process;
+    int m_port = 0;
+};
+
+// Puts the four tuning files into root/etc/tuxbox and the settings file into root/etc/enigma2.
+void fillReceiverRoot(const fs::path& root);
+
+// The receiver's Telnet service: busybox telnetd whose login program is a script that asks for
+// the user name (and the password, when askPassword), then records every command line typed at
+// a "root@box:~# " prompt.
+class TelnetServer {
+public:
+    struct Options {
+        std::string user = "root";
+        std::string password = "secret";
+        bool askPassword = true;
+    };
+    TelnetServer(const fs::path& dir, const Options& options);
+    explicit TelnetServer(const fs::path& dir) : TelnetServer(dir, Options{}) {}
+    ~TelnetServer();
+    int port() const { return m_port; }
+    // The command lines typed at the shell prompt, in order, over all sessions.
+    std::vector<std::string> commands() const;
+    // The user names given at the log-in prompt and the passwords given at the password prompt.
+    std::vector<std::string> logins() const;
+
+private:
+    fs::path m_dir;
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+// A TCP peer on 127.0.0.1 that plays one script per accepted connection, for the faults a real
+// server does not produce on demand.
+class ScriptedPeer {
+public:
+    struct Step {
+        enum Kind { Send, ReadLine, Pause, Close } kind;
+        std::string bytes; // Send
+        int ms = 0;        // Pause
+    };
+    using Script = std::vector<Step>;
+    static Step send(std::string bytes) { return {Step::Send, std::move(bytes), 0}; }
+    static Step readLine() { return {Step::ReadLine, {}, 0}; }
+    static Step pause(int ms) { return {Step::Pause, {}, ms}; }
+    static Step close() { return {Step::Close, {}, 0}; }
+
+    explicit ScriptedPeer(std::vector<Script> scripts);
+    ~ScriptedPeer();
+    int port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+    // Lines read by ReadLine steps (CR LF taken off, Telnet answers left out), in order.
+    std::vector<std::string> lines() const;
+    // Every byte received, Telnet answers included.
+    std::string raw() const;
+
+private:
+    void serve();
+    void play(int fd, const Script& script);
+
+    std::vector<Script> m_scripts;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<int> m_accepted{0};
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    std::string m_raw;
+    std::thread m_thread;
+};
+
+// Records everything a transfer reports.
+struct HookRecorder {
+    std::vector<LogLine> lines;
+    std::vector<std::string> failures;
+    int repaints = 0;
+    int clears = 0;
+    int settingsWrites = 0;
+    TransferHooks hooks();
+    // The log as the tool prints it: one text per line.
+    std::vector<std::string> texts() const;
+};
+
+} // namespace velmora::test
