@@ -1,0 +1,32 @@
+// velmora: the editor window.
+#include "editor/ProgramFolder.h"
+#include "editor/ui/DataStoreStart.h"
+#include "editor/ui/QtInteraction.h"
+#include "editor/ui/TFMain.h"
+#include "store/TDM.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+using namespace velmora;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
+
+    QtInteraction ui;
+    const ProgramFolder folder;
+    // The data store comes first and outlives the window.
+    TDM dm;
+    startDataStore(dm, folder, ui);
+
+    TFMain window(dm, folder, ui);
+    ui.setParentWindow(&window);
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        window.setCommandLineFile(QFileInfo(args.at(1)).absoluteFilePath());
+    window.show();
+    return QApplication::exec();
+}

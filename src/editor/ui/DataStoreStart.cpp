@@ -1,0 +1,24 @@
+#include "editor/ui/DataStoreStart.h"
+
+#include "editor/ProgramFolder.h"
+#include "editor/Settings.h"
+#include "editor/ui/Interaction.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
+
+namespace velmora {
+
+void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
+    dm.ActualLang =
+        Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
+    dm.TypeXml = 3;
+    dm.InitStaticTable(
+        folder.dataFile("Explanation.xml").string(),
+        [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); },
+        [](const char* entryName) {
+            const std::optional<Msg> m = msgByName(entryName);
+            return m ? text(*m) : std::string(entryName);
+        });
+}
+
+} // namespace velmora

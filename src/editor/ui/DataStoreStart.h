@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora {
+
+class Interaction;
+class ProgramFolder;
+class TDM;
+
+// The data store's start, before the main window exists: the language number from the settings
+// file, the satellite kind, and the code tables from Explanation.xml, whose problems are shown one
+// message box after another.
+void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui);
+
+} // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QScrollArea>
+
+class QAbstractButton;
+class QAction;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace velmora {
+
+// The navigation bar: groups with a header that folds them, each holding items that run one
+// command. Groups and items carry their names as objectName ("grFile", "itFileOpen") and their
+// captions are set from outside (WindowCaptions).
+class NavBar : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit NavBar(QWidget* parent = nullptr);
+
+    void addGroup(const QString& name);
+    // Adds an item to the last group; clicking it triggers the action.
+    QPushButton* addItem(const QString& name, QAction* action);
+    void addSeparator();
+
+    QToolButton* group(const QString& name) const { return m_groups.value(name); }
+    QPushButton* item(const QString& name) const { return m_items.value(name); }
+    // A group header or an item.
+    QAbstractButton* button(const QString& name) const;
+    // Names of the groups and items in their order, for checks and caption rules.
+    QStringList groupNames() const { return m_groupOrder; }
+    QStringList itemNames(const QString& group) const { return m_itemOrder.value(group); }
+
+    // A group or an item caption, found by name.
+    bool setCaption(const QString& name, const QString& caption);
+    QString caption(const QString& name) const;
+
+private:
+    QWidget* m_content;
+    QVBoxLayout* m_layout;
+    QWidget* m_currentBody = nullptr;
+    QString m_currentGroup;
+    QHash<QString, QToolButton*> m_groups;
+    QHash<QString, QPushButton*> m_items;
+    QStringList m_groupOrder;
+    QHash<QString, QStringList> m_itemOrder;
+};
+
+} // namespace velmora

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "store/Kind.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace velmora {
+
+class AboutPage;
+class Interaction;
+class KindPages;
+class NavBar;
+class PanelStatusBar;
+class ProgramFolder;
+class ReceiverPage;
+class TDM;
+class XmlFileFlow;
+
+// The main window: navigation bar, the page area with its six pages, the main status bar, and
+// the commands that move between pages. It keeps the store's current kind (TypeXml) in step with
+// the page on view and asks about unsaved kinds when it is closed.
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Design size of the window, centred on the screen.
+    static constexpr int kDesignWidth = 1610;
+    static constexpr int kDesignHeight = 762;
+
+    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    // A file named on the command line: opened once, when the window is first shown.
+    void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
+
+    TDM& dataStore() const { return m_dm; }
+    const ProgramFolder& programFolder() const { return m_folder; }
+    Interaction& interaction() const { return m_ui; }
+    KindPages& kindPages(Kind kind) const { return *m_kinds[kindIndex(kind)]; }
+    NavBar* navBar() const { return m_nav; }
+    ReceiverPage* receiverPage() const { return m_receiver; }
+    PanelStatusBar* mainStatus() const { return m_status; }
+    QTabWidget* pageMain() const { return m_pageMain; }
+    QTabWidget* pageComment() const { return m_pageComment; }
+    QTabWidget* pageDevice() const { return m_pageDevice; }
+    QTabWidget* pageTrans() const { return m_pageTrans; }
+    QPlainTextEdit* settingsView() const { return m_settingsView; }
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+    XmlFileFlow& files() const { return *m_files; }
+
+    // ---- operations other parts of the window rely on -----------------------------------------
+    // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
+    void setCurrentKind(Kind kind);
+    void restartTimer(Kind kind);
+    // The changed marker: the kind's file status panel in red, with the "changed" text or keeping its text.
+    void setChanged(Kind kind, bool withText);
+    bool isChanged(Kind kind) const;
+    // A file state ("Opened file: ...") in black, which clears the marker.
+    void showFileState(Kind kind, const QString& text);
+    // Panel 2 of the main status bar: the format label and the store's TextCode.
+    void updateFormatPanel();
+    // The kind's delivery entry page on view (its show handler then makes the kind current).
+    void showEntryPage(Kind kind);
+    // Opens a file as the open command does (the extension decides), and the load of one tuning file.
+    void TestFileExt(const QString& path);
+    bool LoadXmlFile(const QString& path);
+
+    // ---- commands ---------------------------------------------------------------------------
+    void actShowReceiver();
+    void actShowSettings();
+    void actShowKind(Kind kind);
+    void actShowComment();
+    void actShowTransponder();
+    void actShowAbout();
+    void actShowDoc();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAction* addAction(const QString& name);
+    void buildNavBar();
+    void buildPages();
+    void readSettings();
+    void onMainPageChanged();
+    void onSubPageChanged(QTabWidget* control);
+    void kindPageShown(Kind kind);
+    void kindTimerFired(Kind kind);
+    bool isOnView(QTabWidget* control) const;
+
+    TDM& m_dm;
+    const ProgramFolder& m_folder;
+    Interaction& m_ui;
+    std::array<KindPages*, 4> m_kinds{};
+    QHash<QString, QAction*> m_actions;
+    NavBar* m_nav = nullptr;
+    QTabWidget* m_pageMain = nullptr;
+    QTabWidget* m_pageComment = nullptr;
+    QTabWidget* m_pageDevice = nullptr;
+    QTabWidget* m_pageTrans = nullptr;
+    ReceiverPage* m_receiver = nullptr;
+    QWidget* m_settingsPage = nullptr;
+    QPlainTextEdit* m_settingsView = nullptr;
+    AboutPage* m_about = nullptr;
+    QWidget* m_commentPage = nullptr;
+    QWidget* m_devicePage = nullptr;
+    QWidget* m_transPage = nullptr;
+    PanelStatusBar* m_status = nullptr;
+    std::unique_ptr<XmlFileFlow> m_files;
+    QString m_commandLineFile;
+    bool m_shownOnce = false;
+    bool m_ready = false;
+};
+
+} // namespace velmora

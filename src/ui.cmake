@@ -1,0 +1,25 @@
+# The editor window: Qt Widgets on top of the core library.
+find_package(Qt6 REQUIRED COMPONENTS Widgets PdfWidgets)
+
+file(GLOB VELMORA_UI_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/editor/ui/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lang/ui/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/clipboard/ui/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/receiver/ui/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/doc/*.cpp)
+
+add_library(velmora_ui STATIC ${VELMORA_UI_SOURCES})
+set_target_properties(velmora_ui PROPERTIES AUTOMOC ON)
+target_link_libraries(velmora_ui PUBLIC velmora_core Qt6::Widgets Qt6::PdfWidgets)
+
+add_executable(velmora app/main.cpp)
+target_link_libraries(velmora PRIVATE velmora_ui)
+set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_BIN_DIR})
+add_dependencies(velmora velmora_data)
+
+install(TARGETS velmora RUNTIME DESTINATION bin)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/app/velmora.desktop DESTINATION share/applications)
+# The manuals, one PDF per language, once they are part of the sources.
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/Doc)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Doc DESTINATION share/velmora)
+endif()

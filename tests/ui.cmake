@@ -1,0 +1,23 @@
+# Window tests: QtTest, one executable per file, run on the offscreen platform with scripted dialogs.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(velmora_ui_test_support STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/ScriptedInteraction.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/EditorFixture.cpp)
+target_include_directories(velmora_ui_test_support PUBLIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(velmora_ui_test_support PUBLIC velmora_ui Qt6::Test)
+target_compile_definitions(velmora_ui_test_support PUBLIC
+  VELMORA_TEST_DATA="${VELMORA_TEST_DATA}"
+  VELMORA_CORPUS="${VELMORA_CORPUS}"
+  VELMORA_SOURCE_DATA="${PROJECT_SOURCE_DIR}/data")
+
+file(GLOB VELMORA_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*Test.cpp)
+foreach(source ${VELMORA_UI_TESTS})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE velmora_ui_test_support)
+  add_test(NAME ui.${name} COMMAND ${name})
+  set_tests_properties(ui.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()

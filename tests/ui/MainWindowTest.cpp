@@ -1,0 +1,464 @@
+#include "EditorFixture.h"
+#include "doc/AboutPage.h"
+#include "doc/TFDoc.h"
+#include "editor/ui/GridFooter.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/NavBar.h"
+#include "editor/ui/PanelStatusBar.h"
+#include "editor/ui/XmlFileFlow.h"
+#include "lang/Catalogue.h"
+#include "receiver/ui/ReceiverPage.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+QString currentPageName(QTabWidget* tabs) {
+    return tabs->currentWidget()->objectName();
+}
+
+QStringList captions(const GridView* grid) {
+    QStringList out;
+    const auto* model = grid->tuningModel();
+    for (int c = 0; c < model->visibleColumnCount(); ++c)
+        out << model->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+// A PDF of one empty page, enough for the viewer to open.
+QByteArray onePagePdf() {
+    QByteArray body = "%PDF-1.4\n";
+    QList<int> offsets;
+    const char* objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+    for (int i = 0; i < 3; ++i) {
+        offsets << body.size();
+        body += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = body.size();
+    body += "xref\n0 4\n0000000000 65535 f \n";
+    for (int off : offsets)
+        body += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+    body += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return body;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpState_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("no settings file") << QByteArray() << " Format: UTF-8";
+        QTest::newRow("encoding kept")
+            << QByteArray("[Global]\r\nTextCode=iso-8859-1\r\n") << " Format: iso-8859-1";
+    }
+
+    void startUpState() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, format);
+        EditorFixture f;
+        if (!ini.isEmpty()) {
+            QFile file(f.home() + "/Velmora.ini");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        TFMain& w = f.start();
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(w.size(), QSize(1610, 762));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        QVERIFY(w.pageMain()->tabBar()->isHidden());
+        QCOMPARE(f.dm().TypeXml, 3);
+        QCOMPARE(w.receiverPage()->selectedFile(), 2);
+        QCOMPARE(w.mainStatus()->text(2), format);
+        for (QTabWidget* sub : {w.pageComment(), w.pageDevice(), w.pageTrans()}) {
+            QCOMPARE(sub->currentIndex(), 3);
+            QVERIFY(!sub->tabBar()->isHidden());
+        }
+        for (Kind kind : kAllKinds) {
+            KindPages& p = w.kindPages(kind);
+            QVERIFY(p.entryDetail()->isHidden());
+            QVERIFY(p.transponderDetail()->isHidden());
+            QCOMPARE(p.fileStatusText(), QString("Opened file: "));
+            QVERIFY(!p.isChanged());
+            QVERIFY(!p.timer()->isActive());
+            QCOMPARE(p.timer()->interval(), 300);
+        }
+        const ReceiverPage* r = w.receiverPage();
+        QCOMPARE(r->ipEdit()->text(), QString("192.168.0.1"));
+        QCOMPARE(r->userEdit()->text(), QString("root"));
+        QCOMPARE(r->passEdit()->text(), QString());
+        QCOMPARE(r->pathSatellitesEdit()->text(), QString("/etc/tuxbox/"));
+        QCOMPARE(r->pathSettingsEdit()->text(), QString("/etc/tuxbox/"));
+    }
+
+    void missingExplanationIsReportedAtStart() {
+        EditorFixture f(false);
+        f.start();
+        QCOMPARE(f.ui.texts(Shown::Error), QStringList{msg(Msg::msgErrXmlExp)});
+    }
+
+    void navigationBarHoldsEveryItemInOrder() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const NavBar* nav = w.navBar();
+        QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
+        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
+        QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
+                                                        "itSat", "itTerr", "itTransponder", "itSettings"}));
+        QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
+        QCOMPARE(nav->itemNames("grLang"),
+                 (QStringList{"itLangEn", "itLangCz", "itLangDe", "itLangRu", "itLangSrb"}));
+        QStringList all;
+        for (const QString& g : nav->groupNames()) {
+            all << nav->caption(g);
+            for (const QString& i : nav->itemNames(g))
+                all << nav->caption(i);
+        }
+        QCOMPARE(all, (QStringList{"File",          "Open",     "Save",   "Data",          "Receiver",
+                                   "Intro Comment", "atsc",     "cables", "satellites",    "terrestrial",
+                                   "Transponders",  "settings", "Info",   "Documentation", "About program",
+                                   "Language",      "English",  "Česky",  "Deutsch",       "Русский",
+                                   "Serbian"}));
+        QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
+    }
+
+    void pagesFollowTheKind() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        NavBar* nav = w.navBar();
+        nav->item("itCable")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
+        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(w.receiverPage()->selectedFile(), 1);
+        nav->item("itTransponder")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevTrans"));
+        QCOMPARE(currentPageName(w.pageTrans()), QString("tsCTransponder"));
+        nav->item("itComment")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsComment"));
+        QCOMPARE(currentPageName(w.pageComment()), QString("tsCComment"));
+
+        // A tab of a sub-page control changes the kind without any command.
+        nav->item("itSat")->click();
+        w.pageDevice()->tabBar()->setCurrentIndex(3);
+        QCOMPARE(f.dm().TypeXml, 4);
+        QCOMPARE(w.receiverPage()->selectedFile(), 3);
+        QVERIFY(w.kindPages(Kind::Terrestrial).timer()->isActive());
+
+        // The file choice sets the kind; the page on view stays.
+        w.findChild<QRadioButton*>("rgSelFileItem0")->click();
+        QCOMPARE(f.dm().TypeXml, 1);
+        QCOMPARE(currentPageName(w.pageDevice()), QString("tsTerr"));
+        nav->item("itTransponder")->click();
+        QCOMPARE(currentPageName(w.pageTrans()), QString("tsATransponder"));
+
+        nav->item("itReceiver")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        nav->item("itSettings")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsSettings"));
+        QVERIFY(w.settingsView()->isReadOnly());
+    }
+
+    // Moving quickly through the rows updates the status bar once, after the cursor rested.
+    void restingCursorUpdatesTheStatusBarOnce() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
+        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
+        QSignalSpy fired(sats.timer(), &QTimer::timeout);
+        for (int row = 1; row <= 10; ++row)
+            sats.entryGrid()->setCurrentRow(row);
+        const QString tenth = QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[0]);
+        QCOMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
+        QTRY_COMPARE(fired.count(), 1);
+        QCOMPARE(w.mainStatus()->text(1), tenth);
+        QTest::qWait(400);
+        QCOMPARE(fired.count(), 1);
+
+        // A kind without entries shows its label and no name.
+        w.actShowKind(Kind::Atsc);
+        QTRY_COMPARE(w.mainStatus()->text(0), QString(" atsc: "));
+        QCOMPARE(w.mainStatus()->text(1), QString());
+    }
+
+    void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
+        QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        QCOMPARE(captions(sats.entryGrid()),
+                 (QStringList{"Name", "Flags", "Position", "Comment", "Transponders\nCount"}));
+        QCOMPARE(captions(sats.transponderGrid()),
+                 (QStringList{"Active", "Frequency", "Polarization", "Symbol\nRate", "FEC", "System",
+                              "Modulation", "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID",
+                              "PLS\nMode", "PLS\nCode", "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
+        QCOMPARE(captions(w.kindPages(Kind::Terrestrial).transponderGrid()),
+                 (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
+                              "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
+                              "Hierarchy\nInformation", "Inversion", "Comment"}));
+        QCOMPARE(
+            captions(w.kindPages(Kind::Cable).entryGrid()),
+            (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));
+        // Hidden fields are in the grid but not on view.
+        GridView* grid = sats.entryGrid();
+        QVERIFY(grid->isColumnHidden(grid->tuningModel()->columnOfField("IDSat")));
+        QVERIFY(!grid->isColumnHidden(grid->tuningModel()->columnOfField("FlagsLookup")));
+        QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 208"));
+        QCOMPARE(sats.entryFooter()->itemText(1), QString("Sum: 3 368"));
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(sats.transponderGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+
+        // The transponder grid shows the transponders of the entry the entry grid stands on.
+        const KindData& d = f.dm().data(Kind::Satellite);
+        for (int row : {0, 12, 207}) {
+            grid->setCurrentRow(row);
+            QCOMPARE(d.currentEntry, row);
+            QCOMPARE(sats.transponderGrid()->model()->rowCount(), int(d.entries[row].transponders.size()));
+            QCOMPARE(sats.transponderFooter()->itemText(0),
+                     "Count: " + QString::number(d.entries[row].transponders.size()));
+        }
+        sats.transponderGrid()->setCurrentRow(1);
+        QCOMPARE(d.currentTransponder, 1);
+    }
+
+    void statusBarsHaveHintsAndClickablePanels() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        KindPages& cable = w.kindPages(Kind::Cable);
+        QCOMPARE(cable.entryBar()->panelCount(), 7);
+        QCOMPARE(cable.transponderBar()->panelCount(), 10);
+        QCOMPARE(cable.entryBar()->text(5), QString(" Right arrow - Transponders"));
+        QCOMPARE(cable.transponderBar()->text(8), QString(" F10 - Show Clipboard"));
+        QCOMPARE(cable.transponderBar()->text(9), QString());
+        QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
+        QCOMPARE(w.mainStatus()->panelCount(), 4);
+        QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);
+        QSignalSpy transHints(&cable, &KindPages::transponderHintClicked);
+        QTest::mouseClick(cable.entryBar()->panel(3), Qt::LeftButton);
+        QTest::mouseClick(cable.entryBar()->panel(KindPages::kFileStatusPanel), Qt::LeftButton);
+        QTest::mouseClick(cable.transponderBar()->panel(7), Qt::LeftButton);
+        QTest::mouseClick(cable.transponderBar()->panel(9), Qt::LeftButton);
+        QCOMPARE(entryHints.count(), 1);
+        QCOMPARE(entryHints.at(0).at(0).toInt(), 3);
+        QCOMPARE(transHints.count(), 1);
+        QCOMPARE(transHints.at(0).at(0).toInt(), 7);
+    }
+
+    void changedMarkerIsTheRedFileStatusPanel() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        KindPages& terr = w.kindPages(Kind::Terrestrial);
+        w.setChanged(Kind::Terrestrial, true);
+        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
+        QCOMPARE(terr.fileStatusColor(), QColor(Qt::red));
+        w.showFileState(Kind::Terrestrial, "Opened file: /x/terrestrial.xml");
+        QVERIFY(!w.isChanged(Kind::Terrestrial));
+        QCOMPARE(terr.fileStatusColor(), QColor(Qt::black));
+        // Marked without a text, the panel keeps its text.
+        w.setChanged(Kind::Terrestrial, false);
+        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QCOMPARE(terr.fileStatusText(), QString("Opened file: /x/terrestrial.xml"));
+        QVERIFY(!w.isChanged(Kind::Cable));
+    }
+
+    void exitAsksAboutEachChangedKindInOrder() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.setChanged(Kind::Terrestrial, true);
+        w.setChanged(Kind::Cable, true);
+        f.ui.answer(false);
+        f.ui.answer(false);
+        QVERIFY(f.close());
+        QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgCExit), msg(Msg::dlgTExit)}));
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+
+    void exitWithACancelledSaveGoesOn() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.setChanged(Kind::Satellite, true);
+        w.setChanged(Kind::Terrestrial, true);
+        f.ui.clear();
+        f.ui.answer(true);    // save the satellites ...
+        f.ui.pick(QString()); // ... but cancel the dialog
+        f.ui.answer(false);
+        QVERIFY(f.close());
+        QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgSExit), msg(Msg::dlgTExit)}));
+        QCOMPARE(f.dm().TypeXml, 3);
+        QVERIFY(f.ui.scriptUsedUp());
+    }
+
+    // A save that fails at exit keeps the window open with the data and the marker.
+    void exitWithAFailedSaveKeepsTheWindow() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.setChanged(Kind::Satellite, true);
+        f.ui.clear();
+        f.ui.answer(true);
+        f.ui.pick(f.scratch("no-such-folder/satellites.xml"));
+        QVERIFY(!f.close());
+        QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
+        QVERIFY(f.ui.texts(Shown::Error).at(0).contains("no-such-folder"));
+        QVERIFY(w.isChanged(Kind::Satellite));
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
+        f.ui.answer(false);
+        QVERIFY(f.close());
+    }
+
+    void aboutPageShowsItsLinesOnce() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.navBar()->item("itAbout")->click();
+        w.actShowReceiver();
+        w.navBar()->item("itAbout")->click();
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsAbout"));
+        const auto* about = w.findChild<QTextEdit*>("rchAbout");
+        const QStringList lines = about->toPlainText().split('\n');
+        QCOMPARE(lines, AboutPage::aboutLines());
+        QCOMPARE(lines.size(), 14);
+        QCOMPARE(lines.at(0), QString("Velmora Ver. 2.3.5"));
+        QCOMPARE(lines.at(2), QString("2023"));
+        QCOMPARE(lines.at(6), QStringLiteral("Mail: " VELMORA_EMAIL));
+        QCOMPARE(lines.at(8), QStringLiteral("Web: " VELMORA_WEB));
+        QVERIFY(about->isReadOnly());
+    }
+
+    void documentationWindowOpensTheManualOfTheLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << 0 << "User Guide.pdf";
+        QTest::newRow("Czech") << 1 << "Uživatelská příručka.pdf";
+        QTest::newRow("German") << 2 << "Benutzerhandbuch.pdf";
+        QTest::newRow("Russian") << 3 << "Руководство пользователя.pdf";
+        QTest::newRow("Serbian") << 4 << "Korisničko Uputstvo.pdf";
+        QTest::newRow("unknown number") << 7 << "User Guide.pdf";
+    }
+
+    void documentationWindowOpensTheManualOfTheLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        EditorFixture f;
+        TFMain& w = f.start();
+        QDir(f.home()).mkdir("Doc");
+        QFile pdf(f.home() + "/Doc/" + file);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write(onePagePdf());
+        pdf.close();
+        TFDoc doc(w.programFolder(), f.ui, &w);
+        doc.setLanguageTag(language);
+        QCOMPARE(doc.manualPath(), f.home() + "/Doc/" + file);
+        doc.show();
+        QTRY_COMPARE(doc.document()->status(), QPdfDocument::Status::Ready);
+        QCOMPARE(doc.document()->pageCount(), 1);
+        QVERIFY(!doc.isPlaceholderVisible());
+        QCOMPARE(doc.windowTitle(), msg(Msg::wndDocCapt));
+        QCOMPARE(f.ui.messages(), QStringList());
+    }
+
+    // A missing manual is reported once; no other language's manual is tried.
+    void missingManualIsReportedOnce() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        QDir(f.home()).mkdir("Doc");
+        QFile english(f.home() + "/Doc/User Guide.pdf");
+        QVERIFY(english.open(QIODevice::WriteOnly));
+        english.write(onePagePdf());
+        english.close();
+        f.dm().ActualLang = 1;
+        QTimer::singleShot(0, &w, [] {
+            // The message comes once the window is up; then the user closes it.
+            QTimer::singleShot(200, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+        });
+        w.navBar()->item("itDoc")->click();
+        QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrDocPdf)});
+        TFDoc doc(w.programFolder(), f.ui, &w);
+        doc.setLanguageTag(1);
+        doc.show();
+        QTRY_COMPARE(f.ui.messages().size(), 2);
+        QCOMPARE(doc.placeholderText(), msg(Msg::msgNoPagesPdf));
+        QVERIFY(doc.isPlaceholderVisible());
+        QCOMPARE(doc.document()->pageCount(), 0);
+        doc.hide();
+        doc.show();
+        QTest::qWait(50);
+        QCOMPARE(f.ui.messages().size(), 2);
+    }
+
+    // Hundreds of thousands of transponders under one entry: one fixed row height, nothing measured.
+    void largeTransponderListsStayCheap() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        TDM& dm = f.dm();
+        {
+            ViewBatch batch(dm);
+            EntryRow entry = dm.newEntry(Kind::Satellite);
+            entry.texts[0] = "big";
+            entry.transponders.reserve(300000);
+            for (int i = 0; i < 300000; ++i) {
+                TransponderRow t = dm.newTransponder(Kind::Satellite);
+                t.ints.set(0, 10000000 + i);
+                entry.transponders.push_back(std::move(t));
+            }
+            entry.count = 300000;
+            dm.insertEntry(Kind::Satellite, std::move(entry));
+            dm.data(Kind::Satellite).currentEntry = 0;
+            dm.data(Kind::Satellite).currentTransponder = 0;
+        }
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        GridView* grid = sats.transponderGrid();
+        QCOMPARE(grid->model()->rowCount(), 300000);
+        QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            QVERIFY(grid->horizontalHeader()->sectionResizeMode(c) != QHeaderView::ResizeToContents);
+        QCOMPARE(sats.transponderFooter()->itemText(0), QString("Count: 300 000"));
+        QCOMPARE(sats.entryFooter()->itemText(1), QString("Sum: 300 000"));
+        w.actShowTransponder();
+        w.show();
+        grid->setCurrentRow(299999);
+        QCOMPARE(dm.data(Kind::Satellite).currentTransponder, 299999);
+        grid->selectAll();
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 300000);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

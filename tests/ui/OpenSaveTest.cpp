@@ -1,0 +1,428 @@
+#include "EditorFixture.h"
+#include "ZipBuilder.h"
+#include "editor/Settings.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/NavBar.h"
+#include "editor/ui/PanelStatusBar.h"
+#include "editor/ui/XmlFileFlow.h"
+#include "lang/Catalogue.h"
+#include "receiver/ui/ReceiverPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+const QString kUnknownRoot = QString::fromUtf8("Soubor xml neobsahuje očekávaná data.");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string readStd(const QString& path) {
+    return readAll(path).toStdString();
+}
+
+QString settingsValue(const EditorFixture& f, const char* key) {
+    return QString::fromStdString(
+        Settings((f.home() + "/Velmora.ini").toStdString()).readString("Global", key, "-"));
+}
+
+QString currentPageName(QTabWidget* tabs) {
+    return tabs->currentWidget()->objectName();
+}
+
+// Everything of one kind the window shows, to compare before and after a failed open.
+struct KindSnapshot {
+    size_t entries;
+    QString intro;
+    QString status;
+    QColor color;
+    std::string textCode;
+    QString page;
+    int kind;
+
+    static KindSnapshot of(EditorFixture& f, Kind kind) {
+        TFMain& w = f.window();
+        KindPages& p = w.kindPages(kind);
+        return {f.dm().data(kind).entries.size(),
+                p.commentBox()->toPlainText(),
+                p.fileStatusText(),
+                p.fileStatusColor(),
+                f.dm().TextCode,
+                currentPageName(w.pageMain()),
+                f.dm().TypeXml};
+    }
+    bool operator==(const KindSnapshot&) const = default;
+};
+
+} // namespace
+
+class OpenSaveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openCommandLoadsTheFileAndShowsItsPage() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
+        f.ui.pick(path);
+        w.navBar()->item("itFileOpen")->click();
+        const auto open = f.ui.shown.at(0);
+        QCOMPARE(open.kind, Shown::OpenFile);
+        QCOMPARE(open.text, QString("Open File:"));
+        QCOMPARE(open.detail, QString("SatList *.xml|*.xml|All *.*|*.*"));
+        QCOMPARE(f.ui.messages(), QStringList());
+
+        KindPages& cables = w.kindPages(Kind::Cable);
+        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
+        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(w.receiverPage()->selectedFile(), 1);
+        QVERIFY(cables.entryGrid()->hasFocus());
+        QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
+        QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(cables.path, path);
+        QCOMPARE(w.mainStatus()->text(2), QString(" Format: iso-8859-1"));
+        QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
+        QVERIFY(cables.entryGrid()->model()->rowCount() > 0);
+        // The intro comment without its empty first and last line.
+        const QStringList intro = cables.commentBox()->toPlainText().split('\n');
+        QVERIFY(intro.first().contains("The scans are conducted in kHz"));
+        QVERIFY(!intro.last().isEmpty());
+        QCOMPARE(f.ui.waitDepth, 0);
+        QVERIFY(f.ui.waitCount > 0);
+        // Nothing else changed.
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
+        QCOMPARE(w.kindPages(Kind::Satellite).commentBox()->toPlainText(), QString());
+    }
+
+    void theContentDecidesTheKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // empty: loads
+        QTest::addColumn<int>("kind");
+        const QByteArray sats = readAll(EditorFixture::corpus("openpli/satellites.xml"));
+        QTest::newRow("satellites named cables.xml") << "cables.xml" << sats << QString() << 3;
+        QTest::newRow("capital XML") << "satellites.XML" << sats << msg(Msg::msgErrExt) << 0;
+        QTest::newRow("capital Zip") << "satellites.Zip" << sats << msg(Msg::msgErrExt) << 0;
+        QTest::newRow("no extension") << "satellites" << sats << msg(Msg::msgErrExt) << 0;
+        QTest::newRow("root Satellites")
+            << "x.xml" << QByteArray("<Satellites><sat name=\"a\"/></Satellites>") << kUnknownRoot << 0;
+        QTest::newRow("locations with atsc")
+            << "x.xml" << QByteArray("<locations><atsc name=\"a\" flags=\"0\"/></locations>") << QString()
+            << 1;
+        QTest::newRow("locations with terrestrial")
+            << "x.xml" << QByteArray("<locations>\n  <terrestrial name=\"t\" flags=\"5\"/>\n</locations>")
+            << QString() << 4;
+        QTest::newRow("locations, comment first")
+            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << kUnknownRoot
+            << 0;
+        QTest::newRow("empty locations") << "x.xml" << QByteArray("<locations/>") << kUnknownRoot << 0;
+        QTest::newRow("not xml") << "x.xml" << QByteArray("just text") << msg(Msg::msgErrNoXml) << 0;
+        QTest::newRow("bare root") << "x.xml" << QByteArray("<satellites/>") << QString() << 3;
+    }
+
+    void theContentDecidesTheKind() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(int, kind);
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString path = f.writeScratch(name, content);
+        w.TestFileExt(path);
+        if (message.isEmpty()) {
+            QCOMPARE(f.ui.messages(), QStringList());
+            QCOMPARE(f.dm().TypeXml, kind);
+            QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
+            QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
+            QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
+                     !content.startsWith("<?xml"));
+        } else {
+            QCOMPARE(f.ui.messages(), QStringList{message});
+            QCOMPARE(f.dm().TypeXml, 3);
+            QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+            QVERIFY(!QFile::exists(f.home() + "/Velmora.ini"));
+        }
+    }
+
+    void aMissingFileIsNoXml() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(f.scratch("gone.xml"));
+        QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
+    }
+
+    // A reader that fails part-way leaves the kind, its intro comment, the encoding, the page on
+    // view and the file status panel as they were.
+    void aFileThatFailsPartWayChangesNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not well-formed further down")
+            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
+        QTest::newRow("frequency not a number")
+            << "broken-satellites-frequency.xml" << QString("'10.719 GHz' is not a valid integer value");
+    }
+
+    void aFileThatFailsPartWayChangesNothing() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
+        w.TestFileExt(sats);
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        w.setChanged(Kind::Satellite, true);
+        const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
+        f.ui.clear();
+        f.ui.answer(false); // do not save the changed satellites first
+        w.TestFileExt(EditorFixture::testData(file));
+        // The kind is known from the file's start; whether the error further down is found before
+        // the save question depends on how much the first look at the file reads.
+        QStringList shown = f.ui.messages();
+        QCOMPARE(shown.takeLast(), message);
+        QVERIFY(shown.isEmpty() || shown == QStringList{msg(Msg::dlgSExit)});
+        QVERIFY(KindSnapshot::of(f, Kind::Satellite) == before);
+        QCOMPARE(before.kind, 2);
+        QVERIFY(w.isChanged(Kind::Satellite));
+        QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
+    }
+
+    void changedDataIsOfferedForSavingBeforeItIsReplaced() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        w.TestFileExt(sats);
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+
+        // Only the cable marker: opening satellites asks nothing and leaves the cables alone.
+        w.setChanged(Kind::Cable, true);
+        f.ui.clear();
+        w.TestFileExt(sats);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QVERIFY(w.isChanged(Kind::Cable));
+
+        // No: the changed satellites are replaced and the marker goes.
+        w.setChanged(Kind::Satellite, true);
+        f.ui.answer(false);
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
+        QVERIFY(!w.isChanged(Kind::Satellite));
+        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("other.xml"));
+
+        // Yes: saved first, then replaced.
+        w.setChanged(Kind::Satellite, true);
+        f.ui.clear();
+        f.ui.answer(true);
+        const QString saved = f.scratch("saved.xml");
+        f.ui.pick(saved);
+        w.TestFileExt(sats);
+        QCOMPARE(f.ui.texts(Shown::SaveFile), QStringList{"Save File:"});
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("/satellites.xml"));
+        QCOMPARE(f.ui.unexpected, QStringList());
+
+        // Yes and a save that fails: the unsaved data stays and nothing is read.
+        w.setChanged(Kind::Satellite, true);
+        const size_t entries = f.dm().data(Kind::Satellite).entries.size();
+        f.ui.clear();
+        f.ui.answer(true);
+        f.ui.pick(f.scratch("missing/x.xml"));
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
+        QVERIFY(w.isChanged(Kind::Satellite));
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), entries);
+        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().startsWith("The data has been changed"));
+    }
+
+    void archivesYieldEachXmlEntry() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const std::string zip = f.scratch("lists.zip").toStdString();
+        test::writeZip(zip, {{"satellites.xml", readStd(EditorFixture::corpus("openpli/satellites.xml"))},
+                             {"readme.txt", "not a tuning file"},
+                             {"more/cables.xml", readStd(EditorFixture::corpus("openpli/cables.xml"))}});
+        w.TestFileExt(QString::fromStdString(zip));
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
+        QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
+        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        // Each entry was read from a file of its own, under its bare name, which is gone now.
+        const QString shown = w.kindPages(Kind::Cable).fileStatusText().mid(QString("Opened file: ").size());
+        QVERIFY(shown.endsWith("/cables.xml"));
+        QVERIFY(!shown.contains("more"));
+        QVERIFY(!QFile::exists(shown));
+        QVERIFY(!QDir(QFileInfo(shown).path()).exists());
+    }
+
+    void archivesWithoutXmlOrUnreadable_data() {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("only text files") << true << msg(Msg::msgErrNoXml);
+        QTest::newRow("not an archive") << false << QString("Cannot open the archive");
+    }
+
+    void archivesWithoutXmlOrUnreadable() {
+        QFETCH(bool, archive);
+        QFETCH(QString, message);
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString path = f.scratch("lists.zip");
+        if (archive)
+            test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.XML", "<satellites/>"}});
+        else
+            f.writeScratch("lists.zip", "PK but not really");
+        w.TestFileExt(path);
+        QCOMPARE(f.ui.messages().size(), 1);
+        QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
+        QCOMPARE(f.dm().TypeXml, 3);
+        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+    }
+
+    // Entry names that climb out of a folder or name a file of the program folder reach nothing
+    // but their own temporary file.
+    void archiveEntryNamesCannotReachOtherFiles() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QByteArray explanation = readAll(f.home() + "/Explanation.xml");
+        const std::string sats = readStd(EditorFixture::corpus("openpli/satellites.xml"));
+        const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
+        const QString relative = QDir(QDir::tempPath()).relativeFilePath(f.home() + "/Explanation.xml");
+        const QString zip = f.scratch("evil.zip");
+        test::writeZip(zip.toStdString(), {{relative.toStdString(), sats},
+                                           {"/" + f.scratch("planted.xml").toStdString(), cables}});
+        w.TestFileExt(zip);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(readAll(f.home() + "/Explanation.xml"), explanation);
+        QVERIFY(!QFile::exists(f.scratch("planted.xml")));
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
+        QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
+    }
+
+    void droppedFilesOpenTheFirstOnly() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString cables = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(cables), QUrl::fromLocalFile(sats),
+                      QUrl::fromLocalFile(f.scratch("x.txt"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        QTRY_COMPARE(f.dm().TypeXml, 2);
+        QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
+        QTest::qWait(20);
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
+        QCOMPARE(f.ui.messages(), QStringList());
+    }
+
+    void commandLineFileOpensOnceWhenTheWindowIsShown() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        w.setCommandLineFile(sats);
+        QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
+        w.show();
+        QTRY_COMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
+        QCOMPARE(currentPageName(w.pageDevice()), QString("tsSatellite"));
+        w.setChanged(Kind::Satellite, true);
+        w.hide();
+        w.show();
+        QTest::qWait(20);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QVERIFY(w.isChanged(Kind::Satellite));
+    }
+
+    void saveProposesTheKindsNameAndKeepsTheCursor() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        const KindData& d = f.dm().data(Kind::Satellite);
+        sats.entryGrid()->setCurrentRow(150);
+        sats.transponderGrid()->setCurrentRow(2);
+        const int32_t entryId = d.entries[150].id;
+        const int32_t transId = d.entries[150].transponders[2].id;
+        w.setChanged(Kind::Satellite, true);
+        const QString target = f.scratch("out.xml");
+        f.writeScratch("out.xml", "old content");
+        f.ui.clear();
+        f.ui.pick(target);
+        w.navBar()->item("itFileSave")->click();
+        const auto save = f.ui.shown.at(0);
+        QCOMPARE(save.kind, Shown::SaveFile);
+        QCOMPARE(save.text, QString("Save File:"));
+        QCOMPARE(save.detail, QString("Data *.xml|*.xml|All *.*|*.* | satellites.xml"));
+        QCOMPARE(f.ui.messages(), QStringList());
+        QVERIFY(readAll(target).contains("<satellites>"));
+        QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
+        QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
+        QVERIFY(!w.isChanged(Kind::Satellite));
+        QCOMPARE(sats.path, target);
+        QCOMPARE(d.entries[d.currentEntry].id, entryId);
+        QCOMPARE(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
+        QCOMPARE(sats.entryGrid()->currentRow(), d.currentEntry);
+        QCOMPARE(sats.transponderGrid()->currentRow(), d.currentTransponder);
+        QCOMPARE(f.ui.waitDepth, 0);
+    }
+
+    void saveWritesTheIntroCommentBox() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(
+            f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
+        QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
+        box->setPlainText("\nfirst line\nsecond line\n");
+        f.ui.pick(f.scratch("terrestrial.xml"));
+        w.files().actXmlSave();
+        QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
+        f.ui.clear();
+        w.TestFileExt(f.scratch("terrestrial.xml"));
+        QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
+    }
+
+    void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.actShowKind(Kind::Cable);
+        f.ui.clear();
+        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Empty);
+        QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
+        QVERIFY(f.ui.texts(Shown::SaveFile).isEmpty());
+
+        w.actShowKind(Kind::Satellite);
+        w.setChanged(Kind::Satellite, true);
+        f.ui.pick(QString());
+        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Cancelled);
+        QVERIFY(w.isChanged(Kind::Satellite));
+    }
+};
+
+QTEST_MAIN(OpenSaveTest)
+#include "OpenSaveTest.moc"

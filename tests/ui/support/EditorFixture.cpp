@@ -1,0 +1,68 @@
+#include "EditorFixture.h"
+
+#include "editor/ui/DataStoreStart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace velmora::test {
+
+EditorFixture::EditorFixture(bool withExplanation) {
+    if (!m_home.isValid() || !m_scratch.isValid())
+        throw std::runtime_error("no temporary folder");
+    m_hadHome = qEnvironmentVariableIsSet("VELMORA_HOME");
+    m_oldHome = qgetenv("VELMORA_HOME");
+    qputenv("VELMORA_HOME", QFile::encodeName(m_home.path()));
+    if (withExplanation)
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"),
+                    m_home.filePath("Explanation.xml"));
+}
+
+EditorFixture::~EditorFixture() {
+    m_window.reset();
+    m_dm.reset();
+    if (m_hadHome)
+        qputenv("VELMORA_HOME", m_oldHome);
+    else
+        qunsetenv("VELMORA_HOME");
+}
+
+TFMain& EditorFixture::start() {
+    m_folder = std::make_unique<ProgramFolder>();
+    m_dm = std::make_unique<TDM>();
+    startDataStore(*m_dm, *m_folder, ui);
+    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui);
+    return *m_window;
+}
+
+QString EditorFixture::corpus(const QString& relative) {
+    return QStringLiteral(VELMORA_CORPUS "/") + relative;
+}
+
+QString EditorFixture::testData(const QString& relative) {
+    return QStringLiteral(VELMORA_TEST_DATA "/") + relative;
+}
+
+QString EditorFixture::copyToScratch(const QString& source, const QString& name) const {
+    const QString target = scratch(name);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw std::runtime_error("cannot copy " + source.toStdString());
+    return target;
+}
+
+QString EditorFixture::writeScratch(const QString& name, const QByteArray& bytes) const {
+    QFile file(scratch(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + name.toStdString());
+    return file.fileName();
+}
+
+bool EditorFixture::close() {
+    return m_window->close();
+}
+
+} // namespace velmora::test

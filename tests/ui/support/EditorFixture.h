@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ScriptedInteraction.h"
+#include "editor/ProgramFolder.h"
+#include "editor/ui/TFMain.h"
+#include "store/TDM.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace velmora::test {
+
+// A fresh program folder (VELMORA_HOME) for one test, optionally with the shipped Explanation.xml,
+// and the editor started in it as the program starts it: data store first, then the window.
+class EditorFixture {
+public:
+    explicit EditorFixture(bool withExplanation = true);
+    ~EditorFixture();
+
+    // Starts the data store and creates the window (not shown).
+    TFMain& start();
+    TFMain& window() { return *m_window; }
+    TDM& dm() { return *m_dm; }
+    ScriptedInteraction ui;
+
+    QString home() const { return m_home.path(); }
+    // A path in a second temporary folder, for files the test writes or saves.
+    QString scratch(const QString& name) const { return m_scratch.filePath(name); }
+    static QString corpus(const QString& relative);
+    static QString testData(const QString& relative);
+    // Copies a corpus or test file into the scratch folder under a new name.
+    QString copyToScratch(const QString& source, const QString& name) const;
+    QString writeScratch(const QString& name, const QByteArray& bytes) const;
+
+    // Closes the window as the user would; false when the window stayed open.
+    bool close();
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_scratch;
+    QByteArray m_oldHome;
+    bool m_hadHome = false;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TFMain> m_window;
+};
+
+} // namespace velmora::test
