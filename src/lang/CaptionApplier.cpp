@@ -1,6 +1,5 @@
 #include "lang/CaptionApplier.h"
 
-#include "lang/FooterFormat.h"
 #include "lang/WordCaption.h"
 
 #include <exception>
@@ -71,10 +70,9 @@ void CaptionApplier::applyRule(const CaptionRule& rule, const LanguageLookup& lo
         for (std::string_view target : targets)
             m_targets.setEmptyGridText(target, found ? "<" + text + ">" : text);
         break;
-    case CaptionKind::FooterFormat:
-        // Likewise the English default is a whole format.
+    case CaptionKind::FooterText:
         for (std::string_view target : targets)
-            m_targets.setFooterFormat(target, rule.index, found ? footerFormat(text) : text);
+            m_targets.setFooterText(target, rule.index, text);
         break;
     case CaptionKind::StatusPanel:
         for (std::string_view target : targets)
@@ -114,16 +112,16 @@ void CaptionApplier::SetLangLabels(const LanguageLookup& lookup) {
             applyRule(rule, lookup);
             continue;
         }
-        // The notice lines stand apart from each other by an empty line.
+        // The box is written once, with all its paragraphs; each falls back to English on its own.
         const std::optional<std::string> found = lookUp(lookup, rule);
-        const std::size_t line = static_cast<std::size_t>(rule.index);
-        if (notice.size() < line + 1)
-            notice.resize(line + 1);
-        notice[line] = found ? *found : std::string(rule.english);
+        const std::size_t paragraph = static_cast<std::size_t>(rule.index);
+        if (notice.size() < paragraph + 1)
+            notice.resize(paragraph + 1);
+        notice[paragraph] = found ? *found : std::string(rule.english);
         noticeBox = rule.targetList;
     }
     if (!noticeBox.empty())
-        m_targets.setNoticeLines(noticeBox, notice);
+        m_targets.setNotice(noticeBox, notice);
 }
 
 void CaptionApplier::SetLangButtons(const LanguageLookup& lookup) {

@@ -19,7 +19,7 @@ public:
 
     void SetLangPage(const LanguageLookup& lookup);
     void SetLangNavbars(const LanguageLookup& lookup);
-    // Also the notice box: its lines become the three notice texts with an empty line between them.
+    // Also the notice box: its three paragraphs, each falling back to English on its own.
     void SetLangLabels(const LanguageLookup& lookup);
     void SetLangButtons(const LanguageLookup& lookup);
     void SetLangCheckBoxes(const LanguageLookup& lookup);

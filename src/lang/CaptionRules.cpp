@@ -53,9 +53,9 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbRecConPanel", "Connection to E2 Receiver", K::Plain, "lbRecConPanel"},
     {G::Label, "lbNoticeLin1", "Notice", K::Notice, "rchNotice", 0},
     {G::Label, "lbNoticeLin2", "A successful upload of the file to the receiver will cause restarting "
-                               "regardless of its current activity.", K::Notice, "rchNotice", 2},
+                               "regardless of its current activity.", K::Notice, "rchNotice", 1},
     {G::Label, "lbNoticeLin3", "The \u201Esettings\u201C file is for information only. It cannot be changed, "
-                               "saved or uploaded to the receiver.", K::Notice, "rchNotice", 4},
+                               "saved or uploaded to the receiver.", K::Notice, "rchNotice", 2},
     {G::Label, "lbConnectionLog", "Connection Log", K::Plain, "lbConnectionLog"},
     {G::Label, "lbIP", "IP:", K::Plain, "lbIP"},
     {G::Label, "lbUsername", "Username:", K::Plain, "lbUsername"},
@@ -157,8 +157,8 @@ constexpr CaptionRule kRules[] = {
     {G::Grid, "GridSatFeed", "Sat\nFeed", K::Words, "gridCableDBTableView1CSatFeed"},
     {G::Grid, "GridCountryCode", "Country\nCode", K::Words,
      "gridCableDBTableView1CCountryCode gridTerrDBTableView1TCountryCode"},
-    {G::Grid, "GridSatFooCnt", "Count: ## ### ##0", K::FooterFormat, kEntryViews, 0},
-    {G::Grid, "GridSatFooSum", "Sum: ## ### ##0", K::FooterFormat, kEntryViews, 1},
+    {G::Grid, "GridSatFooCnt", "Count: ", K::FooterText, kEntryViews, 0},
+    {G::Grid, "GridSatFooSum", "Sum: ", K::FooterText, kEntryViews, 1},
     {G::Grid, "GridTransActive", "Active", K::Words,
      "gridATransDBTableView1AActive gridCTransDBTableView1CActive GridSTransDBTableView1SActive "
      "gridTTransDBTableView1TActive"},
@@ -189,7 +189,7 @@ constexpr CaptionRule kRules[] = {
      "gridTTransDBTableView1TComment"},
     {G::Grid, "GridTransBand", "Bandwidth", K::Plain, "gridTTransDBTableView1TBandLookup"},
     {G::Grid, "GridTransConst", "Constellation", K::Plain, "gridTTransDBTableView1TConstLookup"},
-    {G::Grid, "GridTransFooCnt", "Count: ## ### ##0", K::FooterFormat, kTransViews, 0},
+    {G::Grid, "GridTransFooCnt", "Count: ", K::FooterText, kTransViews, 0},
     {G::Grid, "GridTransCodeRateHp", "Code\nRate hp", K::Words, "gridTTransDBTableView1TCRate_hpLookup"},
     {G::Grid, "GridTransCodeRateLp", "Code\nRate lp", K::Words, "gridTTransDBTableView1TCRate_lpLookup"},
     {G::Grid, "GridTransGuard", "Guard\nInterval", K::Words, "gridTTransDBTableView1TGuardLookup"},

@@ -23,9 +23,9 @@ enum class CaptionKind {
     WordsPosition,
     // Shown in an empty grid view between "<" and ">".
     EmptyGridText,
-    // The display format of footer summary item `index` of a grid view: the text, then the number mask.
-    FooterFormat,
-    // Line `index` of the notice box on the Receiver page.
+    // The text in front of the number of footer summary item `index` of a grid view.
+    FooterText,
+    // Paragraph `index` of the notice box on the Receiver page.
     Notice,
     // The text of panel `index` of a status bar.
     StatusPanel,
@@ -45,7 +45,7 @@ struct CaptionRule {
     CaptionKind kind;
     // Object names separated by single spaces.
     std::string_view targetList;
-    // Panel, footer item or notice line; -1 where the kind has none.
+    // Panel, footer item or notice paragraph; -1 where the kind has none.
     int index = -1;
 
     std::vector<std::string_view> targets() const;

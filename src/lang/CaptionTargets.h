@@ -18,16 +18,17 @@ public:
     virtual void setCaption(std::string_view target, const std::string& text) = 0;
     // The top edge of a label within its detail panel, in pixels at the design size.
     virtual void setLabelTop(std::string_view label, int top) = 0;
-    // Replaces every line of a read-only text box.
-    virtual void setNoticeLines(std::string_view target, const std::vector<std::string>& lines) = 0;
+    // Replaces the text of a read-only notice box: the paragraphs with an empty line between each two.
+    virtual void setNotice(std::string_view target, const std::vector<std::string>& paragraphs) = 0;
     // The text of a status bar panel, counted from 0; its colour stays as it is.
     virtual void setPanelText(std::string_view statusBar, int panel, const std::string& text) = 0;
     // The caption of list column 0 of a lookup drop-down box.
     virtual void setListColumnCaption(std::string_view lookupBox, const std::string& text) = 0;
     // The text a grid view shows while it has no rows.
     virtual void setEmptyGridText(std::string_view gridView, const std::string& text) = 0;
-    // The display format of a footer summary item of a grid view, counted from 0 (see FooterFormat.h).
-    virtual void setFooterFormat(std::string_view gridView, int item, const std::string& format) = 0;
+    // The text in front of the number of a footer summary item of a grid view, counted from 0. The
+    // number follows directly, its digits grouped by threes with spaces ("## ### ##0").
+    virtual void setFooterText(std::string_view gridView, int item, const std::string& text) = 0;
 
     // The data store's current tuning kind (1 ATSC, 2 cable, 3 satellite, 4 terrestrial).
     virtual int tuningKind() const = 0;

@@ -3,7 +3,6 @@
 #include "lang/CaptionApplier.h"
 #include "lang/CaptionRules.h"
 #include "lang/Catalogue.h"
-#include "lang/FooterFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,7 @@ std::string writeOf(CaptionKind kind) {
         return "caption";
     case CaptionKind::EmptyGridText:
         return "empty";
-    case CaptionKind::FooterFormat:
+    case CaptionKind::FooterText:
         return "footer";
     case CaptionKind::StatusPanel:
         return "panel";
@@ -80,7 +79,7 @@ TEST_F(CaptionApplierTest, WithoutALanguageEveryTargetGetsItsEnglishDefault) {
             continue;
         for (std::string_view target : rule.targets()) {
             std::string name(target);
-            if (rule.kind == CaptionKind::FooterFormat || rule.kind == CaptionKind::StatusPanel)
+            if (rule.kind == CaptionKind::FooterText || rule.kind == CaptionKind::StatusPanel)
                 name += "#" + std::to_string(rule.index);
             EXPECT_EQ(targets.get(writeOf(rule.kind), name), rule.english) << rule.key << " " << name;
         }
@@ -88,12 +87,10 @@ TEST_F(CaptionApplierTest, WithoutALanguageEveryTargetGetsItsEnglishDefault) {
     EXPECT_EQ(targets.get("caption", "GridSTransDBTableView1pls_code"), "PLS\nCode");
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
     EXPECT_EQ(targets.get("empty", "gridTTransDBTableView1"), "<No data to display>");
-    EXPECT_EQ(
-        targets.noticeLines,
-        (std::vector<std::string>{"Notice", "",
+    EXPECT_EQ(targets.notice, (std::vector<std::string>{
+                                  "Notice",
                                   "A successful upload of the file to the receiver will cause restarting "
                                   "regardless of its current activity.",
-                                  "",
                                   "The \u201Esettings\u201C file is for information only. It cannot be "
                                   "changed, saved or uploaded to the receiver."}));
     // The English default of a words rule never moves a label.
@@ -166,9 +163,9 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
     EXPECT_EQ(targets.get("caption", "rgSelFile"), "Vyberte soubor:");
     for (const char* view : {"gridAtscDBTableView1", "GridSTransDBTableView1"})
         EXPECT_EQ(targets.get("empty", view), "<Keine Daten>") << view;
-    EXPECT_EQ(targets.get("footer", "GridSatDBTableView1#0"), "Anzahl: ## ### ##0");
-    EXPECT_EQ(targets.get("footer", "GridSatDBTableView1#1"), "Sum: ## ### ##0");
-    EXPECT_EQ(targets.get("footer", "gridTTransDBTableView1#0"), "Počet #: ## ### ##0");
+    EXPECT_EQ(targets.get("footer", "GridSatDBTableView1#0"), "Anzahl: ");
+    EXPECT_EQ(targets.get("footer", "GridSatDBTableView1#1"), "Sum: ");
+    EXPECT_EQ(targets.get("footer", "gridTTransDBTableView1#0"), "Počet #: ");
     // The one key captions the list of both modulation boxes.
     EXPECT_EQ(targets.get("column", "cbSMod"), "Název");
     EXPECT_EQ(targets.get("column", "cbTMode"), "Název");
@@ -181,13 +178,11 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
 TEST_F(CaptionApplierTest, NoticeLinesFallBackOneByOne) {
     applier.SetLangLabels(
         languageOf({{{"Label", "lbNoticeLin1"}, "Upozornění"}, {{"Label", "lbNoticeLin3"}, ""}}));
-    ASSERT_EQ(targets.noticeLines.size(), 5u);
-    EXPECT_EQ(targets.noticeLines[0], "Upozornění");
-    EXPECT_EQ(targets.noticeLines[1], "");
-    EXPECT_EQ(targets.noticeLines[2], "A successful upload of the file to the receiver will cause restarting "
-                                      "regardless of its current activity.");
-    EXPECT_EQ(targets.noticeLines[3], "");
-    EXPECT_EQ(targets.noticeLines[4], "");
+    EXPECT_EQ(targets.notice, (std::vector<std::string>{"Upozornění",
+                                                        "A successful upload of the file to the receiver "
+                                                        "will cause restarting regardless of its current "
+                                                        "activity.",
+                                                        ""}));
 }
 
 TEST_F(CaptionApplierTest, StatusBarsFollowTheKindAndTheCatalogue) {
@@ -238,24 +233,4 @@ TEST_F(CaptionApplierTest, ALookupThatThrowsOnlyCostsItsOwnKey) {
     applier.SetLangNavbars(lookup);
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
     EXPECT_EQ(targets.get("caption", "itAbout"), "NavBar.itAbout");
-}
-
-TEST(FooterFormat, ShowsTheTextAsItStandsAndGroupsTheNumber) {
-    struct Case {
-        std::string format;
-        std::int64_t value;
-        std::string shown;
-    };
-    const std::vector<Case> cases = {
-        {"Count: ## ### ##0", 0, "Count: 0"},
-        {"Count: ## ### ##0", 999, "Count: 999"},
-        {"Count: ## ### ##0", 1000, "Count: 1 000"},
-        {"Sum: ## ### ##0", 12345678, "Sum: 12 345 678"},
-        {"Sum: ## ### ##0", 1234567890, "Sum: 1 234 567 890"},
-        {footerFormat("Σ #0.0, "), 42, "Σ #0.0, 42"},
-        {footerFormat(""), 7, "7"},
-        {"no mask ", -1500, "no mask -1 500"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(renderFooter(c.format, c.value), c.shown) << c.format;
 }

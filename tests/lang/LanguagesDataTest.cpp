@@ -3,7 +3,6 @@
 
 #include "lang/CaptionRules.h"
 #include "lang/Catalogue.h"
-#include "lang/FooterFormat.h"
 #include "lang/LanguageFile.h"
 #include "lang/WordCaption.h"
 
@@ -193,9 +192,6 @@ TEST(LanguagesData, EnglishRepeatsTheEnglishDefaults) {
             break;
         case CaptionKind::EmptyGridText:
             shown = "<" + text + ">";
-            break;
-        case CaptionKind::FooterFormat:
-            shown = footerFormat(text);
             break;
         default:
             break;

@@ -17,7 +17,7 @@ public:
 
     std::vector<Write> writes;
     std::map<std::string, std::string> latest; // "what target" -> value
-    std::vector<std::string> noticeLines;
+    std::vector<std::string> notice;
 
     int kind = 3;
     std::map<int, std::string> entryNames;
@@ -37,11 +37,11 @@ public:
     void setLabelTop(std::string_view label, int top) override {
         record("top", std::string(label), std::to_string(top));
     }
-    void setNoticeLines(std::string_view target, const std::vector<std::string>& lines) override {
-        noticeLines = lines;
+    void setNotice(std::string_view target, const std::vector<std::string>& paragraphs) override {
+        notice = paragraphs;
         std::string joined;
-        for (const std::string& line : lines)
-            joined += line + "|";
+        for (const std::string& paragraph : paragraphs)
+            joined += paragraph + "|";
         record("notice", std::string(target), joined);
     }
     void setPanelText(std::string_view bar, int panel, const std::string& text) override {
@@ -53,8 +53,8 @@ public:
     void setEmptyGridText(std::string_view view, const std::string& text) override {
         record("empty", std::string(view), text);
     }
-    void setFooterFormat(std::string_view view, int item, const std::string& format) override {
-        record("footer", std::string(view) + "#" + std::to_string(item), format);
+    void setFooterText(std::string_view view, int item, const std::string& text) override {
+        record("footer", std::string(view) + "#" + std::to_string(item), text);
     }
 
     int tuningKind() const override { return kind; }
