@@ -12,7 +12,7 @@
 #include "editor/ui/PanelStatusBar.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
-#include "lang/ui/WindowCaptions.h"
+#include "lang/ui/WindowLanguage.h"
 #include "receiver/ui/ReceiverPage.h"
 #include "store/TDM.h"
 
@@ -89,7 +89,9 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
     // Window creation, in the order the program has always done it.
     m_dm.TextCode = "UTF-8";
     readSettings();
-    WindowCaptions::apply(*this, noLanguageLookup());
+    // The language connects its own commands and sets every caption, this window's included.
+    m_language = new WindowLanguage(*this);
+    NactiJazyk(m_dm.ActualLang);
     setWindowTitle(fromStd(text(Msg::wndMainCapt)));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
@@ -232,6 +234,10 @@ void TFMain::readSettings() {
 void TFMain::setCurrentKind(Kind kind) {
     m_dm.TypeXml = static_cast<int>(kind);
     m_receiver->setSelectedFile(kindIndex(kind));
+}
+
+void TFMain::NactiJazyk(int aJazyk) {
+    m_language->NactiJazyk(aJazyk);
 }
 
 void TFMain::restartTimer(Kind kind) {

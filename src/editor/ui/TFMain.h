@@ -21,6 +21,7 @@ class PanelStatusBar;
 class ProgramFolder;
 class ReceiverPage;
 class TDM;
+class WindowLanguage;
 class XmlFileFlow;
 
 // The main window: navigation bar, the page area with its six pages, the main status bar, and
@@ -71,6 +72,9 @@ public:
     void TestFileExt(const QString& path);
     bool LoadXmlFile(const QString& path);
 
+    // Applies a user-interface language to every text and caption and saves its number.
+    void NactiJazyk(int aJazyk);
+
     // ---- commands ---------------------------------------------------------------------------
     void actShowReceiver();
     void actShowSettings();
@@ -116,6 +120,7 @@ private:
     QWidget* m_transPage = nullptr;
     PanelStatusBar* m_status = nullptr;
     std::unique_ptr<XmlFileFlow> m_files;
+    WindowLanguage* m_language = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;
