@@ -16,9 +16,12 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace velmora;
@@ -69,6 +72,43 @@ void writeHomeFile(const EditorFixture& f, const QString& name, const QByteArray
     file.write(bytes);
 }
 
+// Every caption on the page on view can be read in full: labels, buttons and frames have the room
+// their text asks for, tabs hold their text, and a footer item holds its text with a five-digit number.
+void checkCaptionsFit(TFMain& w, const QString& where) {
+    QApplication::processEvents();
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+            QVERIFY2(label->width() >= label->sizeHint().width(),
+                     qPrintable(where + ": label " + label->objectName() + " [" + label->text() + "]"));
+    }
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty())
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(where + ": button " + button->objectName() + " [" + button->text() + "]"));
+    }
+    for (QGroupBox* frame : w.findChildren<QGroupBox*>()) {
+        if (frame->isVisible())
+            QVERIFY2(frame->width() >= frame->fontMetrics().horizontalAdvance(frame->title()) + 8,
+                     qPrintable(where + ": frame " + frame->objectName()));
+    }
+    for (QTabBar* tabs : w.findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 8,
+                     qPrintable(where + ": tab [" + tabs->tabText(i) + "]"));
+    }
+    for (GridFooter* footer : w.findChildren<GridFooter*>()) {
+        if (!footer->isVisible())
+            continue;
+        for (int i = 0; i < footer->itemCount(); ++i) {
+            const QString text = footer->format(i) + "99 999";
+            QVERIFY2(footer->fontMetrics().horizontalAdvance(text) <= footer->textRect(i, text).width(),
+                     qPrintable(where + ": footer [" + footer->format(i) + "]"));
+        }
+    }
+}
+
 // With VELMORA_SCREENSHOTS naming a folder, the pages where long translations would show first are
 // saved there, to be looked at: the Receiver page, the satellite page with its detail panel open and
 // the terrestrial transponder page.
@@ -77,6 +117,8 @@ void saveScreenshots(TFMain& w, const QString& language) {
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+    w.TestFileExt(EditorFixture::corpus("openpli/terrestrial.xml"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.actShowReceiver();
@@ -170,6 +212,32 @@ private slots:
         QCOMPARE(msg(Msg::linUpEnd), tr("Lines", "UpEnd"));
 
         saveScreenshots(w, QTest::currentDataTag());
+    }
+
+    void captionsFitAtTheDesignSize_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"})
+            QTest::newRow(command) << command;
+    }
+
+    void captionsFitAtTheDesignSize() {
+        QFETCH(QString, command);
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.action(command)->trigger();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(TFMain::kDesignWidth, TFMain::kDesignHeight));
+        w.actShowReceiver();
+        checkCaptionsFit(w, "Receiver");
+        auto* notice = w.findChild<QTextEdit*>("rchNotice");
+        QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
+        for (Kind kind : kAllKinds) {
+            w.actShowKind(kind);
+            checkCaptionsFit(w, w.kindPages(kind).entryPage()->objectName());
+            w.actShowTransponder();
+            checkCaptionsFit(w, w.kindPages(kind).transponderPage()->objectName());
+        }
     }
 
     // A language change rewrites the texts and nothing else: the marker, the cursor and an open
