@@ -13,7 +13,7 @@
 #include "editor/ui/PanelStatusBar.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
-#include "lang/ui/WindowCaptions.h"
+#include "lang/ui/WindowLanguage.h"
 #include "receiver/ui/ReceiverPage.h"
 #include "receiver/ui/ReceiverTransfers.h"
 #include "store/TDM.h"
@@ -92,7 +92,9 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     m_dm.TextCode = "UTF-8";
     readSettings();
     m_transfers = new ReceiverTransfers(*this, secrets);
-    WindowCaptions::apply(*this, noLanguageLookup());
+    // The language connects its own commands and sets every caption, this window's included.
+    m_language = new WindowLanguage(*this);
+    NactiJazyk(m_dm.ActualLang);
     setWindowTitle(fromStd(text(Msg::wndMainCapt)));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
@@ -236,6 +238,10 @@ void TFMain::readSettings() {
 void TFMain::setCurrentKind(Kind kind) {
     m_dm.TypeXml = static_cast<int>(kind);
     m_receiver->setSelectedFile(kindIndex(kind));
+}
+
+void TFMain::NactiJazyk(int aJazyk) {
+    m_language->NactiJazyk(aJazyk);
 }
 
 void TFMain::restartTimer(Kind kind) {

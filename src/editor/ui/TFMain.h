@@ -23,6 +23,7 @@ class ReceiverPage;
 class ReceiverTransfers;
 class SecretStore;
 class TDM;
+class WindowLanguage;
 class XmlFileFlow;
 
 // The main window: navigation bar, the page area with its six pages, the main status bar, and
@@ -76,6 +77,9 @@ public:
     void TestFileExt(const QString& path);
     bool LoadXmlFile(const QString& path);
 
+    // Applies a user-interface language to every text and caption and saves its number.
+    void NactiJazyk(int aJazyk);
+
     // ---- commands ---------------------------------------------------------------------------
     void actShowReceiver();
     void actShowSettings();
@@ -122,6 +126,7 @@ private:
     PanelStatusBar* m_status = nullptr;
     std::unique_ptr<XmlFileFlow> m_files;
     ReceiverTransfers* m_transfers = nullptr;
+    WindowLanguage* m_language = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;

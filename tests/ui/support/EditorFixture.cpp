@@ -9,7 +9,7 @@
 
 namespace velmora::test {
 
-EditorFixture::EditorFixture(bool withExplanation) {
+EditorFixture::EditorFixture(bool withExplanation, bool withLanguages) {
     if (!m_home.isValid() || !m_scratch.isValid())
         throw std::runtime_error("no temporary folder");
     m_hadHome = qEnvironmentVariableIsSet("VELMORA_HOME");
@@ -18,6 +18,8 @@ EditorFixture::EditorFixture(bool withExplanation) {
     if (withExplanation)
         QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"),
                     m_home.filePath("Explanation.xml"));
+    if (withLanguages)
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Languages.xml"), m_home.filePath("Languages.xml"));
 }
 
 EditorFixture::~EditorFixture() {

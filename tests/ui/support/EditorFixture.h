@@ -12,11 +12,12 @@
 
 namespace velmora::test {
 
-// A fresh program folder (VELMORA_HOME) for one test, optionally with the shipped Explanation.xml,
-// and the editor started in it as the program starts it: data store first, then the window.
+// A fresh program folder (VELMORA_HOME) for one test, optionally with the shipped Explanation.xml
+// and Languages.xml, and the editor started in it as the program starts it: data store first, then
+// the window.
 class EditorFixture {
 public:
-    explicit EditorFixture(bool withExplanation = true);
+    explicit EditorFixture(bool withExplanation = true, bool withLanguages = true);
     ~EditorFixture();
 
     // Starts the data store and creates the window (not shown).
