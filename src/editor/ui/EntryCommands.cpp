@@ -90,8 +90,11 @@ void EntryCommands::cancel() {
     if (otherPanelOpen())
         return;
     // The copy is forgotten: an edited entry keeps its old values, a new one was never stored.
-    if (isOpen())
+    // The editors show the old values again too.
+    if (isOpen()) {
+        panel()->load(m_row);
         closePanel();
+    }
     else
         grid()->setFocus(Qt::OtherFocusReason);
 }

@@ -123,8 +123,11 @@ void TransponderCommands::cancel() {
     if (otherPanelOpen())
         return;
     // The copy is forgotten: a changed transponder keeps its old values, a new one was never stored.
-    if (isOpen())
+    // The editors show the old values again too.
+    if (isOpen()) {
+        panel()->load(m_row);
         closePanel();
+    }
     else
         grid()->setFocus(Qt::OtherFocusReason);
     returnToRememberedFrequency();
