@@ -197,6 +197,14 @@ bool FtpClient::performWithFallback(const std::string& url, Transfer& transfer) 
         return false;
     if (m_onPassive)
         m_onPassive();
+    // The abandoned active transfer may still owe a reply on the control connection; a fresh
+    // connection (logged in anew) keeps the retry from reading that stale reply as its own.
+    curl_easy_cleanup(handle(m_curl));
+    m_curl = curl_easy_init();
+    if (!m_curl) {
+        m_connected = false;
+        return fail(Failure::Remote, "libcurl could not start");
+    }
     if (!transfer.reset())
         return fail(Failure::LocalFile, "Cannot write the file " + transfer.localPath);
     return perform(true, url, &transfer);

@@ -107,7 +107,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
     m_pageComment->setCurrentIndex(3);
     m_pageDevice->setCurrentIndex(3);
     m_pageTrans->setCurrentIndex(3);
-    m_dm.TypeXml = 3;
+    setCurrentKind(Kind::Satellite);
     updateFormatPanel();
 
     resize(kDesignWidth, kDesignHeight);
