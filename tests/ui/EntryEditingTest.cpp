@@ -4,6 +4,7 @@
 #include "lang/Catalogue.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QtTest>
@@ -227,10 +228,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("atsc") << int(Kind::Atsc) << "AAA" << QStringList{"AAA", "ATSC Region"};
-        QTest::newRow("cable") << int(Kind::Cable) << "Cable AB" << QStringList{"Cable A", "Cable AB", "Cable B"};
+        QTest::newRow("cable") << int(Kind::Cable) << "Cable AB"
+                               << QStringList{"Cable A", "Cable AB", "Cable B"};
         QTest::newRow("satellite") << int(Kind::Satellite) << "Sat North"
                                    << QStringList{"Sat North", "Sat West", "Sat East"};
-        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << "Gamma" << QStringList{"Alpha", "Beta", "Gamma"};
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << "Gamma"
+                                     << QStringList{"Alpha", "Beta", "Gamma"};
     }
 
     void newEntryOfEachKind() {
@@ -265,6 +268,23 @@ private slots:
         QCOMPARE(d.grid(Kind::Satellite, true)->model()->rowCount(), 4);
     }
 
+    // A change of the main page puts the window's chosen satellite editors back to normal.
+    void mainPageChangeResetsSatelliteColours() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Satellite);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F5);
+        d.type("txSatName", "Renamed");
+        d.type("txSatComment", "note");
+        DetailPanel* panel = d.panel(Kind::Satellite, false);
+        QVERIFY(panel->isHighlighted(d.box("txSatName")));
+        d.w().pageMain()->setCurrentIndex(0);
+        QVERIFY(!panel->isHighlighted(d.box("txSatName")));
+        QVERIFY(panel->isHighlighted(d.box("txSatComment")));
+        QVERIFY(d.commands(Kind::Satellite, false).isOpen());
+    }
+
     // Every panel: its editors and labels by name, in their Enter order, with their limits.
     void panelsFollowTheirDescriptions() {
         EditorFixture f;
@@ -293,6 +313,10 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit*>("txSatName")->maxLength(), 160);
         QCOMPARE(w.findChild<QLineEdit*>("txSComment")->maxLength(), 200);
         QCOMPARE(w.findChild<QLineEdit*>("txCableCountryCode")->maxLength(), 10);
+        for (const char* name : {"actSatF2", "actCableF5", "actTerrF8", "actAtscF9", "actSatEsc",
+                                 "actSatRightArrow", "actSTransF2", "actCTransF5", "actTTransF8",
+                                 "actATransF9", "actSTransEsc", "actTTransLeftArrow"})
+            QVERIFY2(w.findChild<QAction*>(name), name);
         auto* polar = w.findChild<QComboBox*>("cbSPolar");
         QCOMPARE(polar->itemText(1), QString("Vertical"));
         QCOMPARE(polar->itemData(1).toInt(), 1);

@@ -245,12 +245,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored");
         const int sat = int(Kind::Satellite);
-        QTest::newRow("Ku band in MHz") << sat << "txSFrequency" << "11494" << 11494000;
-        QTest::newRow("C band in MHz") << sat << "txSFrequency" << "3700" << 3700000;
-        QTest::newRow("upper end stays") << sat << "txSFrequency" << "12750" << 12750;
-        QTest::newRow("lower end stays") << sat << "txSFrequency" << "10700" << 10700;
-        QTest::newRow("kHz stays") << sat << "txSFrequency" << "11494000" << 11494000;
-        QTest::newRow("cable stays") << int(Kind::Cable) << "txCFrequency" << "11494" << 11494;
+        QTest::newRow("Ku band in MHz") << sat << "txSFrequency"
+                                        << "11494" << 11494000;
+        QTest::newRow("C band in MHz") << sat << "txSFrequency"
+                                       << "3700" << 3700000;
+        QTest::newRow("upper end stays") << sat << "txSFrequency"
+                                         << "12750" << 12750;
+        QTest::newRow("lower end stays") << sat << "txSFrequency"
+                                         << "10700" << 10700;
+        QTest::newRow("kHz stays") << sat << "txSFrequency"
+                                   << "11494000" << 11494000;
+        QTest::newRow("cable stays") << int(Kind::Cable) << "txCFrequency"
+                                     << "11494" << 11494;
     }
 
     void frequencyShorthand() {
@@ -283,9 +289,12 @@ private slots:
         QTest::addColumn<bool>("transponders");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("satellite frequency") << int(Kind::Satellite) << true << "txSFrequency" << "12a4";
-        QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate" << "6900x";
-        QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition" << "east";
+        QTest::newRow("satellite frequency") << int(Kind::Satellite) << true << "txSFrequency"
+                                             << "12a4";
+        QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate"
+                                           << "6900x";
+        QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition"
+                                            << "east";
     }
 
     void conversionErrorKeepsTheEditOpen() {
@@ -307,6 +316,7 @@ private slots:
         d.focusedKey(Qt::Key_F2);
 
         QCOMPARE(f.ui.texts(Shown::Error), QStringList{"'" + typed + "' is not a valid integer value"});
+        QCOMPARE(f.ui.waitDepth, 0);
         QVERIFY(d.commands(k, transponders).isOpen());
         QCOMPARE(d.focusName(), editor);
         const EntryRow& after = d.entry(k, 0);
@@ -357,7 +367,8 @@ private slots:
         QTest::newRow("atsc") << int(Kind::Atsc) << "First, get the appropriate ATSC item.";
         QTest::newRow("cable") << int(Kind::Cable) << "First, get the appropriate Cable item.";
         QTest::newRow("satellite") << int(Kind::Satellite) << "First, get the appropriate satellite item.";
-        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << "First, get the appropriate Terrestrial item.";
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial)
+                                     << "First, get the appropriate Terrestrial item.";
     }
 
     void insertWithoutEntry() {

@@ -94,8 +94,7 @@ void EntryCommands::cancel() {
     if (isOpen()) {
         panel()->load(m_row);
         closePanel();
-    }
-    else
+    } else
         grid()->setFocus(Qt::OtherFocusReason);
 }
 

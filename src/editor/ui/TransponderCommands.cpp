@@ -127,8 +127,7 @@ void TransponderCommands::cancel() {
     if (isOpen()) {
         panel()->load(m_row);
         closePanel();
-    }
-    else
+    } else
         grid()->setFocus(Qt::OtherFocusReason);
     returnToRememberedFrequency();
 }
