@@ -2,6 +2,9 @@
 #include "clipboard/TransponderLine.h"
 #include "clipboard/ui/ClipboardCommands.h"
 #include "clipboard/ui/TFClip.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/PanelStatusBar.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
 
@@ -155,6 +158,50 @@ private slots:
         QCOMPARE(sat.current()->transponders.size(), before);
         QVERIFY(f.dm().isConnected());
         QCOMPARE(f.ui.waitDepth, 0);
+    }
+
+
+    // The keys in the grid and the hint panels run the same commands in the real window.
+    void keysAndHintPanelsOfTheTransponderPage() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));
+        KindPages& cables = w.kindPages(Kind::Cable);
+        auto* commands = w.findChild<ClipboardCommands*>("ClipboardCommands");
+        QVERIFY(commands);
+        WindowScript script;
+        script.attach(*commands);
+
+        w.pageMain()->setCurrentWidget(w.findChild<QWidget*>("tsDevTrans"));
+        w.pageTrans()->setCurrentWidget(cables.transponderPage());
+        GridView* grid = cables.transponderGrid();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        grid->selectAll();
+        const int rows = grid->model()->rowCount();
+        QVERIFY(rows > 1);
+
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(QString(script.seen).count("<transponder"), rows);
+
+        // Pasting the same lines into the same network doubles it: cable frequencies may repeat.
+        const QString before = cables.fileStatusText();
+        // The grid has the focus again once the clipboard window is gone.
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.dm().data(Kind::Cable).current()->count, 2 * rows);
+        QCOMPARE(cables.fileStatusColor(), QColor(Qt::red));
+        QCOMPARE(cables.fileStatusText(), before);
+
+        QTest::keyClick(grid, Qt::Key_F10);
+        QCOMPARE(script.opened, 2);
+        emit cables.transponderBar()->panelClicked(8);
+        QCOMPARE(script.opened, 3);
+        QCOMPARE(f.ui.unexpected, QStringList());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <algorithm>
 
 namespace velmora {
@@ -39,12 +40,18 @@ void ClipboardCommands::showClipboard() {
         m_ui.information(msg(Msg::msgClipEmpty));
         return;
     }
+    QPointer<QWidget> focused = QApplication::focusWidget();
     TFClip window(m_window);
     window.textBox()->clear();
     repaint();
     window.textBox()->setPlainText(clipboard->text());
     emit clipboardWindowShown(&window);
     window.exec();
+    // Back to where the user was (the grid), also where the window system does not restore it.
+    if (focused) {
+        focused->activateWindow();
+        focused->setFocus();
+    }
     // The window's text goes back to the clipboard whichever way the window ended.
     repaint();
     clipboard->clear();

@@ -1,5 +1,6 @@
 #include "editor/ui/TFMain.h"
 
+#include "clipboard/ui/ClipboardWiring.h"
 #include "doc/AboutPage.h"
 #include "doc/TFDoc.h"
 #include "editor/ConnectionSettings.h"
@@ -116,6 +117,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    attachClipboardCommands(*this);
     m_ready = true;
 }
 
