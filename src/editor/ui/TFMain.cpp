@@ -9,6 +9,7 @@
 #include "editor/ui/GridView.h"
 #include "editor/ui/Interaction.h"
 #include "editor/ui/KindPages.h"
+#include "editor/ui/ListEditing.h"
 #include "editor/ui/NavBar.h"
 #include "editor/ui/PanelStatusBar.h"
 #include "editor/ui/XmlFileFlow.h"
@@ -66,6 +67,8 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
 
     buildNavBar();
     buildPages();
+    // The detail panels exist before the captions and the drop settings below reach their controls.
+    m_editing = new ListEditing(*this);
 
     m_status = new PanelStatusBar(
         QStringLiteral("dxsbMain"),

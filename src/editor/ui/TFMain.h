@@ -16,6 +16,7 @@ namespace velmora {
 class AboutPage;
 class Interaction;
 class KindPages;
+class ListEditing;
 class NavBar;
 class PanelStatusBar;
 class ProgramFolder;
@@ -59,6 +60,8 @@ public:
     QAction* action(const QString& name) const { return m_actions.value(name); }
     XmlFileFlow& files() const { return *m_files; }
     ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
+    // The detail panels and commands of the delivery entry and transponder pages.
+    ListEditing& editing() const { return *m_editing; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<XmlFileFlow> m_files;
     ReceiverTransfers* m_transfers = nullptr;
     WindowLanguage* m_language = nullptr;
+    ListEditing* m_editing = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;
