@@ -3,8 +3,11 @@
 #include "editor/ConnectionSettings.h"
 #include "editor/ProgramFolder.h"
 #include "editor/Settings.h"
+#include "editor/ui/DetailCommands.h"
+#include "editor/ui/DetailPanel.h"
 #include "editor/ui/Interaction.h"
 #include "editor/ui/KindPages.h"
+#include "editor/ui/ListEditing.h"
 #include "editor/ui/NavBar.h"
 #include "editor/ui/TFMain.h"
 #include "editor/ui/XmlFileFlow.h"
@@ -148,6 +151,9 @@ void ReceiverTransfers::actRecDownloadExecute() {
             const bool loaded = m_window.LoadXmlFile(fromStd(path));
             if (loaded)
                 loadedKind = dm.currentKind();
+            // The kind's detail panels look unedited, as after Esc, whatever the load did.
+            for (bool transponders : {false, true})
+                m_window.editing().commands(kind, transponders).panel()->setAllNormal();
             return loaded;
         };
         actions.showSettingsFile = [this](const std::string& path) { showSettingsFile(path); };
