@@ -1,5 +1,7 @@
 # The editor window: Qt Widgets on top of the core library.
 find_package(Qt6 REQUIRED COMPONENTS Widgets PdfWidgets)
+# The receiver password lives in the desktop's secret store.
+find_package(Qt6Keychain REQUIRED)
 
 file(GLOB VELMORA_UI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/editor/ui/*.cpp
@@ -10,7 +12,7 @@ file(GLOB VELMORA_UI_SOURCES CONFIGURE_DEPENDS
 
 add_library(velmora_ui STATIC ${VELMORA_UI_SOURCES})
 set_target_properties(velmora_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(velmora_ui PUBLIC velmora_core Qt6::Widgets Qt6::PdfWidgets)
+target_link_libraries(velmora_ui PUBLIC velmora_core Qt6::Widgets Qt6::PdfWidgets Qt6Keychain::Qt6Keychain)
 
 add_executable(velmora app/main.cpp)
 target_link_libraries(velmora PRIVATE velmora_ui)

@@ -1,16 +1,21 @@
 # Window tests: QtTest, one executable per file, run on the offscreen platform with scripted dialogs.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+# The receiver window tests start the receiver tests' servers (pyftpdlib, busybox telnetd, the
+# scripted peer) through the same support code.
 add_library(velmora_ui_test_support STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/ScriptedInteraction.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/EditorFixture.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/EditorFixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/ReceiverWindow.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/receiver/ReceiverTestSupport.cpp)
 target_include_directories(velmora_ui_test_support PUBLIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support ${CMAKE_CURRENT_SOURCE_DIR}/support ${CMAKE_CURRENT_SOURCE_DIR}/receiver)
 target_link_libraries(velmora_ui_test_support PUBLIC velmora_ui Qt6::Test)
 target_compile_definitions(velmora_ui_test_support PUBLIC
   VELMORA_TEST_DATA="${VELMORA_TEST_DATA}"
   VELMORA_CORPUS="${VELMORA_CORPUS}"
-  VELMORA_SOURCE_DATA="${PROJECT_SOURCE_DIR}/data")
+  VELMORA_SOURCE_DATA="${PROJECT_SOURCE_DIR}/data"
+  VELMORA_RECEIVER_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/receiver")
 
 file(GLOB VELMORA_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*Test.cpp)
 foreach(source ${VELMORA_UI_TESTS})

@@ -3,6 +3,7 @@
 #include "editor/ui/DataStoreStart.h"
 #include "editor/ui/QtInteraction.h"
 #include "editor/ui/TFMain.h"
+#include "receiver/ui/KeychainSecretStore.h"
 #include "store/TDM.h"
 
 #include <QApplication>
@@ -22,7 +23,8 @@ int main(int argc, char* argv[]) {
     TDM dm;
     startDataStore(dm, folder, ui);
 
-    TFMain window(dm, folder, ui);
+    KeychainSecretStore secrets;
+    TFMain window(dm, folder, ui, secrets);
     ui.setParentWindow(&window);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)

@@ -159,7 +159,8 @@ private slots:
             QCOMPARE(f.ui.messages(), QStringList{message});
             QCOMPARE(f.dm().TypeXml, 3);
             QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
-            QVERIFY(!QFile::exists(f.home() + "/Velmora.ini"));
+            // The settings file holds the language from the start; a refused file adds nothing.
+            QCOMPARE(settingsValue(f, "TextCode"), QString("-"));
         }
     }
 

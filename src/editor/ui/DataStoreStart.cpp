@@ -4,6 +4,7 @@
 #include "editor/Settings.h"
 #include "editor/ui/Interaction.h"
 #include "lang/Catalogue.h"
+#include "lang/LanguageSwitch.h"
 #include "store/TDM.h"
 
 namespace velmora {
@@ -12,6 +13,10 @@ void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
     dm.ActualLang =
         Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     dm.TypeXml = 3;
+    // The messages in the saved language before anything can show one, the parameter file's included.
+    LanguageSwitch(folder, [&ui](const std::string& message) {
+        ui.error(QString::fromStdString(message));
+    }).loadMessages(dm.ActualLang);
     dm.InitStaticTable(
         folder.dataFile("Explanation.xml").string(),
         [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); },

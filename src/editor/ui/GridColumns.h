@@ -23,7 +23,7 @@ struct GridFooterItem {
 };
 
 // The grid of one table of one kind: visible columns in order, the hidden fields the grid holds
-// without showing them, and the footer items. Captions are set by WindowCaptions.
+// without showing them, and the footer items. Captions are set by the caption rules of the language.
 struct GridLayout {
     Kind kind;
     bool transponders;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace velmora {
 
@@ -51,23 +52,61 @@ QSize GridFooter::sizeHint() const {
     return {100, fontMetrics().height() + 8};
 }
 
+QRect GridFooter::cell(int item) const {
+    const QHeaderView* header = m_grid->horizontalHeader();
+    const int column = m_columns.value(item, -1);
+    if (column < 0 || header->isSectionHidden(column))
+        return {};
+    // The grid's viewport starts a frame width into the grid; the footer sits right under the grid.
+    const int origin = m_grid->mapTo(parentWidget(), m_grid->viewport()->pos()).x() - x();
+    return {origin + header->sectionViewportPosition(column), 0, header->sectionSize(column), height()};
+}
+
+// The text spreads over its neighbours only as far as the next item's column: items never overlap.
+QRect GridFooter::textRect(int item, const QString& text) const {
+    const QRect own = cell(item);
+    if (own.isEmpty())
+        return {};
+    const int origin = m_grid->mapTo(parentWidget(), m_grid->viewport()->pos()).x() - x();
+    int leftBound = origin;
+    int rightBound = origin + m_grid->viewport()->width();
+    for (int other = 0; other < m_formats.size(); ++other) {
+        const QRect next = cell(other);
+        if (other == item || next.isEmpty())
+            continue;
+        if (next.left() > own.left())
+            rightBound = std::min(rightBound, next.left());
+        else
+            leftBound = std::max(leftBound, next.right() + 1);
+    }
+    const int needed = fontMetrics().horizontalAdvance(text) + 8;
+    QRect room = own;
+    if (own.width() < needed) {
+        const QRect toTheRight(own.left(), 0, rightBound - own.left(), height());
+        const QRect toTheLeft(leftBound, 0, own.right() + 1 - leftBound, height());
+        room =
+            toTheRight.width() >= needed || toTheRight.width() >= toTheLeft.width() ? toTheRight : toTheLeft;
+    }
+    return room.adjusted(4, 1, -4, 0);
+}
+
+Qt::Alignment GridFooter::textAlignment(int item, const QString& text) const {
+    // Spread to the left, the text keeps to its own column's right edge.
+    return textRect(item, text).left() < cell(item).left() ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, 0, width(), 0);
     p.setPen(palette().color(QPalette::ButtonText));
-    const QHeaderView* header = m_grid->horizontalHeader();
-    // The grid's viewport starts a frame width into the grid; the footer sits right under the grid.
-    const int origin = m_grid->mapTo(parentWidget(), m_grid->viewport()->pos()).x() - x();
     for (int i = 0; i < m_formats.size(); ++i) {
-        const int column = m_columns[i];
-        if (column < 0 || header->isSectionHidden(column))
+        const QString full = itemText(i);
+        const QRect rect = textRect(i, full);
+        if (rect.isEmpty())
             continue;
-        const QRect cell(origin + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                         height());
-        const QRect textRect = cell.adjusted(4, 1, -4, 0);
-        const QString text = fontMetrics().elidedText(itemText(i), Qt::ElideRight, textRect.width());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+        const QString text = fontMetrics().elidedText(full, Qt::ElideRight, rect.width());
+        p.drawText(rect, Qt::AlignVCenter | textAlignment(i, full), text);
     }
 }
 

@@ -21,6 +21,11 @@ public:
     QString format(int item) const { return m_formats.value(item); }
     // What the item shows now.
     QString itemText(int item) const;
+    // Where a text of the item is drawn: under its column, or, when it is wider than the column, on
+    // into the columns to the right up to the next item, or else back into the columns to the left
+    // up to the previous one (then right-aligned), so that a longer caption stays readable. Empty while
+    // the item's column is hidden.
+    QRect textRect(int item, const QString& text) const;
 
     QSize sizeHint() const override;
 
@@ -28,6 +33,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The item's column, in the footer's coordinates; empty while the column is hidden.
+    QRect cell(int item) const;
+    Qt::Alignment textAlignment(int item, const QString& text) const;
+
     GridView* m_grid;
     QStringList m_formats;
     QList<int> m_columns;

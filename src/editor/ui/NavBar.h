@@ -13,7 +13,7 @@ namespace velmora {
 
 // The navigation bar: groups with a header that folds them, each holding items that run one
 // command. Groups and items carry their names as objectName ("grFile", "itFileOpen") and their
-// captions are set from outside (WindowCaptions).
+// captions are set from outside (the caption rules of the language).
 class NavBar : public QScrollArea {
     Q_OBJECT
 public:

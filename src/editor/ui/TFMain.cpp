@@ -1,5 +1,6 @@
 #include "editor/ui/TFMain.h"
 
+#include "clipboard/ui/ClipboardWiring.h"
 #include "doc/AboutPage.h"
 #include "doc/TFDoc.h"
 #include "editor/ConnectionSettings.h"
@@ -8,12 +9,14 @@
 #include "editor/ui/GridView.h"
 #include "editor/ui/Interaction.h"
 #include "editor/ui/KindPages.h"
+#include "editor/ui/ListEditing.h"
 #include "editor/ui/NavBar.h"
 #include "editor/ui/PanelStatusBar.h"
 #include "editor/ui/XmlFileFlow.h"
 #include "lang/Catalogue.h"
-#include "lang/ui/WindowCaptions.h"
+#include "lang/ui/WindowLanguage.h"
 #include "receiver/ui/ReceiverPage.h"
+#include "receiver/ui/ReceiverTransfers.h"
 #include "store/TDM.h"
 
 #include <QAction>
@@ -51,7 +54,7 @@ Kind kindAt(int index) {
 
 } // namespace
 
-TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent)
+TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets, QWidget* parent)
     : QMainWindow(parent), m_dm(dm), m_folder(folder), m_ui(ui) {
     setObjectName(QStringLiteral("FMain"));
     // The kinds' models come first: they are gone before the grids that show them.
@@ -64,6 +67,8 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
 
     buildNavBar();
     buildPages();
+    // The detail panels exist before the captions and the drop settings below reach their controls.
+    m_editing = new ListEditing(*this);
 
     m_status = new PanelStatusBar(
         QStringLiteral("dxsbMain"),
@@ -89,7 +94,10 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
     // Window creation, in the order the program has always done it.
     m_dm.TextCode = "UTF-8";
     readSettings();
-    WindowCaptions::apply(*this, noLanguageLookup());
+    m_transfers = new ReceiverTransfers(*this, secrets);
+    // The language connects its own commands and sets every caption, this window's included.
+    m_language = new WindowLanguage(*this);
+    NactiJazyk(m_dm.ActualLang);
     setWindowTitle(fromStd(text(Msg::wndMainCapt)));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
@@ -113,6 +121,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* p
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    attachClipboardCommands(*this);
     m_ready = true;
 }
 
@@ -232,6 +241,10 @@ void TFMain::readSettings() {
 void TFMain::setCurrentKind(Kind kind) {
     m_dm.TypeXml = static_cast<int>(kind);
     m_receiver->setSelectedFile(kindIndex(kind));
+}
+
+void TFMain::NactiJazyk(int aJazyk) {
+    m_language->NactiJazyk(aJazyk);
 }
 
 void TFMain::restartTimer(Kind kind) {

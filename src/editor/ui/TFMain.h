@@ -16,11 +16,15 @@ namespace velmora {
 class AboutPage;
 class Interaction;
 class KindPages;
+class ListEditing;
 class NavBar;
 class PanelStatusBar;
 class ProgramFolder;
 class ReceiverPage;
+class ReceiverTransfers;
+class SecretStore;
 class TDM;
+class WindowLanguage;
 class XmlFileFlow;
 
 // The main window: navigation bar, the page area with its six pages, the main status bar, and
@@ -33,7 +37,9 @@ public:
     static constexpr int kDesignWidth = 1610;
     static constexpr int kDesignHeight = 762;
 
-    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
+    // secrets keeps the receiver password (the desktop's store in the program, memory in tests).
+    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+           QWidget* parent = nullptr);
     ~TFMain() override;
 
     // A file named on the command line: opened once, when the window is first shown.
@@ -53,6 +59,9 @@ public:
     QPlainTextEdit* settingsView() const { return m_settingsView; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
     XmlFileFlow& files() const { return *m_files; }
+    ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
+    // The detail panels and commands of the delivery entry and transponder pages.
+    ListEditing& editing() const { return *m_editing; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
@@ -70,6 +79,9 @@ public:
     // Opens a file as the open command does (the extension decides), and the load of one tuning file.
     void TestFileExt(const QString& path);
     bool LoadXmlFile(const QString& path);
+
+    // Applies a user-interface language to every text and caption and saves its number.
+    void NactiJazyk(int aJazyk);
 
     // ---- commands ---------------------------------------------------------------------------
     void actShowReceiver();
@@ -116,6 +128,9 @@ private:
     QWidget* m_transPage = nullptr;
     PanelStatusBar* m_status = nullptr;
     std::unique_ptr<XmlFileFlow> m_files;
+    ReceiverTransfers* m_transfers = nullptr;
+    WindowLanguage* m_language = nullptr;
+    ListEditing* m_editing = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;

@@ -186,6 +186,20 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
         return SaveOutcome::Cancelled;
 
     Interaction::Wait wait(ui);
+    try {
+        writeKindFile(kind, path.toStdString());
+    } catch (const VelmoraError& e) {
+        ui.error(QString::fromUtf8(e.what()));
+        return SaveOutcome::Failed;
+    }
+    pages.path = path;
+    m_window.showFileState(kind, msg(Msg::sbMainSaveFile) + path);
+    return SaveOutcome::Saved;
+}
+
+void XmlFileFlow::writeKindFile(Kind kind, const std::string& path) {
+    TDM& dm = m_window.dataStore();
+    KindPages& pages = m_window.kindPages(kind);
     const KindData& data = dm.data(kind);
     const EntryRow* entry = data.current();
     pages.entryArch = entry ? entry->id : 0;
@@ -194,13 +208,7 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
                                 ? entry->transponders[data.currentTransponder].id
                                 : 0;
     pages.storeIntroFromBox();
-    const ProgressFn progress = statusProgress(m_window.mainStatus());
-    try {
-        dm.save(kind, path.toStdString(), progress);
-    } catch (const VelmoraError& e) {
-        ui.error(QString::fromUtf8(e.what()));
-        return SaveOutcome::Failed;
-    }
+    dm.save(kind, path, statusProgress(m_window.mainStatus()));
     // The writer drops empty first and last intro lines; the box shows what was written.
     pages.loadIntroFromStore();
     const int entryRow = dm.findEntry(kind, pages.entryArch);
@@ -210,9 +218,6 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
         if (transRow >= 0)
             pages.selectTransponder(transRow);
     }
-    pages.path = path;
-    m_window.showFileState(kind, msg(Msg::sbMainSaveFile) + path);
-    return SaveOutcome::Saved;
 }
 
 } // namespace velmora

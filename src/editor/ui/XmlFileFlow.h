@@ -3,6 +3,7 @@
 #include "store/Kind.h"
 
 #include <QString>
+#include <string>
 
 namespace velmora {
 
@@ -35,6 +36,10 @@ public:
 
     // Saves the current kind (TypeXml) to a file the user names.
     SaveOutcome actXmlSave();
+    // Writes the kind's tables with its writer to path, as the save command and the upload do:
+    // the intro comment box goes into the store first, and the entry and transponder that were
+    // current are current again afterwards. Throws VelmoraError when the file cannot be written.
+    void writeKindFile(Kind kind, const std::string& path);
 
 private:
     TFMain& m_window;

@@ -9,7 +9,7 @@
 
 namespace velmora::test {
 
-EditorFixture::EditorFixture(bool withExplanation) {
+EditorFixture::EditorFixture(bool withExplanation, bool withLanguages) {
     if (!m_home.isValid() || !m_scratch.isValid())
         throw std::runtime_error("no temporary folder");
     m_hadHome = qEnvironmentVariableIsSet("VELMORA_HOME");
@@ -18,6 +18,8 @@ EditorFixture::EditorFixture(bool withExplanation) {
     if (withExplanation)
         QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"),
                     m_home.filePath("Explanation.xml"));
+    if (withLanguages)
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Languages.xml"), m_home.filePath("Languages.xml"));
 }
 
 EditorFixture::~EditorFixture() {
@@ -33,7 +35,7 @@ TFMain& EditorFixture::start() {
     m_folder = std::make_unique<ProgramFolder>();
     m_dm = std::make_unique<TDM>();
     startDataStore(*m_dm, *m_folder, ui);
-    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui);
+    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui, secrets);
     return *m_window;
 }
 

@@ -3,6 +3,7 @@
 #include "ScriptedInteraction.h"
 #include "editor/ProgramFolder.h"
 #include "editor/ui/TFMain.h"
+#include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
 
 #include <QString>
@@ -11,11 +12,12 @@
 
 namespace velmora::test {
 
-// A fresh program folder (VELMORA_HOME) for one test, optionally with the shipped Explanation.xml,
-// and the editor started in it as the program starts it: data store first, then the window.
+// A fresh program folder (VELMORA_HOME) for one test, optionally with the shipped Explanation.xml
+// and Languages.xml, and the editor started in it as the program starts it: data store first, then
+// the window.
 class EditorFixture {
 public:
-    explicit EditorFixture(bool withExplanation = true);
+    explicit EditorFixture(bool withExplanation = true, bool withLanguages = true);
     ~EditorFixture();
 
     // Starts the data store and creates the window (not shown).
@@ -23,6 +25,8 @@ public:
     TFMain& window() { return *m_window; }
     TDM& dm() { return *m_dm; }
     ScriptedInteraction ui;
+    // The window's secret store: the tests never touch the desktop's.
+    MemorySecretStore secrets;
 
     QString home() const { return m_home.path(); }
     // A path in a second temporary folder, for files the test writes or saves.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/Kind.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace velmora {
+
+class Interaction;
+class TDM;
+class TFClip;
+
+// Copy, paste and the clipboard window of the four transponder pages.
+class ClipboardCommands : public QObject {
+    Q_OBJECT
+public:
+    ClipboardCommands(TDM& dm, Interaction& ui, QWidget* window);
+
+    // F10: the clipboard window on the clipboard's text; afterwards the clipboard holds the
+    // window's text. msgClipEmpty when the clipboard holds no text.
+    void showClipboard();
+    // Ctrl+C: the rows (indexes into the current entry's transponders, any order) as transponder
+    // lines in grid order on the clipboard, then the clipboard window. Nothing when rows is empty.
+    void copy(Kind kind, std::vector<int> rows);
+    // Ctrl+V: every transponder line of the clipboard into the current entry. Returns true when
+    // rows were added, so the caller sets the kind's changed marker.
+    bool paste(Kind kind);
+
+signals:
+    // The clipboard window is open (tests and the window use it).
+    void clipboardWindowShown(velmora::TFClip* window);
+
+private:
+    TDM& m_dm;
+    Interaction& m_ui;
+    QWidget* m_window;
+};
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/Kind.h"
+
+#include <cstdint>
+#include <span>
+
+namespace velmora {
+
+// What an editor of a detail panel is: a text box for a text column, a text box whose text must
+// read as a decimal integer, a drop-down list over the column's code table (it shows the names and
+// stores the numeric code), or a check box for a true/false column.
+enum class EditorKind : uint8_t { Text, Number, Code, Check };
+
+// One editor of a detail panel and the label above it.
+struct DetailField {
+    const char* editor;  // objectName of the editor ("txSatName", "cbSPolar", "chbSActive")
+    const char* label;   // objectName of its label ("lbSatName"); the language captions address it
+    const char* caption; // English caption of the label; "\n" separates two lines
+    const char* column;  // table column the editor shows: a stored column or a code's name column
+    EditorKind kind;
+    int maxLength;  // characters the editor takes; 0 for drop-down lists and check boxes
+    int widthChars; // starting width in average characters; 0 takes the room the others leave
+    // The six frequency and rate boxes whose highlight waits for a real keystroke.
+    bool typedFlag = false;
+    // A satellite frequency typed in megahertz becomes kilohertz when the box is left and on save.
+    bool shorthand = false;
+    // Satellite editors whose colour goes back to normal whenever the main page changes.
+    bool normalOnPageChange = false;
+};
+
+// The editors of one detail panel in their Enter order, laid out perRow to a line.
+struct DetailPanelDesc {
+    Kind kind;
+    bool transponders;
+    std::span<const DetailField> fields;
+    int perRow;
+    // The editor that change and new put the focus in: the name, or the frequency.
+    const char* startEditor;
+};
+
+const DetailPanelDesc& detailPanelDesc(Kind kind, bool transponders);
+
+// A text box of a 32-bit integer takes a sign and ten digits.
+constexpr int kIntegerChars = 11;
+
+} // namespace velmora

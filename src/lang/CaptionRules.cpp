@@ -1,0 +1,287 @@
+#include "lang/CaptionRules.h"
+
+#include "lang/Catalogue.h"
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+using G = CaptionGroup;
+using K = CaptionKind;
+
+constexpr std::string_view kEntryViews =
+    "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1";
+constexpr std::string_view kTransViews =
+    "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
+constexpr std::string_view kEntryBars = "sbAtscDetail sbCableDetail sbSatDetail sbTerrDetail";
+constexpr std::string_view kTransBars = "sbATransDetail sbCTransDetail sbSTransDetail sbTTransDetail";
+
+constexpr std::array<std::string_view, 4> kEntryBarNames{"sbAtscDetail", "sbCableDetail", "sbSatDetail",
+                                                         "sbTerrDetail"};
+constexpr std::array<std::string_view, 4> kTransBarNames{"sbATransDetail", "sbCTransDetail", "sbSTransDetail",
+                                                         "sbTTransDetail"};
+
+// clang-format off
+constexpr CaptionRule kRules[] = {
+    // Page tabs.
+    {G::Page, "tsATrans", "atsc Transponders", K::Plain, "tsATransponder"},
+    {G::Page, "tsCTrans", "cables Transponders", K::Plain, "tsCTransponder"},
+    {G::Page, "tsSTrans", "satellites Transponders", K::Plain, "tsSTransponder"},
+    {G::Page, "tsTTrans", "terrestrial Transponders", K::Plain, "tsTTransponder"},
+    {G::Page, "tsAIntro", "atsc Intro Comment", K::Plain, "tsAComment"},
+    {G::Page, "tsCIntro", "cables Intro Comment", K::Plain, "tsCComment"},
+    {G::Page, "tsSIntro", "satellites Intro Comment", K::Plain, "tsSComment"},
+    {G::Page, "tsTIntro", "terrestrial Intro Comment", K::Plain, "tsTComment"},
+
+    // Navigation bar groups and items.
+    {G::NavBar, "grFile", "File", K::Plain, "grFile"},
+    {G::NavBar, "grData", "Data", K::Plain, "grData"},
+    {G::NavBar, "grInfo", "Info", K::Plain, "grInfo"},
+    {G::NavBar, "grLang", "Language", K::Plain, "grLang"},
+    {G::NavBar, "itFileOpen", "Open", K::Plain, "itFileOpen"},
+    {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
+    {G::NavBar, "itReceiver", "Receiver", K::Plain, "itReceiver"},
+    {G::NavBar, "itComment", "Intro Comment", K::Plain, "itComment"},
+    {G::NavBar, "itTransponder", "Transponders", K::Plain, "itTransponder"},
+    {G::NavBar, "itSettings", "settings", K::Plain, "itSettings"},
+    {G::NavBar, "itDoc", "Documentation", K::Plain, "itDoc"},
+    {G::NavBar, "itAbout", "About program", K::Plain, "itAbout"},
+
+    // Labels, the notice box of the Receiver page and the labels of the detail panels.
+    {G::Label, "lbRecConPanel", "Connection to E2 Receiver", K::Plain, "lbRecConPanel"},
+    {G::Label, "lbNoticeLin1", "Notice", K::Notice, "rchNotice", 0},
+    {G::Label, "lbNoticeLin2", "A successful upload of the file to the receiver will cause restarting "
+                               "regardless of its current activity.", K::Notice, "rchNotice", 1},
+    {G::Label, "lbNoticeLin3", "The \u201Esettings\u201C file is for information only. It cannot be changed, "
+                               "saved or uploaded to the receiver.", K::Notice, "rchNotice", 2},
+    {G::Label, "lbConnectionLog", "Connection Log", K::Plain, "lbConnectionLog"},
+    {G::Label, "lbIP", "IP:", K::Plain, "lbIP"},
+    {G::Label, "lbUsername", "Username:", K::Plain, "lbUsername"},
+    {G::Label, "lbPass", "Password:", K::Plain, "lbPass"},
+    {G::Label, "lbSettings", "Path to the settings file:", K::Plain, "lbSettings"},
+    {G::Label, "lbXml", "Path to the selected xml file:", K::Plain, "lbXml"},
+    {G::Label, "lbName", "Name:", K::Plain, "lbAtscName lbCableName lbSatName lbTerrName"},
+    {G::Label, "lbFlags", "Flags:", K::Plain, "lbAtscFlags lbCableFlags lbSatFlags lbTerrFlags"},
+    {G::Label, "lbComment", "Comment:", K::Plain, "lbAtscComment lbCableComment lbSatComment lbTerrComment"},
+    {G::Label, "lbCountryCode", "Country Code:", K::Plain, "lbCableCountryCode lbTerrCountryCode"},
+    {G::Label, "lbSatPos", "Position:", K::Plain, "lbSatPos"},
+    {G::Label, "lbTransActive", "Active:", K::WordsPosition, "lbAActive lbCActive lbSActive lbTActive"},
+    {G::Label, "lbTransFrequency", "Frequency:", K::Plain, "lbAFrequency lbCFrequency lbSFrequency lbTFrequency"},
+    {G::Label, "lbTransMod", "Modulation:", K::Plain, "lbAMod lbCMod lbSMod"},
+    {G::Label, "lbTransComment", "Comment:", K::Plain, "lbAComment lbCComment lbSComment lbTComment"},
+    {G::Label, "lbTransSymbolrate", "Symbol\nRate:", K::WordsPosition, "lbCSymRate lbSSymRate"},
+    {G::Label, "lbTransFEC", "FEC:", K::Plain, "lbCFec lbSFec"},
+    {G::Label, "lbTransSystem", "System:", K::Plain, "lbCSystem lbSSystem"},
+    {G::Label, "lbTransPolar", "Polarization:", K::Plain, "lbSPolar"},
+    {G::Label, "lbTransOnid", "NID:", K::Plain, "lbSOnid"},
+    {G::Label, "lbTransTSID", "TID:", K::Plain, "lbSTSID"},
+    {G::Label, "lbTransIsid", "IS ID:", K::Plain, "lbSIsid"},
+    {G::Label, "lbTransPLSMode", "PLS\nMode:", K::WordsPosition, "lbSPLSMode"},
+    {G::Label, "lbTransPLSCode", "PLS\nCode:", K::WordsPosition, "lbSPLSCode"},
+    {G::Label, "lbTransT2miplpid", "T2MI\nPLP ID:", K::WordsPosition, "lbST2miplpid"},
+    {G::Label, "lbTransT2mipid", "T2MI\nPID:", K::WordsPosition, "lbST2mipid"},
+    {G::Label, "lbTransInv", "Inversion:", K::Plain, "lbSInv lbTInv"},
+    {G::Label, "lbTransPilot", "Pilot:", K::Plain, "lbSPilot"},
+    {G::Label, "lbTransRollOff", "RollOff:", K::Plain, "lbSRollOff"},
+    {G::Label, "lbTransBand", "Bandwidth:", K::WordsPosition, "lbTBand"},
+    {G::Label, "lbTransSys", "System:", K::WordsPosition, "lbTSystem"},
+    {G::Label, "lbTransConst", "Constellation:", K::WordsPosition, "lbTConst"},
+    {G::Label, "lbTransCodeRateHp", "Code\nRate hp:", K::WordsPosition, "lbTCRateHp"},
+    {G::Label, "lbTransCodeRateLp", "Code\nRate lp:", K::WordsPosition, "lbTCRateLp"},
+    {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
+    {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
+    {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
+
+    // Buttons of the Receiver page.
+    {G::Button, "btnRecDownload", "Download", K::Plain, "btnRecDownload"},
+    {G::Button, "btnUpload", "Upload", K::Plain, "btnUpload"},
+    {G::Button, "btnLogClear", "Log Clear", K::Plain, "btnLogClear"},
+    {G::Button, "btnLogSave", "Log Save", K::Plain, "btnLogSave"},
+
+    // The check box and the frame of the file choice; the file names of the choice stay as they are.
+    {G::CheckBox, "CheckBoxPass", "Save the password to a file Velmora.ini", K::Plain, "CheckBoxPass"},
+    {G::CheckBox, "rgSelFile", "Select a file:", K::Plain, "rgSelFile"},
+
+    // Key hints of the page status bars; each key sets the same panel on the four bars of its sort.
+    {G::StatusBar, "sbSatF2", " F2 - Save", K::StatusPanel, kEntryBars, 0},
+    {G::StatusBar, "sbSatF5", " F5 - Change", K::StatusPanel, kEntryBars, 1},
+    {G::StatusBar, "sbSatF8", " F8 - Delete", K::StatusPanel, kEntryBars, 2},
+    {G::StatusBar, "sbSatF9", " F9 - New", K::StatusPanel, kEntryBars, 3},
+    {G::StatusBar, "sbSatEsc", " Esc - Cancel", K::StatusPanel, kEntryBars, 4},
+    {G::StatusBar, "sbSatArr", " Right arrow - Transponders", K::StatusPanel, kEntryBars, 5},
+    {G::StatusBar, "sbTransF2", " F2 - Save", K::StatusPanel, kTransBars, 0},
+    {G::StatusBar, "sbTransF5", " F5 - Change", K::StatusPanel, kTransBars, 1},
+    {G::StatusBar, "sbTransF8", " F8 - Delete", K::StatusPanel, kTransBars, 2},
+    {G::StatusBar, "sbTransF9", " F9 - New", K::StatusPanel, kTransBars, 3},
+    {G::StatusBar, "sbTransEsc", " Esc - Cancel", K::StatusPanel, kTransBars, 4},
+    {G::StatusBar, "sbTransArr", " Left arrow - Satellites", K::StatusPanel, kTransBars, 5},
+    {G::StatusBar, "sbClipCopy", " Ctrl+C - Copy", K::StatusPanel, kTransBars, 6},
+    {G::StatusBar, "sbClipPaste", " Ctrl+V - Paste", K::StatusPanel, kTransBars, 7},
+    {G::StatusBar, "sbClipShow", " F10 - Show Clipboard", K::StatusPanel, kTransBars, 8},
+
+    // The caption of the name column in the lists of the lookup boxes.
+    {G::ComboBox, "cbFlags0", "Name", K::ListColumn, "cbAtscFlags cbCableFlags cbSatFlags cbTerrFlags"},
+    {G::ComboBox, "cbTransPolar0", "Name", K::ListColumn, "cbSPolar"},
+    {G::ComboBox, "cbTransFEC0", "Name", K::ListColumn, "cbSFec"},
+    {G::ComboBox, "cbTransSystem0", "Name", K::ListColumn, "cbSSystem cbTSystem"},
+    {G::ComboBox, "cbTransMod0", "Name", K::ListColumn, "cbSMod"},
+    {G::ComboBox, "cbTransPLSMode0", "Name", K::ListColumn, "cbSPLSMode"},
+    {G::ComboBox, "cbTransPilot0", "Name", K::ListColumn, "cbSPilot"},
+    {G::ComboBox, "cbTransInv0", "Name", K::ListColumn, "cbSInv cbTInv"},
+    {G::ComboBox, "cbTransRoll0", "Name", K::ListColumn, "cbSRollOff"},
+    {G::ComboBox, "cbTransBand0", "Name", K::ListColumn, "cbTBand"},
+    {G::ComboBox, "cbTransConst0", "Name", K::ListColumn, "cbTConst"},
+    {G::ComboBox, "cbTransCodeRate0", "Name", K::ListColumn, "cbTCRateHp cbTCRateLp"},
+    {G::ComboBox, "cbTransGuard0", "Name", K::ListColumn, "cbTGuard"},
+    {G::ComboBox, "cbTransMod0", "Name", K::ListColumn, "cbTMode"},
+    {G::ComboBox, "cbTransHierarchy0", "Name", K::ListColumn, "cbTHierarchy"},
+
+    // Grids: the empty-grid text, column captions and footer formats.
+    {G::Grid, "GridNoDataText", "<No data to display>", K::EmptyGridText,
+     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
+     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+    {G::Grid, "GridName", "Name", K::Plain,
+     "gridAtscDBTableView1AName gridCableDBTableView1CName GridSatDBTableView1name gridTerrDBTableView1TName"},
+    {G::Grid, "GridFlags", "Flags", K::Plain,
+     "gridAtscDBTableView1AFlagsLookup gridCableDBTableView1CFlagsLookup GridSatDBTableView1FlagsLookup "
+     "gridTerrDBTableView1TFlagsLookup"},
+    {G::Grid, "GridSatPos", "Position", K::Plain, "GridSatDBTableView1position"},
+    {G::Grid, "GridComment", "Comment", K::Plain,
+     "gridAtscDBTableView1AComment gridCableDBTableView1CComment GridSatDBTableView1CommentSat "
+     "gridTerrDBTableView1TComment"},
+    {G::Grid, "GridTransCount", "Transponders\nCount", K::Words,
+     "gridAtscDBTableView1ATransCount gridCableDBTableView1CTransCount GridSatDBTableView1STransCount "
+     "gridTerrDBTableView1TTransCount"},
+    {G::Grid, "GridSatFeed", "Sat\nFeed", K::Words, "gridCableDBTableView1CSatFeed"},
+    {G::Grid, "GridCountryCode", "Country\nCode", K::Words,
+     "gridCableDBTableView1CCountryCode gridTerrDBTableView1TCountryCode"},
+    {G::Grid, "GridSatFooCnt", "Count: ", K::FooterText, kEntryViews, 0},
+    {G::Grid, "GridSatFooSum", "Sum: ", K::FooterText, kEntryViews, 1},
+    {G::Grid, "GridTransActive", "Active", K::Words,
+     "gridATransDBTableView1AActive gridCTransDBTableView1CActive GridSTransDBTableView1SActive "
+     "gridTTransDBTableView1TActive"},
+    {G::Grid, "GridTransFreq", "Frequency", K::Plain,
+     "gridATransDBTableView1AFrequency gridCTransDBTableView1CFrequency GridSTransDBTableView1frequency "
+     "gridTTransDBTableView1TFrequency"},
+    {G::Grid, "GridTransPolar", "Polarization", K::Plain, "GridSTransDBTableView1PolarLookup"},
+    {G::Grid, "GridTransSR", "Symbol\nRate", K::Words,
+     "gridCTransDBTableView1CSymRate GridSTransDBTableView1symbol_rate"},
+    {G::Grid, "GridTransFEC", "FEC", K::Plain, "gridCTransDBTableView1CFecLookup GridSTransDBTableView1FECLookup"},
+    {G::Grid, "GridTransSys", "System", K::Plain,
+     "gridCTransDBTableView1CSysLookup GridSTransDBTableView1SystemLookup gridTTransDBTableView1TSystemLookup"},
+    {G::Grid, "GridTransMod", "Modulation", K::Plain,
+     "gridATransDBTableView1AModLookup gridCTransDBTableView1CModLookup GridSTransDBTableView1ModLookup"},
+    {G::Grid, "GridTransInv", "Inversion", K::Plain,
+     "GridSTransDBTableView1Inverze gridTTransDBTableView1TInvLookup"},
+    {G::Grid, "GridTransPilot", "Pilot", K::Plain, "GridSTransDBTableView1Pilot"},
+    {G::Grid, "GridTransRoll", "RollOff", K::Plain, "GridSTransDBTableView1RollOff"},
+    {G::Grid, "GridTransOnid", "NID", K::Plain, "GridSTransDBTableView1onid"},
+    {G::Grid, "GridTransTsid", "TID", K::Plain, "GridSTransDBTableView1tsid"},
+    {G::Grid, "GridTransIsid", "IS ID", K::Plain, "GridSTransDBTableView1is_id"},
+    {G::Grid, "GridTransPLSMode", "PLS\nMode", K::Words, "GridSTransDBTableView1pls_mode"},
+    {G::Grid, "GridTransPLSCode", "PLS\nCode", K::Words, "GridSTransDBTableView1pls_code"},
+    {G::Grid, "GridTranst2mi_plp_id", "T2MI\nPLP ID", K::Words, "GridSTransDBTableView1t2mi_plp_id"},
+    {G::Grid, "GridTranst2mi_pid", "T2MI\nPID", K::Words, "GridSTransDBTableView1t2mi_pid"},
+    {G::Grid, "GridTransComment", "Comment", K::Plain,
+     "gridATransDBTableView1AComment gridCTransDBTableView1CComment GridSTransDBTableView1MyComment "
+     "gridTTransDBTableView1TComment"},
+    {G::Grid, "GridTransBand", "Bandwidth", K::Plain, "gridTTransDBTableView1TBandLookup"},
+    {G::Grid, "GridTransConst", "Constellation", K::Plain, "gridTTransDBTableView1TConstLookup"},
+    {G::Grid, "GridTransFooCnt", "Count: ", K::FooterText, kTransViews, 0},
+    {G::Grid, "GridTransCodeRateHp", "Code\nRate hp", K::Words, "gridTTransDBTableView1TCRate_hpLookup"},
+    {G::Grid, "GridTransCodeRateLp", "Code\nRate lp", K::Words, "gridTTransDBTableView1TCRate_lpLookup"},
+    {G::Grid, "GridTransGuard", "Guard\nInterval", K::Words, "gridTTransDBTableView1TGuardLookup"},
+    {G::Grid, "GridTransMode", "Transmission\nMode", K::Words, "gridTTransDBTableView1TTransModeLookup"},
+    {G::Grid, "GridTransHierarchy", "Hierarchy\nInformation", K::Words,
+     "gridTTransDBTableView1THierarchyLookup"},
+};
+// clang-format on
+
+constexpr std::array<std::string_view, 12> kFileGroups{"Window", "Page",     "NavBar",    "Label",
+                                                       "Button", "CheckBox", "StatusBar", "ComboBox",
+                                                       "Grid",   "Dialog",   "Msg",       "Lines"};
+
+} // namespace
+
+std::string_view captionGroupName(CaptionGroup group) {
+    switch (group) {
+    case CaptionGroup::Page:
+        return "Page";
+    case CaptionGroup::NavBar:
+        return "NavBar";
+    case CaptionGroup::Label:
+        return "Label";
+    case CaptionGroup::Button:
+        return "Button";
+    case CaptionGroup::CheckBox:
+        return "CheckBox";
+    case CaptionGroup::StatusBar:
+        return "StatusBar";
+    case CaptionGroup::ComboBox:
+        return "ComboBox";
+    case CaptionGroup::Grid:
+        return "Grid";
+    }
+    return {};
+}
+
+std::vector<std::string_view> CaptionRule::targets() const {
+    std::vector<std::string_view> names;
+    std::string_view rest = targetList;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        names.push_back(rest.substr(0, space));
+        if (space == std::string_view::npos)
+            break;
+        rest.remove_prefix(space + 1);
+    }
+    return names;
+}
+
+std::span<const CaptionRule> captionRules() {
+    return kRules;
+}
+
+std::vector<CaptionRule> captionRules(CaptionGroup group) {
+    std::vector<CaptionRule> rules;
+    for (const CaptionRule& rule : kRules)
+        if (rule.group == group)
+            rules.push_back(rule);
+    return rules;
+}
+
+std::span<const std::string_view> entryStatusBars() {
+    return kEntryBarNames;
+}
+
+std::span<const std::string_view> transponderStatusBars() {
+    return kTransBarNames;
+}
+
+std::span<const std::string_view> languageFileGroups() {
+    return kFileGroups;
+}
+
+std::vector<LanguageKey> languageFileKeys() {
+    std::vector<LanguageKey> keys;
+    auto add = [&keys](std::string_view group, std::string_view key) {
+        for (const LanguageKey& known : keys)
+            if (known.group == group && known.key == key)
+                return;
+        keys.push_back({group, key});
+    };
+    for (std::string_view group : kFileGroups) {
+        // The StatusBar group holds the catalogue's status texts first, then the panel keys.
+        for (const CatalogueEntry& entry : catalogueEntries())
+            if (entry.key != nullptr && groupName(entry.group) == group)
+                add(group, entry.key);
+        for (const CaptionRule& rule : kRules)
+            if (captionGroupName(rule.group) == group)
+                add(group, rule.key);
+    }
+    return keys;
+}
+
+} // namespace velmora

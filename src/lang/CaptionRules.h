@@ -1,0 +1,79 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The groups of Languages.xml that hold control captions, in the order a language change applies
+// them. Each group's name is also its element name in the file.
+enum class CaptionGroup { Page, NavBar, Label, Button, CheckBox, StatusBar, ComboBox, Grid };
+
+std::string_view captionGroupName(CaptionGroup group);
+
+// How the text of a key reaches its targets.
+enum class CaptionKind {
+    // The caption as it stands (page tab, navigation group or item, label, button, check box, frame of
+    // a radio group, grid column), the empty text included.
+    Plain,
+    // A grid column caption of one to three words laid out on one or two lines.
+    Words,
+    // The same for a label, which is also moved within its detail panel to suit one or two lines.
+    WordsPosition,
+    // Shown in an empty grid view between "<" and ">".
+    EmptyGridText,
+    // The text in front of the number of footer summary item `index` of a grid view.
+    FooterText,
+    // Paragraph `index` of the notice box on the Receiver page.
+    Notice,
+    // The text of panel `index` of a status bar.
+    StatusPanel,
+    // The caption of list column 0 of a lookup drop-down box.
+    ListColumn,
+};
+
+// One key of a caption group and where its text goes. Targets are the object names of the window's
+// controls; a grid column is named by its grid view's name followed by the column's field name
+// (GridSatDBTableView1name).
+struct CaptionRule {
+    CaptionGroup group;
+    std::string_view key;
+    // What every target shows when the selected language does not provide the key. Two-line English
+    // captions hold the caption line break.
+    std::string_view english;
+    CaptionKind kind;
+    // Object names separated by single spaces.
+    std::string_view targetList;
+    // Panel, footer item or notice paragraph; -1 where the kind has none.
+    int index = -1;
+
+    std::vector<std::string_view> targets() const;
+};
+
+// Every caption rule in the order a language change applies them. A key may have more than one rule
+// (cbTransMod0 captions two lookup boxes, one after the other).
+std::span<const CaptionRule> captionRules();
+
+// The rules of one group, in order.
+std::vector<CaptionRule> captionRules(CaptionGroup group);
+
+// Object names of the status bars of the delivery entry pages and of the transponder pages, in kind
+// order ATSC, cable, satellite, terrestrial.
+std::span<const std::string_view> entryStatusBars();
+std::span<const std::string_view> transponderStatusBars();
+
+// A group and key of Languages.xml.
+struct LanguageKey {
+    std::string_view group;
+    std::string_view key;
+};
+
+// Every key a complete language holds, group by group in the order Window, Page, NavBar, Label,
+// Button, CheckBox, StatusBar, ComboBox, Grid, Dialog, Msg, Lines; each key once.
+std::vector<LanguageKey> languageFileKeys();
+
+// The names of the twelve groups in the same order.
+std::span<const std::string_view> languageFileGroups();
+
+} // namespace velmora

@@ -1,0 +1,125 @@
+#include "lang/LanguageFile.h"
+
+#include "lang/Catalogue.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+// The parser flags keep most complaints quiet, but not the I/O layer's ("Is a directory"), which goes
+// to libxml2's generic handler. The user gets our message box instead; the previous handlers come
+// back when the guard ends.
+class QuietXmlErrors {
+public:
+    QuietXmlErrors()
+        : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
+          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(nullptr, &ignoreStructured);
+        xmlSetGenericErrorFunc(nullptr, &ignoreGeneric);
+    }
+    ~QuietXmlErrors() {
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
+        xmlSetGenericErrorFunc(m_genericContext, m_generic);
+    }
+    QuietXmlErrors(const QuietXmlErrors&) = delete;
+    QuietXmlErrors& operator=(const QuietXmlErrors&) = delete;
+
+private:
+    static void ignoreStructured(void*, xmlErrorPtr) {}
+    static void ignoreGeneric(void*, const char*, ...) {}
+
+    xmlStructuredErrorFunc m_structured;
+    void* m_structuredContext;
+    xmlGenericErrorFunc m_generic;
+    void* m_genericContext;
+};
+
+const xmlNode* firstChildElement(const xmlNode* parent, std::string_view name) {
+    for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        const char* childName = reinterpret_cast<const char*>(child->name);
+        if (std::strlen(childName) == name.size() && name.compare(childName) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string_view languageElementName(int language) {
+    switch (language) {
+    case kLangCzech:
+        return "Czech";
+    case kLangGerman:
+        return "German";
+    case kLangRussian:
+        return "Russian";
+    case kLangSerbian:
+        return "Serbian";
+    default:
+        return "English";
+    }
+}
+
+void LanguageFile::DocFree::operator()(_xmlDoc* doc) const {
+    xmlFreeDoc(doc);
+}
+
+LanguageFile::LanguageFile() = default;
+LanguageFile::~LanguageFile() = default;
+
+void LanguageFile::Intro(const std::filesystem::path& path, int language, const MessageSink& report) {
+    // The selection points into the document, so both go together.
+    close();
+
+    // No network, no external DTD, no entity substitution: the file is data, nothing more.
+    {
+        const QuietXmlErrors quiet;
+        m_doc.reset(
+            xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    }
+    if (!m_doc) {
+        report(text(Msg::msgErrXmlLang));
+        return;
+    }
+    const xmlNode* root = xmlDocGetRootElement(m_doc.get());
+    if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Languages") != 0) {
+        report(text(Msg::msgErrFileLang));
+        m_doc.reset();
+        return;
+    }
+    m_language = firstChildElement(root, languageElementName(language));
+}
+
+std::optional<std::string> LanguageFile::lookup(std::string_view group, std::string_view key) const {
+    if (m_language == nullptr)
+        return std::nullopt;
+    const xmlNode* groupNode = firstChildElement(m_language, group);
+    if (groupNode == nullptr)
+        return std::nullopt;
+    const xmlNode* keyNode = firstChildElement(groupNode, key);
+    if (keyNode == nullptr)
+        return std::nullopt;
+    const xmlNode* content = keyNode->children;
+    if (content == nullptr)
+        return std::string();
+    if (content->next != nullptr)
+        return std::nullopt;
+    if (content->type != XML_TEXT_NODE && content->type != XML_CDATA_SECTION_NODE)
+        return std::nullopt;
+    return std::string(content->content ? reinterpret_cast<const char*>(content->content) : "");
+}
+
+void LanguageFile::close() {
+    m_language = nullptr;
+    m_doc.reset();
+}
+
+} // namespace velmora

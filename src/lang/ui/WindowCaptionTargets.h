@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lang/CaptionTargets.h"
+
+class QString;
+
+namespace velmora {
+
+class GridView;
+class TFMain;
+
+// The main window as the caption rules see it: every target is found by its object name. Grid
+// columns, empty-grid texts and footers are named after their grid view ("GridSatDBTableView1name"
+// is the column "name" of the grid GridSat). Names of controls the window does not have are passed
+// over, so rules for controls of later parts cost nothing until those controls exist.
+class WindowCaptionTargets : public CaptionTargets {
+public:
+    explicit WindowCaptionTargets(TFMain& window) : m_window(window) {}
+
+    void setCaption(std::string_view target, const std::string& text) override;
+    void setLabelTop(std::string_view label, int top) override;
+    void setNotice(std::string_view target, const std::vector<std::string>& paragraphs) override;
+    void setPanelText(std::string_view statusBar, int panel, const std::string& text) override;
+    void setListColumnCaption(std::string_view lookupBox, const std::string& text) override;
+    void setEmptyGridText(std::string_view gridView, const std::string& text) override;
+    void setFooterText(std::string_view gridView, int item, const std::string& text) override;
+
+    int tuningKind() const override;
+    std::string currentEntryName(int kind) const override;
+    std::string textCode() const override;
+
+private:
+    // The grid view of a target name, and the column component after the grid view's name.
+    GridView* gridView(std::string_view target, QString* component = nullptr) const;
+
+    TFMain& m_window;
+};
+
+} // namespace velmora

@@ -1,0 +1,209 @@
+#include "EditorFixture.h"
+#include "clipboard/TransponderLine.h"
+#include "clipboard/ui/ClipboardCommands.h"
+#include "clipboard/ui/TFClip.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/PanelStatusBar.h"
+#include "editor/ui/XmlFileFlow.h"
+#include "lang/Catalogue.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <functional>
+
+using namespace velmora;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) { return QString::fromStdString(text(m)); }
+QClipboard* clipboard() { return QApplication::clipboard(); }
+
+// Runs `inWindow` once the clipboard window is up, then closes it with Esc as the user would.
+struct WindowScript {
+    int opened = 0;
+    QString seen;
+    QString caption;
+    std::function<void(QPlainTextEdit*)> inWindow;
+
+    void attach(ClipboardCommands& commands) {
+        QObject::connect(&commands, &ClipboardCommands::clipboardWindowShown, [this](TFClip* window) {
+            ++opened;
+            QTimer::singleShot(0, window, [this, window] {
+                seen = window->textBox()->toPlainText();
+                caption = window->windowTitle();
+                if (inWindow)
+                    inWindow(window->textBox());
+                QTest::keyClick(window->textBox(), Qt::Key_Escape);
+            });
+        });
+    }
+};
+
+} // namespace
+
+class ClipboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { clipboard()->clear(); }
+
+    void copyPutsSelectedRowsInGridOrderAndShowsThem() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        KindData& sat = f.dm().data(Kind::Satellite);
+        sat.currentEntry = int(sat.entries.size()) - 1;  // one with many transponders
+        for (int i = 0; i < int(sat.entries.size()); ++i)
+            if (sat.entries[i].transponders.size() >= 10)
+                sat.currentEntry = i;
+        const auto& rows = sat.entries[sat.currentEntry].transponders;
+
+        commands.copy(Kind::Satellite, {5, 2, 9});
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(script.caption, msg(Msg::wndClipCapt));
+        const KindDesc& desc = kindDesc(Kind::Satellite);
+        const QString expected = QString::fromStdString(buildClipboardText(desc, {&rows[2], &rows[5], &rows[9]}));
+        QCOMPARE(clipboard()->text(), expected);
+        // The window showed the same lines (without the final line break).
+        QCOMPARE(QString(script.seen).remove('\r').trimmed(), QString(expected).remove('\r').trimmed());
+        commands.copy(Kind::Satellite, {});
+        QCOMPARE(script.opened, 1);
+    }
+
+    void windowWithoutTextShowsTheMessageOnly() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        commands.showClipboard();
+        QCOMPARE(script.opened, 0);
+        QCOMPARE(f.ui.texts(Shown::Information), QStringList{msg(Msg::msgClipEmpty)});
+    }
+
+    void editedWindowTextIsWhatThePasteImports() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
+        script.inWindow = [](QPlainTextEdit* box) { box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\"")); };
+        commands.showClipboard();
+        QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
+
+        KindData& atsc = f.dm().data(Kind::Atsc);
+        atsc.currentEntry = 0;
+        const size_t before = atsc.entries[0].transponders.size();
+        QVERIFY(commands.paste(Kind::Atsc));
+        QCOMPARE(atsc.entries[0].transponders.size(), before + 1);
+        QCOMPARE(atsc.entries[0].count, int(before + 1));
+        QCOMPARE(atsc.entries[0].transponders.front().ints.get(0), 22);
+        QCOMPARE(f.ui.messages(), QStringList());
+
+        // Emptied in the window: the clipboard is empty and a paste says so.
+        script.inWindow = [](QPlainTextEdit* box) { box->clear(); };
+        commands.showClipboard();
+        QCOMPARE(clipboard()->text(), QString());
+        QVERIFY(!commands.paste(Kind::Atsc));
+        QCOMPARE(f.ui.texts(Shown::Information), QStringList{msg(Msg::msgClipEmpty)});
+    }
+
+    void pasteMessages_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("satellite") << int(Kind::Satellite) << msg(Msg::msgNoSatItem);
+        QTest::newRow("cable") << int(Kind::Cable) << msg(Msg::msgNoCableItem);
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << msg(Msg::msgNoTerrItem);
+        QTest::newRow("atsc") << int(Kind::Atsc) << msg(Msg::msgNoATSCItem);
+    }
+    void pasteMessages() {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        EditorFixture f;
+        TFMain& w = f.start();
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        clipboard()->setText("<transponder frequency=\"1\"/>");
+        QVERIFY(!commands.paste(Kind(kind)));
+        QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
+    }
+
+    void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        KindData& sat = f.dm().data(Kind::Satellite);
+        const size_t before = sat.current()->transponders.size();
+
+        clipboard()->setText("just some text\r\n<!-- a note -->\r\n");
+        QVERIFY(!commands.paste(Kind::Satellite));
+        QCOMPARE(f.ui.texts(Shown::Information), QStringList{msg(Msg::msgClipNoTrans)});
+
+        std::vector<const TransponderRow*> rows;
+        for (const TransponderRow& t : sat.current()->transponders)
+            rows.push_back(&t);
+        clipboard()->setText(QString::fromStdString(buildClipboardText(kindDesc(Kind::Satellite), rows)));
+        QVERIFY(!commands.paste(Kind::Satellite));
+        QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
+        QVERIFY(f.ui.texts(Shown::Error).first().startsWith("Key violation"));
+        QCOMPARE(sat.current()->transponders.size(), before);
+        QVERIFY(f.dm().isConnected());
+        QCOMPARE(f.ui.waitDepth, 0);
+    }
+
+
+    // The keys in the grid and the hint panels run the same commands in the real window.
+    void keysAndHintPanelsOfTheTransponderPage() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));
+        KindPages& cables = w.kindPages(Kind::Cable);
+        auto* commands = w.findChild<ClipboardCommands*>("ClipboardCommands");
+        QVERIFY(commands);
+        WindowScript script;
+        script.attach(*commands);
+
+        w.pageMain()->setCurrentWidget(w.findChild<QWidget*>("tsDevTrans"));
+        w.pageTrans()->setCurrentWidget(cables.transponderPage());
+        GridView* grid = cables.transponderGrid();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        grid->selectAll();
+        const int rows = grid->model()->rowCount();
+        QVERIFY(rows > 1);
+
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(QString(script.seen).count("<transponder"), rows);
+
+        // Pasting the same lines into the same network doubles it: cable frequencies may repeat.
+        const QString before = cables.fileStatusText();
+        // The grid has the focus again once the clipboard window is gone.
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.dm().data(Kind::Cable).current()->count, 2 * rows);
+        QCOMPARE(cables.fileStatusColor(), QColor(Qt::red));
+        QCOMPARE(cables.fileStatusText(), before);
+
+        QTest::keyClick(grid, Qt::Key_F10);
+        QCOMPARE(script.opened, 2);
+        emit cables.transponderBar()->panelClicked(8);
+        QCOMPARE(script.opened, 3);
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+};
+
+QTEST_MAIN(ClipboardTest)
+#include "ClipboardTest.moc"

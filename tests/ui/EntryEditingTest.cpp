@@ -1,0 +1,327 @@
+#include "EditingDriver.h"
+#include "editor/ui/GridFooter.h"
+#include "editor/ui/NavBar.h"
+#include "lang/Catalogue.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditingDriver;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+const char* const kFixture[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
+                                 "editing-terrestrial.xml"};
+
+QStringList names(EditingDriver& d, Kind kind) {
+    QStringList out;
+    for (const EntryRow& e : d.dm().data(kind).entries)
+        out << QString::fromStdString(e.texts[kNameSlot]);
+    return out;
+}
+
+} // namespace
+
+class EntryEditingTest : public QObject {
+    Q_OBJECT
+
+    void openFixture(EditingDriver& d, Kind kind) {
+        d.w().TestFileExt(EditorFixture::testData(kFixture[kindIndex(kind)]));
+        QVERIFY(d.showWindow());
+        d.showList(kind, false);
+    }
+
+private slots:
+    // On an empty list F5 and F8 do nothing, F9 opens empty editors and Esc leaves the list empty.
+    void emptySatelliteList() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Satellite, false);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F5);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F8);
+        QVERIFY(!d.commands(Kind::Satellite, false).isOpen());
+        QVERIFY(f.ui.shown.isEmpty());
+
+        d.gridKey(Kind::Satellite, false, Qt::Key_F9);
+        QVERIFY(d.frame(Kind::Satellite, false)->isVisible());
+        QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());
+        QVERIFY(!d.w().navBar()->isEnabled());
+        QCOMPARE(d.focusName(), QString("txSatName"));
+        QCOMPARE(d.box("txSatName")->text(), QString());
+        QCOMPARE(d.box("txSatPosition")->text(), QString());
+        QCOMPARE(d.editor<QComboBox>("cbSatFlags")->currentIndex(), -1);
+        QCOMPARE(d.editor<QComboBox>("cbSatFlags")->count(), 16);
+        d.focusedKey(Qt::Key_Escape);
+        QCOMPARE(d.entryCount(Kind::Satellite), size_t(0));
+        QVERIFY(!d.frame(Kind::Satellite, false)->isVisible());
+        QVERIFY(d.w().navBar()->isEnabled());
+        QCOMPARE(d.focusName(), QString("GridSat"));
+
+        // The abandoned row used up identity 1.
+        d.gridKey(Kind::Satellite, false, Qt::Key_Insert);
+        d.focusedKey(Qt::Key_F2);
+        QCOMPARE(d.entryCount(Kind::Satellite), size_t(1));
+        QCOMPARE(d.entry(Kind::Satellite, 0).id, 2);
+        QCOMPARE(d.entry(Kind::Satellite, 0).texts[kNameSlot], std::string());
+    }
+
+    // A new satellite takes its place by position; the flags list shows names and stores codes.
+    void newSatelliteInItsPlace() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Satellite);
+        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F9);
+        QTest::keyClicks(d.box("txSatName"), "Sat Middle");
+        d.focusedKey(Qt::Key_Return);
+        QCOMPARE(d.focusName(), QString("cbSatFlags"));
+        d.editor<QComboBox>("cbSatFlags")->setCurrentIndex(2);
+        d.focusedKey(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "100");
+        QVERIFY(d.panel(Kind::Satellite, false)->isHighlighted(d.editor("cbSatFlags")));
+        d.focusedKey(Qt::Key_F2);
+
+        QCOMPARE(names(d, Kind::Satellite), (QStringList{"Sat West", "Sat Middle", "Sat East"}));
+        const EntryRow& added = d.entry(Kind::Satellite, 1);
+        QCOMPARE(added.ints.get(kFlagsSlot), 2);
+        QCOMPARE(added.ints.get(1), 100);
+        QCOMPARE(added.count, 0);
+        GridView* grid = d.grid(Kind::Satellite, false);
+        QCOMPARE(grid->currentRow(), 1);
+        const int flagsColumn = grid->tuningModel()->columnOfComponent("FlagsLookup");
+        QCOMPARE(grid->model()->index(1, flagsColumn).data().toString(), QString("Use BAT"));
+        QCOMPARE(pages.entryFooter()->itemText(0), QString("Count: 3"));
+        QVERIFY(pages.isChanged());
+        QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
+        QCOMPARE(d.grid(Kind::Satellite, true)->model()->rowCount(), 0);
+        QCOMPARE(d.focusName(), QString("GridSat"));
+    }
+
+    // F5, ticking Sat Feed (yellow) and Esc: the old state, the normal colour, no marker.
+    void cableSatFeedCancelled() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Cable);
+        d.gridKey(Kind::Cable, false, Qt::Key_F5);
+        d.focusedKey(Qt::Key_Return);
+        auto* satFeed = d.editor<QCheckBox>("chbCSatFeed");
+        QCOMPARE(d.focusName(), QString("chbCSatFeed"));
+        QVERIFY(!satFeed->isChecked());
+        QTest::keyClick(satFeed, Qt::Key_Space);
+        QVERIFY(satFeed->isChecked());
+        QCOMPARE(satFeed->palette().color(QPalette::Window), DetailPanel::changedColor());
+        d.focusedKey(Qt::Key_Escape);
+        QVERIFY(!satFeed->isChecked());
+        QCOMPARE(satFeed->palette().color(QPalette::Window), DetailPanel::normalColor());
+        QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
+        QVERIFY(!d.entry(Kind::Cable, 0).ints.has(1)); // still no satfeed attribute
+    }
+
+    // A changed name moves the entry to its new place; the grid stays on it and it keeps its
+    // transponders. Saving an unticked Sat Feed does not give the network the attribute.
+    void renameMovesTheEntry() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Cable);
+        d.gridKey(Kind::Cable, false, Qt::Key_F5);
+        d.type("txCableName", "Cable Z");
+        d.focusedKey(Qt::Key_F2);
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable B", "Cable Z"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 1);
+        const EntryRow& renamed = d.entry(Kind::Cable, 1);
+        QCOMPARE(renamed.transponders.size(), size_t(2));
+        QCOMPARE(renamed.count, 2);
+        QVERIFY(!renamed.ints.has(1));
+        QCOMPARE(d.grid(Kind::Cable, true)->model()->rowCount(), 2);
+        QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
+    }
+
+    // F8 asks first; Yes removes the region with its 12 transponders and leaves the marker alone.
+    void terrestrialDelete() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Terrestrial);
+        KindPages& pages = d.w().kindPages(Kind::Terrestrial);
+        QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 14"));
+        const QColor color = pages.fileStatusColor();
+        f.ui.answer(false);
+        d.gridKey(Kind::Terrestrial, false, Qt::Key_Delete);
+        QCOMPARE(d.entryCount(Kind::Terrestrial), size_t(2));
+        f.ui.answer(true);
+        d.gridKey(Kind::Terrestrial, false, Qt::Key_F8);
+        QCOMPARE(f.ui.texts(Shown::Question),
+                 QStringList(2, "Really delete the selected Terrestrial with all its transponders?"));
+        QCOMPARE(names(d, Kind::Terrestrial), QStringList{"Beta"});
+        QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 2"));
+        QCOMPARE(d.grid(Kind::Terrestrial, true)->model()->rowCount(), 2);
+        QCOMPARE(pages.fileStatusColor(), color);
+        QVERIFY(!pages.isChanged());
+        QCOMPARE(d.focusName(), QString("gridTerr"));
+    }
+
+    // With the panel open, the hint "F9 - New" does nothing; F2 while browsing does nothing either.
+    void hintsWhileOpen() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Cable);
+        d.clickHint(Kind::Cable, false, 0);
+        QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
+        d.clickHint(Kind::Cable, false, 1);
+        auto& commands = static_cast<EntryCommands&>(d.commands(Kind::Cable, false));
+        QVERIFY(commands.isOpen());
+        const int32_t lastId = d.dm().lastEntryId(Kind::Cable);
+        d.clickHint(Kind::Cable, false, 3);
+        d.clickHint(Kind::Cable, false, 2);
+        QVERIFY(!commands.isInserting());
+        QCOMPARE(d.dm().lastEntryId(Kind::Cable), lastId);
+        QVERIFY(f.ui.shown.isEmpty());
+        d.clickHint(Kind::Cable, false, 4);
+        QVERIFY(!commands.isOpen());
+    }
+
+    // Enter in the last editor goes back to the first; in an open flags list it only chooses.
+    void atscEnterKeys() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Atsc);
+        d.gridKey(Kind::Atsc, false, Qt::Key_F5);
+        d.box("txAtscComment")->setFocus();
+        d.focusedKey(Qt::Key_Enter);
+        QCOMPARE(d.focusName(), QString("txAtscName"));
+
+        auto* flags = d.editor<QComboBox>("cbAtscFlags");
+        flags->setFocus();
+        QCOMPARE(flags->currentText(), QString("Network scan"));
+        QCOMPARE(flags->maxVisibleItems(), 10);
+        flags->showPopup();
+        QTRY_VERIFY(flags->view()->isVisible());
+        QVERIFY(flags->view()->width() >= 250);
+        QTest::keyClick(flags->view(), Qt::Key_Down);
+        QTest::keyClick(flags->view(), Qt::Key_Enter);
+        QTRY_VERIFY(!flags->view()->isVisible());
+        QCOMPARE(d.focusName(), QString("cbAtscFlags"));
+        d.focusedKey(Qt::Key_F2);
+        QCOMPARE(d.entry(Kind::Atsc, 0).ints.get(kFlagsSlot), 2);
+    }
+
+    // Every kind adds its new entry in its sort order (position, or the name) and sets the marker.
+    void newEntryOfEachKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("atsc") << int(Kind::Atsc) << "AAA" << QStringList{"AAA", "ATSC Region"};
+        QTest::newRow("cable") << int(Kind::Cable) << "Cable AB"
+                               << QStringList{"Cable A", "Cable AB", "Cable B"};
+        QTest::newRow("satellite") << int(Kind::Satellite) << "Sat North"
+                                   << QStringList{"Sat North", "Sat West", "Sat East"};
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << "Gamma"
+                                     << QStringList{"Alpha", "Beta", "Gamma"};
+    }
+
+    void newEntryOfEachKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QStringList, order);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, k);
+        d.gridKey(k, false, Qt::Key_F9);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        if (k == Kind::Satellite)
+            d.type("txSatPosition", "-900");
+        d.clickHint(k, false, 0);
+        QCOMPARE(names(d, k), order);
+        QCOMPARE(d.grid(k, false)->currentRow(), int(order.indexOf(name)));
+        QCOMPARE(d.w().kindPages(k).fileStatusText(), msg(Msg::sbMainChange));
+        QVERIFY(d.w().kindPages(k).isChanged());
+    }
+
+    void rightArrowShowsTheTransponders() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Satellite);
+        d.grid(Kind::Satellite, false)->setCurrentRow(1);
+        d.clickHint(Kind::Satellite, false, 5);
+        QCOMPARE(d.w().pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
+        QCOMPARE(d.focusName(), QString("GridSTrans"));
+        QCOMPARE(d.grid(Kind::Satellite, true)->model()->rowCount(), 4);
+    }
+
+    // A change of the main page puts the window's chosen satellite editors back to normal.
+    void mainPageChangeResetsSatelliteColours() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Satellite);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F5);
+        d.type("txSatName", "Renamed");
+        d.type("txSatComment", "note");
+        DetailPanel* panel = d.panel(Kind::Satellite, false);
+        QVERIFY(panel->isHighlighted(d.box("txSatName")));
+        d.w().pageMain()->setCurrentIndex(0);
+        QVERIFY(!panel->isHighlighted(d.box("txSatName")));
+        QVERIFY(panel->isHighlighted(d.box("txSatComment")));
+        QVERIFY(d.commands(Kind::Satellite, false).isOpen());
+    }
+
+    // Every panel: its editors and labels by name, in their Enter order, with their limits.
+    void panelsFollowTheirDescriptions() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        for (Kind k : kAllKinds) {
+            for (bool t : {false, true}) {
+                const DetailPanelDesc& desc = detailPanelDesc(k, t);
+                DetailPanel* panel = w.editing().commands(k, t).panel();
+                QCOMPARE(panel->editorCount(), int(desc.fields.size()));
+                for (int i = 0; i < panel->editorCount(); ++i) {
+                    const DetailField& field = desc.fields[i];
+                    QWidget* editor = w.findChild<QWidget*>(field.editor);
+                    QCOMPARE(editor, panel->editor(i));
+                    QCOMPARE(w.findChild<QLabel*>(field.label), panel->label(i));
+                    QCOMPARE(panel->label(i)->text(), QString::fromUtf8(field.caption));
+                    if (auto* box = qobject_cast<QLineEdit*>(editor))
+                        QCOMPARE(box->maxLength(), field.maxLength);
+                    QCOMPARE(editor->palette().color(QPalette::Base), DetailPanel::normalColor());
+                    QVERIFY(!editor->acceptDrops());
+                }
+            }
+        }
+        QCOMPARE(w.findChild<QLineEdit*>("txSFrequency")->maxLength(), 8);
+        QCOMPARE(w.findChild<QLineEdit*>("txSSymRate")->maxLength(), 8);
+        QCOMPARE(w.findChild<QLineEdit*>("txSPLSCode")->maxLength(), 6);
+        QCOMPARE(w.findChild<QLineEdit*>("txSatName")->maxLength(), 160);
+        QCOMPARE(w.findChild<QLineEdit*>("txSComment")->maxLength(), 200);
+        QCOMPARE(w.findChild<QLineEdit*>("txCableCountryCode")->maxLength(), 10);
+        for (const char* name : {"actSatF2", "actCableF5", "actTerrF8", "actAtscF9", "actSatEsc",
+                                 "actSatRightArrow", "actSTransF2", "actCTransF5", "actTTransF8",
+                                 "actATransF9", "actSTransEsc", "actTTransLeftArrow"})
+            QVERIFY2(w.findChild<QAction*>(name), name);
+        auto* polar = w.findChild<QComboBox*>("cbSPolar");
+        QCOMPARE(polar->itemText(1), QString("Vertical"));
+        QCOMPARE(polar->itemData(1).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(EntryEditingTest)
+#include "EntryEditingTest.moc"

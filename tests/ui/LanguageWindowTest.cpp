@@ -1,0 +1,330 @@
+#include "EditorFixture.h"
+#include "editor/Settings.h"
+#include "editor/ui/GridFooter.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/NavBar.h"
+#include "editor/ui/PanelStatusBar.h"
+#include "lang/Catalogue.h"
+#include "lang/LanguageFile.h"
+#include "lang/WordCaption.h"
+#include "receiver/ui/ReceiverPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+// The shipped file read on its own, to say what the window must show in a language.
+class Expected {
+public:
+    explicit Expected(int language) {
+        m_file.Intro(VELMORA_SOURCE_DATA "/Languages.xml", language,
+                     [](const std::string& message) { QFAIL(message.c_str()); });
+    }
+    QString operator()(const char* group, const char* key) const {
+        const std::optional<std::string> found = m_file.lookup(group, key);
+        if (!found)
+            qWarning("no %s/%s in Languages.xml", group, key);
+        return QString::fromStdString(found.value_or("<missing>"));
+    }
+    QString words(const char* group, const char* key) const {
+        const std::optional<WordCaption> caption = wordCaption((*this)(group, key).toStdString());
+        return caption ? QString::fromStdString(caption->text()) : QStringLiteral("<no layout>");
+    }
+
+private:
+    LanguageFile m_file;
+};
+
+QString columnCaption(TFMain& w, const char* grid, const char* component) {
+    auto* view = w.findChild<GridView*>(grid);
+    const int column = view->tuningModel()->columnOfComponent(component);
+    return view->tuningModel()->headerData(column, Qt::Horizontal).toString();
+}
+
+int savedLanguage(const EditorFixture& f) {
+    return Settings((f.home() + "/Velmora.ini").toStdString()).readInt("Global", "Language", -100);
+}
+
+void writeHomeFile(const EditorFixture& f, const QString& name, const QByteArray& bytes) {
+    QFile file(f.home() + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every caption on the page on view can be read in full: labels, buttons and frames have the room
+// their text asks for, tabs hold their text, and a footer item holds its text with a five-digit number.
+void checkCaptionsFit(TFMain& w, const QString& where) {
+    QApplication::processEvents();
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+            QVERIFY2(label->width() >= label->sizeHint().width(),
+                     qPrintable(where + ": label " + label->objectName() + " [" + label->text() + "]"));
+    }
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty())
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(where + ": button " + button->objectName() + " [" + button->text() + "]"));
+    }
+    for (QGroupBox* frame : w.findChildren<QGroupBox*>()) {
+        if (frame->isVisible())
+            QVERIFY2(frame->width() >= frame->fontMetrics().horizontalAdvance(frame->title()) + 8,
+                     qPrintable(where + ": frame " + frame->objectName()));
+    }
+    for (QTabBar* tabs : w.findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 8,
+                     qPrintable(where + ": tab [" + tabs->tabText(i) + "]"));
+    }
+    for (GridFooter* footer : w.findChildren<GridFooter*>()) {
+        if (!footer->isVisible())
+            continue;
+        for (int i = 0; i < footer->itemCount(); ++i) {
+            const QString text = footer->format(i) + "99 999";
+            QVERIFY2(footer->fontMetrics().horizontalAdvance(text) <= footer->textRect(i, text).width(),
+                     qPrintable(where + ": footer [" + footer->format(i) + "]"));
+        }
+    }
+}
+
+// With VELMORA_SCREENSHOTS naming a folder, the pages where long translations would show first are
+// saved there, to be looked at: the Receiver page, the satellite page with its detail panel open and
+// the terrestrial transponder page.
+void saveScreenshots(TFMain& w, const QString& language) {
+    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+    w.TestFileExt(EditorFixture::corpus("openpli/terrestrial.xml"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.actShowReceiver();
+    QTest::qWait(50);
+    w.grab().save(folder + "/" + language + "-receiver.png");
+    w.actShowKind(Kind::Satellite);
+    w.kindPages(Kind::Satellite).entryDetail()->show();
+    QTest::qWait(50);
+    w.grab().save(folder + "/" + language + "-satellites.png");
+    w.kindPages(Kind::Satellite).entryDetail()->hide();
+    w.actShowKind(Kind::Terrestrial);
+    w.actShowTransponder();
+    QTest::qWait(50);
+    w.grab().save(folder + "/" + language + "-terrestrial-transponders.png");
+    w.actShowReceiver();
+}
+
+} // namespace
+
+class LanguageWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetToDefaults(); }
+
+    void everyGroupFollowsTheChosenLanguage_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("languageGroup");
+        QTest::newRow("English") << "actLangEn" << 0 << "Language";
+        QTest::newRow("Czech") << "actLangCz" << 1 << "Jazyk";
+        QTest::newRow("German") << "actLangDe" << 2 << "Sprache";
+        QTest::newRow("Russian") << "actLangRu" << 3 << "Язык";
+        QTest::newRow("Serbian") << "actLangSrb" << 4 << "Jezik";
+    }
+
+    void everyGroupFollowsTheChosenLanguage() {
+        QFETCH(QString, command);
+        QFETCH(int, language);
+        QFETCH(QString, languageGroup);
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.action(command)->trigger();
+        const Expected tr(language);
+
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(savedLanguage(f), language);
+        QCOMPARE(f.dm().ActualLang, language);
+        // Window
+        QCOMPARE(w.windowTitle(), "Velmora Ver. 2.3.5" + tr("Window", "wndMainCapt"));
+        QCOMPARE(msg(Msg::wndClipCapt), "Velmora Ver. 2.3.5" + tr("Window", "wndClipCapt"));
+        // Page
+        QCOMPARE(w.pageTrans()->tabText(2), tr("Page", "tsSTrans"));
+        QCOMPARE(w.pageComment()->tabText(0), tr("Page", "tsAIntro"));
+        QCOMPARE(w.pageDevice()->tabText(2), QString("satellites"));
+        // NavBar, the language items keeping their own names
+        QCOMPARE(w.navBar()->caption("grLang"), languageGroup);
+        QCOMPARE(w.navBar()->caption("itDoc"), tr("NavBar", "itDoc"));
+        QCOMPARE(w.navBar()->caption("itLangDe"), QString("Deutsch"));
+        QCOMPARE(w.navBar()->caption("itSat"), QString("satellites"));
+        // Label and the notice
+        QCOMPARE(w.findChild<QLabel*>("lbUsername")->text(), tr("Label", "lbUsername"));
+        QCOMPARE(w.findChild<QLabel*>("lbRecConPanel")->text(), tr("Label", "lbRecConPanel"));
+        QVERIFY(w.receiverPage()->noticeText().contains(tr("Label", "lbNoticeLin3")));
+        // Button
+        QCOMPARE(w.findChild<QPushButton*>("btnUpload")->text(), tr("Button", "btnUpload"));
+        // CheckBox
+        QCOMPARE(w.findChild<QCheckBox*>("CheckBoxPass")->text(), tr("CheckBox", "CheckBoxPass"));
+        QCOMPARE(w.findChild<QGroupBox*>("rgSelFile")->title(), tr("CheckBox", "rgSelFile"));
+        // StatusBar: catalogue texts and panels
+        QCOMPARE(w.mainStatus()->text(2), tr("StatusBar", "sbStatus") + "UTF-8");
+        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), tr("StatusBar", "sbMainOpenFile"));
+        QCOMPARE(w.kindPages(Kind::Satellite).entryBar()->text(5), tr("StatusBar", "sbSatArr"));
+        QCOMPARE(w.kindPages(Kind::Atsc).transponderBar()->text(8), tr("StatusBar", "sbClipShow"));
+        QCOMPARE(msg(Msg::sbMainChange), tr("StatusBar", "sbMainChange"));
+        // Grid: plain and word-rule columns, empty-grid text, footers
+        QCOMPARE(columnCaption(w, "GridSTrans", "frequency"), tr("Grid", "GridTransFreq"));
+        QCOMPARE(columnCaption(w, "GridSTrans", "symbol_rate"), tr.words("Grid", "GridTransSR"));
+        QCOMPARE(columnCaption(w, "gridTTrans", "THierarchyLookup"), tr.words("Grid", "GridTransHierarchy"));
+        QCOMPARE(columnCaption(w, "gridCable", "CSatFeed"), tr.words("Grid", "GridSatFeed"));
+        QCOMPARE(w.kindPages(Kind::Terrestrial).entryGrid()->emptyText(),
+                 "<" + tr("Grid", "GridNoDataText") + ">");
+        QCOMPARE(w.kindPages(Kind::Satellite).entryFooter()->itemText(1), tr("Grid", "GridSatFooSum") + "0");
+        QCOMPARE(w.kindPages(Kind::Cable).transponderFooter()->itemText(0),
+                 tr("Grid", "GridTransFooCnt") + "0");
+        // Dialog, Msg, Lines
+        QCOMPARE(msg(Msg::dlgSaveLogFilter), tr("Dialog", "SaveLogFilter"));
+        QCOMPARE(msg(Msg::msgErrExt), tr("Msg", "ErrExt"));
+        QCOMPARE(msg(Msg::msgNoCableItem), QString("First, get the appropriate Cable item."));
+        QCOMPARE(msg(Msg::linUpEnd), tr("Lines", "UpEnd"));
+
+        saveScreenshots(w, QTest::currentDataTag());
+    }
+
+    void captionsFitAtTheDesignSize_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"})
+            QTest::newRow(command) << command;
+    }
+
+    void captionsFitAtTheDesignSize() {
+        QFETCH(QString, command);
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.action(command)->trigger();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(TFMain::kDesignWidth, TFMain::kDesignHeight));
+        w.actShowReceiver();
+        checkCaptionsFit(w, "Receiver");
+        auto* notice = w.findChild<QTextEdit*>("rchNotice");
+        QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
+        for (Kind kind : kAllKinds) {
+            w.actShowKind(kind);
+            checkCaptionsFit(w, w.kindPages(kind).entryPage()->objectName());
+            w.actShowTransponder();
+            checkCaptionsFit(w, w.kindPages(kind).transponderPage()->objectName());
+        }
+    }
+
+    // A language change rewrites the texts and nothing else: the marker, the cursor and an open
+    // panel stay, and the file status panel loses its path but not its colour.
+    void switchingKeepsMarkersSelectionsAndPanels() {
+        EditorFixture f;
+        TFMain& w = f.start();
+        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        sats.selectEntry(3);
+        const QString entryName = sats.currentEntryName();
+        w.setChanged(Kind::Satellite, true);
+        const QColor red = sats.fileStatusColor();
+        sats.entryDetail()->show();
+        const QString cableState = w.kindPages(Kind::Cable).fileStatusText();
+
+        w.action("actLangCz")->trigger();
+        const Expected cz(kLangCzech);
+        QCOMPARE(f.ui.messages(), QStringList());
+        QVERIFY(sats.isChanged());
+        QCOMPARE(sats.fileStatusColor(), red);
+        QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainOpenFile"));
+        QCOMPARE(sats.entryGrid()->currentRow(), 3);
+        QVERIFY(sats.entryDetail()->isVisibleTo(sats.entryPage()));
+        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
+        QCOMPARE(w.mainStatus()->text(1), entryName);
+        QVERIFY(!w.kindPages(Kind::Cable).isChanged());
+        QCOMPARE(cableState, QString("Opened file: "));
+
+        w.action("actLangEn")->trigger();
+        QVERIFY(sats.isChanged());
+        QCOMPARE(sats.fileStatusText(), QString("Opened file: "));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(savedLanguage(f), 0);
+    }
+
+    void startsInTheSavedLanguage_data() {
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<QString>("itDoc");
+        QTest::newRow("German") << 2 << "Dokumentation";
+        QTest::newRow("Russian") << 3 << "Документация";
+        QTest::newRow("no such language") << 7 << "Documentation";
+    }
+
+    void startsInTheSavedLanguage() {
+        QFETCH(int, saved);
+        QFETCH(QString, itDoc);
+        EditorFixture f;
+        writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=" + QByteArray::number(saved) + "\n");
+        TFMain& w = f.start();
+        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(w.navBar()->caption("itDoc"), itDoc);
+        QCOMPARE(w.windowTitle(), msg(Msg::wndMainCapt));
+        // A number that names no language is kept as it is.
+        QCOMPARE(savedLanguage(f), saved);
+    }
+
+    void aFileThatCannotServeIsReportedAtBothLoads_data() {
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
+        QTest::addColumn<QStringList>("errors");
+        const QString missing = "Languages.xml does not exist. The program will only use English.";
+        const QString wrongRoot =
+            "Error: File Languages.xml does not contain languages data. The program will only use English.";
+        QTest::newRow("missing") << QByteArray() << QStringList{missing, "Error: " + missing};
+        QTest::newRow("wrong root") << QByteArray("<Sprachen><German/></Sprachen>")
+                                    << QStringList{wrongRoot, wrongRoot};
+    }
+
+    void aFileThatCannotServeIsReportedAtBothLoads() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, errors);
+        EditorFixture f(true, false);
+        if (!file.isEmpty())
+            writeHomeFile(f, "Languages.xml", file);
+        writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=2\n");
+        TFMain& w = f.start();
+        QCOMPARE(f.ui.texts(Shown::Error), errors);
+        QCOMPARE(w.navBar()->caption("itDoc"), QString("Documentation"));
+        QCOMPARE(savedLanguage(f), 2);
+        // Every later choice reports the file again, and the interface stays English.
+        w.action("actLangCz")->trigger();
+        QCOMPARE(f.ui.texts(Shown::Error).size(), 3);
+        QCOMPARE(f.ui.texts(Shown::Error).last(), errors.last());
+        QCOMPARE(w.findChild<QPushButton*>("btnUpload")->text(), QString("Upload"));
+        QCOMPARE(savedLanguage(f), 1);
+    }
+};
+
+QTEST_MAIN(LanguageWindowTest)
+#include "LanguageWindowTest.moc"

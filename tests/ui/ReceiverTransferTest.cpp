@@ -1,0 +1,401 @@
+#include "ReceiverWindow.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/NavBar.h"
+#include "receiver/PasswordKeeper.h"
+#include "receiver/ReceiverTexts.h"
+#include "receiver/ui/ReceiverPage.h"
+#include "receiver/ui/ReceiverTransfers.h"
+#include "store/TDM.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QtTest>
+
+using namespace velmora;
+using test::ReceiverWindow;
+using Shown = test::ScriptedInteraction::Kind;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+#define VERIFY_LOG(actual, ...)                                                                              \
+    do {                                                                                                     \
+        QString why;                                                                                         \
+        QVERIFY2(ReceiverWindow::logMatches((actual), QList<LogLine>(__VA_ARGS__), &why), qPrintable(why));  \
+    } while (false)
+
+constexpr auto plain = ReceiverWindow::plain;
+constexpr auto dated = ReceiverWindow::dated;
+
+// Watches the transfer controls at every change of the log: a transfer must write each of its
+// lines with all five locked.
+class ControlWatch {
+public:
+    explicit ControlWatch(TFMain& w) : m_window(w) {
+        QObject::connect(w.receiverPage()->log(), &QPlainTextEdit::textChanged, [this] {
+            ++changes;
+            if (anyEnabled())
+                ++unlockedChanges;
+        });
+    }
+    bool anyEnabled() const {
+        ReceiverPage* p = m_window.receiverPage();
+        return m_window.navBar()->isEnabled() || p->downloadButton()->isEnabled() ||
+               p->uploadButton()->isEnabled() || p->logSaveButton()->isEnabled() ||
+               p->logClearButton()->isEnabled();
+    }
+    bool allEnabled() const {
+        ReceiverPage* p = m_window.receiverPage();
+        return m_window.navBar()->isEnabled() && p->downloadButton()->isEnabled() &&
+               p->uploadButton()->isEnabled() && p->logSaveButton()->isEnabled() &&
+               p->logClearButton()->isEnabled();
+    }
+    int changes = 0;
+    int unlockedChanges = 0;
+
+private:
+    TFMain& m_window;
+};
+
+QByteArray readAll(const fs::path& path) {
+    QFile f(QString::fromStdString(path.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Loads a receiver test file into its kind as the open command does and marks it changed.
+void loadChanged(ReceiverWindow& r, Kind kind, const char* file) {
+    r.window().TestFileExt(QString::fromStdString((test::receiverData() / file).string()));
+    r.window().setChanged(kind, true);
+}
+
+} // namespace
+
+class ReceiverTransferTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void downloadLoadsTheSatellitesAndShowsTheReceiversSettings() {
+        ReceiverWindow r;
+        // Lines naming config.Nims in another letter case, or without it, stay black.
+        test::writeFile(r.root / "etc/enigma2/settings",
+                        "config.misc.firstrun=false\r\nconfig.Nims.0.configMode=simple\r\n"
+                        "config.nims.1.configMode=nothing\r\nconfig.usage.name=Příliš\r\n"
+                        "config.Nims.1.diseqcMode=single\r\n");
+        test::FtpServer ftp(r.root);
+        TFMain& w = r.start(ftp.port(), r.closed.port());
+        w.setChanged(Kind::Satellite, true);
+        // The download's question, answered No, and the open flow's own, also No.
+        r.editor.ui.answer(false);
+        r.editor.ui.answer(false);
+        ControlWatch watch(w);
+
+        r.page().downloadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
+        QVERIFY(r.editor.ui.unexpected.isEmpty());
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                             plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml), plain(Msg::linFtpDownSet),
+                             plain(Msg::linFtpDownSOK), plain(Msg::linSaveIni), dated(Msg::linDownEnd)});
+        QVERIFY(watch.changes > 0);
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
+
+        // The tables hold the receiver's file, and its page is in front.
+        TDM reference;
+        reference.load(Kind::Satellite, (test::receiverData() / "satellites.xml").string());
+        QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(),
+                 reference.data(Kind::Satellite).entries.size());
+        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsDevice"));
+        QCOMPARE(w.pageDevice()->currentWidget()->objectName(), QString("tsSatellite"));
+        KindPages& sat = w.kindPages(Kind::Satellite);
+        QVERIFY(!sat.isChanged());
+        QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainOpenDown));
+        QVERIFY(sat.path.isEmpty());
+
+        // The Settings page: the receiver's file, config.Nims lines in blue.
+        QPlainTextEdit* settings = w.settingsView();
+        QCOMPARE(settings->toPlainText(),
+                 QString::fromUtf8("config.misc.firstrun=false\nconfig.Nims.0.configMode="
+                                   "simple\nconfig.nims.1.configMode=nothing\nconfig."
+                                   "usage.name=Příliš\nconfig.Nims.1.diseqcMode=single"));
+        QList<bool> blue;
+        for (QTextBlock b = settings->document()->begin(); b.isValid(); b = b.next()) {
+            bool whole = true;
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                whole = whole && it.fragment().charFormat().foreground().color() == QColor(Qt::blue);
+            blue << whole;
+        }
+        QCOMPARE(blue, (QList<bool>{false, true, false, false, true}));
+        QCOMPARE(settings->textCursor().position(), 0);
+
+        // The work files are gone; the settings file has the fields, no password.
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+        QVERIFY(!QFile::exists(r.editor.home() + "/settings.tmp"));
+        QCOMPARE(r.iniValue("Connection", "IP"), std::string("127.0.0.1"));
+        QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
+        QCOMPARE(r.iniValue("Connection", "SavePass"), std::string("0"));
+        QCOMPARE(r.iniValue("Global", "TextCode"), r.editor.dm().TextCode);
+        QVERIFY(r.page().passEdit()->text().isEmpty());
+        QVERIFY(!r.programFolderBytes().contains("secret"));
+        QVERIFY(!r.log().join('\n').contains("secret"));
+    }
+
+    void uploadSendsTheWorkFileAndLogsEveryStep() {
+        ReceiverWindow r;
+        test::FtpServer::Options keepBytes;
+        keepBytes.binaryAscii = true;
+        test::FtpServer ftp(r.root, keepBytes);
+        test::TelnetServer telnet(r.telnetDir);
+        TFMain& w = r.start(ftp.port(), telnet.port());
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        KindPages& sat = w.kindPages(Kind::Satellite);
+        sat.selectEntry(1);
+        r.editor.ui.clear();
+        w.actShowReceiver();
+        ControlWatch watch(w);
+
+        r.page().uploadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList());
+        VERIFY_LOG(r.log(), {dated(Msg::linUpSStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon),
+                             plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
+                             plain(Msg::linCmd4), plain(Msg::linCmd4Yes), plain(Msg::linDownStart),
+                             plain(Msg::linFtpConTime), plain(Msg::linFtpConOK), plain(Msg::linFtpUpSXml),
+                             plain(Msg::linFtpUpSXmlYes), plain(Msg::linRecRst), plain(Msg::linRecRstYes),
+                             plain(Msg::linSaveIni), dated(Msg::linUpEnd)});
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
+        QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
+
+        // The receiver has exactly the work file, which stays in the program folder.
+        const QByteArray sent = readAll(fs::path(r.editor.home().toStdString()) / "Temp.tmp");
+        QVERIFY(sent.contains("<satellites>"));
+        QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), sent);
+        QVERIFY(!sat.isChanged());
+        QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainSaveUp));
+        QCOMPARE(r.editor.dm().data(Kind::Satellite).currentEntry, 1);
+        QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
+        QVERIFY(!r.programFolderBytes().contains("secret"));
+    }
+
+    // Case C: the tuning file came and stays loaded; the Settings page and the page on view stay.
+    void downloadWithoutTheSettingsFileKeepsTheLoadedTables() {
+        ReceiverWindow r;
+        fs::remove(r.root / "etc/enigma2/settings");
+        test::FtpServer ftp(r.root);
+        TFMain& w = r.start(ftp.port(), r.closed.port());
+        w.settingsView()->setPlainText("shown before");
+        r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
+
+        r.page().downloadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                             plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
+                             dated(Msg::linDownEnd)});
+        QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
+        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
+        QCOMPARE(w.settingsView()->toPlainText(), QString("shown before"));
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+    }
+
+    void unreachableReceiverChangesNothing_data() {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<LogLine>>("lines");
+        QTest::newRow("download") << false << QStringList{msg(Msg::msgErrCon)}
+                                  << QList<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                                    dated(Msg::linErrFtp)};
+        QTest::newRow("upload") << true << QStringList{msg(Msg::msgErrTelnet), msg(Msg::msgErrTelnet)}
+                                << QList<LogLine>{dated(Msg::linUpSStart),  plain(Msg::linWriteXml),
+                                                  plain(Msg::linTelnetCon), plain(Msg::linTelnetNo),
+                                                  dated(Msg::linUpEnd),     plain(Msg::linRecRst),
+                                                  plain(Msg::linTelnetNo),  dated(Msg::linUpEnd),
+                                                  plain(Msg::linSaveIni),   dated(Msg::linUpEnd)};
+    }
+
+    void unreachableReceiverChangesNothing() {
+        QFETCH(bool, upload);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<LogLine>, lines);
+        ReceiverWindow r;
+        TFMain& w = r.start(r.closed.port(), r.closed.port());
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        KindPages& sat = w.kindPages(Kind::Satellite);
+        const QString state = sat.fileStatusText();
+        const size_t entries = r.editor.dm().data(Kind::Satellite).entries.size();
+        r.page().appendLine("an earlier line");
+        r.editor.ui.clear();
+        if (!upload)
+            r.editor.ui.answer(false); // keep the changes unsaved
+        ControlWatch watch(w);
+
+        (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+
+        QStringList shown = r.editor.ui.messages();
+        if (!upload)
+            QCOMPARE(shown.takeFirst(), msg(Msg::dlgSExit));
+        QCOMPARE(shown, messages);
+        VERIFY_LOG(r.log(), lines);
+        QVERIFY(sat.isChanged());
+        QCOMPARE(sat.fileStatusText(), state);
+        QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
+        // The fields are written whatever happened; the password box empties without the tick.
+        QCOMPARE(r.iniValue("Connection", "IP"), std::string("127.0.0.1"));
+        QVERIFY(r.page().passEdit()->text().isEmpty());
+    }
+
+    void wrongPasswordIsRefusedLikeAnUnreachableReceiver() {
+        ReceiverWindow r;
+        test::FtpServer ftp(r.root);
+        TFMain& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
+        const QString state = w.kindPages(Kind::Satellite).fileStatusText();
+
+        r.page().downloadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgErrCon)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp)});
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), state);
+        QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
+        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
+        QVERIFY(w.settingsView()->toPlainText().isEmpty());
+        QVERIFY(!r.programFolderBytes().contains("Wr0ng-Pa55"));
+    }
+
+    void controlCharactersStopTheTransferBeforeAnythingIsSent() {
+        for (bool upload : {false, true}) {
+            ReceiverWindow r;
+            test::ScriptedPeer peer({});
+            TFMain& w = r.start(peer.port(), peer.port(), QString("secret\r\nreboot"));
+            QCOMPARE(r.page().passEdit()->text(), QString("secret\r\nreboot"));
+            if (upload)
+                loadChanged(r, Kind::Satellite, "satellites.xml");
+            r.editor.ui.clear();
+
+            (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+
+            const QString unsafe = QString::fromUtf8(kTextUnsafeCredentials);
+            QCOMPARE(r.editor.ui.texts(Shown::Information), QStringList{unsafe});
+            if (upload)
+                VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
+                                     {kTextUnsafeCredentials, false},
+                                     plain(Msg::linSaveIni),
+                                     dated(Msg::linUpEnd)});
+            else
+                VERIFY_LOG(r.log(), {{kTextUnsafeCredentials, false}});
+            QCOMPARE(peer.accepted(), 0);
+            QCOMPARE(w.kindPages(Kind::Satellite).isChanged(), upload);
+        }
+    }
+
+    void writerFailureEndsTheUploadBeforeTheReceiverIsTouched() {
+        ReceiverWindow r;
+        test::ScriptedPeer peer({});
+        TFMain& w = r.start(peer.port(), peer.port());
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        r.editor.dm().TextCode = "no-such-code";
+        r.editor.ui.clear();
+        ControlWatch watch(w);
+
+        r.page().uploadButton()->click();
+
+        const QStringList shown = r.editor.ui.texts(Shown::Information);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).contains("no-such-code"), qPrintable(shown.at(0)));
+        VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
+                             plain(Msg::linWriteXml),
+                             {shown.at(0).toStdString(), false},
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linUpEnd)});
+        QCOMPARE(peer.accepted(), 0);
+        QVERIFY(w.kindPages(Kind::Satellite).isChanged());
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
+    }
+
+    void uploadOfAnEmptyKindSaysSoAndLeavesTheLog() {
+        ReceiverWindow r;
+        TFMain& w = r.start(r.closed.port(), r.closed.port());
+        r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
+        QCOMPARE(r.editor.dm().TypeXml, 2);
+        r.page().appendLine("kept");
+
+        r.page().uploadButton()->click();
+
+        QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
+        QCOMPARE(r.log(), QStringList{"kept"});
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+        QCOMPARE(r.iniValue("Connection", "Pass"), std::string("<none>"));
+        QVERIFY(w.navBar()->isEnabled());
+    }
+
+    // The password lives in the secret store: read from an older settings file once, moved into
+    // the store at the next transfer, wiped from the file, and back in the box at the next start.
+    void savedPasswordMovesFromTheSettingsFileIntoTheStore() {
+        ReceiverWindow r;
+        r.setConnectionKey("Pass", "legacy-Pa55");
+        r.setConnectionKey("SavePass", "1");
+        TFMain& w = r.start(r.closed.port(), r.closed.port(), QString());
+        QCOMPARE(r.page().passEdit()->text(), QString("legacy-Pa55"));
+        QVERIFY(r.page().savePassBox()->isChecked());
+
+        r.page().downloadButton()->click();
+
+        QCOMPARE(r.editor.secrets.get(PasswordKeeper::kKey), std::optional<std::string>("legacy-Pa55"));
+        QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
+        QCOMPARE(r.page().passEdit()->text(), QString("legacy-Pa55"));
+        QVERIFY(!r.programFolderBytes().contains("legacy-Pa55"));
+        QVERIFY(!r.log().join('\n').contains("legacy-Pa55"));
+
+        ProgramFolder folder;
+        TFMain next(r.editor.dm(), folder, r.editor.ui, r.editor.secrets);
+        QCOMPARE(next.receiverPage()->passEdit()->text(), QString("legacy-Pa55"));
+        QVERIFY(next.receiverPage()->savePassBox()->isChecked());
+        Q_UNUSED(w);
+    }
+
+    void passwordIsForgottenWithoutTheTickAndNotKeptWithoutAStore() {
+        {
+            ReceiverWindow r;
+            r.editor.secrets.set(PasswordKeeper::kKey, "old");
+            r.start(r.closed.port(), r.closed.port());
+            r.page().uploadButton()->click(); // nothing to upload: nothing changes
+            QCOMPARE(r.editor.secrets.size(), size_t(1));
+            r.page().downloadButton()->click();
+            QCOMPARE(r.editor.secrets.size(), size_t(0));
+            QVERIFY(r.page().passEdit()->text().isEmpty());
+        }
+        {
+            ReceiverWindow r;
+            r.editor.secrets.setAvailable(false);
+            r.setConnectionKey("SavePass", "1");
+            r.start(r.closed.port(), r.closed.port(), "Kept-0nly-N0w");
+            r.page().downloadButton()->click();
+            const QStringList log = r.log();
+            QVERIFY2(log.contains(QString::fromUtf8(kTextPasswordNotSaved)), qPrintable(log.join('\n')));
+            QCOMPARE(r.page().passEdit()->text(), QString("Kept-0nly-N0w"));
+            QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
+            QCOMPARE(r.iniValue("Connection", "SavePass"), std::string("1"));
+            QVERIFY(!r.programFolderBytes().contains("Kept-0nly-N0w"));
+        }
+    }
+};
+
+QTEST_MAIN(ReceiverTransferTest)
+#include "ReceiverTransferTest.moc"

@@ -1,0 +1,609 @@
+#include "EditingDriver.h"
+#include "editor/ui/GridFooter.h"
+#include "editor/ui/NavBar.h"
+#include "lang/Catalogue.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditingDriver;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+const char* const kFixture[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
+                                 "editing-terrestrial.xml"};
+
+void openFixture(EditingDriver& d, Kind kind) {
+    d.w().TestFileExt(EditorFixture::testData(kFixture[kindIndex(kind)]));
+}
+
+// Row 1 of the satellite fixture, "Sat East": 10744000 H, 10773000 H, 10773000 V, 11914500 H.
+constexpr int kEast = 1;
+
+int32_t frequency(const TransponderRow& t) {
+    return t.ints.get(kFrequencySlot);
+}
+
+QList<int32_t> frequencies(const EntryRow& entry) {
+    QList<int32_t> out;
+    for (const TransponderRow& t : entry.transponders)
+        out << frequency(t);
+    return out;
+}
+
+bool sameRow(const TransponderRow& a, const TransponderRow& b) {
+    return a.id == b.id && a.ints.present == b.ints.present && a.comment == b.comment &&
+           std::equal(std::begin(a.ints.v), std::end(a.ints.v), std::begin(b.ints.v));
+}
+
+} // namespace
+
+class TransponderEditingTest : public QObject {
+    Q_OBJECT
+
+    // The satellite fixture open, "Sat East" current, its transponder page on view.
+    void openEast(EditingDriver& d, int transponder) {
+        openFixture(d, Kind::Satellite);
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Satellite, false);
+        d.grid(Kind::Satellite, false)->setCurrentRow(kEast);
+        d.gridKey(Kind::Satellite, false, Qt::Key_Right);
+        QCOMPARE(d.w().pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
+        d.grid(Kind::Satellite, true)->setCurrentRow(transponder);
+    }
+
+private slots:
+    // F9 and F2 add an active transponder at its sorted place, recount the satellite, put the
+    // cursor on it and set the marker with its text.
+    void insertAndSave() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        DetailPanel* panel = d.panel(Kind::Satellite, true);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_F9);
+        QVERIFY(d.commands(Kind::Satellite, true).isOpen());
+        QVERIFY(d.frame(Kind::Satellite, true)->isVisible());
+        QVERIFY(!d.grid(Kind::Satellite, true)->isEnabled());
+        QVERIFY(!d.w().navBar()->isEnabled());
+        QCOMPARE(d.focusName(), QString("txSFrequency"));
+        QVERIFY(d.editor<QCheckBox>("chbSActive")->isChecked());
+        QCOMPARE(d.box("txSFrequency")->text(), QString());
+
+        QTest::keyClicks(d.box("txSFrequency"), "11494");
+        QVERIFY(panel->isHighlighted(d.box("txSFrequency")));
+        d.focusedKey(Qt::Key_Return);
+        QCOMPARE(d.focusName(), QString("cbSPolar"));
+        QCOMPARE(d.box("txSFrequency")->text(), QString("11494000"));
+        d.focusedKey(Qt::Key_Down);
+        d.focusedKey(Qt::Key_Down);
+        QCOMPARE(d.editor<QComboBox>("cbSPolar")->currentText(), QString("Vertical"));
+        QVERIFY(panel->isHighlighted(d.editor("cbSPolar")));
+        d.focusedKey(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "27500000");
+        d.focusedKey(Qt::Key_F2);
+
+        const EntryRow& east = d.entry(Kind::Satellite, kEast);
+        QCOMPARE(frequencies(east), (QList<int32_t>{10744000, 10773000, 10773000, 11494000, 11914500}));
+        const TransponderRow& added = east.transponders[3];
+        QCOMPARE(added.ints.get(16), 1); // MyActive
+        QCOMPARE(added.ints.get(2), 1);  // polarization
+        QCOMPARE(added.ints.get(1), 27500000);
+        QCOMPARE(east.count, 5);
+        QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 3);
+        QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 6"));
+        QVERIFY(pages.isChanged());
+        QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
+        QVERIFY(!d.frame(Kind::Satellite, true)->isVisible());
+        QVERIFY(d.grid(Kind::Satellite, true)->isEnabled());
+        QVERIFY(d.w().navBar()->isEnabled());
+        QCOMPARE(d.focusName(), QString("GridSTrans"));
+        QVERIFY(!panel->isHighlighted(d.box("txSFrequency")));
+        QVERIFY(!panel->isHighlighted(d.editor("cbSPolar")));
+        QVERIFY(f.ui.unexpected.isEmpty());
+    }
+
+    // Esc after F9 stores nothing, leaves the marker alone and puts the cursor on the first
+    // transponder with the frequency that was current; the new row's identity is used up.
+    void cancelInsertReturnsToTheFirstEqualFrequency() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 2); // 10773000 V
+        const int32_t lastId = d.dm().lastTransponderId(Kind::Satellite);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_Insert);
+        QTest::keyClicks(d.box("txSFrequency"), "12000");
+        d.focusedKey(Qt::Key_Escape);
+
+        QCOMPARE(d.entry(Kind::Satellite, kEast).transponders.size(), size_t(4));
+        QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 1);
+        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(!d.frame(Kind::Satellite, true)->isVisible());
+        QVERIFY(!d.panel(Kind::Satellite, true)->isHighlighted(d.box("txSFrequency")));
+        QCOMPARE(d.dm().lastTransponderId(Kind::Satellite), lastId + 1);
+    }
+
+    // F2 of a changed transponder lands on the first transponder of its frequency as well.
+    void saveReturnsToTheFirstEqualFrequency() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 2);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        d.type("txSSymRate", "27500000");
+        d.focusedKey(Qt::Key_F2);
+        const EntryRow& east = d.entry(Kind::Satellite, kEast);
+        QCOMPARE(east.transponders[2].ints.get(1), 27500000);
+        QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 1);
+        QCOMPARE(east.count, 4);
+    }
+
+    // F5, a change and Esc: the transponder keeps its values, the editors show them again in
+    // their normal colour, and the marker stays clear.
+    void cancelChangeRestores() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        const TransponderRow before = d.entry(Kind::Satellite, kEast).transponders[0];
+        DetailPanel* panel = d.panel(Kind::Satellite, true);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        QCOMPARE(d.box("txSFrequency")->text(), QString("10744000"));
+        QCOMPARE(d.editor<QComboBox>("cbSFec")->currentText(), QString("7/8"));
+        auto* active = d.editor<QCheckBox>("chbSActive");
+        active->setFocus();
+        QTest::keyClick(active, Qt::Key_Space);
+        QVERIFY(!active->isChecked());
+        QVERIFY(panel->isHighlighted(active));
+        d.type("txSComment", "changed");
+        d.clickHint(Kind::Satellite, true, 4);
+
+        QVERIFY(sameRow(d.entry(Kind::Satellite, kEast).transponders[0], before));
+        QVERIFY(active->isChecked());
+        QCOMPARE(d.box("txSComment")->text(), QString());
+        QVERIFY(!panel->isHighlighted(active));
+        QCOMPARE(active->palette().color(QPalette::Window), DetailPanel::normalColor());
+        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+    }
+
+    void severalSelectedRows() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        const QString fileState = pages.fileStatusText();
+        GridView* grid = d.grid(Kind::Satellite, true);
+        grid->selectRow(0);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1, 2}));
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        QCOMPARE(f.ui.texts(Shown::Error), QStringList{msg(Msg::msgErrMultiEdit)});
+        QVERIFY(!d.commands(Kind::Satellite, true).isOpen());
+
+        f.ui.answer(false);
+        d.gridKey(Kind::Satellite, true, Qt::Key_Delete);
+        QCOMPARE(d.entry(Kind::Satellite, kEast).transponders.size(), size_t(4));
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F8);
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList(2, msg(Msg::dlgTransF8)));
+        const EntryRow& east = d.entry(Kind::Satellite, kEast);
+        QCOMPARE(frequencies(east), QList<int32_t>{11914500});
+        QCOMPARE(east.count, 1);
+        QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 2"));
+        QCOMPARE(grid->currentRow(), 0);
+        QVERIFY(pages.isChanged());
+        QCOMPARE(pages.fileStatusText(), fileState);
+    }
+
+    // The deletion list takes every selected row, also beyond 10000.
+    void deleteOfMoreThanTenThousandRows() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n"
+                         "<sat name=\"Big\" flags=\"0\" position=\"130\">\n";
+        for (int i = 0; i < 10005; ++i)
+            xml += "<transponder frequency=\"" + QByteArray::number(10000000 + i) +
+                   "\" symbol_rate=\"22000000\" polarization=\"0\" fec_inner=\"3\" system=\"0\" "
+                   "modulation=\"1\" />\n";
+        xml += "</sat>\n</satellites>\n";
+        d.open("big.xml", xml);
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Satellite, true);
+        GridView* grid = d.grid(Kind::Satellite, true);
+        grid->selectAll();
+        QCOMPARE(grid->selectedRowNumbers().size(), 10005);
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F8);
+        QCOMPARE(d.entry(Kind::Satellite, 0).transponders.size(), size_t(0));
+        QCOMPARE(d.entry(Kind::Satellite, 0).count, 0);
+        QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
+    // The frequency typed into the real editor, as it stands after leaving the box and as stored.
+    void frequencyShorthand_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        const int sat = int(Kind::Satellite);
+        QTest::newRow("Ku band in MHz") << sat << "txSFrequency"
+                                        << "11494" << 11494000;
+        QTest::newRow("C band in MHz") << sat << "txSFrequency"
+                                       << "3700" << 3700000;
+        QTest::newRow("upper end stays") << sat << "txSFrequency"
+                                         << "12750" << 12750;
+        QTest::newRow("lower end stays") << sat << "txSFrequency"
+                                         << "10700" << 10700;
+        QTest::newRow("kHz stays") << sat << "txSFrequency"
+                                   << "11494000" << 11494000;
+        QTest::newRow("cable stays") << int(Kind::Cable) << "txCFrequency"
+                                     << "11494" << 11494;
+    }
+
+    void frequencyShorthand() {
+        QFETCH(int, kind);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, k);
+        QVERIFY(d.showWindow());
+        d.showList(k, true);
+        d.gridKey(k, true, Qt::Key_F9);
+        QLineEdit* box = d.box(editor.toLatin1().constData());
+        QCOMPARE(d.focusName(), editor);
+        QTest::keyClicks(box, typed);
+        d.focusedKey(Qt::Key_Tab);
+        QCOMPARE(box->text(), QString::number(stored));
+        d.clickHint(k, true, 0);
+        const KindData& data = d.dm().data(k);
+        QCOMPARE(frequency(data.current()->transponders[data.currentTransponder]), stored);
+    }
+
+    // A value that is no number is refused with the conversion error; nothing is stored, the panel
+    // stays open with the focus in that box, and the edit can still be saved or cancelled.
+    void conversionErrorKeepsTheEditOpen_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("transponders");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("satellite frequency") << int(Kind::Satellite) << true << "txSFrequency"
+                                             << "12a4";
+        QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate"
+                                           << "6900x";
+        QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition"
+                                            << "east";
+    }
+
+    void conversionErrorKeepsTheEditOpen() {
+        QFETCH(int, kind);
+        QFETCH(bool, transponders);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, k);
+        QVERIFY(d.showWindow());
+        d.showList(k, transponders);
+        const EntryRow before = d.entry(k, 0);
+        d.gridKey(k, transponders, Qt::Key_F5);
+        d.type(editor.toLatin1().constData(), typed);
+        d.focusedKey(Qt::Key_Return);
+        d.focusedKey(Qt::Key_F2);
+
+        QCOMPARE(f.ui.texts(Shown::Error), QStringList{"'" + typed + "' is not a valid integer value"});
+        QCOMPARE(f.ui.waitDepth, 0);
+        QVERIFY(d.commands(k, transponders).isOpen());
+        QCOMPARE(d.focusName(), editor);
+        const EntryRow& after = d.entry(k, 0);
+        QCOMPARE(after.ints.v[1], before.ints.v[1]);
+        QVERIFY(sameRow(after.transponders[0], before.transponders[0]));
+        QVERIFY(!d.w().kindPages(k).isChanged());
+
+        d.type(editor.toLatin1().constData(), "4711");
+        d.focusedKey(Qt::Key_F2);
+        QVERIFY(!d.commands(k, transponders).isOpen());
+        QVERIFY(d.w().kindPages(k).isChanged());
+    }
+
+    // Two satellite transponders of one satellite may not agree in every written value; the
+    // multistream fields count too.
+    void duplicateKeepsTheEditOpen() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 2); // 10773000 V, otherwise equal to row 1
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        d.editor<QComboBox>("cbSPolar")->setFocus();
+        d.focusedKey(Qt::Key_Up);
+        QCOMPARE(d.editor<QComboBox>("cbSPolar")->currentText(), QString("Horizontal"));
+        d.focusedKey(Qt::Key_F2);
+
+        QCOMPARE(f.ui.texts(Shown::Error),
+                 QStringList{"Key violation: \"Sat East\" already has a transponder with frequency 10773000, "
+                             "polarization 0 and the same other values."});
+        QVERIFY(d.commands(Kind::Satellite, true).isOpen());
+        const EntryRow& east = d.entry(Kind::Satellite, kEast);
+        QCOMPARE(east.transponders[2].ints.get(2), 1);
+        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+
+        d.type("txSIsid", "5");
+        d.focusedKey(Qt::Key_F2);
+        QVERIFY(!d.commands(Kind::Satellite, true).isOpen());
+        QCOMPARE(east.transponders.size(), size_t(4));
+        QCOMPARE(east.transponders[1].ints.get(2), 0);
+        QCOMPARE(east.transponders[2].ints.get(2), 0);
+        QCOMPARE(east.transponders[2].ints.get(8), 5); // is_id
+    }
+
+    // The kind differences: each kind's message when it has no entry, and what F9 gives there.
+    void insertWithoutEntry_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("atsc") << int(Kind::Atsc) << "First, get the appropriate ATSC item.";
+        QTest::newRow("cable") << int(Kind::Cable) << "First, get the appropriate Cable item.";
+        QTest::newRow("satellite") << int(Kind::Satellite) << "First, get the appropriate satellite item.";
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial)
+                                     << "First, get the appropriate Terrestrial item.";
+    }
+
+    void insertWithoutEntry() {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        QVERIFY(d.showWindow());
+        d.showList(k, true);
+        d.gridKey(k, true, Qt::Key_F5);
+        d.gridKey(k, true, Qt::Key_F8);
+        QVERIFY(f.ui.shown.isEmpty());
+        d.gridKey(k, true, Qt::Key_F9);
+        QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
+        QVERIFY(!d.commands(k, true).isOpen());
+
+        // With an entry, F9 opens an active transponder at the frequency box.
+        openFixture(d, k);
+        d.showList(k, true);
+        d.gridKey(k, true, Qt::Key_F9);
+        QVERIFY(d.commands(k, true).isOpen());
+        const DetailPanelDesc& desc = d.panel(k, true)->description();
+        QCOMPARE(d.focusName(), QString(desc.startEditor));
+        QVERIFY(static_cast<QCheckBox*>(d.panel(k, true)->editor(0))->isChecked());
+    }
+
+    // The six frequency and rate boxes turn yellow only after a key; the others on any change made
+    // while they have the focus. Save and cancel clear the typed flags.
+    void typedFlags_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("typedFlag");
+        QTest::newRow("txSFrequency") << int(Kind::Satellite) << "txSFrequency" << true;
+        QTest::newRow("txSSymRate") << int(Kind::Satellite) << "txSSymRate" << true;
+        QTest::newRow("txSPLSCode") << int(Kind::Satellite) << "txSPLSCode" << true;
+        QTest::newRow("txCFrequency") << int(Kind::Cable) << "txCFrequency" << true;
+        QTest::newRow("txTFrequency") << int(Kind::Terrestrial) << "txTFrequency" << true;
+        QTest::newRow("txAFrequency") << int(Kind::Atsc) << "txAFrequency" << true;
+        QTest::newRow("txSOnid") << int(Kind::Satellite) << "txSOnid" << false;
+        QTest::newRow("txCSymRate") << int(Kind::Cable) << "txCSymRate" << false;
+    }
+
+    void typedFlags() {
+        QFETCH(int, kind);
+        QFETCH(QString, editor);
+        QFETCH(bool, typedFlag);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, k);
+        QVERIFY(d.showWindow());
+        d.showList(k, true);
+        d.gridKey(k, true, Qt::Key_F5);
+        DetailPanel* panel = d.panel(k, true);
+        QLineEdit* box = d.box(editor.toLatin1().constData());
+
+        // Taking and leaving the focus changes nothing.
+        box->setFocus();
+        d.focusedKey(Qt::Key_Tab);
+        QVERIFY(!panel->isHighlighted(box));
+        // A change while focused without a key (pasted with the mouse).
+        box->setFocus();
+        box->setText("1234");
+        QCOMPARE(panel->isHighlighted(box), !typedFlag);
+        QCOMPARE(panel->isTyped(box), false);
+        QTest::keyClick(box, Qt::Key_5);
+        QVERIFY(panel->isHighlighted(box));
+        QCOMPARE(box->palette().color(QPalette::Base), DetailPanel::changedColor());
+        QCOMPARE(panel->isTyped(box), typedFlag);
+        d.focusedKey(Qt::Key_Escape);
+        QVERIFY(!panel->isTyped(box));
+        QVERIFY(!panel->isHighlighted(box));
+        QCOMPARE(box->palette().color(QPalette::Base), DetailPanel::normalColor());
+    }
+
+    // Enter goes round the editors of every panel in their order, from the last back to the first.
+    void enterRing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("transponders");
+        for (Kind k : kAllKinds)
+            for (bool t : {false, true})
+                QTest::newRow(detailPanelDesc(k, t).fields[0].editor) << int(k) << t;
+    }
+
+    void enterRing() {
+        QFETCH(int, kind);
+        QFETCH(bool, transponders);
+        const Kind k = static_cast<Kind>(kind);
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, k);
+        QVERIFY(d.showWindow());
+        d.showList(k, transponders);
+        d.gridKey(k, transponders, Qt::Key_F5);
+        const DetailPanelDesc& desc = detailPanelDesc(k, transponders);
+        QStringList expected;
+        for (const DetailField& field : desc.fields)
+            expected << field.editor;
+        const qsizetype start = expected.indexOf(desc.startEditor);
+        expected = expected.mid(start) + expected.mid(0, start);
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            visited << d.focusName();
+            d.focusedKey(Qt::Key_Return);
+        }
+        QCOMPARE(visited, expected);
+        QCOMPARE(d.focusName(), QString(desc.startEditor));
+        QVERIFY(d.commands(k, transponders).isOpen());
+    }
+
+    // In an open drop-down list Enter only chooses; the focus stays on the list's box.
+    void enterInAnOpenList() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        auto* polar = d.editor<QComboBox>("cbSPolar");
+        polar->setFocus();
+        polar->showPopup();
+        QTRY_VERIFY(polar->view()->isVisible());
+        QTest::keyClick(polar->view(), Qt::Key_Down);
+        QTest::keyClick(polar->view(), Qt::Key_Return);
+        QTRY_VERIFY(!polar->view()->isVisible());
+        QCOMPARE(polar->currentText(), QString("Vertical"));
+        QCOMPARE(d.focusName(), QString("cbSPolar"));
+        QVERIFY(d.panel(Kind::Satellite, true)->isHighlighted(polar));
+    }
+
+    // Left arrow and a double click go back to the entries, with the same entry focused.
+    void backToTheEntries() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Terrestrial);
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Terrestrial, false);
+        d.grid(Kind::Terrestrial, false)->setCurrentRow(1);
+        d.gridKey(Kind::Terrestrial, false, Qt::Key_Right);
+        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevTrans"));
+        QCOMPARE(d.grid(Kind::Terrestrial, true)->model()->rowCount(), 2);
+        d.gridKey(Kind::Terrestrial, true, Qt::Key_Left);
+        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevice"));
+        QCOMPARE(d.w().pageDevice()->currentWidget()->objectName(), QString("tsTerr"));
+        QCOMPARE(d.focusName(), QString("gridTerr"));
+        QCOMPARE(d.grid(Kind::Terrestrial, false)->currentRow(), 1);
+
+        // A double click: the press that makes the row the pressed one, then the double click.
+        auto doubleClick = [](GridView* grid, int row) {
+            const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        };
+        doubleClick(d.grid(Kind::Terrestrial, false), 1);
+        QCOMPARE(d.focusName(), QString("gridTTrans"));
+        doubleClick(d.grid(Kind::Terrestrial, true), 0);
+        QCOMPARE(d.focusName(), QString("gridTerr"));
+    }
+
+    // The hint panels run the commands; their conditions decide whether they act.
+    void hintPanels() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        auto& commands = static_cast<TransponderCommands&>(d.commands(Kind::Satellite, true));
+        d.clickHint(Kind::Satellite, true, 3);
+        QVERIFY(commands.isInserting());
+        const int32_t id = commands.workingRow().id;
+        d.clickHint(Kind::Satellite, true, 3);
+        d.clickHint(Kind::Satellite, true, 1);
+        d.clickHint(Kind::Satellite, true, 5);
+        QCOMPARE(commands.workingRow().id, id);
+        QVERIFY(commands.isInserting());
+        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevTrans"));
+        QTest::keyClicks(d.box("txSFrequency"), "12000000");
+        d.clickHint(Kind::Satellite, true, 0);
+        QVERIFY(!commands.isOpen());
+        QCOMPARE(d.entry(Kind::Satellite, kEast).count, 5);
+        d.clickHint(Kind::Satellite, true, 5);
+        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevice"));
+    }
+
+    // The tabs stay usable: another kind can be edited meanwhile, and the navigation bar comes
+    // back with the last panel closed. Files dropped meanwhile are refused.
+    void tabsStayUsableWhileAPanelIsOpen() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openFixture(d, Kind::Cable);
+        openEast(d, 0);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F5);
+        QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());
+
+        d.w().pageTrans()->setCurrentIndex(kindIndex(Kind::Cable));
+        QCOMPARE(d.dm().TypeXml, int(Kind::Cable));
+        QVERIFY(d.grid(Kind::Cable, true)->isEnabled());
+        d.gridKey(Kind::Cable, true, Qt::Key_F5);
+        QVERIFY(d.commands(Kind::Cable, true).isOpen());
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(EditorFixture::testData("editing-satellites.xml"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&d.w(), &enter);
+        QVERIFY(!enter.isAccepted());
+
+        d.commands(Kind::Satellite, true).run(DetailCommands::Cancel);
+        QVERIFY(!d.w().navBar()->isEnabled());
+        QVERIFY(d.grid(Kind::Satellite, true)->isEnabled());
+        QTest::keyClick(d.box("txCFrequency"), Qt::Key_Escape);
+        QVERIFY(!d.commands(Kind::Cable, true).isOpen());
+        QVERIFY(d.w().navBar()->isEnabled());
+    }
+
+    // While the transponder panel of a kind is open, the kind's entry commands leave it alone.
+    void entryCommandsWaitForTheTransponderPanel() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 0);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F9);
+        for (auto command : {DetailCommands::Change, DetailCommands::Delete, DetailCommands::New,
+                             DetailCommands::Cancel, DetailCommands::Save})
+            d.commands(Kind::Satellite, false).run(command);
+        QVERIFY(f.ui.shown.isEmpty());
+        QVERIFY(!d.commands(Kind::Satellite, false).isOpen());
+        QVERIFY(d.commands(Kind::Satellite, true).isOpen());
+        QCOMPARE(d.entryCount(Kind::Satellite), size_t(2));
+        QVERIFY(!d.grid(Kind::Satellite, true)->isEnabled());
+    }
+};
+
+QTEST_MAIN(TransponderEditingTest)
+#include "TransponderEditingTest.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "EditorFixture.h"
+#include "editor/ui/DetailCommands.h"
+#include "editor/ui/DetailPanel.h"
+#include "editor/ui/EntryCommands.h"
+#include "editor/ui/GridView.h"
+#include "editor/ui/KindPages.h"
+#include "editor/ui/ListEditing.h"
+#include "editor/ui/PanelStatusBar.h"
+#include "editor/ui/TransponderCommands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace velmora::test {
+
+// Drives the list editing of a started window as a user does: keys in the grids and editors,
+// clicks on the hint panels. The window is shown and active, since the highlight of the editors
+// depends on the keyboard focus.
+class EditingDriver {
+public:
+    explicit EditingDriver(EditorFixture& f) : m_f(f) {}
+
+    TFMain& w() { return m_f.window(); }
+    TDM& dm() { return m_f.dm(); }
+
+    bool showWindow() {
+        w().show();
+        return QTest::qWaitForWindowActive(&w());
+    }
+
+    // Opens a tuning file written from text into the scratch folder, as the open command does.
+    void open(const QString& name, const QByteArray& xml) { w().TestFileExt(m_f.writeScratch(name, xml)); }
+
+    DetailCommands& commands(Kind kind, bool transponders) {
+        return w().editing().commands(kind, transponders);
+    }
+    DetailPanel* panel(Kind kind, bool transponders) { return commands(kind, transponders).panel(); }
+    GridView* grid(Kind kind, bool transponders) { return commands(kind, transponders).grid(); }
+    QWidget* frame(Kind kind, bool transponders) {
+        KindPages& p = w().kindPages(kind);
+        return transponders ? static_cast<QWidget*>(p.transponderDetail()) : p.entryDetail();
+    }
+
+    // The page of the list on view, as the navigation and the arrow commands show it.
+    void showList(Kind kind, bool transponders) {
+        if (transponders) {
+            w().setCurrentKind(kind);
+            w().actShowTransponder();
+        } else {
+            w().actShowKind(kind);
+        }
+    }
+
+    template <typename T = QWidget> T* editor(const char* name) {
+        return w().findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* box(const char* name) { return editor<QLineEdit>(name); }
+
+    // A key pressed in the grid, in an editor, or wherever the focus is.
+    void gridKey(Kind kind, bool transponders, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(grid(kind, transponders), static_cast<Qt::Key>(key), mods);
+    }
+    void focusedKey(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+    QString focusName() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
+
+    // Puts the focus in an editor and types its new text over the old one, key by key.
+    void type(const char* name, const QString& text) {
+        QLineEdit* target = box(name);
+        target->setFocus(Qt::OtherFocusReason);
+        target->selectAll();
+        QTest::keyClicks(target, text);
+    }
+
+    // A click on a hint panel of the entry or transponder status bar.
+    void clickHint(Kind kind, bool transponders, int panel) {
+        KindPages& p = w().kindPages(kind);
+        PanelStatusBar* bar = transponders ? p.transponderBar() : p.entryBar();
+        QTest::mouseClick(bar->panel(panel), Qt::LeftButton);
+    }
+
+    const EntryRow& entry(Kind kind, int index) { return dm().data(kind).entries.at(index); }
+    size_t entryCount(Kind kind) { return dm().data(kind).entries.size(); }
+
+private:
+    EditorFixture& m_f;
+};
+
+} // namespace velmora::test

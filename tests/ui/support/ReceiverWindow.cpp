@@ -1,0 +1,82 @@
+#include "ReceiverWindow.h"
+
+#include "editor/Settings.h"
+#include "receiver/ui/ReceiverPage.h"
+#include "receiver/ui/ReceiverTransfers.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace velmora::test {
+
+ReceiverWindow::ReceiverWindow() {
+    fillReceiverRoot(root);
+    fs::create_directories(telnetDir);
+}
+
+void ReceiverWindow::setConnectionKey(const char* key, const std::string& value) {
+    Settings((editor.home() + "/Velmora.ini").toStdString()).writeString(ini::kConnection, key, value);
+}
+
+TFMain& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& password) {
+    Settings ini((editor.home() + "/Velmora.ini").toStdString());
+    ini.writeString(ini::kConnection, ini::kIp, "127.0.0.1");
+    ini.writeString(ini::kConnection, ini::kUser, "root");
+    ini.writeString(ini::kConnection, ini::kPathSatellites, "/etc/tuxbox/");
+    ini.writeString(ini::kConnection, ini::kPathSettings, "/etc/enigma2/");
+    ini.writeInt(ini::kConnection, ini::kFtpPort, ftpPort);
+    ini.writeInt(ini::kConnection, ini::kTelnetPort, telnetPort);
+    TFMain& w = editor.start();
+    w.receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 3000});
+    if (!password.isNull())
+        page().passEdit()->setText(password);
+    return w;
+}
+
+ReceiverPage& ReceiverWindow::page() {
+    return *window().receiverPage();
+}
+
+QStringList ReceiverWindow::log() {
+    return page().logLines();
+}
+
+std::string ReceiverWindow::iniValue(const char* section, const char* key) const {
+    return Settings((editor.home() + "/Velmora.ini").toStdString()).readString(section, key, "<none>");
+}
+
+QByteArray ReceiverWindow::programFolderBytes() const {
+    QByteArray all;
+    QDirIterator it(editor.home(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+bool ReceiverWindow::logMatches(const QStringList& actual, const QList<LogLine>& expected, QString* why) {
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<no line>");
+        if (i >= expected.size()) {
+            *why = QStringLiteral("line %1 not expected: %2").arg(i).arg(got);
+            return false;
+        }
+        const QString want = QString::fromStdString(expected.at(i).text);
+        const bool ok = expected.at(i).dated ? got.startsWith(want) && got.size() > want.size() &&
+                                                   got.at(want.size()).isDigit()
+                                             : got == want;
+        if (!ok) {
+            *why = QStringLiteral("line %1: got \"%2\", expected %3\"%4\"")
+                       .arg(i)
+                       .arg(got, expected.at(i).dated ? QStringLiteral("dated ") : QString(), want);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace velmora::test
