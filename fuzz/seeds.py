@@ -102,9 +102,24 @@ def settings_seeds(repo):
 
 
 def language_seeds(repo):
-    return [p.read_bytes() for p in sorted((repo / "data").glob("Languages*.xml"))] + [
-        p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")
-    ]
+    """Languages.xml is large; each seed keeps one language with two of its groups."""
+    seeds = []
+    for path in sorted((repo / "data").glob("Languages*.xml")):
+        text = path.read_bytes().decode("utf-8")
+        start = text.find("<Languages>")
+        if start < 0:
+            continue
+        head = text[:start]
+        for lang in re.finditer(r"<(\w+)>(.*?)</\1>", text[start + len("<Languages>") :], re.S):
+            # The groups the message catalogue looks keys up in, so that the lookups find texts.
+            groups = [
+                g.group(0)
+                for g in re.finditer(r"<(\w+)>.*?</\1>", lang.group(2), re.S)
+                if g.group(1) in ("Window", "StatusBar", "Dialog", "Msg", "Lines")
+            ][:2]
+            body = "\n".join(groups)
+            seeds.append(f"{head}<Languages>\n<{lang.group(1)}>\n{body}\n</{lang.group(1)}>\n</Languages>\n")
+    return [s.encode("utf-8") for s in seeds] + [p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")]
 
 
 MAKERS = {
