@@ -1,4 +1,5 @@
 #include "store/CodeTables.h"
+#include "store/QuietXmlErrors.h"
 
 #include "store/Errors.h"
 #include "store/Values.h"
@@ -105,33 +106,6 @@ constexpr SectionEntry kSections[] = {
     {"cables", "msgErrExpCables", kCableParams},
     {"satellites", "msgErrExpSatellites", kSatelliteParams},
     {"terrestrial", "msgErrExpTerrestrial", kTerrestrialParams},
-};
-
-// libxml2 would otherwise print its complaints about a broken file to stderr; the user gets our
-// message box instead. The previous handlers come back when the guard ends.
-class QuietXmlErrors {
-public:
-    QuietXmlErrors()
-        : m_structured(xmlStructuredError), m_structuredContext(xmlStructuredErrorContext),
-          m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext) {
-        xmlSetStructuredErrorFunc(nullptr, &ignoreStructured);
-        xmlSetGenericErrorFunc(nullptr, &ignoreGeneric);
-    }
-    ~QuietXmlErrors() {
-        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
-        xmlSetGenericErrorFunc(m_genericContext, m_generic);
-    }
-    QuietXmlErrors(const QuietXmlErrors&) = delete;
-    QuietXmlErrors& operator=(const QuietXmlErrors&) = delete;
-
-private:
-    static void ignoreStructured(void*, xmlErrorPtr) {}
-    static void ignoreGeneric(void*, const char*, ...) {}
-
-    xmlStructuredErrorFunc m_structured;
-    void* m_structuredContext;
-    xmlGenericErrorFunc m_generic;
-    void* m_genericContext;
 };
 
 struct DocFree {

@@ -1,4 +1,5 @@
 #include "clipboard/ui/ClipboardCommands.h"
+#include "editor/ui/UiText.h"
 
 #include "clipboard/TransponderLine.h"
 #include "clipboard/ui/TFClip.h"
@@ -15,7 +16,6 @@
 namespace velmora {
 namespace {
 
-QString msg(Msg m) { return QString::fromStdString(text(m)); }
 
 Msg noEntryMessage(Kind kind) {
     switch (kind) {

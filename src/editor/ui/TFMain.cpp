@@ -1,4 +1,5 @@
 #include "editor/ui/TFMain.h"
+#include "editor/ui/UiText.h"
 
 #include "clipboard/ui/ClipboardWiring.h"
 #include "doc/AboutPage.h"
@@ -36,9 +37,6 @@
 namespace velmora {
 namespace {
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);

@@ -1,4 +1,5 @@
 #include "editor/ui/TransponderCommands.h"
+#include "editor/ui/UiText.h"
 
 #include "editor/ui/DetailPanel.h"
 #include "editor/ui/GridView.h"
@@ -14,9 +15,6 @@
 namespace velmora {
 namespace {
 
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 // An empty frequency counts as 0.
 int32_t frequencyOf(const TransponderRow& row) {

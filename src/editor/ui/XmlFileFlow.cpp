@@ -1,4 +1,5 @@
 #include "editor/ui/XmlFileFlow.h"
+#include "editor/ui/UiText.h"
 
 #include "editor/PrivateTempFolder.h"
 #include "editor/ProgramFolder.h"
@@ -22,12 +23,6 @@
 namespace velmora {
 namespace {
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString msg(Msg m) {
-    return fromStd(text(m));
-}
 
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {

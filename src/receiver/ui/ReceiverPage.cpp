@@ -1,4 +1,5 @@
 #include "receiver/ui/ReceiverPage.h"
+#include "editor/ui/UiText.h"
 
 #include "editor/ConnectionSettings.h"
 #include "editor/ui/Interaction.h"
@@ -41,9 +42,6 @@ QPushButton* button(const char* name, QWidget* parent) {
     return b;
 }
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const QColor kMaroon(128, 0, 0);
 

@@ -1,4 +1,5 @@
 #include "receiver/ui/ReceiverTransfers.h"
+#include "editor/ui/UiText.h"
 
 #include "editor/ConnectionSettings.h"
 #include "editor/ProgramFolder.h"
@@ -31,12 +32,6 @@
 namespace velmora {
 namespace {
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
-QString msg(Msg m) {
-    return fromStd(text(m));
-}
 
 Msg unsavedQuestion(Kind kind) {
     const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
