@@ -17,16 +17,6 @@ namespace velmora {
 namespace {
 
 
-Msg noEntryMessage(Kind kind) {
-    switch (kind) {
-    case Kind::Atsc: return Msg::msgNoATSCItem;
-    case Kind::Cable: return Msg::msgNoCableItem;
-    case Kind::Terrestrial: return Msg::msgNoTerrItem;
-    case Kind::Satellite: break;
-    }
-    return Msg::msgNoSatItem;
-}
-
 void repaint() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 } // namespace

@@ -21,11 +21,6 @@ int32_t frequencyOf(const TransponderRow& row) {
     return row.ints.valueOrZero(kFrequencySlot);
 }
 
-Msg noEntryMessage(Kind kind) {
-    const Msg messages[] = {Msg::msgNoATSCItem, Msg::msgNoCableItem, Msg::msgNoSatItem, Msg::msgNoTerrItem};
-    return messages[kindIndex(kind)];
-}
-
 } // namespace
 
 TransponderCommands::TransponderCommands(ListEditing& editing, TFMain& window, Kind kind)
