@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ui/DetailPanel.h"
+#include "editor/ui/GridView.h"
 #include "store/Kind.h"
 
 #include <QObject>
@@ -10,8 +12,6 @@ class QFrame;
 
 namespace velmora {
 
-class DetailPanel;
-class GridView;
 class Interaction;
 class KindPages;
 class ListEditing;
@@ -57,6 +57,17 @@ protected:
     bool otherPanelOpen() const;
     // Shows the panel, locks the grids and the navigation bar, and focuses the first editor.
     void openPanel();
+    // Esc: the working copy is forgotten and the editors show the row's old values again; while
+    // browsing only the grid takes the focus.
+    template <typename Row>
+    void discardEdit(const Row& oldValues) {
+        if (isOpen()) {
+            m_panel->load(oldValues);
+            closePanel();
+        } else {
+            grid()->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // Unlocks, sets every editor back to normal, focuses the grid and hides the panel.
     void closePanel();
 

@@ -89,13 +89,8 @@ void EntryCommands::save() {
 void EntryCommands::cancel() {
     if (otherPanelOpen())
         return;
-    // The copy is forgotten: an edited entry keeps its old values, a new one was never stored.
-    // The editors show the old values again too.
-    if (isOpen()) {
-        panel()->load(m_row);
-        closePanel();
-    } else
-        grid()->setFocus(Qt::OtherFocusReason);
+    // An edited row keeps its old values; a new one was never stored.
+    discardEdit(m_row);
 }
 
 void EntryCommands::remove() {

@@ -115,13 +115,8 @@ void TransponderCommands::save() {
 void TransponderCommands::cancel() {
     if (otherPanelOpen())
         return;
-    // The copy is forgotten: a changed transponder keeps its old values, a new one was never stored.
-    // The editors show the old values again too.
-    if (isOpen()) {
-        panel()->load(m_row);
-        closePanel();
-    } else
-        grid()->setFocus(Qt::OtherFocusReason);
+    // An edited row keeps its old values; a new one was never stored.
+    discardEdit(m_row);
     returnToRememberedFrequency();
 }
 
