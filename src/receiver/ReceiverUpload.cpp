@@ -35,6 +35,30 @@ TelnetStage telnetCommand(const ReceiverConnection& connection, const char* comm
     return TelnetStage::Done; // the session's end closes the line and drops unread text
 }
 
+// The log lines and message of a Telnet conversation that stopped (the stop before the store and
+// the restart after it fail alike); false when it went through.
+bool reportTelnetFailure(TelnetStage stage, Msg commandRefused, const TransferHooks& hooks) {
+    Msg line = commandRefused;
+    Msg message = commandRefused;
+    switch (stage) {
+    case TelnetStage::Connect:
+        line = Msg::linTelnetNo;
+        message = Msg::msgErrTelnet;
+        break;
+    case TelnetStage::Login:
+        line = message = Msg::linTelnetNoLog;
+        break;
+    case TelnetStage::Command:
+        break;
+    case TelnetStage::Done:
+        return false;
+    }
+    hooks.line(line);
+    hooks.datedLine(Msg::linUpEnd);
+    hooks.fail(text(message));
+    return true;
+}
+
 UploadFailure stopStoreSteps(const ReceiverKindTexts& kind, const ReceiverConnection& connection,
                              const std::string& workFile, const TransferHooks& hooks, bool& stored) {
     hooks.line(Msg::linTelnetCon);
@@ -51,22 +75,10 @@ UploadFailure stopStoreSteps(const ReceiverKindTexts& kind, const ReceiverConnec
             hooks.line(Msg::linCmd4);
             hooks.letRepaint();
         });
-    auto telnetFailed = [&](Msg line, Msg message, UploadFailure failure) {
-        hooks.line(line);
-        hooks.datedLine(Msg::linUpEnd);
-        hooks.fail(text(message));
-        return failure;
-    };
-    switch (stage) {
-    case TelnetStage::Connect:
-        return telnetFailed(Msg::linTelnetNo, Msg::msgErrTelnet, UploadFailure::TelnetConnect);
-    case TelnetStage::Login:
-        return telnetFailed(Msg::linTelnetNoLog, Msg::linTelnetNoLog, UploadFailure::TelnetLogin);
-    case TelnetStage::Command:
-        return telnetFailed(Msg::linCmd4No, Msg::linCmd4No, UploadFailure::StopCommand);
-    case TelnetStage::Done:
-        break;
-    }
+    if (reportTelnetFailure(stage, Msg::linCmd4No, hooks))
+        return stage == TelnetStage::Connect ? UploadFailure::TelnetConnect
+               : stage == TelnetStage::Login ? UploadFailure::TelnetLogin
+                                             : UploadFailure::StopCommand;
     hooks.line(Msg::linCmd4Yes);
 
     FtpClient ftp;
@@ -104,22 +116,10 @@ RestartFailure restartSteps(const ReceiverConnection& connection, const Transfer
     hooks.letRepaint();
     const TelnetStage stage = telnetCommand(
         connection, "init 6", [] {}, [] {});
-    auto failed = [&](Msg line, Msg message, RestartFailure failure) {
-        hooks.line(line);
-        hooks.datedLine(Msg::linUpEnd);
-        hooks.fail(text(message));
-        return failure;
-    };
-    switch (stage) {
-    case TelnetStage::Connect:
-        return failed(Msg::linTelnetNo, Msg::msgErrTelnet, RestartFailure::TelnetConnect);
-    case TelnetStage::Login:
-        return failed(Msg::linTelnetNoLog, Msg::linTelnetNoLog, RestartFailure::TelnetLogin);
-    case TelnetStage::Command:
-        return failed(Msg::linRecRstNo, Msg::linRecRstNo, RestartFailure::RestartCommand);
-    case TelnetStage::Done:
-        break;
-    }
+    if (reportTelnetFailure(stage, Msg::linRecRstNo, hooks))
+        return stage == TelnetStage::Connect ? RestartFailure::TelnetConnect
+               : stage == TelnetStage::Login ? RestartFailure::TelnetLogin
+                                             : RestartFailure::RestartCommand;
     hooks.line(Msg::linRecRstYes);
     return RestartFailure::None;
 }
