@@ -1,6 +1,6 @@
 // The text scan of inactive transponders, for every kind: any comment text in. A value that is
 // not an integer is refused with ConversionError; every "<transponder" tag gives exactly one row.
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/InactiveScan.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // one by one. A line that cannot be added stops the paste with the program's own error; the rows
 // added before it stay, and the entry's count always matches its transponders.
 #include "clipboard/TransponderLine.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 
 #include <cstdlib>

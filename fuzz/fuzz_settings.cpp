@@ -1,8 +1,8 @@
 // The settings file, bytes in: every key the program reads reads without harm, and writing one
 // key takes effect while every other key the program uses reads as before.
 #include "FuzzFolder.h"
-#include "editor/Settings.h"
-#include "store/Errors.h"
+#include "base/Settings.h"
+#include "base/Errors.h"
 
 #include <cstdio>
 #include <cstdlib>

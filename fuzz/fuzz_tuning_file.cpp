@@ -5,7 +5,7 @@
 // with the same entries and transponders, names and values: the editor must read back what it
 // wrote. (Comments are not compared: a "--" in one is written as "- -" by design.)
 #include "FuzzFolder.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
 

@@ -4,11 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PdfWidgets)
 find_package(Qt6Keychain REQUIRED)
 
 file(GLOB VELMORA_UI_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/editor/ui/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lang/ui/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/clipboard/ui/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/receiver/ui/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/doc/*.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/*/*.cpp)
 
 add_library(velmora_ui STATIC ${VELMORA_UI_SOURCES})
 set_target_properties(velmora_ui PROPERTIES AUTOMOC ON)

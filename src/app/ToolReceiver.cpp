@@ -3,9 +3,9 @@
 #include "lang/Catalogue.h"
 #include "receiver/ReceiverDownload.h"
 #include "receiver/ReceiverUpload.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/KindDetect.h"
-#include "store/SafeFile.h"
+#include "base/SafeFile.h"
 #include "store/TDM.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 // velmora: the editor window.
-#include "editor/ProgramFolder.h"
-#include "editor/ui/DataStoreStart.h"
-#include "editor/ui/QtInteraction.h"
-#include "editor/ui/TFMain.h"
-#include "receiver/ui/KeychainSecretStore.h"
+#include "base/ProgramFolder.h"
+#include "ui/editor/DataStoreStart.h"
+#include "ui/editor/QtInteraction.h"
+#include "ui/editor/TFMain.h"
+#include "ui/receiver/KeychainSecretStore.h"
 #include "store/TDM.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
 #include "app/ToolReceiver.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
 

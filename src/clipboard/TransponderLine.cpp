@@ -1,6 +1,6 @@
 #include "clipboard/TransponderLine.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"

@@ -1,6 +1,6 @@
 #include "lang/LanguageSwitch.h"
 
-#include "editor/Settings.h"
+#include "base/Settings.h"
 #include "lang/CaptionApplier.h"
 
 #include <utility>

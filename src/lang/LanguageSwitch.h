@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "lang/CaptionTargets.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"

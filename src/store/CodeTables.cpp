@@ -1,7 +1,7 @@
 #include "store/CodeTables.h"
 #include "store/QuietXmlErrors.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/Values.h"
 
 #include <libxml/parser.h>

@@ -1,6 +1,6 @@
 #include "store/KindData.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <array>

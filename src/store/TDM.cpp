@@ -1,6 +1,6 @@
 #include "store/TDM.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TuningReader.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"

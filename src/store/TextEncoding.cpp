@@ -1,6 +1,6 @@
 #include "store/TextEncoding.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 #include <cstdio>

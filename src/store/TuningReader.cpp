@@ -1,6 +1,6 @@
 #include "store/TuningReader.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/InactiveScan.h"
 #include "store/TextEncoding.h"
 #include "store/Values.h"

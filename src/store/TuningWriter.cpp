@@ -1,7 +1,7 @@
 #include "store/TuningWriter.h"
 
-#include "store/SafeFile.h"
-#include "store/Errors.h"
+#include "base/SafeFile.h"
+#include "base/Errors.h"
 #include "store/TextEncoding.h"
 #include "store/XmlEscape.h"
 

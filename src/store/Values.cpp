@@ -1,6 +1,6 @@
 #include "store/Values.h"
 
-#include "store/Errors.h"
+#include "base/Errors.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 #include "RecordingTargets.h"
 #include "TempDir.h"
 
-#include "editor/ProgramFolder.h"
-#include "editor/Settings.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageSwitch.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ReceiverTestSupport.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Inputs the fuzzers under fuzz/ found, cut down to the smallest that shows the fault, each with
 // the behaviour that now holds.
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
 

@@ -4,7 +4,7 @@
 // process under a time and memory limit, so a failure shows up as a failed case, not a stuck run.
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 
 #include <gtest/gtest.h>

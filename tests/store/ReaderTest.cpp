@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 
 #include <gtest/gtest.h>

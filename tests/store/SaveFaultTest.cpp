@@ -3,7 +3,7 @@
 // the file, leaves the old file byte for byte and leaves no temporary file behind.
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/TDM.h"
 
 #include <csignal>

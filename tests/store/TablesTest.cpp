@@ -1,4 +1,4 @@
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
 #include "TempDir.h"

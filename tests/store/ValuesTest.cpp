@@ -1,4 +1,4 @@
-#include "store/Errors.h"
+#include "base/Errors.h"
 #include "store/Values.h"
 
 #include <gtest/gtest.h>

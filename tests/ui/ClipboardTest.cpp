@@ -1,11 +1,11 @@
 #include "EditorFixture.h"
 #include "clipboard/TransponderLine.h"
-#include "clipboard/ui/ClipboardCommands.h"
-#include "clipboard/ui/TFClip.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/PanelStatusBar.h"
-#include "editor/ui/XmlFileFlow.h"
+#include "ui/clipboard/ClipboardCommands.h"
+#include "ui/clipboard/TFClip.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/XmlFileFlow.h"
 #include "lang/Catalogue.h"
 
 #include <QClipboard>

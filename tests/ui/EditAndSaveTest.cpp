@@ -1,5 +1,5 @@
 #include "EditingDriver.h"
-#include "editor/ui/XmlFileFlow.h"
+#include "ui/editor/XmlFileFlow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

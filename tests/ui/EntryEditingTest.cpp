@@ -1,6 +1,6 @@
 #include "EditingDriver.h"
-#include "editor/ui/GridFooter.h"
-#include "editor/ui/NavBar.h"
+#include "ui/editor/GridFooter.h"
+#include "ui/editor/NavBar.h"
 #include "lang/Catalogue.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "receiver/ui/KeychainSecretStore.h"
+#include "ui/receiver/KeychainSecretStore.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

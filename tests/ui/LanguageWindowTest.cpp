@@ -1,14 +1,14 @@
 #include "EditorFixture.h"
-#include "editor/Settings.h"
-#include "editor/ui/GridFooter.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/NavBar.h"
-#include "editor/ui/PanelStatusBar.h"
+#include "base/Settings.h"
+#include "ui/editor/GridFooter.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/WordCaption.h"
-#include "receiver/ui/ReceiverPage.h"
+#include "ui/receiver/ReceiverPage.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "EditorFixture.h"
-#include "doc/AboutPage.h"
-#include "doc/TFDoc.h"
-#include "editor/ui/GridFooter.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/NavBar.h"
-#include "editor/ui/PanelStatusBar.h"
-#include "editor/ui/XmlFileFlow.h"
+#include "ui/doc/AboutPage.h"
+#include "ui/doc/TFDoc.h"
+#include "ui/editor/GridFooter.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/XmlFileFlow.h"
 #include "lang/Catalogue.h"
-#include "receiver/ui/ReceiverPage.h"
+#include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
 #include <QFile>

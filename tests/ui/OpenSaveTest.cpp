@@ -1,13 +1,13 @@
 #include "EditorFixture.h"
 #include "ZipBuilder.h"
-#include "editor/Settings.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/NavBar.h"
-#include "editor/ui/PanelStatusBar.h"
-#include "editor/ui/XmlFileFlow.h"
+#include "base/Settings.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/XmlFileFlow.h"
 #include "lang/Catalogue.h"
-#include "receiver/ui/ReceiverPage.h"
+#include "ui/receiver/ReceiverPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "editor/ui/QtInteraction.h"
+#include "ui/editor/QtInteraction.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "receiver/ui/ReceiverPage.h"
+#include "ui/receiver/ReceiverPage.h"
 #include "ScriptedInteraction.h"
 #include "lang/Catalogue.h"
 

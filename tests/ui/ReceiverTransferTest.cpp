@@ -1,11 +1,11 @@
 #include "ReceiverWindow.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/NavBar.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/NavBar.h"
 #include "receiver/PasswordKeeper.h"
 #include "receiver/ReceiverTexts.h"
-#include "receiver/ui/ReceiverPage.h"
-#include "receiver/ui/ReceiverTransfers.h"
+#include "ui/receiver/ReceiverPage.h"
+#include "ui/receiver/ReceiverTransfers.h"
 #include "store/TDM.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "editor/ui/TuningTableModel.h"
-#include "editor/ui/GridColumns.h"
+#include "ui/editor/TuningTableModel.h"
+#include "ui/editor/GridColumns.h"
 #include "store/TDM.h"
 
 #include <QAbstractItemModelTester>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "EditorFixture.h"
-#include "editor/ui/DetailCommands.h"
-#include "editor/ui/DetailPanel.h"
-#include "editor/ui/EntryCommands.h"
-#include "editor/ui/GridView.h"
-#include "editor/ui/KindPages.h"
-#include "editor/ui/ListEditing.h"
-#include "editor/ui/PanelStatusBar.h"
-#include "editor/ui/TransponderCommands.h"
+#include "ui/editor/DetailCommands.h"
+#include "ui/editor/DetailPanel.h"
+#include "ui/editor/EntryCommands.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TransponderCommands.h"
 
 #include <QApplication>
 #include <QLabel>

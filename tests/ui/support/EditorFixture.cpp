@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "editor/ui/DataStoreStart.h"
+#include "ui/editor/DataStoreStart.h"
 
 #include <QDir>
 #include <QFile>

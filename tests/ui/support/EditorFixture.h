@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScriptedInteraction.h"
-#include "editor/ProgramFolder.h"
-#include "editor/ui/TFMain.h"
+#include "base/ProgramFolder.h"
+#include "ui/editor/TFMain.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
 

@@ -1,8 +1,8 @@
 #include "ReceiverWindow.h"
 
-#include "editor/Settings.h"
-#include "receiver/ui/ReceiverPage.h"
-#include "receiver/ui/ReceiverTransfers.h"
+#include "base/Settings.h"
+#include "ui/receiver/ReceiverPage.h"
+#include "ui/receiver/ReceiverTransfers.h"
 
 #include <QDirIterator>
 #include <QFile>

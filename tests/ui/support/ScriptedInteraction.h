@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ui/Interaction.h"
+#include "ui/editor/Interaction.h"
 
 #include <QList>
 #include <QStringList>

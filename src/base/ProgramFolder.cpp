@@ -1,0 +1,114 @@
+#include "base/ProgramFolder.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#ifndef VELMORA_INSTALL_DATADIR
+#error "VELMORA_INSTALL_DATADIR must name the folder the data files are installed in"
+#endif
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* nonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+fs::path homeFolder() {
+    if (const char* home = nonEmptyEnv("HOME"))
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
+    return fs::temp_directory_path();
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder() {
+    if (const char* home = nonEmptyEnv("VELMORA_HOME")) {
+        // A folder named explicitly is the whole program folder: data files are looked for there
+        // only, so that a program (or a test) pointed at a folder never picks up files installed
+        // somewhere else.
+        // Made absolute at once, so that a later change of the working folder moves nothing.
+        std::error_code ec;
+        m_folder = fs::absolute(home, ec);
+        if (ec)
+            m_folder = home;
+    } else {
+        m_folder = executableFolder();
+        // Installed as <prefix>/bin/velmora, the data lies in <prefix>/share/velmora.
+        m_dataFallbacks.push_back(m_folder.parent_path() / "share" / "velmora");
+        const fs::path installed = VELMORA_INSTALL_DATADIR;
+        if (installed != m_dataFallbacks.front())
+            m_dataFallbacks.push_back(installed);
+    }
+    m_userConfigFolder = defaultUserConfigFolder();
+    m_isWritable = &ProgramFolder::canCreateFilesIn;
+}
+
+ProgramFolder::ProgramFolder(fs::path folder, std::vector<fs::path> dataFallbacks, fs::path userConfigFolder,
+                             WritableCheck isWritable)
+    : m_folder(std::move(folder)), m_dataFallbacks(std::move(dataFallbacks)),
+      m_userConfigFolder(std::move(userConfigFolder)), m_isWritable(std::move(isWritable)) {
+    if (!m_isWritable)
+        m_isWritable = &ProgramFolder::canCreateFilesIn;
+}
+
+fs::path ProgramFolder::dataFile(std::string_view name) const {
+    const fs::path own = m_folder / name;
+    std::error_code ec;
+    if (fs::exists(own, ec))
+        return own;
+    for (const fs::path& folder : m_dataFallbacks) {
+        const fs::path candidate = folder / name;
+        if (fs::exists(candidate, ec))
+            return candidate;
+    }
+    return own;
+}
+
+fs::path ProgramFolder::workFile(std::string_view name) const {
+    if (m_isWritable(m_folder))
+        return m_folder / name;
+    std::error_code ec;
+    fs::create_directories(m_userConfigFolder, ec);
+    return m_userConfigFolder / name;
+}
+
+fs::path ProgramFolder::executableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return exe.parent_path();
+    // Without /proc the working folder is the best guess left.
+    return fs::current_path(ec);
+}
+
+fs::path ProgramFolder::defaultUserConfigFolder() {
+    if (const char* config = nonEmptyEnv("XDG_CONFIG_HOME"); config && fs::path(config).is_absolute())
+        return fs::path(config) / "velmora";
+    return homeFolder() / ".config" / "velmora";
+}
+
+bool ProgramFolder::canCreateFilesIn(const fs::path& folder) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path probe =
+        folder / (".velmora-probe-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+} // namespace velmora

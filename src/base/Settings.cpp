@@ -1,0 +1,183 @@
+#include "base/Settings.h"
+
+#include "base/Errors.h"
+#include "base/SafeFile.h"
+
+// Only the byte-string variant is used: the file is read and written as the bytes it holds. Debian's
+// package lacks the header the wide-character converters would need, and keeps the template bodies
+// behind SI_IMPLEMENTATION; compiling them here keeps the library header-only for us.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole file as it is on disk, nothing when it does not exist, or the error number when it exists
+// but cannot be read.
+struct FileContents {
+    std::optional<std::string> data;
+    int error = 0;
+};
+
+FileContents readWhole(const fs::path& path) {
+    FileContents result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            result.error = errno;
+        return result;
+    }
+    std::string data;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = errno;
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    result.data = std::move(data);
+    return result;
+}
+
+// Windows-profile behaviour: names without regard to case, the first of two equal keys counts, and
+// the file keeps the "key=value" layout without blanks around "=".
+void prepare(CSimpleIniA& ini) {
+    ini.SetMultiKey(true);
+    ini.SetSpaces(false);
+}
+
+// The settings as far as they can be read; unreadable files read as empty.
+void loadForReading(const fs::path& path, CSimpleIniA& ini) {
+    prepare(ini);
+    const FileContents contents = readWhole(path);
+    if (contents.data)
+        ini.LoadData(contents.data->data(), contents.data->size());
+}
+
+std::string readError(const fs::path& path, int error) {
+    return "Cannot read the settings file " + path.string() + ": " + std::strerror(error) +
+           ". It was left unchanged.";
+}
+
+std::string writeError(const fs::path& path, int error) {
+    return "Cannot write the settings file " + path.string() + ": " + std::strerror(error);
+}
+
+std::optional<int> parseIniInteger(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+        base = 16;
+        i += 2;
+    } else if (text.substr(i, 1) == "$") {
+        base = 16;
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > int64_t(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+Settings::Settings(fs::path path) : m_path(std::move(path)) {}
+
+std::string Settings::readString(std::string_view section, std::string_view key,
+                                 std::string_view fallback) const {
+    CSimpleIniA ini;
+    loadForReading(m_path, ini);
+    const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+    return value ? std::string(value) : std::string(fallback);
+}
+
+int Settings::readInt(std::string_view section, std::string_view key, int fallback) const {
+    CSimpleIniA ini;
+    loadForReading(m_path, ini);
+    const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+    if (!value)
+        return fallback;
+    return parseIniInteger(value).value_or(fallback);
+}
+
+bool Settings::readBool(std::string_view section, std::string_view key, bool fallback) const {
+    return readInt(section, key, fallback ? 1 : 0) != 0;
+}
+
+void Settings::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        throw VelmoraError("The value for " + std::string(key) + " cannot be stored in the settings file " +
+                           m_path.string() + " because it holds a line break.");
+
+    CSimpleIniA ini;
+    prepare(ini);
+    const FileContents contents = readWhole(m_path);
+    if (contents.error != 0)
+        throw FileError(readError(m_path, contents.error));
+    if (contents.data && ini.LoadData(contents.data->data(), contents.data->size()) < 0)
+        throw FileError(readError(m_path, EIO));
+
+    const std::string sectionName(section), keyName(key), text(value);
+    if (ini.SetValue(sectionName.c_str(), keyName.c_str(), text.c_str(), nullptr, true) < 0)
+        throw FileError(writeError(m_path, ENOMEM));
+    std::string data;
+    // A file that started with a byte order mark keeps it.
+    if (ini.Save(data, ini.IsUnicode()) < 0)
+        throw FileError(writeError(m_path, ENOMEM));
+    writeFileAtomically(m_path.string(), data);
+}
+
+void Settings::writeInt(std::string_view section, std::string_view key, int value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void Settings::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+} // namespace velmora

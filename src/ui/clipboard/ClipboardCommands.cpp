@@ -1,0 +1,94 @@
+#include "ui/clipboard/ClipboardCommands.h"
+#include "ui/editor/UiText.h"
+
+#include "clipboard/TransponderLine.h"
+#include "ui/clipboard/TFClip.h"
+#include "ui/editor/Interaction.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+
+void repaint() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+} // namespace
+
+ClipboardCommands::ClipboardCommands(TDM& dm, Interaction& ui, QWidget* window)
+    : QObject(window), m_dm(dm), m_ui(ui), m_window(window) {}
+
+void ClipboardCommands::showClipboard() {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->text().isEmpty()) {
+        m_ui.information(msg(Msg::msgClipEmpty));
+        return;
+    }
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    TFClip window(m_window);
+    window.textBox()->clear();
+    repaint();
+    window.textBox()->setPlainText(clipboard->text());
+    emit clipboardWindowShown(&window);
+    window.exec();
+    // Back to where the user was (the grid), also where the window system does not restore it.
+    if (focused) {
+        focused->activateWindow();
+        focused->setFocus();
+    }
+    // The window's text goes back to the clipboard whichever way the window ended.
+    repaint();
+    clipboard->clear();
+    const QString text = window.clipboardText();
+    if (!text.isEmpty())
+        clipboard->setText(text);
+}
+
+void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
+    const EntryRow* entry = m_dm.data(kind).current();
+    if (!entry || rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    std::vector<const TransponderRow*> selected;
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
+            selected.push_back(&entry->transponders[row]);
+    const std::string text = buildClipboardText(kindDesc(kind), selected);
+    repaint();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(text));
+    showClipboard();
+}
+
+bool ClipboardCommands::paste(Kind kind) {
+    KindData& data = m_dm.data(kind);
+    if (data.entries.empty()) {
+        m_ui.information(msg(noEntryMessage(kind)));
+        return false;
+    }
+    const QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty()) {
+        m_ui.information(msg(Msg::msgClipEmpty));
+        return false;
+    }
+    PasteResult result;
+    {
+        Interaction::Wait wait(m_ui);
+        const int entry = data.currentEntry >= 0 ? data.currentEntry : 0;
+        result = pasteTransponders(m_dm, kind, entry, clip.toStdString());
+    }
+    if (result.recognised == 0)
+        m_ui.information(msg(Msg::msgClipNoTrans));
+    else if (!result.error.empty())
+        m_ui.error(QString::fromStdString(result.error));
+    return result.added > 0;
+}
+
+} // namespace velmora

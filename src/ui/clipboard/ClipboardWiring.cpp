@@ -1,0 +1,65 @@
+#include "ui/clipboard/ClipboardWiring.h"
+
+#include "ui/clipboard/ClipboardCommands.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/TFMain.h"
+
+#include <QAction>
+#include <QFrame>
+
+namespace velmora {
+namespace {
+
+constexpr int kCopyPanel = 6;
+constexpr int kPastePanel = 7;
+constexpr int kClipboardPanel = 8;
+
+} // namespace
+
+void attachClipboardCommands(TFMain& window) {
+    auto* commands = new ClipboardCommands(window.dataStore(), window.interaction(), &window);
+    commands->setObjectName(QStringLiteral("ClipboardCommands"));
+    for (Kind kind : kAllKinds) {
+        KindPages& pages = window.kindPages(kind);
+        const QString letter = QString::fromLatin1(kindDesc(kind).letter);
+        // The commands act only while no transponder of the kind is being edited.
+        auto browsing = [&pages] { return pages.transponderDetail()->isHidden(); };
+        auto copy = [commands, &pages, kind, browsing] {
+            if (!browsing())
+                return;
+            std::vector<int> rows;
+            for (int row : pages.transponderGrid()->selectedRowNumbers())
+                rows.push_back(row);
+            commands->copy(kind, rows);
+        };
+        auto paste = [commands, &pages, kind] {
+            if (commands->paste(kind))
+                pages.markChangedKeepText();
+        };
+        auto show = [commands] { commands->showClipboard(); };
+
+        GridView* grid = pages.transponderGrid();
+        auto shortcut = [grid](const QString& name, const QKeySequence& keys, auto&& run) {
+            auto* action = new QAction(grid);
+            action->setObjectName(name);
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            QObject::connect(action, &QAction::triggered, grid, run);
+            grid->addAction(action);
+        };
+        shortcut("act" + letter + "TransCopy", QKeySequence(Qt::CTRL | Qt::Key_C), copy);
+        shortcut("act" + letter + "TransPaste", QKeySequence(Qt::CTRL | Qt::Key_V), paste);
+        shortcut("act" + letter + "TransF10", QKeySequence(Qt::Key_F10), show);
+        QObject::connect(&pages, &KindPages::transponderHintClicked, commands, [=](int panel) {
+            if (panel == kCopyPanel)
+                copy();
+            else if (panel == kPastePanel)
+                paste();
+            else if (panel == kClipboardPanel)
+                show();
+        });
+    }
+}
+
+} // namespace velmora

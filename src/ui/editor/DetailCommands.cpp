@@ -1,0 +1,173 @@
+#include "ui/editor/DetailCommands.h"
+
+#include "ui/editor/DetailPanel.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/TFMain.h"
+#include "store/TDM.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+// The names of the commands: act + kind + key ("actSatF2"), or act + letter + Trans + key.
+const char* const kEntryPrefix[4] = {"Atsc", "Cable", "Sat", "Terr"};
+const char* const kKeys[DetailCommands::kCommandCount] = {"F2", "F5", "F8", "F9", "Esc", nullptr};
+
+QString actionName(Kind kind, bool transponders, int command) {
+    const QString key = QString::fromLatin1(kKeys[command] ? kKeys[command]
+                                            : transponders ? "LeftArrow"
+                                                           : "RightArrow");
+    if (transponders)
+        return QStringLiteral("act") + QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Trans") +
+               key;
+    return QStringLiteral("act") + QString::fromLatin1(kEntryPrefix[kindIndex(kind)]) + key;
+}
+
+} // namespace
+
+DetailCommands::DetailCommands(ListEditing& editing, TFMain& window, Kind kind, bool transponders)
+    : QObject(&editing), m_editing(editing), m_window(window), m_kind(kind), m_transponders(transponders) {
+    KindPages& kindPages = pages();
+    QFrame* detail = frame();
+    auto* layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables(), detail);
+    layout->addWidget(m_panel);
+    connect(m_panel, &DetailPanel::saveRequested, this, [this] { run(Save); });
+    connect(m_panel, &DetailPanel::cancelRequested, this, [this] { run(Cancel); });
+
+    for (int c = 0; c < kCommandCount; ++c) {
+        auto* action = new QAction(this);
+        action->setObjectName(actionName(kind, transponders, c));
+        connect(action, &QAction::triggered, this, [this, c] {
+            switch (static_cast<Command>(c)) {
+            case Save:
+                save();
+                break;
+            case Change:
+                change();
+                break;
+            case Delete:
+                remove();
+                break;
+            case New:
+                add();
+                break;
+            case Cancel:
+                cancel();
+                break;
+            case Arrow:
+                // The command moves on only from a closed panel; the grid's own key and double
+                // click cannot come while the panel keeps the grid disabled.
+                if (!m_open)
+                    arrow();
+                break;
+            }
+        });
+        m_actions[c] = action;
+    }
+
+    // Hint panels 0 to 5 run the commands whatever has the focus; the conditions of the commands
+    // decide whether they act.
+    connect(&kindPages, transponders ? &KindPages::transponderHintClicked : &KindPages::entryHintClicked,
+            this, [this](int panel) {
+                if (panel >= 0 && panel < kCommandCount)
+                    run(static_cast<Command>(panel));
+            });
+    GridView* view = grid();
+    view->installEventFilter(this);
+    connect(view, &GridView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            arrow();
+    });
+}
+
+GridView* DetailCommands::grid() const {
+    return m_transponders ? pages().transponderGrid() : pages().entryGrid();
+}
+
+QFrame* DetailCommands::frame() const {
+    return m_transponders ? pages().transponderDetail() : pages().entryDetail();
+}
+
+TDM& DetailCommands::dm() const {
+    return m_window.dataStore();
+}
+
+Interaction& DetailCommands::ui() const {
+    return m_window.interaction();
+}
+
+KindPages& DetailCommands::pages() const {
+    return m_window.kindPages(m_kind);
+}
+
+void DetailCommands::run(Command command) {
+    m_actions[command]->trigger();
+}
+
+bool DetailCommands::otherPanelOpen() const {
+    return m_editing.commands(m_kind, !m_transponders).isOpen();
+}
+
+bool DetailCommands::mayOpen() const {
+    return !m_open && !otherPanelOpen();
+}
+
+void DetailCommands::openPanel() {
+    m_open = true;
+    m_editing.panelOpened(m_kind);
+    frame()->show();
+    m_panel->focusStart();
+}
+
+void DetailCommands::closePanel() {
+    m_open = false;
+    m_editing.panelClosed(m_kind);
+    m_panel->setAllNormal();
+    grid()->setFocus(Qt::OtherFocusReason);
+    frame()->hide();
+}
+
+// The keys of the grid: F5, F8 and Delete, F9 and Insert, and the arrow towards the other page.
+// Insert, Delete and the arrow are consumed, so that the grid does nothing of its own with them.
+bool DetailCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid() || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_F5:
+        run(Change);
+        return true;
+    case Qt::Key_F8:
+    case Qt::Key_Delete:
+        run(Delete);
+        return true;
+    case Qt::Key_F9:
+    case Qt::Key_Insert:
+        run(New);
+        return true;
+    case Qt::Key_Right:
+        if (m_transponders)
+            return false;
+        arrow();
+        return true;
+    case Qt::Key_Left:
+        if (!m_transponders)
+            return false;
+        arrow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,376 @@
+#include "ui/editor/DetailPanel.h"
+
+#include "store/FrequencyShorthand.h"
+#include "store/CodeTables.h"
+#include "base/Errors.h"
+#include "store/Rows.h"
+#include "store/Values.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+// The flags lists show their long names in a list at least this wide.
+constexpr int kFlagsListWidth = 250;
+constexpr int kListRows = 10;
+
+bool isFlagsTable(CodeTableId id) {
+    return id == CodeTableId::stblFlag || id == CodeTableId::ctblFlag || id == CodeTableId::ttblFlag ||
+           id == CodeTableId::atblFlag;
+}
+
+// The editor kind must fit the column it shows; a mismatch is a fault of the panel tables.
+bool fits(EditorKind kind, ColumnType type, bool transponders) {
+    switch (kind) {
+    case EditorKind::Text:
+        return type == ColumnType::Comment || (type == ColumnType::Text && !transponders);
+    case EditorKind::Number:
+        return type == ColumnType::Integer;
+    case EditorKind::Code:
+        return type == ColumnType::Lookup;
+    case EditorKind::Check:
+        return type == ColumnType::Boolean;
+    }
+    return false;
+}
+
+const std::string& textOf(const EntryRow& row, const ColumnDesc& c) {
+    return c.type == ColumnType::Comment ? row.comment : row.texts[c.slot];
+}
+std::string& textOf(EntryRow& row, const ColumnDesc& c) {
+    return c.type == ColumnType::Comment ? row.comment : row.texts[c.slot];
+}
+const std::string& textOf(const TransponderRow& row, const ColumnDesc&) {
+    return row.comment;
+}
+std::string& textOf(TransponderRow& row, const ColumnDesc&) {
+    return row.comment;
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, QWidget* parent)
+    : QWidget(parent), m_desc(desc) {
+    const KindDesc& kind = kindDesc(desc.kind);
+    const TableDesc& table = desc.transponders ? kind.transponder : kind.entry;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 2, 6, 4);
+    outer->setSpacing(4);
+    QHBoxLayout* line = nullptr;
+    bool lineStretches = false;
+    const int twoLines = 2 * fontMetrics().lineSpacing() + 2;
+
+    for (size_t i = 0; i < desc.fields.size(); ++i) {
+        const DetailField& field = desc.fields[i];
+        const ColumnDesc* column = findColumn(table, field.column);
+        if (!column || !fits(field.kind, column->type, desc.transponders))
+            throw std::logic_error(std::string("detail editor ") + field.editor + " cannot show " +
+                                   field.column);
+        if (i % desc.perRow == 0) {
+            if (line && !lineStretches)
+                line->addStretch(1);
+            line = new QHBoxLayout;
+            line->setSpacing(8);
+            outer->addLayout(line);
+            lineStretches = false;
+        }
+        Editor e{&field, column, nullptr, nullptr, false, false};
+        QWidget* widget = buildEditor(e, codes);
+        auto* label = new QLabel(QString::fromUtf8(field.caption), this);
+        label->setObjectName(QString::fromLatin1(field.label));
+        label->setTextFormat(Qt::PlainText);
+        // Captions of one or two lines end right above their editors.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        label->setFixedHeight(twoLines);
+        label->setBuddy(widget);
+        e.label = label;
+
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(1);
+        cell->addWidget(label);
+        cell->addWidget(widget, 0, field.kind == EditorKind::Check ? Qt::AlignHCenter : Qt::Alignment());
+        const bool stretches = field.widthChars == 0 && field.kind != EditorKind::Check;
+        line->addLayout(cell, stretches ? 1 : 0);
+        lineStretches = lineStretches || stretches;
+
+        if (!m_editors.isEmpty())
+            setTabOrder(m_editors.last().widget, widget);
+        m_editors << e;
+        widget->installEventFilter(this);
+    }
+    if (line && !lineStretches)
+        line->addStretch(1);
+    outer->addStretch(1);
+    setAllNormal();
+}
+
+QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
+    const DetailField& field = *e.field;
+    const int index = static_cast<int>(m_editors.size());
+    const int charWidth = fontMetrics().averageCharWidth();
+    QWidget* widget = nullptr;
+    switch (field.kind) {
+    case EditorKind::Text:
+    case EditorKind::Number: {
+        auto* box = new QLineEdit(this);
+        box->setMaxLength(field.maxLength);
+        if (field.kind == EditorKind::Number)
+            box->setAlignment(Qt::AlignRight);
+        connect(box, &QLineEdit::textChanged, this, [this, index] { onValueChanged(index); });
+        widget = box;
+        break;
+    }
+    case EditorKind::Code: {
+        auto* list = new QComboBox(this);
+        list->setMaxVisibleItems(kListRows);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (const CodeRow& code : codes[e.column->codeTable].rows)
+            list->addItem(QString::fromStdString(code.name), code.value);
+        if (isFlagsTable(e.column->codeTable))
+            list->view()->setMinimumWidth(kFlagsListWidth);
+        list->setCurrentIndex(-1);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, index] { onValueChanged(index); });
+        widget = list;
+        break;
+    }
+    case EditorKind::Check: {
+        auto* box = new QCheckBox(this);
+        box->setAutoFillBackground(true);
+        connect(box, &QCheckBox::toggled, this, [this, index] { onValueChanged(index); });
+        widget = box;
+        break;
+    }
+    }
+    widget->setObjectName(QString::fromLatin1(field.editor));
+    if (field.widthChars > 0) {
+        widget->setMinimumWidth(field.widthChars * charWidth + 12);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else if (field.kind != EditorKind::Check) {
+        widget->setMinimumWidth(12 * charWidth);
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    e.widget = widget;
+    return widget;
+}
+
+QWidget* DetailPanel::editor(const char* name) const {
+    for (const Editor& e : m_editors)
+        if (qstrcmp(e.field->editor, name) == 0)
+            return e.widget;
+    return nullptr;
+}
+
+int DetailPanel::indexOf(const QObject* widget) const {
+    for (int i = 0; i < m_editors.size(); ++i)
+        if (m_editors[i].widget == widget)
+            return i;
+    return -1;
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+template <typename Row> void DetailPanel::loadRow(const Row& row) {
+    m_loading = true;
+    for (Editor& e : m_editors) {
+        const ColumnDesc& c = *e.column;
+        switch (e.field->kind) {
+        case EditorKind::Text:
+            static_cast<QLineEdit*>(e.widget)->setText(QString::fromStdString(textOf(row, c)));
+            break;
+        case EditorKind::Number:
+            static_cast<QLineEdit*>(e.widget)->setText(
+                row.ints.has(c.slot) ? QString::number(row.ints.get(c.slot)) : QString());
+            break;
+        case EditorKind::Code: {
+            // A code the table does not name shows an empty list; it stays in the row untouched.
+            auto* list = static_cast<QComboBox*>(e.widget);
+            list->setCurrentIndex(row.ints.has(c.slot) ? list->findData(row.ints.get(c.slot)) : -1);
+            break;
+        }
+        case EditorKind::Check:
+            static_cast<QCheckBox*>(e.widget)->setChecked(row.ints.has(c.slot) && row.ints.get(c.slot) != 0);
+            break;
+        }
+    }
+    m_loading = false;
+}
+
+template <typename Row> void DetailPanel::storeRow(Row& row) {
+    Row result = row;
+    for (Editor& e : m_editors) {
+        const ColumnDesc& c = *e.column;
+        switch (e.field->kind) {
+        case EditorKind::Text:
+            textOf(result, c) = static_cast<QLineEdit*>(e.widget)->text().toStdString();
+            break;
+        case EditorKind::Number: {
+            const std::string text = static_cast<QLineEdit*>(e.widget)->text().trimmed().toStdString();
+            if (text.empty()) {
+                result.ints.clear(c.slot);
+                break;
+            }
+            try {
+                result.ints.set(c.slot, parseInteger(text));
+            } catch (const ConversionError&) {
+                e.widget->setFocus(Qt::OtherFocusReason);
+                throw;
+            }
+            break;
+        }
+        case EditorKind::Code: {
+            const auto* list = static_cast<QComboBox*>(e.widget);
+            if (list->currentIndex() >= 0)
+                result.ints.set(c.slot, list->currentData().toInt());
+            break;
+        }
+        case EditorKind::Check: {
+            // A flag the row does not have stays absent while the box stays clear, so that a
+            // cable network without "satfeed" does not gain one by being saved.
+            const bool checked = static_cast<QCheckBox*>(e.widget)->isChecked();
+            if (result.ints.has(c.slot) || checked)
+                result.ints.set(c.slot, checked ? 1 : 0);
+            break;
+        }
+        }
+    }
+    row = std::move(result);
+}
+
+void DetailPanel::load(const EntryRow& row) {
+    loadRow(row);
+}
+void DetailPanel::load(const TransponderRow& row) {
+    loadRow(row);
+}
+void DetailPanel::store(EntryRow& row) {
+    storeRow(row);
+}
+void DetailPanel::store(TransponderRow& row) {
+    storeRow(row);
+}
+
+void DetailPanel::applyShorthand() {
+    for (Editor& e : m_editors) {
+        if (!e.field->shorthand)
+            continue;
+        auto* box = static_cast<QLineEdit*>(e.widget);
+        int32_t typed = 0;
+        try {
+            typed = parseInteger(box->text().trimmed().toStdString());
+        } catch (const ConversionError&) {
+            continue; // the save reports it
+        }
+        if (const std::optional<int32_t> khz = satelliteFrequencyShorthand(typed)) {
+            m_loading = true;
+            box->setText(QString::number(*khz));
+            m_loading = false;
+        }
+    }
+}
+
+// ---- focus and colours ----------------------------------------------------------------------
+
+void DetailPanel::focusStart() {
+    if (QWidget* start = editor(m_desc.startEditor))
+        start->setFocus(Qt::OtherFocusReason);
+}
+
+QColor DetailPanel::normalColor() {
+    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+}
+
+void DetailPanel::setHighlighted(Editor& e, bool on) {
+    e.highlighted = on;
+    const QColor color = on ? changedColor() : normalColor();
+    QPalette pal = e.widget->palette();
+    // Text boxes paint Base, drop-down lists Button, the check box its Window.
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        pal.setColor(role, color);
+    e.widget->setPalette(pal);
+}
+
+void DetailPanel::setAllNormal() {
+    for (Editor& e : m_editors) {
+        e.typed = false;
+        setHighlighted(e, false);
+    }
+}
+
+void DetailPanel::setNormalOnPageChange() {
+    for (Editor& e : m_editors)
+        if (e.field->normalOnPageChange)
+            setHighlighted(e, false);
+}
+
+bool DetailPanel::isHighlighted(const QWidget* editor) const {
+    const int i = indexOf(editor);
+    return i >= 0 && m_editors[i].highlighted;
+}
+
+bool DetailPanel::isTyped(const QWidget* editor) const {
+    const int i = indexOf(editor);
+    return i >= 0 && m_editors[i].typed;
+}
+
+// A drop-down list whose list is open has handed the focus to that list for the moment.
+bool DetailPanel::hasFocus(const Editor& e) const {
+    if (e.widget->hasFocus())
+        return true;
+    const auto* list = qobject_cast<const QComboBox*>(e.widget);
+    return list && list->view()->isVisible();
+}
+
+// Only a change the user made turns an editor yellow: one while it has the focus, and for the
+// frequency and rate boxes (whose text may be rewritten when they take the focus) one after a key.
+void DetailPanel::onValueChanged(int index) {
+    Editor& e = m_editors[index];
+    if (m_loading || !hasFocus(e))
+        return;
+    if (e.field->typedFlag && !e.typed)
+        return;
+    setHighlighted(e, true);
+}
+
+bool DetailPanel::eventFilter(QObject* watched, QEvent* event) {
+    const int index = indexOf(watched);
+    if (index < 0)
+        return QWidget::eventFilter(watched, event);
+    Editor& e = m_editors[index];
+    if (event->type() == QEvent::FocusOut && e.field->shorthand) {
+        applyShorthand();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (e.field->typedFlag && key != Qt::Key_Tab && key != Qt::Key_Backtab && !isEnter(key))
+            e.typed = true;
+        if (isEnter(key)) {
+            m_editors[(index + 1) % m_editors.size()].widget->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            emit cancelRequested();
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            emit saveRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/editor/DetailFields.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+namespace velmora {
+
+class CodeTables;
+struct ColumnDesc;
+struct EntryRow;
+struct TransponderRow;
+
+// The editors of one detail panel, built from its description: a label above each editor, text
+// boxes limited to their field sizes, drop-down lists over the code tables, check boxes. The panel
+// shows a row and writes its editors back into a row; it never touches the store itself. It keeps
+// the editors' highlight (yellow for a value the user changed) and their typed flags, moves the
+// focus round the editors on Enter, and reports Esc and F2 to the commands.
+class DetailPanel : public QWidget {
+    Q_OBJECT
+public:
+    DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, QWidget* parent = nullptr);
+
+    const DetailPanelDesc& description() const { return m_desc; }
+    int editorCount() const { return static_cast<int>(m_editors.size()); }
+    QWidget* editor(int index) const { return m_editors[index].widget; }
+    QWidget* editor(const char* name) const;
+    QLabel* label(int index) const { return m_editors[index].label; }
+
+    // Shows the row's values; highlight and typed flags are left as they are.
+    void load(const EntryRow& row);
+    void load(const TransponderRow& row);
+    // Writes every editor into the row, in the Enter order. A number box whose text is no integer
+    // throws ConversionError and leaves the row as it was; the focus goes to that box.
+    void store(EntryRow& row);
+    void store(TransponderRow& row);
+
+    // A satellite frequency typed in megahertz becomes kilohertz (the editors that take it).
+    void applyShorthand();
+
+    // The focus in the editor where changing and adding start.
+    void focusStart();
+    // Every editor back to the normal colour, every typed flag cleared.
+    void setAllNormal();
+    // The editors marked for it go back to the normal colour (typed flags stay).
+    void setNormalOnPageChange();
+
+    bool isHighlighted(const QWidget* editor) const;
+    bool isTyped(const QWidget* editor) const;
+
+    static QColor normalColor();
+    static QColor changedColor() { return QColor(Qt::yellow); }
+
+signals:
+    void saveRequested();
+    void cancelRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Editor {
+        const DetailField* field;
+        const ColumnDesc* column;
+        QLabel* label;
+        QWidget* widget;
+        bool typed;
+        bool highlighted;
+    };
+
+    QWidget* buildEditor(Editor& e, const CodeTables& codes);
+    void onValueChanged(int index);
+    void setHighlighted(Editor& e, bool on);
+    int indexOf(const QObject* widget) const;
+    bool hasFocus(const Editor& e) const;
+
+    template <typename Row> void loadRow(const Row& row);
+    template <typename Row> void storeRow(Row& row);
+
+    const DetailPanelDesc& m_desc;
+    QList<Editor> m_editors;
+    bool m_loading = false;
+};
+
+} // namespace velmora

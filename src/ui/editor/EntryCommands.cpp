@@ -1,0 +1,115 @@
+#include "ui/editor/EntryCommands.h"
+
+#include "ui/editor/DetailPanel.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/Interaction.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/TFMain.h"
+#include "lang/Catalogue.h"
+#include "base/Errors.h"
+#include "store/TDM.h"
+
+namespace velmora {
+namespace {
+
+// The fields of an entry without its transponders, which stay in the table while it is edited.
+EntryRow fieldsOf(const EntryRow& entry) {
+    EntryRow row;
+    row.id = entry.id;
+    row.count = entry.count;
+    row.ints = entry.ints;
+    for (int i = 0; i < kMaxEntryTextSlots; ++i)
+        row.texts[i] = entry.texts[i];
+    row.comment = entry.comment;
+    row.extra = entry.extra;
+    return row;
+}
+
+Msg deleteQuestion(Kind kind) {
+    const Msg questions[] = {Msg::dlgAtscF8, Msg::dlgCableF8, Msg::dlgSatF8, Msg::dlgTerrF8};
+    return questions[kindIndex(kind)];
+}
+
+} // namespace
+
+EntryCommands::EntryCommands(ListEditing& editing, TFMain& window, Kind kind)
+    : DetailCommands(editing, window, kind, false) {}
+
+void EntryCommands::change() {
+    if (!mayOpen())
+        return;
+    const EntryRow* entry = dm().data(kind()).current();
+    if (!entry)
+        return;
+    m_row = fieldsOf(*entry);
+    m_inserting = false;
+    panel()->load(m_row);
+    openPanel();
+}
+
+void EntryCommands::add() {
+    if (!mayOpen())
+        return;
+    m_row = dm().newEntry(kind());
+    m_inserting = true;
+    panel()->load(m_row);
+    openPanel();
+}
+
+void EntryCommands::save() {
+    if (!isOpen())
+        return;
+    Interaction::Wait wait(ui());
+    EntryRow row = m_row;
+    try {
+        panel()->store(row);
+    } catch (const VelmoraError& e) {
+        // A value that does not fit its field: the panel stays open to correct or cancel it.
+        ui().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    {
+        ViewBatch batch(dm());
+        KindData& data = dm().data(kind());
+        const int at = m_inserting ? -1 : dm().findEntry(kind(), row.id);
+        if (at < 0) {
+            data.currentEntry = dm().insertEntry(kind(), std::move(row));
+            data.currentTransponder = -1;
+        } else {
+            // The entry keeps its transponders and the transponder cursor stays where it was.
+            data.currentEntry = dm().updateEntry(kind(), at, std::move(row));
+        }
+    }
+    closePanel();
+    window().setChanged(kind(), true);
+    // The saved entry may have a new name or place: the status bar shows it once the cursor rests.
+    pages().restartTimer();
+}
+
+void EntryCommands::cancel() {
+    if (otherPanelOpen())
+        return;
+    // An edited row keeps its old values; a new one was never stored.
+    discardEdit(m_row);
+}
+
+void EntryCommands::remove() {
+    if (!mayOpen())
+        return;
+    KindData& data = dm().data(kind());
+    if (!data.current())
+        return;
+    if (!ui().question(QString::fromStdString(text(deleteQuestion(kind())))))
+        return;
+    Interaction::Wait wait(ui());
+    dm().deleteEntry(kind(), data.currentEntry);
+    grid()->setFocus(Qt::OtherFocusReason);
+    pages().restartTimer();
+}
+
+void EntryCommands::arrow() {
+    window().setCurrentKind(kind());
+    window().actShowTransponder();
+}
+
+} // namespace velmora

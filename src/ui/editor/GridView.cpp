@@ -1,0 +1,110 @@
+#include "ui/editor/GridView.h"
+
+#include "ui/editor/GridDelegate.h"
+#include "ui/editor/TuningTableModel.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace velmora {
+
+GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
+    : QTableView(parent), m_model(model) {
+    setObjectName(QString::fromLatin1(model->layout().gridName));
+    setModel(model);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setCornerButtonEnabled(false);
+    setAlternatingRowColors(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // One fixed row height: the view never measures rows, whatever their number.
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->hide();
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setStretchLastSection(false);
+    columns->setDefaultAlignment(Qt::AlignCenter);
+
+    for (int c = model->visibleColumnCount(); c < model->columnCount(); ++c)
+        setColumnHidden(c, true);
+    applyColumnWidths();
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyColumnWidths(); });
+}
+
+// Widths come from the layout and the captions, never from the rows: measuring rows would read
+// every one of them.
+void GridView::applyColumnWidths() {
+    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics hfm = horizontalHeader()->fontMetrics();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const auto& visible = m_model->layout().visible;
+    for (int c = 0; c < static_cast<int>(visible.size()); ++c) {
+        int captionWidth = 0;
+        for (const QString& line : m_model->caption(c).split(u'\n'))
+            captionWidth = std::max(captionWidth, hfm.horizontalAdvance(line));
+        if (visible[c].widthChars == 0) {
+            // The comment column takes what the others leave and gives it back when they grow.
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        const int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
+        setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
+    }
+}
+
+void GridView::setEmptyText(const QString& text) {
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void GridView::setCurrentRow(int row) {
+    if (row < 0 || row >= m_model->rowCount()) {
+        setCurrentIndex({});
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+int GridView::currentRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+QList<int> GridView::selectedRowNumbers() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row() || current.isValid() != previous.isValid())
+        emit currentRowChanged(current.isValid() ? current.row() : -1);
+}
+
+void GridView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0 || m_emptyText.isEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = viewport()->rect().adjusted(4, 8, -4, 0);
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+}
+
+} // namespace velmora

@@ -1,0 +1,260 @@
+#include "ui/editor/KindPages.h"
+
+#include "ui/editor/GridFooter.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TuningTableModel.h"
+#include "store/TDM.h"
+
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+// Control names of one kind.
+struct KindNames {
+    const char* statusLabel;
+    const char* commentPage;
+    const char* commentBox;
+    const char* entryPage;
+    const char* entryDetail;
+    const char* entryBar;
+    const char* transPage;
+    const char* transDetail;
+    const char* transBar;
+    const char* timer;
+};
+
+const KindNames kNames[4] = {
+    {" atsc: ", "tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "sbAtscDetail", "tsATransponder",
+     "pnlATransDetail", "sbATransDetail", "TimerAtsc"},
+    {" cables: ", "tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "sbCableDetail", "tsCTransponder",
+     "pnlCTransDetail", "sbCTransDetail", "TimerCable"},
+    {" satellites: ", "tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "sbSatDetail",
+     "tsSTransponder", "pnlSTransDetail", "sbSTransDetail", "TimerSat"},
+    {" terrestrial: ", "tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "sbTerrDetail",
+     "tsTTransponder", "pnlTTransDetail", "sbTTransDetail", "TimerTerr"},
+};
+
+const KindNames& namesOf(Kind kind) {
+    return kNames[kindIndex(kind)];
+}
+
+} // namespace
+
+KindPages::KindPages(TDM& dm, Kind kind, QObject* parent)
+    : QObject(parent), m_dm(dm), m_kind(kind),
+      m_entryModel(new TuningTableModel(dm, gridLayout(kind, false), this)),
+      m_transModel(new TuningTableModel(dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
+    const KindNames& names = namesOf(kind);
+    setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
+    m_timer->setObjectName(QString::fromLatin1(names.timer));
+    m_timer->setInterval(300);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] { emit timerFired(m_kind); });
+
+    buildCommentPage();
+    m_entryPage = buildGridPage(false);
+    m_transPage = buildGridPage(true);
+
+    connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
+    connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
+    connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
+        if (panel < kFileStatusPanel)
+            emit entryHintClicked(panel);
+    });
+    connect(m_transBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
+        if (panel < kTransponderPanels - 1)
+            emit transponderHintClicked(panel);
+    });
+
+    // The store outlives the window; a listener of a window already gone does nothing.
+    QPointer<KindPages> self(this);
+    dm.addViewListener([self](TDM::ViewEvent e) {
+        if (self)
+            self->onViewEvent(e == TDM::ViewEvent::Connect);
+    });
+    selectEntry(dm.data(kind).currentEntry);
+}
+
+QString KindPages::statusLabel() const {
+    return QString::fromLatin1(namesOf(m_kind).statusLabel);
+}
+
+void KindPages::buildCommentPage() {
+    const KindNames& names = namesOf(m_kind);
+    m_commentPage = new QWidget;
+    m_commentPage->setObjectName(QString::fromLatin1(names.commentPage));
+    auto* layout = new QVBoxLayout(m_commentPage);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_commentBox = new QPlainTextEdit(m_commentPage);
+    m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
+    m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Intro comments are indented with tabs; four columns keep them readable.
+    m_commentBox->setTabStopDistance(4 * m_commentBox->fontMetrics().horizontalAdvance(u' '));
+    layout->addWidget(m_commentBox);
+}
+
+QWidget* KindPages::buildGridPage(bool transponders) {
+    const KindNames& names = namesOf(m_kind);
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(transponders ? names.transPage : names.entryPage));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    TuningTableModel* model = transponders ? m_transModel : m_entryModel;
+    auto* grid = new GridView(model, transponders, page);
+    auto* footer = new GridFooter(grid, page);
+    layout->addWidget(grid, 1);
+    layout->addWidget(footer);
+
+    // The detail panel: one editor per field while a row is changed or added; collapsed otherwise.
+    auto* detail = new QFrame(page);
+    detail->setObjectName(QString::fromLatin1(transponders ? names.transDetail : names.entryDetail));
+    detail->setFrameShape(QFrame::StyledPanel);
+    detail->setAutoFillBackground(true);
+    detail->hide();
+    layout->addWidget(detail);
+
+    QList<PanelStatusBar::PanelShape> panels;
+    const int hints = transponders ? 9 : 6;
+    for (int i = 0; i < hints; ++i)
+        panels << PanelStatusBar::PanelShape{0, false, false};
+    panels << PanelStatusBar::PanelShape{transponders ? 0 : 300, false, true};
+    auto* bar =
+        new PanelStatusBar(QString::fromLatin1(transponders ? names.transBar : names.entryBar), panels, page);
+    bar->setColor(2, Qt::red); // "F8 - Delete" stands out
+    layout->addWidget(bar);
+
+    if (transponders) {
+        m_transGrid = grid;
+        m_transFooter = footer;
+        m_transDetail = detail;
+        m_transBar = bar;
+    } else {
+        m_entryGrid = grid;
+        m_entryFooter = footer;
+        m_entryDetail = detail;
+        m_entryBar = bar;
+    }
+    return page;
+}
+
+void KindPages::restartTimer() {
+    m_timer->stop();
+    m_timer->start();
+}
+
+QString KindPages::currentEntryName() const {
+    const EntryRow* entry = m_dm.data(m_kind).current();
+    return entry ? QString::fromStdString(entry->texts[kNameSlot]) : QString();
+}
+
+void KindPages::showFileState(const QString& text) {
+    m_entryBar->setText(kFileStatusPanel, text);
+    m_entryBar->setColor(kFileStatusPanel, Qt::black);
+}
+
+void KindPages::markChanged(const QString& text) {
+    m_entryBar->setText(kFileStatusPanel, text);
+    markChangedKeepText();
+}
+
+void KindPages::markChangedKeepText() {
+    m_entryBar->setColor(kFileStatusPanel, Qt::red);
+}
+
+bool KindPages::isChanged() const {
+    return m_entryBar->color(kFileStatusPanel) == QColor(Qt::red);
+}
+
+void KindPages::setFileStatusText(const QString& text) {
+    m_entryBar->setText(kFileStatusPanel, text);
+}
+
+QString KindPages::fileStatusText() const {
+    return m_entryBar->text(kFileStatusPanel);
+}
+
+QColor KindPages::fileStatusColor() const {
+    return m_entryBar->color(kFileStatusPanel);
+}
+
+void KindPages::selectEntry(int row) {
+    if (m_entryModel->isDetached())
+        return;
+    m_entryGrid->setCurrentRow(row);
+    if (m_entryGrid->currentRow() != row) // no row there: the signal did not come
+        onEntryRowChanged(m_entryGrid->currentRow());
+}
+
+void KindPages::selectTransponder(int row) {
+    if (m_transModel->isDetached())
+        return;
+    m_transGrid->setCurrentRow(row);
+    m_dm.data(m_kind).currentTransponder = m_transGrid->currentRow();
+}
+
+void KindPages::onEntryRowChanged(int row) {
+    if (m_entryModel->isDetached())
+        return;
+    KindData& d = m_dm.data(m_kind);
+    if (row != d.currentEntry) {
+        d.currentEntry = row;
+        const EntryRow* entry = d.current();
+        d.currentTransponder = entry && !entry->transponders.empty() ? 0 : -1;
+        m_transModel->refresh();
+        m_transGrid->setCurrentRow(d.currentTransponder);
+    }
+    if (!m_restoring)
+        restartTimer();
+}
+
+void KindPages::onTransponderRowChanged(int row) {
+    if (m_transModel->isDetached() || row < 0)
+        return;
+    m_dm.data(m_kind).currentTransponder = row;
+}
+
+void KindPages::onViewEvent(bool connect) {
+    if (!connect) {
+        m_transModel->detach();
+        m_entryModel->detach();
+        return;
+    }
+    m_entryModel->attach();
+    m_transModel->attach();
+    // The grids follow the tables' current rows, wherever the batch left them.
+    // Putting the cursor back is no move of the user's: the status bar timer stays as it is.
+    const KindData& d = m_dm.data(m_kind);
+    const int transponder = d.currentTransponder;
+    m_restoring = true;
+    m_entryGrid->setCurrentRow(d.currentEntry);
+    m_transGrid->setCurrentRow(transponder);
+    m_restoring = false;
+}
+
+void KindPages::loadIntroFromStore() {
+    QStringList lines;
+    for (const std::string& line : m_dm.data(m_kind).intro)
+        lines << QString::fromStdString(line);
+    const QString text = lines.join(u'\n');
+    if (m_commentBox->toPlainText() != text)
+        m_commentBox->setPlainText(text);
+}
+
+void KindPages::storeIntroFromBox() {
+    std::vector<std::string> lines;
+    const QString text = m_commentBox->toPlainText();
+    if (!text.isEmpty())
+        for (const QString& line : text.split(u'\n'))
+            lines.push_back(line.toStdString());
+    m_dm.data(m_kind).intro = std::move(lines);
+}
+
+} // namespace velmora

@@ -1,0 +1,410 @@
+#include "ui/editor/TFMain.h"
+#include "ui/editor/UiText.h"
+
+#include "ui/clipboard/ClipboardWiring.h"
+#include "ui/doc/AboutPage.h"
+#include "ui/doc/TFDoc.h"
+#include "receiver/ConnectionSettings.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/Interaction.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/XmlFileFlow.h"
+#include "lang/Catalogue.h"
+#include "ui/lang/WindowLanguage.h"
+#include "ui/receiver/ReceiverPage.h"
+#include "ui/receiver/ReceiverTransfers.h"
+#include "store/TDM.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+
+QTabWidget* subPageControl(const char* name, QWidget* parent) {
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(QString::fromLatin1(name));
+    tabs->setDocumentMode(true);
+    return tabs;
+}
+
+// Kind of the sub-page at an index of a sub-page control: always ATSC, cable, satellite, terrestrial.
+Kind kindAt(int index) {
+    return static_cast<Kind>(index + 1);
+}
+
+} // namespace
+
+TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_folder(folder), m_ui(ui) {
+    setObjectName(QStringLiteral("FMain"));
+    // The kinds' models come first: they are gone before the grids that show them.
+    for (Kind kind : kAllKinds) {
+        auto* pages = new KindPages(dm, kind, this);
+        m_kinds[kindIndex(kind)] = pages;
+        connect(pages, &KindPages::timerFired, this, &TFMain::kindTimerFired);
+    }
+    m_files = std::make_unique<XmlFileFlow>(*this);
+
+    buildNavBar();
+    buildPages();
+    // The detail panels exist before the captions and the drop settings below reach their controls.
+    m_editing = new ListEditing(*this);
+
+    m_status = new PanelStatusBar(
+        QStringLiteral("dxsbMain"),
+        {{193, true, false}, {650, false, false}, {200, false, false}, {400, false, true}});
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("NavSplitter"));
+    splitter->addWidget(m_nav);
+    splitter->addWidget(m_pageMain);
+    splitter->setCollapsible(0, true);
+    splitter->setCollapsible(1, false);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({191, kDesignWidth - 191});
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_status);
+    setCentralWidget(central);
+
+    // Window creation, in the order the program has always done it.
+    m_dm.TextCode = "UTF-8";
+    readSettings();
+    m_transfers = new ReceiverTransfers(*this, secrets);
+    // The language connects its own commands and sets every caption, this window's included.
+    m_language = new WindowLanguage(*this);
+    NactiJazyk(m_dm.ActualLang);
+    setWindowTitle(fromStd(text(Msg::wndMainCapt)));
+    // Files dropped anywhere on the window open; the text boxes must not take them as text.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setAcceptDrops(false);
+    setAcceptDrops(true);
+    for (KindPages* pages : m_kinds) {
+        pages->entryDetail()->hide();
+        pages->transponderDetail()->hide();
+    }
+    m_pageMain->tabBar()->hide();
+    m_pageMain->setCurrentWidget(m_receiver);
+    m_pageComment->setCurrentIndex(3);
+    m_pageDevice->setCurrentIndex(3);
+    m_pageTrans->setCurrentIndex(3);
+    setCurrentKind(Kind::Satellite);
+    updateFormatPanel();
+
+    resize(kDesignWidth, kDesignHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    attachClipboardCommands(*this);
+    m_ready = true;
+}
+
+TFMain::~TFMain() = default;
+
+QAction* TFMain::addAction(const QString& name) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void TFMain::buildNavBar() {
+    m_nav = new NavBar;
+    m_nav->setMinimumWidth(120);
+    auto item = [this](const char* itemName, const char* actionName, auto handler) {
+        QAction* a = addAction(QString::fromLatin1(actionName));
+        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
+            connect(a, &QAction::triggered, this, handler);
+        m_nav->addItem(QString::fromLatin1(itemName), a);
+    };
+    m_nav->addGroup(QStringLiteral("grFile"));
+    item("itFileOpen", "actXmlOpen", [this] { m_files->actXmlOpen(); });
+    item("itFileSave", "actXmlSave", [this] { m_files->actXmlSave(); });
+    m_nav->addGroup(QStringLiteral("grData"));
+    item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
+    item("itComment", "actShowComment", [this] { actShowComment(); });
+    item("itAtsc", "actShowAtsc", [this] { actShowKind(Kind::Atsc); });
+    item("itCable", "actShowCable", [this] { actShowKind(Kind::Cable); });
+    item("itSat", "actShowSat", [this] { actShowKind(Kind::Satellite); });
+    item("itTerr", "actShowTerr", [this] { actShowKind(Kind::Terrestrial); });
+    item("itTransponder", "actShowTransponder", [this] { actShowTransponder(); });
+    m_nav->addSeparator();
+    item("itSettings", "actShowSettings", [this] { actShowSettings(); });
+    m_nav->addGroup(QStringLiteral("grInfo"));
+    item("itDoc", "actShowDoc", [this] { actShowDoc(); });
+    item("itAbout", "actShowAbout", [this] { actShowAbout(); });
+    // The language commands belong to the language switching, which connects them.
+    m_nav->addGroup(QStringLiteral("grLang"));
+    item("itLangEn", "actLangEn", nullptr);
+    item("itLangCz", "actLangCz", nullptr);
+    item("itLangDe", "actLangDe", nullptr);
+    item("itLangRu", "actLangRu", nullptr);
+    item("itLangSrb", "actLangSrb", nullptr);
+
+    // Captions no language changes.
+    const std::pair<const char*, const char*> fixed[] = {
+        {"itAtsc", "atsc"},        {"itCable", "cables"},   {"itSat", "satellites"},
+        {"itTerr", "terrestrial"}, {"itLangEn", "English"}, {"itLangCz", "Česky"},
+        {"itLangDe", "Deutsch"},   {"itLangRu", "Русский"}, {"itLangSrb", "Serbian"}};
+    for (const auto& [name, caption] : fixed)
+        m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
+}
+
+void TFMain::buildPages() {
+    m_pageMain = new QTabWidget;
+    m_pageMain->setObjectName(QStringLiteral("PageMain"));
+
+    m_receiver = new ReceiverPage(m_ui);
+    connect(m_receiver, &ReceiverPage::fileChosen, this, [this](int index) { m_dm.TypeXml = index + 1; });
+
+    m_commentPage = new QWidget;
+    m_commentPage->setObjectName(QStringLiteral("tsComment"));
+    m_pageComment = subPageControl("PageComment", m_commentPage);
+    m_devicePage = new QWidget;
+    m_devicePage->setObjectName(QStringLiteral("tsDevice"));
+    m_pageDevice = subPageControl("PageDevice", m_devicePage);
+    m_transPage = new QWidget;
+    m_transPage->setObjectName(QStringLiteral("tsDevTrans"));
+    m_pageTrans = subPageControl("PageTrans", m_transPage);
+    // Tabs of the entry pages keep these captions in every language.
+    const char* entryTabs[] = {"atsc", "cables", "satellites", "terrestrial"};
+    for (Kind kind : kAllKinds) {
+        KindPages* pages = m_kinds[kindIndex(kind)];
+        m_pageComment->addTab(pages->commentPage(), QString());
+        m_pageDevice->addTab(pages->entryPage(), QString::fromLatin1(entryTabs[kindIndex(kind)]));
+        m_pageTrans->addTab(pages->transponderPage(), QString());
+    }
+    for (auto [page, control] :
+         {std::pair{m_commentPage, m_pageComment}, std::pair{m_devicePage, m_pageDevice},
+          std::pair{m_transPage, m_pageTrans}}) {
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(control);
+        connect(control, &QTabWidget::currentChanged, this, [this, c = control] { onSubPageChanged(c); });
+    }
+
+    m_settingsPage = new QWidget;
+    m_settingsPage->setObjectName(QStringLiteral("tsSettings"));
+    m_settingsView = new QPlainTextEdit(m_settingsPage);
+    m_settingsView->setObjectName(QStringLiteral("rchSettings"));
+    m_settingsView->setReadOnly(true);
+    m_settingsView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* settingsLayout = new QVBoxLayout(m_settingsPage);
+    settingsLayout->addWidget(m_settingsView);
+
+    m_about = new AboutPage;
+
+    // The pages' captions stay as laid out: their tabs are never shown.
+    m_pageMain->addTab(m_receiver, QStringLiteral("Receiver"));
+    m_pageMain->addTab(m_commentPage, QStringLiteral("Intro Comment"));
+    m_pageMain->addTab(m_devicePage, QStringLiteral("Device"));
+    m_pageMain->addTab(m_transPage, QStringLiteral("Transponder"));
+    m_pageMain->addTab(m_settingsPage, QStringLiteral("Settings"));
+    m_pageMain->addTab(m_about, QStringLiteral("About"));
+    connect(m_pageMain, &QTabWidget::currentChanged, this, &TFMain::onMainPageChanged);
+}
+
+void TFMain::readSettings() {
+    const Settings settings(m_folder.settingsPath());
+    m_receiver->setConnectionValues(ConnectionSettings::read(settings));
+    m_dm.TextCode = settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode);
+}
+
+// ---- operations -----------------------------------------------------------------------------
+
+void TFMain::setCurrentKind(Kind kind) {
+    m_dm.TypeXml = static_cast<int>(kind);
+    m_receiver->setSelectedFile(kindIndex(kind));
+}
+
+void TFMain::NactiJazyk(int aJazyk) {
+    m_language->NactiJazyk(aJazyk);
+}
+
+void TFMain::restartTimer(Kind kind) {
+    kindPages(kind).restartTimer();
+}
+
+void TFMain::setChanged(Kind kind, bool withText) {
+    if (withText)
+        kindPages(kind).markChanged(fromStd(text(Msg::sbMainChange)));
+    else
+        kindPages(kind).markChangedKeepText();
+}
+
+bool TFMain::isChanged(Kind kind) const {
+    return kindPages(kind).isChanged();
+}
+
+void TFMain::showFileState(Kind kind, const QString& state) {
+    kindPages(kind).showFileState(state);
+}
+
+void TFMain::updateFormatPanel() {
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.TextCode));
+}
+
+void TFMain::showEntryPage(Kind kind) {
+    m_pageDevice->setCurrentIndex(kindIndex(kind));
+    m_pageMain->setCurrentWidget(m_devicePage);
+}
+
+void TFMain::TestFileExt(const QString& path) {
+    m_files->TestFileExt(path);
+}
+
+bool TFMain::LoadXmlFile(const QString& path) {
+    return m_files->LoadXmlFile(path);
+}
+
+// ---- pages ----------------------------------------------------------------------------------
+
+bool TFMain::isOnView(QTabWidget* control) const {
+    return m_pageMain->currentWidget() == control->parentWidget();
+}
+
+void TFMain::onMainPageChanged() {
+    if (!m_ready)
+        return;
+    QWidget* page = m_pageMain->currentWidget();
+    if (page == m_about) {
+        m_about->tsAboutShow();
+        return;
+    }
+    for (QTabWidget* control : {m_pageComment, m_pageDevice, m_pageTrans})
+        if (page == control->parentWidget() && control->currentIndex() >= 0)
+            kindPageShown(kindAt(control->currentIndex()));
+}
+
+void TFMain::onSubPageChanged(QTabWidget* control) {
+    if (m_ready && isOnView(control) && control->currentIndex() >= 0)
+        kindPageShown(kindAt(control->currentIndex()));
+}
+
+// Every kind page that comes into view makes its kind the current one.
+void TFMain::kindPageShown(Kind kind) {
+    setCurrentKind(kind);
+    restartTimer(kind);
+}
+
+void TFMain::kindTimerFired(Kind kind) {
+    const KindPages& pages = kindPages(kind);
+    m_status->setText(0, pages.statusLabel());
+    m_status->setText(1, pages.currentEntryName());
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void TFMain::actShowReceiver() {
+    m_pageMain->setCurrentWidget(m_receiver);
+}
+
+void TFMain::actShowSettings() {
+    m_pageMain->setCurrentWidget(m_settingsPage);
+}
+
+void TFMain::actShowKind(Kind kind) {
+    setCurrentKind(kind);
+    showEntryPage(kind);
+    kindPages(kind).entryGrid()->setFocus();
+    restartTimer(kind);
+}
+
+void TFMain::actShowComment() {
+    if (m_dm.TypeXml < 1 || m_dm.TypeXml > 4)
+        return;
+    const Kind kind = m_dm.currentKind();
+    m_pageComment->setCurrentIndex(kindIndex(kind));
+    m_pageMain->setCurrentWidget(m_commentPage);
+    kindPages(kind).commentBox()->setFocus();
+}
+
+void TFMain::actShowTransponder() {
+    if (m_dm.TypeXml < 1 || m_dm.TypeXml > 4)
+        return;
+    const Kind kind = m_dm.currentKind();
+    m_pageTrans->setCurrentIndex(kindIndex(kind));
+    m_pageMain->setCurrentWidget(m_transPage);
+    kindPages(kind).transponderGrid()->setFocus();
+}
+
+void TFMain::actShowAbout() {
+    m_pageMain->setCurrentWidget(m_about);
+}
+
+void TFMain::actShowDoc() {
+    TFDoc doc(m_folder, m_ui, this);
+    doc.setLanguageTag(m_dm.ActualLang);
+    doc.exec();
+}
+
+// ---- window events --------------------------------------------------------------------------
+
+void TFMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (!m_commandLineFile.isEmpty())
+        QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    for (Kind kind : kAllKinds) {
+        if (!isChanged(kind))
+            continue;
+        const Msg question[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
+        if (!m_ui.question(fromStd(text(question[kindIndex(kind)]))))
+            continue;
+        setCurrentKind(kind);
+        // A save that failed keeps the window, its data and the marker: closing now would lose them.
+        if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+void TFMain::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TFMain::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // Only the first file counts. It is opened once the drop is over, so that the desktop's drag
+    // does not wait for the questions and messages of the open.
+    const QString path = urls.constFirst().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { TestFileExt(path); });
+}
+
+} // namespace velmora

@@ -1,0 +1,172 @@
+#include "ui/editor/TransponderCommands.h"
+#include "ui/editor/UiText.h"
+
+#include "ui/editor/DetailPanel.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/Interaction.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/TFMain.h"
+#include "lang/Catalogue.h"
+#include "base/Errors.h"
+#include "store/TDM.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+
+// An empty frequency counts as 0.
+int32_t frequencyOf(const TransponderRow& row) {
+    return row.ints.valueOrZero(kFrequencySlot);
+}
+
+} // namespace
+
+TransponderCommands::TransponderCommands(ListEditing& editing, TFMain& window, Kind kind)
+    : DetailCommands(editing, window, kind, true) {}
+
+void TransponderCommands::change() {
+    if (!mayOpen())
+        return;
+    const KindData& data = dm().data(kind());
+    const EntryRow* entry = data.current();
+    if (!entry || entry->transponders.empty())
+        return;
+    if (grid()->selectedRowNumbers().size() >= 2) {
+        ui().error(msg(Msg::msgErrMultiEdit));
+        return;
+    }
+    const int current = data.currentTransponder;
+    if (current < 0 || current >= static_cast<int>(entry->transponders.size()))
+        return;
+    m_row = entry->transponders[current];
+    m_rememberedFrequency = frequencyOf(m_row);
+    m_entryId = entry->id;
+    m_inserting = false;
+    panel()->load(m_row);
+    openPanel();
+}
+
+void TransponderCommands::add() {
+    if (!mayOpen())
+        return;
+    const KindData& data = dm().data(kind());
+    if (data.entries.empty()) {
+        ui().information(msg(noEntryMessage(kind())));
+        return;
+    }
+    const EntryRow* entry = data.current();
+    if (!entry)
+        return;
+    const int current = data.currentTransponder;
+    m_rememberedFrequency = current >= 0 && current < static_cast<int>(entry->transponders.size())
+                                ? frequencyOf(entry->transponders[current])
+                                : 0;
+    // A new transponder is always active, also on the satellite page where the flag has no default.
+    m_row = dm().newTransponder(kind());
+    m_row.ints.set(kindDesc(kind()).transponder.activeSlot, 1);
+    m_entryId = entry->id;
+    m_inserting = true;
+    panel()->load(m_row);
+    openPanel();
+}
+
+void TransponderCommands::save() {
+    if (!isOpen())
+        return;
+    Interaction::Wait wait(ui());
+    panel()->applyShorthand();
+    TransponderRow row = m_row;
+    try {
+        panel()->store(row);
+    } catch (const VelmoraError& e) {
+        ui().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    m_rememberedFrequency = frequencyOf(row);
+    try {
+        ViewBatch batch(dm());
+        KindData& data = dm().data(kind());
+        const int entryIndex = dm().findEntry(kind(), m_entryId);
+        // The grids of the kind are locked while the panel is open, so the entry is still there;
+        // should it be gone all the same, there is nothing left to put the transponder under.
+        if (entryIndex < 0) {
+            closePanel();
+            return;
+        }
+        const int at = m_inserting ? -1 : dm().findTransponder(kind(), entryIndex, row.id);
+        // A duplicate is refused by the store with the table unchanged; the panel stays open.
+        const int placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, std::move(row))
+                                  : dm().updateTransponder(kind(), entryIndex, at, std::move(row));
+        EntryRow& entry = data.entries[entryIndex];
+        entry.count = static_cast<int32_t>(entry.transponders.size());
+        data.currentEntry = entryIndex;
+        data.currentTransponder = placed;
+    } catch (const VelmoraError& e) {
+        ui().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    returnToRememberedFrequency();
+    closePanel();
+    window().setChanged(kind(), true);
+}
+
+void TransponderCommands::cancel() {
+    if (otherPanelOpen())
+        return;
+    // An edited row keeps its old values; a new one was never stored.
+    discardEdit(m_row);
+    returnToRememberedFrequency();
+}
+
+void TransponderCommands::remove() {
+    if (!mayOpen())
+        return;
+    KindData& data = dm().data(kind());
+    const EntryRow* entry = data.current();
+    if (!entry || entry->transponders.empty())
+        return;
+    const QList<int> rows = grid()->selectedRowNumbers();
+    if (rows.isEmpty())
+        return;
+    if (!ui().question(msg(Msg::dlgTransF8)))
+        return;
+    Interaction::Wait wait(ui());
+    // Every selected row is collected first, however many there are.
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
+            ids.push_back(entry->transponders[row].id);
+    {
+        ViewBatch batch(dm());
+        const int entryIndex = data.currentEntry;
+        dm().deleteTransponders(kind(), entryIndex, ids);
+        EntryRow& changed = data.entries[entryIndex];
+        const int left = static_cast<int>(changed.transponders.size());
+        changed.count = left;
+        data.currentTransponder = left == 0 ? -1 : std::min(rows.first(), left - 1);
+    }
+    grid()->setFocus(Qt::OtherFocusReason);
+    window().setChanged(kind(), false);
+}
+
+void TransponderCommands::arrow() {
+    window().actShowKind(kind());
+}
+
+void TransponderCommands::returnToRememberedFrequency() {
+    const EntryRow* entry = dm().data(kind()).current();
+    if (!entry)
+        return;
+    const auto& rows = entry->transponders;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].ints.has(kFrequencySlot) && rows[i].ints.get(kFrequencySlot) == m_rememberedFrequency) {
+            pages().selectTransponder(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,204 @@
+#include "ui/editor/TuningTableModel.h"
+
+#include "store/TDM.h"
+#include "store/Values.h"
+
+#include <stdexcept>
+
+namespace velmora {
+
+TuningTableModel::TuningTableModel(TDM& dm, const GridLayout& layout, QObject* parent)
+    : QAbstractTableModel(parent), m_dm(dm), m_layout(layout) {
+    const KindDesc& desc = kindDesc(layout.kind);
+    const TableDesc& table = layout.transponders ? desc.transponder : desc.entry;
+    auto add = [&](const char* field) {
+        const ColumnDesc* c = findColumn(table, field);
+        if (!c)
+            throw std::logic_error(std::string("grid ") + layout.gridName + " names no column " + field);
+        m_columns.push_back(c);
+    };
+    for (const GridColumn& g : layout.visible)
+        add(g.field);
+    for (const char* field : layout.hidden)
+        add(field);
+    for (const GridColumn& g : layout.visible)
+        m_captions << QString::fromUtf8(g.component);
+    for (const char* field : layout.hidden)
+        m_captions << QString::fromUtf8(field);
+}
+
+const EntryRow* TuningTableModel::entryAt(int row) const {
+    const auto& entries = m_dm.data(m_layout.kind).entries;
+    return row >= 0 && row < static_cast<int>(entries.size()) ? &entries[row] : nullptr;
+}
+
+const TransponderRow* TuningTableModel::transponderAt(int row) const {
+    const EntryRow* entry = m_dm.data(m_layout.kind).current();
+    if (!entry || row < 0 || row >= static_cast<int>(entry->transponders.size()))
+        return nullptr;
+    return &entry->transponders[row];
+}
+
+int TuningTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || m_detached)
+        return 0;
+    const KindData& d = m_dm.data(m_layout.kind);
+    if (!m_layout.transponders)
+        return static_cast<int>(d.entries.size());
+    const EntryRow* entry = d.current();
+    return entry ? static_cast<int>(entry->transponders.size()) : 0;
+}
+
+int TuningTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+int TuningTableModel::columnOfComponent(const QString& component) const {
+    for (size_t i = 0; i < m_layout.visible.size(); ++i)
+        if (component == QLatin1String(m_layout.visible[i].component))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TuningTableModel::columnOfField(const QString& field) const {
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (field == QLatin1String(m_columns[i]->name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+QVariant TuningTableModel::value(int row, const ColumnDesc& c, bool forDisplay) const {
+    auto number = [&](int32_t v) -> QVariant {
+        if (!forDisplay)
+            return v;
+        return c.grouped ? QString::fromStdString(groupedNumber(v)) : QString::number(v);
+    };
+    auto lookup = [&](bool present, int32_t code) -> QVariant {
+        if (!present)
+            return {};
+        return QString::fromStdString(m_dm.codeTables().lookup(c.codeTable, code, c.size));
+    };
+    if (m_layout.transponders) {
+        const TransponderRow* t = transponderAt(row);
+        if (!t)
+            return {};
+        switch (c.type) {
+        case ColumnType::Identity:
+            return t->id;
+        case ColumnType::Integer:
+        case ColumnType::Boolean:
+            return t->ints.has(c.slot) ? number(t->ints.get(c.slot)) : QVariant();
+        case ColumnType::Comment:
+            return QString::fromStdString(t->comment);
+        case ColumnType::Lookup:
+            return lookup(t->ints.has(c.slot), t->ints.get(c.slot));
+        case ColumnType::Text:
+        case ColumnType::Count:
+            return {};
+        }
+        return {};
+    }
+    const EntryRow* e = entryAt(row);
+    if (!e)
+        return {};
+    switch (c.type) {
+    case ColumnType::Identity:
+        return e->id;
+    case ColumnType::Count:
+        return number(e->count);
+    case ColumnType::Integer:
+    case ColumnType::Boolean:
+        return e->ints.has(c.slot) ? number(e->ints.get(c.slot)) : QVariant();
+    case ColumnType::Text:
+        return QString::fromStdString(e->texts[c.slot]);
+    case ColumnType::Comment:
+        return QString::fromStdString(e->comment);
+    case ColumnType::Lookup:
+        return lookup(e->ints.has(c.slot), e->ints.get(c.slot));
+    }
+    return {};
+}
+
+QVariant TuningTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const ColumnDesc& c = *m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return c.type == ColumnType::Boolean ? QVariant() : value(index.row(), c, true);
+    case RawValueRole:
+        return value(index.row(), c, false);
+    case Qt::CheckStateRole:
+        if (c.type != ColumnType::Boolean)
+            return {};
+        {
+            // An absent flag counts as off, as the writers treat it.
+            const QVariant v = value(index.row(), c, false);
+            return v.isValid() && v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        }
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment h = Qt::AlignLeft;
+        if (c.type == ColumnType::Boolean || c.align == Align::Center)
+            h = Qt::AlignHCenter;
+        else if (c.align == Align::Right && c.type != ColumnType::Lookup)
+            h = Qt::AlignRight;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant TuningTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_captions[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags TuningTableModel::flags(const QModelIndex& index) const {
+    // Nothing is edited in a grid; the detail panel does that.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+void TuningTableModel::setCaption(int column, const QString& caption) {
+    if (column < 0 || column >= m_captions.size() || m_captions[column] == caption)
+        return;
+    m_captions[column] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+qint64 TuningTableModel::columnSum(int column) const {
+    qint64 sum = 0;
+    const int rows = rowCount();
+    for (int r = 0; r < rows; ++r)
+        sum += value(r, *m_columns[column], false).toLongLong();
+    return sum;
+}
+
+void TuningTableModel::detach() {
+    if (m_detached)
+        return;
+    beginResetModel();
+    m_detached = true;
+}
+
+void TuningTableModel::attach() {
+    if (!m_detached)
+        return;
+    m_detached = false;
+    endResetModel();
+}
+
+void TuningTableModel::refresh() {
+    if (m_detached)
+        return;
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace velmora

@@ -1,0 +1,132 @@
+#include "ui/lang/WindowCaptionTargets.h"
+
+#include "ui/editor/GridFooter.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TFMain.h"
+#include "ui/editor/TuningTableModel.h"
+#include "ui/receiver/ReceiverPage.h"
+#include "store/TDM.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace velmora {
+
+namespace {
+
+// The part of a grid target that names the grid view's columns; the grid itself is named before it.
+const QString kViewMark = QStringLiteral("DBTableView1");
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isKind(int kind) {
+    return kind >= 1 && kind <= 4;
+}
+
+} // namespace
+
+GridView* WindowCaptionTargets::gridView(std::string_view target, QString* component) const {
+    const QString name = qtext(target);
+    const qsizetype mark = name.indexOf(kViewMark);
+    if (mark < 0)
+        return nullptr;
+    if (component != nullptr)
+        *component = name.mid(mark + kViewMark.size());
+    return m_window.findChild<GridView*>(name.left(mark));
+}
+
+void WindowCaptionTargets::setCaption(std::string_view target, const std::string& text) {
+    const QString caption = QString::fromStdString(text);
+    QString component;
+    if (GridView* grid = gridView(target, &component)) {
+        TuningTableModel* model = grid->tuningModel();
+        model->setCaption(model->columnOfComponent(component), caption);
+        return;
+    }
+    const QString name = qtext(target);
+    if (m_window.navBar()->setCaption(name, caption))
+        return;
+    QWidget* widget = m_window.findChild<QWidget*>(name);
+    if (widget == nullptr)
+        return;
+    for (QTabWidget* tabs : {m_window.pageComment(), m_window.pageDevice(), m_window.pageTrans()}) {
+        if (const int index = tabs->indexOf(widget); index >= 0) {
+            tabs->setTabText(index, caption);
+            return;
+        }
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(caption);
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        frame->setTitle(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(caption);
+}
+
+void WindowCaptionTargets::setLabelTop(std::string_view label, int top) {
+    if (auto* widget = m_window.findChild<QLabel*>(qtext(label)))
+        widget->move(widget->x(), top);
+}
+
+void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<std::string>& paragraphs) {
+    ReceiverPage* page = m_window.receiverPage();
+    if (paragraphs.size() != 3 || page->findChild<QTextEdit*>(qtext(target)) == nullptr)
+        return;
+    page->setNotice(QString::fromStdString(paragraphs[0]), QString::fromStdString(paragraphs[1]),
+                    QString::fromStdString(paragraphs[2]));
+}
+
+void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, const std::string& text) {
+    // Only the text: the colour of a file status panel is the changed marker and must stay.
+    if (auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar)))
+        bar->setText(panel, QString::fromStdString(text));
+}
+
+void WindowCaptionTargets::setListColumnCaption(std::string_view lookupBox, const std::string& text) {
+    if (auto* box = m_window.findChild<QComboBox*>(qtext(lookupBox)); box && box->model())
+        box->model()->setHeaderData(0, Qt::Horizontal, QString::fromStdString(text));
+}
+
+void WindowCaptionTargets::setEmptyGridText(std::string_view gridViewName, const std::string& text) {
+    if (GridView* grid = gridView(gridViewName))
+        grid->setEmptyText(QString::fromStdString(text));
+}
+
+void WindowCaptionTargets::setFooterText(std::string_view gridViewName, int item, const std::string& text) {
+    GridView* grid = gridView(gridViewName);
+    if (grid == nullptr)
+        return;
+    for (Kind kind : kAllKinds) {
+        KindPages& pages = m_window.kindPages(kind);
+        if (pages.entryGrid() == grid)
+            pages.entryFooter()->setFormat(item, QString::fromStdString(text));
+        else if (pages.transponderGrid() == grid)
+            pages.transponderFooter()->setFormat(item, QString::fromStdString(text));
+    }
+}
+
+int WindowCaptionTargets::tuningKind() const {
+    return m_window.dataStore().TypeXml;
+}
+
+std::string WindowCaptionTargets::currentEntryName(int kind) const {
+    if (!isKind(kind))
+        return {};
+    return m_window.kindPages(static_cast<Kind>(kind)).currentEntryName().toStdString();
+}
+
+std::string WindowCaptionTargets::textCode() const {
+    return m_window.dataStore().TextCode;
+}
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "lang/LanguageSwitch.h"
+#include "ui/lang/WindowCaptionTargets.h"
+
+#include <QObject>
+
+namespace velmora {
+
+class TFMain;
+
+// The main window's side of the user-interface language: applies a language to the message texts
+// and to every caption of the window, keeps its number in the settings file, and runs the five
+// language commands of the navigation bar (actLangEn, actLangCz, actLangDe, actLangRu, actLangSrb).
+class WindowLanguage : public QObject {
+    Q_OBJECT
+public:
+    // Connects the window's language commands; the window owns the object.
+    explicit WindowLanguage(TFMain& window);
+
+    // Applies the language (missing file and wrong root are reported in the error box and leave
+    // English), then saves the number. A settings file that cannot be written is reported too; the
+    // language stays applied.
+    void NactiJazyk(int language);
+
+    // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
+    void choose(int language);
+
+private:
+    TFMain& m_window;
+    WindowCaptionTargets m_targets;
+    LanguageSwitch m_switch;
+};
+
+} // namespace velmora

@@ -1,0 +1,260 @@
+#include "ui/receiver/ReceiverPage.h"
+#include "ui/editor/UiText.h"
+
+#include "receiver/ConnectionSettings.h"
+#include "ui/editor/Interaction.h"
+#include "lang/Catalogue.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+QLabel* label(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* edit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* button(const char* name, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(110);
+    return b;
+}
+
+
+const QColor kMaroon(128, 0, 0);
+
+} // namespace
+
+ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), m_ui(ui) {
+    setObjectName(QStringLiteral("tsReceiver"));
+
+    // ---- connection -------------------------------------------------------------------------
+    auto* connection = new QWidget(this);
+    auto* form = new QGridLayout(connection);
+    QLabel* title = label("lbRecConPanel", connection);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+    form->addWidget(title, 0, 0, 1, 2);
+
+    m_ip = edit("txIP", connection);
+    m_user = edit("txUser", connection);
+    m_pass = edit("txPass", connection);
+    m_pass->setEchoMode(QLineEdit::Password);
+    m_pathSatellites = edit("txPathSatellites", connection);
+    m_pathSettings = edit("txPathSettings", connection);
+    m_savePass = new QCheckBox(connection);
+    m_savePass->setObjectName(QStringLiteral("CheckBoxPass"));
+
+    int row = 1;
+    auto addRow = [&](const char* labelName, QWidget* field) {
+        QLabel* l = label(labelName, connection);
+        l->setBuddy(field);
+        form->addWidget(l, row, 0, Qt::AlignRight);
+        form->addWidget(field, row, 1);
+        ++row;
+    };
+    addRow("lbIP", m_ip);
+    addRow("lbUsername", m_user);
+    addRow("lbPass", m_pass);
+    form->addWidget(m_savePass, row++, 1);
+    addRow("lbXml", m_pathSatellites);
+    addRow("lbSettings", m_pathSettings);
+
+    m_fileChoice = new QGroupBox(connection);
+    m_fileChoice->setObjectName(QStringLiteral("rgSelFile"));
+    auto* choices = new QVBoxLayout(m_fileChoice);
+    m_files = new QButtonGroup(this);
+    const char* files[] = {"atsc.xml", "cables.xml", "satellites.xml", "terrestrial.xml"};
+    for (int i = 0; i < 4; ++i) {
+        // The items are file names and stay as they are in every language.
+        auto* radio = new QRadioButton(QString::fromLatin1(files[i]), m_fileChoice);
+        radio->setObjectName(QStringLiteral("rgSelFileItem%1").arg(i));
+        m_files->addButton(radio, i);
+        choices->addWidget(radio);
+    }
+    m_files->button(2)->setChecked(true);
+    connect(m_files, &QButtonGroup::idClicked, this, &ReceiverPage::fileChosen);
+    form->addWidget(m_fileChoice, row++, 1);
+
+    auto* transfers = new QHBoxLayout;
+    m_download = button("btnRecDownload", connection);
+    m_upload = button("btnUpload", connection);
+    transfers->addWidget(m_download);
+    transfers->addWidget(m_upload);
+    transfers->addStretch(1);
+    form->addLayout(transfers, row++, 1);
+    form->setRowStretch(row, 1);
+    form->setColumnStretch(1, 1);
+
+    // ---- connection log ---------------------------------------------------------------------
+    auto* logArea = new QWidget(this);
+    auto* logLayout = new QGridLayout(logArea);
+    QLabel* logTitle = label("lbConnectionLog", logArea);
+    logTitle->setFont(titleFont);
+    logLayout->addWidget(logTitle, 0, 0, 1, 3);
+    m_log = new QPlainTextEdit(logArea);
+    m_log->setObjectName(QStringLiteral("rchConLog"));
+    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont logFont(QStringLiteral("Tahoma"));
+    logFont.setPixelSize(13);
+    m_log->setFont(logFont);
+    QPalette logPalette = m_log->palette();
+    logPalette.setColor(QPalette::Base, logPalette.color(QPalette::ToolTipBase));
+    logPalette.setColor(QPalette::Text, kMaroon);
+    m_log->setPalette(logPalette);
+    logLayout->addWidget(m_log, 1, 0, 1, 3);
+    m_logSave = button("btnLogSave", logArea);
+    m_logClear = button("btnLogClear", logArea);
+    logLayout->addWidget(m_logSave, 2, 0);
+    logLayout->addWidget(m_logClear, 2, 1);
+    logLayout->setColumnStretch(2, 1);
+    connect(m_logSave, &QPushButton::clicked, this, &ReceiverPage::actLogSaveExecute);
+    connect(m_logClear, &QPushButton::clicked, this, &ReceiverPage::btnLogClearClick);
+
+    // ---- notice -----------------------------------------------------------------------------
+    m_notice = new QTextEdit(this);
+    m_notice->setObjectName(QStringLiteral("rchNotice"));
+    m_notice->setReadOnly(true);
+    m_notice->setFrameShape(QFrame::NoFrame);
+    m_notice->setAcceptRichText(false);
+    m_notice->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont noticeFont(QStringLiteral("Times New Roman"));
+    noticeFont.setPixelSize(19);
+    m_notice->setFont(noticeFont);
+    QPalette noticePalette = m_notice->palette();
+    noticePalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+    noticePalette.setColor(QPalette::Text, kMaroon);
+    m_notice->setPalette(noticePalette);
+    m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(connection, 2);
+    top->addWidget(logArea, 3);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top, 1);
+    page->addWidget(m_notice);
+}
+
+ConnectionSettings ReceiverPage::connectionValues() const {
+    ConnectionSettings v = m_loaded;
+    v.ip = m_ip->text().toStdString();
+    v.user = m_user->text().toStdString();
+    v.pass = m_pass->text().toStdString();
+    v.pathSatellites = m_pathSatellites->text().toStdString();
+    v.pathSettings = m_pathSettings->text().toStdString();
+    v.savePass = m_savePass->isChecked();
+    return v;
+}
+
+void ReceiverPage::setConnectionValues(const ConnectionSettings& values) {
+    m_loaded = values;
+    m_ip->setText(fromStd(values.ip));
+    m_user->setText(fromStd(values.user));
+    m_pass->setText(fromStd(values.pass));
+    m_pathSatellites->setText(fromStd(values.pathSatellites));
+    m_pathSettings->setText(fromStd(values.pathSettings));
+    m_savePass->setChecked(values.savePass);
+}
+
+int ReceiverPage::selectedFile() const {
+    return m_files->checkedId();
+}
+
+void ReceiverPage::setSelectedFile(int index) {
+    if (QAbstractButton* b = m_files->button(index))
+        b->setChecked(true);
+}
+
+void ReceiverPage::clearLog() {
+    m_log->clear();
+}
+
+void ReceiverPage::appendLine(const QString& line) {
+    m_log->appendPlainText(line);
+}
+
+QString ReceiverPage::datedLine(const QString& text, const QDateTime& when) {
+    const QLocale locale = QLocale::system();
+    // The long time format of some systems names the time zone; the log line keeps to the clock.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    return text + locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(when.time(), timeFormat.trimmed());
+}
+
+void ReceiverPage::appendDatedLine(const QString& text) {
+    appendLine(datedLine(text, QDateTime::currentDateTime()));
+}
+
+QStringList ReceiverPage::logLines() const {
+    const QString text = m_log->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void ReceiverPage::setNotice(const QString& title, const QString& upload, const QString& settings) {
+    m_notice->clear();
+    for (const QString& line : {title, QString(), upload, QString(), settings}) {
+        m_notice->append(line);
+        m_notice->setAlignment(Qt::AlignHCenter);
+    }
+}
+
+QString ReceiverPage::noticeText() const {
+    return m_notice->toPlainText();
+}
+
+void ReceiverPage::setTransferButtonsEnabled(bool enabled) {
+    for (QPushButton* b : {m_download, m_upload, m_logSave, m_logClear})
+        b->setEnabled(enabled);
+}
+
+void ReceiverPage::btnLogClearClick() {
+    m_log->clear();
+}
+
+void ReceiverPage::actLogSaveExecute() {
+    const QStringList lines = logLines();
+    if (lines.isEmpty()) {
+        m_ui.information(fromStd(text(Msg::msgLogEmpty)));
+        return;
+    }
+    const QString path =
+        m_ui.saveFile(fromStd(text(Msg::dlgSaveLogTitle)), fromStd(text(Msg::dlgSaveLogFilter)),
+                      QStringLiteral("VelmoraLog"), QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    Interaction::Wait wait(m_ui);
+    try {
+        writeFileAtomically(path.toStdString(), (lines.join(u'\n') + u'\n').toStdString());
+    } catch (const VelmoraError& e) {
+        m_ui.error(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace velmora

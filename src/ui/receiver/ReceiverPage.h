@@ -1,0 +1,94 @@
+#pragma once
+
+#include "receiver/ConnectionSettings.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace velmora {
+
+class Interaction;
+
+// The Receiver page: the connection fields, the choice of the tuning file to exchange
+// (rgSelFile), the transfer buttons, the connection log with its two commands, and the notice.
+class ReceiverPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiverPage(Interaction& ui, QWidget* parent = nullptr);
+
+    QLineEdit* ipEdit() const { return m_ip; }
+    QLineEdit* userEdit() const { return m_user; }
+    QLineEdit* passEdit() const { return m_pass; }
+    QLineEdit* pathSatellitesEdit() const { return m_pathSatellites; }
+    QLineEdit* pathSettingsEdit() const { return m_pathSettings; }
+    QCheckBox* savePassBox() const { return m_savePass; }
+    QPushButton* downloadButton() const { return m_download; }
+    QPushButton* uploadButton() const { return m_upload; }
+    QPushButton* logSaveButton() const { return m_logSave; }
+    QPushButton* logClearButton() const { return m_logClear; }
+    QPlainTextEdit* log() const { return m_log; }
+    QGroupBox* fileChoice() const { return m_fileChoice; }
+
+    // The connection fields as the settings file keeps them.
+    ConnectionSettings connectionValues() const;
+    void setConnectionValues(const ConnectionSettings& values);
+
+    // Item 0 "atsc.xml" to 3 "terrestrial.xml": the tuning kind minus one.
+    int selectedFile() const;
+    void setSelectedFile(int index);
+
+    // ---- connection log ----------------------------------------------------------------------
+    void clearLog();
+    void appendLine(const QString& line);
+    // The text followed directly by the local date and time.
+    void appendDatedLine(const QString& text);
+    QStringList logLines() const;
+    // The system's short date, a blank and its long time, directly behind the text.
+    static QString datedLine(const QString& text, const QDateTime& when);
+
+    // The four lines of the notice (title, two notes) with empty lines between them.
+    void setNotice(const QString& title, const QString& upload, const QString& settings);
+    QString noticeText() const;
+
+    // The buttons that a transfer disables while it runs (the navigation bar is the window's).
+    void setTransferButtonsEnabled(bool enabled);
+
+public slots:
+    void btnLogClearClick();
+    void actLogSaveExecute();
+
+signals:
+    // The user picked an item of the file choice.
+    void fileChosen(int index);
+
+private:
+    Interaction& m_ui;
+    // Values of the settings file that have no field on the page (the ports) pass through unchanged.
+    ConnectionSettings m_loaded;
+    QLineEdit* m_ip;
+    QLineEdit* m_user;
+    QLineEdit* m_pass;
+    QLineEdit* m_pathSatellites;
+    QLineEdit* m_pathSettings;
+    QCheckBox* m_savePass;
+    QGroupBox* m_fileChoice;
+    QButtonGroup* m_files;
+    QPushButton* m_download;
+    QPushButton* m_upload;
+    QPushButton* m_logSave;
+    QPushButton* m_logClear;
+    QPlainTextEdit* m_log;
+    QTextEdit* m_notice;
+};
+
+} // namespace velmora

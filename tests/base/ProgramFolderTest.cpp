@@ -1,0 +1,104 @@
+#include "TempFolder.h"
+
+#include "base/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::test::ScopedEnv;
+using velmora::test::TempFolder;
+using velmora::test::writeText;
+
+namespace fs = std::filesystem;
+
+TEST(ProgramFolder, HonoursVelmoraHome) {
+    TempFolder home;
+    ScopedEnv env("VELMORA_HOME", home.path().string());
+    const ProgramFolder folder;
+    EXPECT_EQ(folder.folder(), home.path());
+    EXPECT_EQ(folder.settingsPath(), home / "Velmora.ini");
+    EXPECT_EQ(folder.workFile("Temp.tmp"), home / "Temp.tmp");
+    writeText(home / "Languages.xml", "<Languages/>");
+    EXPECT_EQ(folder.dataFile("Languages.xml"), home / "Languages.xml");
+}
+
+TEST(ProgramFolder, WithoutVelmoraHomeItIsTheExecutablesFolder) {
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        ScopedEnv env("VELMORA_HOME", unset ? std::optional<std::string>(unset) : std::nullopt);
+        const ProgramFolder folder;
+        EXPECT_TRUE(fs::exists(folder.folder() / "velmora_core_tests")) << folder.folder();
+    }
+}
+
+TEST(ProgramFolder, DataFilesComeFromTheFirstFolderThatHoldsThem) {
+    TempFolder own, share, installed, config;
+    writeText(own / "Explanation.xml", "own");
+    writeText(share / "Explanation.xml", "share");
+    writeText(share / "Languages.xml", "share");
+    writeText(installed / "Languages.xml", "installed");
+    fs::create_directories(installed / "Doc");
+    writeText(installed / "Doc" / "User Guide.pdf", "installed");
+    const ProgramFolder folder(own.path(), {share.path(), installed.path()}, config.path(), {});
+
+    struct Case {
+        const char* name;
+        fs::path expected;
+    };
+    for (const Case& c : {Case{"Explanation.xml", own / "Explanation.xml"},
+                          {"Languages.xml", share / "Languages.xml"},
+                          {"Doc/User Guide.pdf", installed / "Doc" / "User Guide.pdf"},
+                          // Found nowhere: the place beside the program, for the message about it.
+                          {"Missing.xml", own / "Missing.xml"}})
+        EXPECT_EQ(folder.dataFile(c.name), c.expected) << c.name;
+}
+
+TEST(ProgramFolder, WrittenFilesMoveToTheUserFolderWhenTheProgramFolderIsReadOnly) {
+    TempFolder own, config;
+    const fs::path userFolder = config / "deeper" / "velmora";
+    bool writable = true;
+    const ProgramFolder folder(own.path(), {}, userFolder, [&](const fs::path& asked) {
+        EXPECT_EQ(asked, own.path());
+        return writable;
+    });
+    EXPECT_EQ(folder.workFile("Temp.tmp"), own / "Temp.tmp");
+    EXPECT_FALSE(fs::exists(userFolder));
+
+    writable = false;
+    EXPECT_EQ(folder.settingsPath(), userFolder / "Velmora.ini");
+    EXPECT_EQ(folder.workFile("settings.tmp"), userFolder / "settings.tmp");
+    EXPECT_TRUE(fs::is_directory(userFolder));
+}
+
+TEST(ProgramFolder, ReallyUnwritableFolderFromTheEnvironment) {
+    // Even a privileged user cannot create files in /proc.
+    TempFolder config;
+    ScopedEnv home("VELMORA_HOME", "/proc");
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().string());
+    EXPECT_EQ(ProgramFolder().settingsPath(), config / "velmora" / "Velmora.ini");
+    EXPECT_TRUE(fs::is_directory(config / "velmora"));
+}
+
+TEST(ProgramFolder, WritabilityIsTriedWithoutLeavingAnything) {
+    TempFolder folder;
+    EXPECT_TRUE(ProgramFolder::canCreateFilesIn(folder.path()));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_FALSE(ProgramFolder::canCreateFilesIn("/proc"));
+    EXPECT_FALSE(ProgramFolder::canCreateFilesIn(folder / "no-such-folder"));
+}
+
+TEST(ProgramFolder, UserConfigurationFolder) {
+    TempFolder home;
+    ScopedEnv homeEnv("HOME", home.path().string());
+    struct Case {
+        std::optional<std::string> xdg;
+        fs::path expected;
+    };
+    for (const Case& c : {Case{"/srv/config", "/srv/config/velmora"},
+                          {std::nullopt, home / ".config" / "velmora"},
+                          {"", home / ".config" / "velmora"},
+                          // A relative value is not to be trusted: it would depend on the working folder.
+                          {"relative/config", home / ".config" / "velmora"}}) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(ProgramFolder::defaultUserConfigFolder(), c.expected) << c.xdg.value_or("(unset)");
+    }
+}

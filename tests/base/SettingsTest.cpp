@@ -1,0 +1,187 @@
+#include "TempFolder.h"
+
+#include "base/Settings.h"
+#include "base/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace velmora;
+using velmora::test::readText;
+using velmora::test::TempFolder;
+using velmora::test::writeText;
+
+namespace {
+
+// Lines of a file without empty ones, to compare layouts without caring for blank separators.
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(Settings, ReadsKeysWithDefaults) {
+    // nullptr as file contents: no file at all.
+    using Value = std::variant<std::string, int, bool>;
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* section;
+        const char* key;
+        Value fallback;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"missing file, text", nullptr, "Connection", "IP", std::string("192.168.0.1"),
+         std::string("192.168.0.1")},
+        {"missing file, integer", nullptr, "Global", "Language", 0, 0},
+        {"missing file, boolean", nullptr, "Connection", "SavePass", true, true},
+        {"missing section", "[Other]\nLanguage=2\n", "Global", "Language", 7, 7},
+        {"missing key", "[Global]\nTextCode=x\n", "Global", "Language", 7, 7},
+        {"text", "[Connection]\nUser=admin\n", "Connection", "User", std::string("root"),
+         std::string("admin")},
+        {"empty text is empty", "[Connection]\nPass=\n", "Connection", "Pass", std::string("x"),
+         std::string()},
+        {"names in any case", "[connection]\nip=10.0.0.7\n", "Connection", "IP", std::string("d"),
+         std::string("10.0.0.7")},
+        {"first of two equal keys", "[Global]\nTextCode=a\ntextcode=b\n", "Global", "TextCode",
+         std::string("d"), std::string("a")},
+        {"decimal", "[Global]\nLanguage=3\n", "Global", "Language", 7, 3},
+        {"negative", "[Global]\nLanguage=-5\n", "Global", "Language", 7, -5},
+        {"hexadecimal 0x", "[Global]\nLanguage=0x10\n", "Global", "Language", 7, 16},
+        {"hexadecimal $", "[Global]\nLanguage=$1f\n", "Global", "Language", 7, 31},
+        {"not a number", "[Global]\nLanguage=German\n", "Global", "Language", 7, 7},
+        {"number with a tail", "[Global]\nLanguage=2x\n", "Global", "Language", 7, 7},
+        {"bare hex prefix", "[Global]\nLanguage=0x\n", "Global", "Language", 7, 7},
+        {"beyond 32 bits", "[Global]\nLanguage=4294967296\n", "Global", "Language", 7, 7},
+        {"empty integer", "[Global]\nLanguage=\n", "Global", "Language", 7, 7},
+        {"boolean 1", "[Connection]\nSavePass=1\n", "Connection", "SavePass", false, true},
+        {"boolean other number", "[Connection]\nSavePass=5\n", "Connection", "SavePass", false, true},
+        {"boolean 0", "[Connection]\nSavePass=0\n", "Connection", "SavePass", true, false},
+        {"boolean word", "[Connection]\nSavePass=yes\n", "Connection", "SavePass", false, false},
+        {"boolean empty", "[Connection]\nSavePass=\n", "Connection", "SavePass", true, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.file)
+            writeText(folder / "Velmora.ini", c.file);
+        const Settings settings(folder / "Velmora.ini");
+        if (auto* text = std::get_if<std::string>(&c.fallback))
+            EXPECT_EQ(Value(settings.readString(c.section, c.key, *text)), c.expected) << c.name;
+        else if (auto* number = std::get_if<int>(&c.fallback))
+            EXPECT_EQ(Value(settings.readInt(c.section, c.key, *number)), c.expected) << c.name;
+        else
+            EXPECT_EQ(Value(settings.readBool(c.section, c.key, std::get<bool>(c.fallback))), c.expected)
+                << c.name;
+    }
+}
+
+TEST(Settings, FirstWriteCreatesTheFile) {
+    TempFolder folder;
+    Settings settings(folder / "Velmora.ini");
+    settings.writeInt(ini::kGlobal, ini::kLanguage, 0);
+    EXPECT_EQ(nonEmptyLines(readText(folder / "Velmora.ini")),
+              (std::vector<std::string>{"[Global]", "Language=0"}));
+    settings.writeBool(ini::kConnection, ini::kSavePass, true);
+    settings.writeBool(ini::kGlobal, "Flag", false);
+    EXPECT_EQ(nonEmptyLines(readText(folder / "Velmora.ini")),
+              (std::vector<std::string>{"[Global]", "Language=0", "Flag=0", "[Connection]", "SavePass=1"}));
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(Settings, WritingKeepsEverythingElse) {
+    TempFolder folder;
+    writeText(folder / "Velmora.ini", "; kept by hand\n"
+                                      "[Other]\nFoo=bar\n"
+                                      "[global]\nlanguage=3\nExtra=x y\n");
+    Settings settings(folder / "Velmora.ini");
+    settings.writeString(ini::kGlobal, ini::kTextCode, "ISO-8859-1");
+    settings.writeInt("GLOBAL", "Language", 2);
+
+    EXPECT_EQ(settings.readString("Other", "Foo", ""), "bar");
+    EXPECT_EQ(settings.readString("Global", "Extra", ""), "x y");
+    EXPECT_EQ(settings.readString("Global", "TextCode", ""), "ISO-8859-1");
+    EXPECT_EQ(settings.readInt("Global", "Language", 0), 2);
+    // The existing key is changed where it stands, not added a second time.
+    EXPECT_EQ(nonEmptyLines(readText(folder / "Velmora.ini")),
+              (std::vector<std::string>{"; kept by hand", "[Other]", "Foo=bar", "[global]", "Language=2",
+                                        "Extra=x y", "TextCode=ISO-8859-1"}));
+}
+
+TEST(Settings, EveryReadSeesTheFileAsItIsNow) {
+    TempFolder folder;
+    Settings settings(folder / "Velmora.ini");
+    settings.writeInt(ini::kGlobal, ini::kLanguage, 1);
+    EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 0), 1);
+    // Another copy of the program changes the file.
+    writeText(folder / "Velmora.ini", "[Global]\nLanguage=4\n");
+    EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 0), 4);
+    // A write starts from the file on disk, not from what this object saw before.
+    writeText(folder / "Velmora.ini", "[Global]\nLanguage=4\n[Connection]\nIP=10.1.1.1\n");
+    settings.writeString(ini::kConnection, ini::kUser, "admin");
+    EXPECT_EQ(settings.readString(ini::kConnection, ini::kIp, ""), "10.1.1.1");
+    std::filesystem::remove(folder / "Velmora.ini");
+    EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 0), 0);
+}
+
+TEST(Settings, FailedWritesNameTheFileAndLoseNothing) {
+    // A folder no one can create files in, whatever the user's rights.
+    {
+        Settings settings("/proc/velmora-no-such-folder/Velmora.ini");
+        try {
+            settings.writeInt(ini::kGlobal, ini::kLanguage, 1);
+            ADD_FAILURE() << "write into /proc succeeded";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("/proc/velmora-no-such-folder/Velmora.ini"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // Something that exists but cannot be read as a file is not replaced by a file of one key.
+    {
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "Velmora.ini");
+        Settings settings(folder / "Velmora.ini");
+        EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 5), 5);
+        try {
+            settings.writeInt(ini::kGlobal, ini::kLanguage, 1);
+            ADD_FAILURE() << "unreadable settings file overwritten";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find((folder / "Velmora.ini").string()), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "Velmora.ini"));
+    }
+    // A line break would split the value into lines of their own; the file stays as it was.
+    {
+        TempFolder folder;
+        writeText(folder / "Velmora.ini", "[Connection]\nUser=root\n");
+        Settings settings(folder / "Velmora.ini");
+        for (const char* value : {"a\nIP=6.6.6.6", "a\rb"}) {
+            EXPECT_THROW(settings.writeString(ini::kConnection, ini::kUser, value), VelmoraError);
+            EXPECT_EQ(readText(folder / "Velmora.ini"), "[Connection]\nUser=root\n");
+        }
+    }
+}
+
+TEST(Settings, ReplacingKeepsPermissionsAndLinks) {
+    TempFolder folder;
+    writeText(folder / "real.ini", "[Global]\nLanguage=1\n");
+    std::filesystem::permissions(folder / "real.ini", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("real.ini", folder / "Velmora.ini");
+
+    Settings settings(folder / "Velmora.ini");
+    settings.writeInt(ini::kGlobal, ini::kLanguage, 2);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "Velmora.ini"));
+    EXPECT_EQ(Settings(folder / "real.ini").readInt(ini::kGlobal, ini::kLanguage, 0), 2);
+    EXPECT_EQ(std::filesystem::status(folder / "real.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+}
