@@ -15,7 +15,9 @@ target_compile_definitions(velmora_ui_test_support PUBLIC
   VELMORA_TEST_DATA="${VELMORA_TEST_DATA}"
   VELMORA_CORPUS="${VELMORA_CORPUS}"
   VELMORA_SOURCE_DATA="${PROJECT_SOURCE_DIR}/data"
-  VELMORA_RECEIVER_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/receiver")
+  VELMORA_RECEIVER_TESTS="${CMAKE_CURRENT_SOURCE_DIR}/receiver"
+  VELMORA_EDITOR="$<TARGET_FILE:velmora>")
+add_dependencies(velmora_ui_test_support velmora)
 
 file(GLOB VELMORA_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*Test.cpp)
 foreach(source ${VELMORA_UI_TESTS})

@@ -1,10 +1,11 @@
 // velmora: the editor window.
 #include "base/ProgramFolder.h"
+#include "store/TDM.h"
 #include "ui/editor/DataStoreStart.h"
+#include "ui/editor/EndRequests.h"
 #include "ui/editor/QtInteraction.h"
 #include "ui/editor/TFMain.h"
 #include "ui/receiver/KeychainSecretStore.h"
-#include "store/TDM.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     KeychainSecretStore secrets;
     TFMain window(dm, folder, ui, secrets);
     ui.setParentWindow(&window);
+    // SIGTERM, SIGINT, SIGHUP and the desktop's log-out go the way closing the window goes; the
+    // window owns the handler.
+    new EndRequests(window);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         window.setCommandLineFile(QFileInfo(args.at(1)).absoluteFilePath());

@@ -40,7 +40,9 @@ bool detect(const std::string& path, Kind& kind) {
         kind = d.kind;
         return true;
     }
-    if (d.status == Detection::NotXml)
+    if (d.status == Detection::NotXml && d.problem != XmlSyntaxError::Problem::Syntax)
+        std::fprintf(stderr, "Error: %s\n", d.detail.c_str());
+    else if (d.status == Detection::NotXml)
         std::fprintf(stderr, "Error: The file being opened is not of type xml. (%s)\n", d.detail.c_str());
     else
         std::fprintf(stderr, "%s\n", kUnknownRootText);

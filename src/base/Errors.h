@@ -11,10 +11,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A value that is not a decimal integer or boolean ("'%s' is not a valid integer value").
+// Where a value of a file failed to convert, so that a message can point the user at it.
+struct ValuePlace {
+    enum class Reason { NotWholeNumber, OutOfRange, NotBoolean };
+    Reason reason = Reason::NotWholeNumber;
+    std::string file;      // the file's name, without its folder
+    long line = 0;         // line of the element
+    int entryKind = 0;     // the kind (as Kind's value) whose entry holds the value
+    std::string entryName; // the entry's name attribute
+    std::string attribute; // the attribute's name
+    std::string value;     // the value as written
+};
+
+// A value that is not a decimal integer or boolean ("'%s' is not a valid integer value"). Thrown
+// by a reader, it says where the value is.
 class ConversionError : public VelmoraError {
 public:
     using VelmoraError::VelmoraError;
+    ConversionError(const std::string& text, ValuePlace place)
+        : VelmoraError(text), m_place(std::move(place)), m_placed(true) {}
+    // Whether place() says anything.
+    bool placed() const { return m_placed; }
+    const ValuePlace& place() const { return m_place; }
+
+private:
+    ValuePlace m_place;
+    bool m_placed = false;
 };
 
 // A second satellite transponder equal in every written attribute to one already stored.
@@ -23,10 +45,18 @@ public:
     using VelmoraError::VelmoraError;
 };
 
-// A file that is missing or not well-formed XML.
+// A file that is missing or not well-formed XML, or that the program refuses to read as XML.
 class XmlSyntaxError : public VelmoraError {
 public:
-    using VelmoraError::VelmoraError;
+    // The cases with a message of their own; Syntax is every other fault of the XML.
+    enum class Problem { Syntax, Missing, Folder, NotRegular, TooLarge, Empty, Utf32, DocumentType };
+
+    explicit XmlSyntaxError(const std::string& text, Problem problem = Problem::Syntax)
+        : VelmoraError(text), m_problem(problem) {}
+    Problem problem() const { return m_problem; }
+
+private:
+    Problem m_problem;
 };
 
 // An encoding name the encoder does not know, or text it cannot encode.
@@ -41,4 +71,4 @@ public:
     using VelmoraError::VelmoraError;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -3,33 +3,29 @@
 #include "base/Errors.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <random>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace velmora {
 namespace {
 
-[[noreturn]] void fail(const std::string& path, int err) {
-    throw FileError("Cannot write file \"" + path + "\". " + std::strerror(err));
+std::string message(const std::string& path, const std::string& reason) {
+    return "Cannot write file \"" + path + "\". " + reason;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+[[noreturn]] void fail(const std::string& path, int err) {
+    throw FileError(message(path, std::strerror(err)));
+}
+
+[[noreturn]] void fail(const std::string& path, const std::string& reason) {
+    throw FileError(message(path, reason));
 }
 
 std::string folderOf(const std::string& path) {
@@ -39,72 +35,213 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
+std::string baseOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-void writeFileAtomically(const std::string& shownPath, std::string_view bytes) {
-    // A target that is a link stays a link: the file it points to is replaced.
-    std::string path = shownPath;
-    if (char* real = ::realpath(shownPath.c_str(), nullptr)) {
-        struct stat link {};
-        if (::lstat(shownPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            path = real;
+std::string randomSuffix() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::string s(6, 'x');
+    for (char& c : s)
+        c = kChars[device() % (sizeof kChars - 1)];
+    return s;
+}
+
+// A hidden temporary file of this target that no running save holds: each save keeps an exclusive
+// lock on its temporary file until it ends, and the lock goes away with a killed process.
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || ::geteuid() == 0) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+std::string temporaryNamePrefix(const std::string& baseName) {
+    // FNV-1a: the same target always gives the same prefix, another target almost never does.
+    uint32_t hash = 2166136261u;
+    for (const unsigned char c : baseName) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, ".velmora-%08x-", hash);
+    return text;
+}
+
+SafeFileWriter::SafeFileWriter(const std::string& shownPath) : m_shown(shownPath), m_path(shownPath) {
+    struct stat link {};
+    if (::lstat(shownPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // A link stays a link: the file it points to is replaced. A link to nothing is refused,
+        // because replacing it would put a plain file where the link was.
+        char* real = ::realpath(shownPath.c_str(), nullptr);
+        if (!real)
+            fail(shownPath, "It is a symbolic link to a file that does not exist.");
+        m_path = real;
         std::free(real);
     }
-    struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        fail(shownPath, EISDIR);
-    if (exists && !S_ISREG(old.st_mode)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0)
+    m_exists = ::stat(m_path.c_str(), &m_old) == 0;
+    if (!m_exists && errno != ENOENT)
+        fail(shownPath, errno);
+    if (m_exists) {
+        if (S_ISDIR(m_old.st_mode))
+            fail(shownPath, EISDIR);
+        if (!S_ISREG(m_old.st_mode))
+            fail(shownPath, "It is not a regular file (a pipe, a device or a socket), so it is left alone.");
+        if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == EACCES || errno == EPERM)
+                fail(shownPath, "The file is read-only.");
             fail(shownPath, errno);
-        if (!writeAll(fd, bytes)) {
-            const int err = errno;
-            ::close(fd);
-            fail(shownPath, err);
         }
-        if (::close(fd) != 0)
-            fail(shownPath, errno);
-        return;
+        if (m_old.st_nlink > 1)
+            fail(shownPath, "The file has " + std::to_string(m_old.st_nlink) +
+                                " hard links, which a save would separate; it is left as it is. Save it "
+                                "under another name.");
     }
 
-    const std::string folder = folderOf(path);
-    const size_t slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        fail(shownPath, errno);
-    auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail(shownPath, err);
-    };
-    if (!writeAll(fd, bytes))
-        abandon(errno);
-    if (::fsync(fd) != 0)
-        abandon(errno);
-    // The new file keeps the old one's permissions; a new file gets the usual ones.
+    m_folder = folderOf(m_path);
+    m_prefix = temporaryNamePrefix(baseOf(m_path));
+    removeStaleTemporaries(m_folder, m_prefix);
+
+    // An unnamed file needs /proc to get a name at the end.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_unnamed = true;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            fail(shownPath, errno);
+        }
+    }
+    if (m_fd < 0) {
+        std::string tmp = m_folder + "/" + m_prefix + "XXXXXX";
+        m_fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            fail(shownPath, errno);
+        m_tmp = tmp;
+    }
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    discard();
+}
+
+void SafeFileWriter::discard() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tmp.empty())
+        ::unlink(m_tmp.c_str());
+    m_tmp.clear();
+}
+
+void SafeFileWriter::abandon(int err) {
+    discard();
+    fail(m_shown, err);
+}
+
+void SafeFileWriter::abandon(const std::string& reason) {
+    discard();
+    fail(m_shown, reason);
+}
+
+void SafeFileWriter::write(std::string_view bytes) {
+    if (m_fd < 0)
+        fail(m_shown, EBADF);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// Gives the unnamed file a hidden name beside the target; only a rename can replace a file.
+void SafeFileWriter::linkUnnamed() {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tmp = m_folder + "/" + m_prefix + randomSuffix();
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tmp = tmp;
+            return;
+        }
+        if (errno != EEXIST)
+            abandon(errno);
+    }
+    abandon(EEXIST);
+}
+
+void SafeFileWriter::commit() {
+    if (m_fd < 0)
+        fail(m_shown, EBADF);
+    // The new file keeps the old one's owner, group and permissions; a new file gets the usual
+    // ones. The owner goes first: changing it clears set-user-ID bits.
     mode_t mode = 0666;
-    if (exists) {
-        mode = old.st_mode & 07777;
+    if (m_exists) {
+        struct stat now {};
+        if (::fstat(m_fd, &now) != 0)
+            abandon(errno);
+        if ((now.st_uid != m_old.st_uid || now.st_gid != m_old.st_gid) &&
+            ::fchown(m_fd, m_old.st_uid, m_old.st_gid) != 0)
+            abandon("Its owner or group could not be kept (" + std::string(std::strerror(errno)) +
+                    "), so it is left as it is.");
+        mode = m_old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
     }
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(m_fd, mode) != 0)
         abandon(errno);
-    if (::close(fd) != 0) {
+    if (::fsync(m_fd) != 0)
+        abandon(errno);
+    if (m_unnamed)
+        linkUnnamed();
+    if (::rename(m_tmp.c_str(), m_path.c_str()) != 0)
+        abandon(errno);
+    m_tmp.clear();
+    ::close(m_fd);
+    m_fd = -1;
+    // The rename is an entry of the folder: flushing the folder makes the new name survive a
+    // power cut. File systems that cannot flush a folder say EINVAL; they have nothing to flush.
+    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        const int rc = ::fsync(dir);
         const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(shownPath, err);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        fail(shownPath, err);
+        ::close(dir);
+        if (rc != 0 && err != EINVAL && err != EROFS)
+            fail(m_shown, "The file was replaced, but the folder could not be flushed to disk: " +
+                              std::string(std::strerror(err)) + ".");
     }
 }
 
-}  // namespace velmora
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    SafeFileWriter writer(path);
+    writer.write(bytes);
+    writer.commit();
+}
+
+} // namespace velmora

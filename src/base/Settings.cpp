@@ -25,19 +25,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The whole file as it is on disk, nothing when it does not exist, or the error number when it exists
-// but cannot be read.
+// The whole file as it is on disk, nothing when it does not exist, or why it exists but cannot be
+// read.
 struct FileContents {
     std::optional<std::string> data;
-    int error = 0;
+    std::string error;
 };
 
+// Only a regular file of at most kMaxSettingsBytes is read: a settings file linked to /dev/zero
+// would never end, and a pipe would stop the program before its window shows.
 FileContents readWhole(const fs::path& path) {
     FileContents result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            result.error = errno;
+            result.error = std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = "it is not a regular file";
+        ::close(fd);
         return result;
     }
     std::string data;
@@ -47,13 +55,18 @@ FileContents readWhole(const fs::path& path) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            result.error = errno;
+            result.error = std::strerror(errno);
             ::close(fd);
             return result;
         }
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
+        if (data.size() > Settings::kMaxSettingsBytes) {
+            result.error = "it is larger than " + std::to_string(Settings::kMaxSettingsBytes >> 20) + " MB";
+            ::close(fd);
+            return result;
+        }
     }
     ::close(fd);
     result.data = std::move(data);
@@ -75,9 +88,8 @@ void loadForReading(const fs::path& path, CSimpleIniA& ini) {
         ini.LoadData(contents.data->data(), contents.data->size());
 }
 
-std::string readError(const fs::path& path, int error) {
-    return "Cannot read the settings file " + path.string() + ": " + std::strerror(error) +
-           ". It was left unchanged.";
+std::string readError(const fs::path& path, const std::string& error) {
+    return "Cannot read the settings file " + path.string() + ": " + error + ". It was left unchanged.";
 }
 
 std::string writeError(const fs::path& path, int error) {
@@ -157,10 +169,10 @@ void Settings::writeString(std::string_view section, std::string_view key, std::
     CSimpleIniA ini;
     prepare(ini);
     const FileContents contents = readWhole(m_path);
-    if (contents.error != 0)
+    if (!contents.error.empty())
         throw FileError(readError(m_path, contents.error));
     if (contents.data && ini.LoadData(contents.data->data(), contents.data->size()) < 0)
-        throw FileError(readError(m_path, EIO));
+        throw FileError(readError(m_path, std::strerror(EIO)));
 
     const std::string sectionName(section), keyName(key), text(value);
     if (ini.SetValue(sectionName.c_str(), keyName.c_str(), text.c_str(), nullptr, true) < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,9 +33,12 @@ inline constexpr int kDefaultLanguage = 0;
 // a change made by another copy of the program is seen by the next read.
 //
 // Section and key names match without regard to letter case. A missing file, section or key reads as
-// the default given; so does a file that cannot be read. Writing keeps every other section and key.
+// the default given; so does a file that cannot be read, one that is not a regular file (a pipe, a
+// device) and one larger than kMaxSettingsBytes. Writing keeps every other section and key.
 class Settings {
 public:
+    static constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
+
     explicit Settings(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return m_path; }

@@ -114,6 +114,25 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
     ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
     ENTRY(msgNoPagesPdf, Msg, "NoPagesPdf", "There is no file named User Guide.pdf in the Doc directory"),
+    ENTRY(msgErrEmptyFile, Msg, "ErrEmptyFile", "Error: The file being opened is empty."),
+    ENTRY(msgErrFolder, Msg, "ErrFolder", "Error: A folder was given where a file is expected."),
+    ENTRY(msgErrNotRegular, Msg, "ErrNotRegular",
+          "Error: The file being opened is not a regular file (a pipe, a device or a socket)."),
+    ENTRY(msgErrUtf32, Msg, "ErrUtf32",
+          "Error: The file being opened is written in UTF-32, which is not read. Save it as UTF-8."),
+    ENTRY(msgErrDoctype, Msg, "ErrDoctype",
+          "Error: The file being opened holds a document type declaration (<!DOCTYPE>), which tuning files "
+          "do not use. It is not read."),
+    ENTRY(msgErrZip, Msg, "ErrZip", "Error: The file being opened is not a readable ZIP archive."),
+    ENTRY(msgErrZipEntries, Msg, "ErrZipEntries", "These entries of the archive could not be read:"),
+    ENTRY(msgErrNumber, Msg, "ErrNumber", "%1, line %2, %3, attribute %4: '%5' is not a whole number."),
+    ENTRY(msgErrRange, Msg, "ErrRange", "%1, line %2, %3, attribute %4: '%5' is out of range."),
+    ENTRY(msgErrBoolean, Msg, "ErrBoolean",
+          "%1, line %2, %3, attribute %4: '%5' is not a valid boolean value."),
+    ENTRY(msgEntrySat, Msg, "EntrySat", "satellite"),
+    ENTRY(msgEntryCable, Msg, "EntryCable", "cable network"),
+    ENTRY(msgEntryTerr, Msg, "EntryTerr", "terrestrial region"),
+    ENTRY(msgEntryAtsc, Msg, "EntryAtsc", "ATSC region"),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),
@@ -260,6 +279,24 @@ std::string_view groupName(MsgGroup group) {
 
 const std::string& text(Msg msg) {
     return texts()[static_cast<std::size_t>(msg)];
+}
+
+std::string formatText(Msg msg, std::initializer_list<std::string_view> args) {
+    const std::string& pattern = text(msg);
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const size_t n = static_cast<size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 std::optional<Msg> msgByName(std::string_view name) {

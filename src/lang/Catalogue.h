@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,6 +83,20 @@ enum class Msg {
     msgClipNoTrans,
     msgErrDocPdf,
     msgNoPagesPdf,
+    msgErrEmptyFile,
+    msgErrFolder,
+    msgErrNotRegular,
+    msgErrUtf32,
+    msgErrDoctype,
+    msgErrZip,
+    msgErrZipEntries,
+    msgErrNumber,
+    msgErrRange,
+    msgErrBoolean,
+    msgEntrySat,
+    msgEntryCable,
+    msgEntryTerr,
+    msgEntryAtsc,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -151,7 +166,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 119;
+inline constexpr std::size_t kCatalogueSize = 133;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
@@ -161,6 +176,9 @@ std::string_view groupName(MsgGroup group);
 // The current text of an entry. The reference stays valid for the whole run; its content changes when
 // a language is applied. Read it when the text is shown, do not keep a copy.
 const std::string& text(Msg msg);
+// The current text of an entry with %1 ... %9 replaced by the arguments in turn; a translation may
+// put them in any order.
+std::string formatText(Msg msg, std::initializer_list<std::string_view> args);
 // The entry with this exact name ("msgErrExpFEC"), or nothing.
 std::optional<Msg> msgByName(std::string_view name);
 // Back to the state at program start: every entry English, msgErrXmlLang with its start text.

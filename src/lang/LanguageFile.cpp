@@ -1,7 +1,8 @@
 #include "lang/LanguageFile.h"
-#include "store/QuietXmlErrors.h"
 
+#include "base/Errors.h"
 #include "lang/Catalogue.h"
+#include "store/XmlInput.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -52,11 +53,13 @@ void LanguageFile::Intro(const std::filesystem::path& path, int language, const 
     // The selection points into the document, so both go together.
     close();
 
-    // No network, no external DTD, no entity substitution: the file is data, nothing more.
-    {
-        const QuietXmlErrors quiet;
-        m_doc.reset(
-            xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    // No network, no document type declaration, only a regular file of a sane size: the file is
+    // data, nothing more.
+    try {
+        XmlInput input(path.string(), kMaxLanguageFileBytes);
+        m_doc.reset(input.readDocument());
+    } catch (const XmlSyntaxError&) {
+        m_doc.reset();
     }
     if (!m_doc) {
         report(text(Msg::msgErrXmlLang));

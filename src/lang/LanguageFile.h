@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,10 @@ inline constexpr int kLangSerbian = 4;
 // "Serbian". Any other number means English.
 std::string_view languageElementName(int language);
 
+// Languages.xml is read only up to this size (the shipped file is far below 1 MB); anything larger
+// is not a language file and is treated as a broken one.
+inline constexpr uint64_t kMaxLanguageFileBytes = uint64_t(50) << 20;
+
 // The parsed language file Languages.xml and the language selected in it.
 //
 // The file's root element is Languages; its children are language elements, theirs are groups, and
@@ -42,7 +47,8 @@ public:
     // Loads the file and selects the language with this number (Intro).
     //
     // The previous document and selection go first, so a failed load leaves no language selected and
-    // every text falls back to English. A file that is missing, unreadable or not well-formed XML
+    // every text falls back to English. A file that is missing, unreadable, not a regular file, larger than
+    // kMaxLanguageFileBytes, with a document type declaration or not well-formed XML
     // shows the current text of msgErrXmlLang; a root element other than Languages shows
     // msgErrFileLang. Neither stops the caller. A language the file does not hold is not reported:
     // nothing is selected then. The file is read without network access, without loading external

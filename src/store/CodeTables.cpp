@@ -1,8 +1,8 @@
 #include "store/CodeTables.h"
-#include "store/QuietXmlErrors.h"
 
 #include "base/Errors.h"
 #include "store/Values.h"
+#include "store/XmlInput.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -191,10 +191,13 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
     tables.clear();
 
     std::unique_ptr<xmlDoc, DocFree> doc;
-    {
-        const QuietXmlErrors quiet;
-        // No network, no DTD loading, no entity substitution: the file is data, nothing more.
-        doc.reset(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET));
+    // No network, no document type declaration, only a regular file of a sane size: the file is
+    // data, nothing more.
+    try {
+        XmlInput input(path, kMaxExplanationBytes);
+        doc.reset(input.readDocument());
+    } catch (const XmlSyntaxError&) {
+        doc.reset();
     }
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {

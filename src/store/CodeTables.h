@@ -80,8 +80,12 @@ using MessageSink = std::function<void(const std::string& text)>;
 // The current catalogue text of a message entry, e.g. text("msgErrExpFlag").
 using TextFn = std::function<std::string(const char* entryName)>;
 
+// Explanation.xml is read only up to this size; anything larger is treated as a broken file.
+inline constexpr uint64_t kMaxExplanationBytes = uint64_t(50) << 20;
+
 // Empties the code tables and fills them from an Explanation.xml file.
-// - File missing or not well-formed XML: msgErrXmlExp is reported once, every table stays empty.
+// - File missing, not a regular file, larger than kMaxExplanationBytes, not well-formed XML or
+//   with a document type declaration: msgErrXmlExp is reported once, every table stays empty.
 // - A section (atsc, cables, satellites, terrestrial) missing: its message, its tables stay empty.
 // - A parameter element missing: "<section>: " + its message, that table stays empty.
 // - A code element whose "index" is missing or not a decimal integer is skipped without a message:

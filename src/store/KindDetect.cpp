@@ -1,5 +1,8 @@
 #include "store/KindDetect.h"
 
+#include "base/Errors.h"
+#include "store/XmlInput.h"
+
 #include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
@@ -16,27 +19,37 @@ void keepFirstError(void* arg, xmlErrorPtr error) {
             text->pop_back();
         if (text->empty())
             *text = "error";
+        // Some messages run over two lines; a message of ours is one.
+        for (char& c : *text)
+            if (c == '\n')
+                c = ' ';
     }
 }
 
-}  // namespace
+} // namespace
 
 Detection detectKind(const std::string& path) {
     Detection d;
-    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-        xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR),
-        xmlFreeTextReader);
+    std::unique_ptr<XmlInput> input;
+    try {
+        input = std::make_unique<XmlInput>(path);
+    } catch (const XmlSyntaxError& e) {
+        d.detail = e.what();
+        d.problem = e.problem();
+        return d;
+    }
+    xmlTextReaderPtr reader = input->reader();
     if (!reader) {
         d.detail = "cannot open " + path;
         return d;
     }
     std::string error;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), keepFirstError, &error);
+    xmlTextReaderSetStructuredErrorHandler(reader, keepFirstError, &error);
 
     auto next = [&]() -> int {
         int rc;
-        while ((rc = xmlTextReaderRead(reader.get())) == 1) {
-            const int type = xmlTextReaderNodeType(reader.get());
+        while ((rc = xmlTextReaderRead(reader)) == 1) {
+            const int type = xmlTextReaderNodeType(reader);
             if (type != XML_READER_TYPE_WHITESPACE && type != XML_READER_TYPE_SIGNIFICANT_WHITESPACE)
                 return type;
         }
@@ -50,7 +63,7 @@ Detection detectKind(const std::string& path) {
         d.detail = error.empty() ? "no root element" : error;
         return d;
     }
-    const std::string root = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
+    const std::string root = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
     d.status = Detection::UnknownRoot;
     if (root == "cables") {
         d.status = Detection::Found;
@@ -58,13 +71,13 @@ Detection detectKind(const std::string& path) {
     } else if (root == "satellites") {
         d.status = Detection::Found;
         d.kind = Kind::Satellite;
-    } else if (root == "locations" && !xmlTextReaderIsEmptyElement(reader.get())) {
+    } else if (root == "locations" && !xmlTextReaderIsEmptyElement(reader)) {
         type = next();
         if (type < 0) {
             d.status = Detection::NotXml;
             d.detail = error;
-        } else if (type > 0 && xmlTextReaderDepth(reader.get()) == 1) {
-            const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
+        } else if (type > 0 && xmlTextReaderDepth(reader) == 1) {
+            const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
             if (std::strcmp(child, "atsc") == 0) {
                 d.status = Detection::Found;
                 d.kind = Kind::Atsc;
@@ -77,4 +90,4 @@ Detection detectKind(const std::string& path) {
     return d;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Errors.h"
 #include "store/Kind.h"
 
 #include <string>
@@ -12,7 +13,9 @@ inline constexpr const char* kUnknownRootText = "Soubor xml neobsahuje očekáva
 struct Detection {
     enum Status { Found, NotXml, UnknownRoot } status = NotXml;
     Kind kind = Kind::Satellite;
-    std::string detail;  // what the parser said, for NotXml
+    std::string detail; // what the parser said, for NotXml
+    // For NotXml: a file refused before parsing (a folder, an empty file, ...) says which case.
+    XmlSyntaxError::Problem problem = XmlSyntaxError::Problem::Syntax;
 };
 
 // Decides the kind of a tuning file from its root element (and, for "locations", from the name
@@ -20,4 +23,4 @@ struct Detection {
 // parsed twice. Errors further down are left to the kind's reader.
 Detection detectKind(const std::string& path);
 
-}  // namespace velmora
+} // namespace velmora

@@ -5,9 +5,9 @@
 #include "store/TextEncoding.h"
 #include "store/Values.h"
 #include "store/XmlEscape.h"
+#include "store/XmlInput.h"
 
 #include <cstring>
-#include <fstream>
 #include <libxml/xmlreader.h>
 #include <memory>
 
@@ -25,19 +25,22 @@ void captureError(void* arg, xmlErrorPtr error) {
     std::string message = error->message ? error->message : "unknown error";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
         message.pop_back();
+    for (char& c : message)
+        if (c == '\n')
+            c = ' ';
     capture->text = "line " + std::to_string(error->line) + ": " + message;
 }
 
-// The first bytes of a file, enough for a byte-order mark and the XML declaration.
-std::string fileHead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(1024, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    return head;
+const char* str(const xmlChar* s) {
+    return reinterpret_cast<const char*>(s);
 }
 
-const char* str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+// A sign and digits only: a whole number, if one too large for 32 bits when it failed.
+bool looksWhole(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // A comment longer than its column first loses the blanks the writer puts around it, so that
 // a comment at the column size survives any number of saves and loads.
@@ -64,8 +67,7 @@ struct AttributeMap {
     }
 };
 
-template <typename Row>
-void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
+template <typename Row> void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
     switch (col.type) {
     case ColumnType::Integer:
         if (!value.empty())
@@ -90,7 +92,10 @@ public:
 
     ReadOutcome read(const std::string& path) {
         ReadOutcome out;
-        const std::string head = fileHead(path);
+        m_fileName =
+            path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+        XmlInput input(path);
+        const std::string& head = input.head();
         const Declaration decl = sniffDeclaration(head);
         if (!markAgreesWithDeclaration(head, decl))
             throw XmlSyntaxError("The file \"" + path + "\" starts with a " + byteOrderMarkEncoding(head) +
@@ -99,12 +104,9 @@ public:
         out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
 
         ErrorCapture errors;
-        std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-            xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR),
-            xmlFreeTextReader);
-        if (!reader)
+        m_reader = input.reader();
+        if (!m_reader)
             throw XmlSyntaxError("The file \"" + path + "\" cannot be opened.");
-        m_reader = reader.get();
         xmlTextReaderSetStructuredErrorHandler(m_reader, captureError, &errors);
 
         bool firstNode = true, rootSeen = false;
@@ -125,7 +127,7 @@ public:
                 firstNode = false;
             } else if (depth == 1) {
                 if (type != XML_READER_TYPE_ELEMENT)
-                    continue;  // comments and stray text between entries are not kept
+                    continue; // comments and stray text between entries are not kept
                 finishEntry(entry);
                 out.data.entries.emplace_back();
                 entry = &out.data.entries.back();
@@ -163,8 +165,7 @@ private:
     }
 
     // Reads the element's attributes into the row; returns a bit per integer slot that was present.
-    template <typename Row>
-    uint32_t readAttributes(Row& row, const AttributeMap& map) {
+    template <typename Row> uint32_t readAttributes(Row& row, const AttributeMap& map) {
         uint32_t seen = 0;
         if (xmlTextReaderHasAttributes(m_reader) != 1)
             return seen;
@@ -179,9 +180,15 @@ private:
                     }
                 } else {
                     seen |= 1u << col->slot;
-                    storeAttribute(row, *col, v);
+                    try {
+                        storeAttribute(row, *col, v);
+                    } catch (const ConversionError&) {
+                        throwPlaced(col->type == ColumnType::Boolean, name, v);
+                    }
                 }
-            } else if (std::strncmp(name, "xmlns", 5) != 0) {
+            } else {
+                // Namespace declarations are kept like any other attribute: a prefixed attribute
+                // written back without its declaration would make the file unreadable.
                 row.extra += ' ';
                 row.extra += name;
                 row.extra += "=\"";
@@ -193,7 +200,29 @@ private:
         return seen;
     }
 
+    // The value's file, line, entry and attribute, so that the user can find it.
+    [[noreturn]] void throwPlaced(bool boolean, const char* attribute, std::string_view value) {
+        ValuePlace place;
+        place.reason = boolean             ? ValuePlace::Reason::NotBoolean
+                       : looksWhole(value) ? ValuePlace::Reason::OutOfRange
+                                           : ValuePlace::Reason::NotWholeNumber;
+        place.file = m_fileName;
+        place.attribute = attribute;
+        place.value = std::string(value);
+        place.entryKind = static_cast<int>(m_kind.kind);
+        xmlTextReaderMoveToElement(m_reader);
+        place.line = xmlGetLineNo(xmlTextReaderCurrentNode(m_reader));
+        if (m_inEntry) {
+            place.entryName = m_entryName;
+        } else if (xmlChar* name = xmlTextReaderGetAttribute(m_reader, BAD_CAST "name")) {
+            place.entryName = str(name);
+            xmlFree(name);
+        }
+        throw ConversionError(describeValuePlace(place), place);
+    }
+
     void startEntry(EntryRow& entry) {
+        m_inEntry = false;
         entry.id = ++m_entryIds;
         for (const ColumnDesc& c : m_kind.entry.columns)
             if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
@@ -204,6 +233,8 @@ private:
             if (c.type == ColumnType::Boolean && c.attribute && !((seen >> c.slot) & 1u))
                 entry.ints.clear(c.slot);
         m_scratch.clear();
+        m_inEntry = true;
+        m_entryName = entry.texts[kNameSlot];
         if (m_progress)
             m_progress(m_kind.label, entry.texts[kNameSlot]);
     }
@@ -224,7 +255,16 @@ private:
     void readComment(EntryRow& entry, int childIndex) {
         const std::string_view text = value();
         if (holdsTransponder(text)) {
-            for (TransponderRow& scanned : scanInactiveComment(m_kind, text)) {
+            std::vector<TransponderRow> found;
+            try {
+                found = scanInactiveComment(m_kind, text);
+            } catch (const ConversionError& e) {
+                throw ConversionError(m_fileName + ", line " +
+                                      std::to_string(xmlGetLineNo(xmlTextReaderCurrentNode(m_reader))) +
+                                      ", " + entryNoun(m_kind.kind) + " " + m_entryName +
+                                      ", inactive transponder: " + e.what());
+            }
+            for (TransponderRow& scanned : found) {
                 TransponderRow& row = addTransponder(false);
                 const int32_t id = row.id;
                 const int activeSlot = m_kind.transponder.activeSlot;
@@ -263,16 +303,43 @@ private:
     const ProgressFn& m_progress;
     xmlTextReaderPtr m_reader = nullptr;
     std::vector<TransponderRow> m_scratch;
+    std::string m_fileName;
+    bool m_inEntry = false; // the entry's own attributes are read: transponders follow
+    std::string m_entryName;
 };
 
-}  // namespace
+} // namespace
+
+const char* entryNoun(Kind kind) {
+    switch (kind) {
+    case Kind::Satellite:
+        return "satellite";
+    case Kind::Cable:
+        return "cable network";
+    case Kind::Terrestrial:
+        return "terrestrial region";
+    case Kind::Atsc:
+        return "ATSC region";
+    }
+    return "entry";
+}
+
+std::string describeValuePlace(const ValuePlace& place) {
+    const char* problem = place.reason == ValuePlace::Reason::NotBoolean   ? "is not a valid boolean value"
+                          : place.reason == ValuePlace::Reason::OutOfRange ? "is out of range"
+                                                                           : "is not a whole number";
+    return place.file + ", line " + std::to_string(place.line) + ", " +
+           entryNoun(static_cast<Kind>(place.entryKind)) + " " + place.entryName + ", attribute " +
+           place.attribute + ": '" + place.value + "' " + problem;
+}
 
 std::vector<std::string> introLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         const size_t nl = text.find('\n', start);
-        std::string line(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        std::string line(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
@@ -287,10 +354,10 @@ std::vector<std::string> introLines(std::string_view text) {
     return lines;
 }
 
-ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds, int32_t& transIds,
-                           const ProgressFn& progress) {
+ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds,
+                           int32_t& transIds, const ProgressFn& progress) {
     Reader reader(kind, entryIds, transIds, progress);
     return reader.read(path);
 }
 
-}  // namespace velmora
+} // namespace velmora

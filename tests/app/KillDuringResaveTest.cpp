@@ -1,10 +1,12 @@
 // `velmora-tool resave` killed with SIGKILL at random moments while it writes a large file: the
 // target is afterwards either the old file or the complete new one, never a cut or mixed file.
-// A killed process cannot clean up after itself, so its temporary file may stay; it is a hidden
-// file (".satellites.xml.XXXXXX") that no file dialog lists and that does not end in ".xml", so it
-// is never taken for a tuning file, and it is checked for exactly that.
+// The temporary file has no name while it is written, so a kill leaves nothing behind; only a kill
+// in the moment between naming it and the rename can leave a hidden file (".velmora-…") that no
+// file dialog lists and that does not end in ".xml", and the next save of the same target removes
+// it. Both are checked.
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "base/SafeFile.h"
 
 #include <chrono>
 #include <csignal>
@@ -21,7 +23,8 @@ namespace {
 std::string largeSatellites() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n";
     for (int s = 0; s < 60; ++s) {
-        xml += "<sat name=\"S" + std::to_string(s) + "\" flags=\"1\" position=\"" + std::to_string(s * 10) + "\">\n";
+        xml += "<sat name=\"S" + std::to_string(s) + "\" flags=\"1\" position=\"" + std::to_string(s * 10) +
+               "\">\n";
         for (int t = 0; t < 1500; ++t)
             xml += "<transponder frequency=\"" + std::to_string(10700000 + t * 10) +
                    "\" symbol_rate=\"27500000\" polarization=\"" + std::to_string(t % 2) +
@@ -46,17 +49,22 @@ pid_t startResave(const std::string& in, const std::string& out) {
     return pid;
 }
 
-bool temporaryFileExists(const fs::path& folder) {
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(".out.xml.", 0) == 0)
+// Whether the process has a file of the folder open: the temporary file, named or not (an unnamed
+// one shows in /proc as "FOLDER/#INODE (deleted)").
+bool writesInto(pid_t pid, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const fs::path target = fs::read_symlink(e.path(), ec);
+        if (!ec && target.string().rfind(folder.string() + "/", 0) == 0)
             return true;
+    }
     return false;
 }
 
-// Waits for the process to start writing (its temporary file appears) or to end.
+// Waits for the process to start writing (its temporary file is open) or to end.
 bool waitForWriting(pid_t pid, const fs::path& folder) {
     for (;;) {
-        if (temporaryFileExists(folder))
+        if (writesInto(pid, folder))
             return true;
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid)
@@ -65,7 +73,7 @@ bool waitForWriting(pid_t pid, const fs::path& folder) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(KillDuringResave, TargetIsOldOrCompleteNeverCut) {
     TempDir dir;
@@ -94,22 +102,33 @@ TEST(KillDuringResave, TargetIsOldOrCompleteNeverCut) {
         std::ofstream(out, std::ios::binary | std::ios::trunc) << old;
         const pid_t pid = startResave(in, out);
         if (waitForWriting(pid, folder)) {
-            std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(window).count());
+            std::uniform_int_distribution<long> delay(
+                0, std::chrono::duration_cast<std::chrono::microseconds>(window).count());
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             killedWhileWriting += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         }
         const std::string now = readFile(out);
-        EXPECT_TRUE(now == old || withoutTimestamp(now) == complete) << "target has " << now.size() << " bytes";
+        EXPECT_TRUE(now == old || withoutTimestamp(now) == complete)
+            << "target has " << now.size() << " bytes";
         for (const auto& e : fs::directory_iterator(folder)) {
             const std::string name = e.path().filename().string();
             if (name == "out.xml")
                 continue;
-            EXPECT_TRUE(name.rfind(".out.xml.", 0) == 0 && name.substr(name.size() - 4) != ".xml") << name;
-            fs::remove(e.path());
+            EXPECT_TRUE(name.rfind(velmora::temporaryNamePrefix("out.xml"), 0) == 0 &&
+                        name.substr(name.size() - 4) != ".xml")
+                << name;
         }
     }
+    // A complete save removes whatever the killed ones left.
+    const pid_t last = startResave(in, out);
+    waitpid(last, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"out.xml"});
     // The kills must have hit the writing process, or the rounds showed nothing.
     EXPECT_GT(killedWhileWriting, 0);
 }

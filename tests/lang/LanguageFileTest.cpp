@@ -1,5 +1,9 @@
 #include "lang/LanguageFile.h"
+#include "TempDir.h"
 #include "lang/Catalogue.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -147,12 +151,32 @@ TEST_F(LanguageFileTest, ReadsTheEncodingTheFileDeclares) {
     EXPECT_EQ(file.lookup("Msg", "ErrExt"), "Grüße aus Latin-1");
 }
 
-TEST_F(LanguageFileTest, EntitiesAreNeitherExpandedNorFetched) {
+// A language file has no use for a document type declaration: one makes the whole file unusable,
+// so no entity of it is ever expanded or fetched.
+TEST_F(LanguageFileTest, DocumentTypeDeclarationRefusesTheFile) {
     Shown shown;
     LanguageFile file;
     file.Intro(kData + "/broken-languages-entity.xml", kLangEnglish, shown.sink());
-    EXPECT_TRUE(shown.texts.empty());
+    EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
+    EXPECT_FALSE(file.hasLanguage());
     EXPECT_EQ(file.lookup("Msg", "Inner"), std::nullopt);
-    EXPECT_EQ(file.lookup("Msg", "Outside"), std::nullopt);
-    EXPECT_EQ(file.lookup("Msg", "Plain"), "plain");
+    EXPECT_EQ(file.lookup("Msg", "Plain"), std::nullopt);
+}
+
+// Only a regular file within the size limit is read: a device that never ends and a pipe nobody
+// writes are refused at once.
+TEST_F(LanguageFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.xml").c_str(), 0600), 0);
+    std::filesystem::copy_file(kData + "/languages-lookup.xml", dir.file("big.xml"));
+    std::filesystem::resize_file(dir.file("big.xml"), kMaxLanguageFileBytes + 1);
+    for (const std::string& path :
+         {std::string("/dev/zero"), dir.file("fifo.xml"), dir.file("big.xml"), dir.path().string()}) {
+        SCOPED_TRACE(path);
+        Shown shown;
+        LanguageFile file;
+        file.Intro(path, kLangCzech, shown.sink());
+        EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
+        EXPECT_FALSE(file.hasLanguage());
+    }
 }

@@ -1,6 +1,8 @@
 #include "store/CodeTables.h"
+
 #include "ExplanationTexts.h"
 #include "store/Values.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -330,12 +332,30 @@ TEST(CodeTables, EachMissingParameterElementGivesOneMessageWithItsKind) {
     }
 }
 
+// Missing, broken and refused files: besides not-well-formed XML, a document type declaration,
+// anything but a regular file (a device that never ends, a pipe nobody writes) and a file above the
+// size limit.
 TEST(CodeTables, MissingOrBrokenFileReportsOnceAndLeavesEveryTableEmpty) {
     const TempDir dir;
+    ASSERT_EQ(mkfifo(dir.path("fifo.xml").c_str(), 0600), 0);
+    const std::string big = dir.write("big.xml", "");
+    fs::copy_file(testData("explanation-only-satellites.xml"), big, fs::copy_options::overwrite_existing);
+    fs::resize_file(big, kMaxExplanationBytes + 1);
     const std::string paths[] = {
         dir.path("Explanation.xml"), // not there
-        testData("broken-explanation.xml"), dir.write("empty.xml", ""),
+        testData("broken-explanation.xml"),
+        dir.write("empty.xml", ""),
         dir.path(""), // a folder
+        dir.write(
+            "doctype.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Explanation [<!ENTITY n \"FEC\">]>\n" +
+                               [] {
+                                   std::ifstream in(testData("explanation-only-satellites.xml"));
+                                   std::string all((std::istreambuf_iterator<char>(in)), {});
+                                   return all.substr(all.find("?>") + 2);
+                               }()),
+        "/dev/zero",
+        dir.path("fifo.xml"),
+        big,
     };
     for (const std::string& path : paths) {
         CodeTables tables;

@@ -7,6 +7,8 @@
 #include "base/Errors.h"
 #include "store/TDM.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -19,10 +21,16 @@ const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 // What a referenced local file holds: a transponder, so that any expansion of it would show as
 // an extra row, and a marker that must never appear in any output.
 const std::string kSecretMarker = "VELMORA-SECRET-3f9c";
-const std::string kSecret = "<transponder frequency=\"424242\" symbol_rate=\"1\" polarization=\"0\" fec_inner=\"0\" "
-                            "system=\"0\" modulation=\"0\"/><!-- " + kSecretMarker + " -->";
+const std::string kSecret =
+    "<transponder frequency=\"424242\" symbol_rate=\"1\" polarization=\"0\" fec_inner=\"0\" "
+    "system=\"0\" modulation=\"0\"/><!-- " +
+    kSecretMarker + " -->";
 
-std::string satellites(const std::string& body) { return "<satellites>" + body + "</satellites>\n"; }
+const char* const kDoctype = "holds a document type declaration";
+
+std::string satellites(const std::string& body) {
+    return "<satellites>" + body + "</satellites>\n";
+}
 
 std::string laughs() {
     std::string dtd = "<!DOCTYPE satellites [<!ENTITY l0 \"ha\">";
@@ -44,7 +52,16 @@ struct Case {
     const char* toolError;
     int entries = 0;
     int transponders = 0;
+    // A target that is not a plain file with the bytes: the path to read instead.
+    std::function<std::string(const TempDir&)> path = nullptr;
 };
+
+std::string utf32(const std::string& text) {
+    std::string s("\xFF\xFE\0\0", 4);
+    for (char c : text)
+        s += std::string{c, '\0', '\0', '\0'};
+    return s;
+}
 
 std::vector<Case> cases() {
     return {
@@ -58,44 +75,68 @@ std::vector<Case> cases() {
          },
          "is not well-formed XML", "The file being opened is not of type xml."},
         {"cut off inside a tag",
-         [](const TempDir&) { return kDecl + "<satellites><sat name=\"A\" position=\"1\"><transponder frequency=\"1"; },
+         [](const TempDir&) {
+             return kDecl + "<satellites><sat name=\"A\" position=\"1\"><transponder frequency=\"1";
+         },
          "is not well-formed XML", "is not well-formed XML"},
+        // Any document type declaration is refused before libxml2 reads a byte of it: no entity
+        // can be declared, expanded or fetched.
         {"entity expansion bomb in an attribute",
          [](const TempDir&) { return kDecl + laughs() + satellites("<sat name=\"&l9;\" position=\"1\"/>"); },
-         "entity reference loop", "The file being opened is not of type xml. (Detected an entity reference loop)"},
+         kDoctype, kDoctype},
         {"entity expansion bomb in text",
-         [](const TempDir&) { return kDecl + laughs() + satellites("<sat name=\"A\" position=\"1\">&l9;</sat>"); },
-         "entity reference loop", "entity reference loop"},
+         [](const TempDir&) {
+             return kDecl + laughs() + satellites("<sat name=\"A\" position=\"1\">&l9;</sat>");
+         },
+         kDoctype, kDoctype},
+        {"quadratic blow-up: a 10 KB entity referenced 1100 times in a name",
+         [](const TempDir&) {
+             std::string name;
+             for (int i = 0; i < 1100; ++i)
+                 name += "&big;";
+             return kDecl + "<!DOCTYPE satellites [<!ENTITY big \"" + std::string(10240, 'x') + "\">]>" +
+                    satellites("<sat name=\"" + name + "\" position=\"1\"/>");
+         },
+         kDoctype, kDoctype},
+        {"internal entity as an attribute value",
+         [](const TempDir&) {
+             return kDecl + "<!DOCTYPE satellites [<!ENTITY f \"11000000\">]>" +
+                    satellites("<sat name=\"A\" position=\"1\"><transponder frequency=\"&f;\"/></sat>");
+         },
+         kDoctype, kDoctype},
         {"external entity to a local file",
          [](const TempDir& dir) {
-             return kDecl + "<!DOCTYPE satellites [<!ENTITY x SYSTEM \"file://" + dir.file("secret.txt") + "\">]>" +
-                    satellites("<sat name=\"A\" position=\"1\">&x;</sat>");
+             return kDecl + "<!DOCTYPE satellites [<!ENTITY x SYSTEM \"file://" + dir.file("secret.txt") +
+                    "\">]>" + satellites("<sat name=\"A\" position=\"1\">&x;</sat>");
          },
-         "", "", 1, 0},
+         kDoctype, kDoctype},
         {"external entity to a pipe nobody writes (opening it would block)",
          [](const TempDir& dir) {
              return kDecl + "<!DOCTYPE satellites [<!ENTITY x SYSTEM \"" + dir.file("fifo") + "\">]>" +
                     satellites("<sat name=\"A\" position=\"1\">&x;</sat>");
          },
-         "", "", 1, 0},
+         kDoctype, kDoctype},
         {"external parameter entity and external DTD",
          [](const TempDir& dir) {
-             return kDecl + "<!DOCTYPE satellites SYSTEM \"" + dir.file("fifo") + "\" [<!ENTITY % p SYSTEM \"" +
-                    dir.file("secret.txt") + "\"> %p;]>" + satellites("<sat name=\"A\" position=\"1\"/>");
+             return kDecl + "<!DOCTYPE satellites SYSTEM \"" + dir.file("fifo") +
+                    "\" [<!ENTITY % p SYSTEM \"" + dir.file("secret.txt") + "\"> %p;]>" +
+                    satellites("<sat name=\"A\" position=\"1\"/>");
          },
-         "", "", 1, 0},
+         kDoctype, kDoctype},
         {"external entity in an attribute",
          [](const TempDir& dir) {
              return kDecl + "<!DOCTYPE satellites [<!ENTITY x SYSTEM \"" + dir.file("secret.txt") + "\">]>" +
                     satellites("<sat name=\"&x;\" position=\"1\"/>");
          },
-         "external", "external"},
+         kDoctype, kDoctype},
         {"internal DTD with a default attribute",
          [](const TempDir&) {
-             return kDecl + "<!DOCTYPE satellites [<!ELEMENT satellites ANY><!ATTLIST sat position CDATA \"x\">]>" +
-                    satellites("<sat name=\"A\" position=\"7\"><transponder frequency=\"1\"/></sat><sat name=\"B\"/>");
+             return kDecl +
+                    "<!DOCTYPE satellites [<!ELEMENT satellites ANY><!ATTLIST sat position CDATA \"x\">]>" +
+                    satellites("<sat name=\"A\" position=\"7\"><transponder frequency=\"1\"/></sat><sat "
+                               "name=\"B\"/>");
          },
-         "", "", 2, 1},
+         kDoctype, kDoctype},
         {"10 000 nested elements",
          [](const TempDir&) {
              std::string s = kDecl + "<satellites><sat name=\"A\" position=\"1\">";
@@ -108,12 +149,14 @@ std::vector<Case> cases() {
          "Excessive depth", "Excessive depth"},
         {"50 MB attribute value",
          [](const TempDir&) {
-             return kDecl + "<satellites><sat name=\"" + std::string(50u << 20, 'A') + "\" position=\"1\"/></satellites>";
+             return kDecl + "<satellites><sat name=\"" + std::string(50u << 20, 'A') +
+                    "\" position=\"1\"/></satellites>";
          },
          "is not well-formed XML", "is not well-formed XML"},
         {"encoding name nobody knows",
          [](const TempDir&) {
-             return "<?xml version=\"1.0\" encoding=\"x-velmora-unknown\"?>\n" + satellites("<sat name=\"A\"/>");
+             return "<?xml version=\"1.0\" encoding=\"x-velmora-unknown\"?>\n" +
+                    satellites("<sat name=\"A\"/>");
          },
          "Unsupported encoding x-velmora-unknown", "Unsupported encoding x-velmora-unknown"},
         {"UTF-8 that is not valid",
@@ -136,10 +179,32 @@ std::vector<Case> cases() {
          },
          "starts with a UTF-16LE byte-order mark but declares the encoding UTF-8",
          "starts with a UTF-16LE byte-order mark but declares the encoding UTF-8"},
+        {"empty file", [](const TempDir&) { return std::string(); }, "is empty", "is empty"},
+        {"nothing but blanks", [](const TempDir&) { return std::string(" \r\n\t\n"); }, "is empty",
+         "is empty"},
+        {"UTF-32 with a byte-order mark",
+         [](const TempDir&) {
+             return utf32("<?xml version=\"1.0\" encoding=\"UTF-32\"?>\n" + satellites(""));
+         },
+         "UTF-32", "UTF-32"},
+        {"a folder", [](const TempDir&) { return std::string(); }, "is a folder", "is a folder", 0, 0,
+         [](const TempDir& dir) { return dir.file("folder"); }},
+        {"a pipe nobody writes (reading it would block)", [](const TempDir&) { return std::string(); },
+         "not a regular file", "not a regular file", 0, 0,
+         [](const TempDir& dir) { return dir.file("fifo"); }},
+        {"a device that never ends", [](const TempDir&) { return std::string(); }, "not a regular file",
+         "not a regular file", 0, 0, [](const TempDir&) { return std::string("/dev/zero"); }},
+        {"namespace declarations and prefixed attributes on entries and transponders",
+         [](const TempDir&) {
+             return kDecl + satellites("<sat xmlns:v=\"urn:v\" v:note=\"n\" name=\"A\" position=\"1\">"
+                                       "<transponder frequency=\"5\" v:seen=\"1\"/></sat>");
+         },
+         "", "", 1, 1},
         {"UTF-8 mark, declared utf-8 (agrees)",
          [](const TempDir&) {
              return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" +
-                    satellites("<sat name=\"K\xC3\xB6ln\" position=\"1\"><transponder frequency=\"5\"/></sat>");
+                    satellites(
+                        "<sat name=\"K\xC3\xB6ln\" position=\"1\"><transponder frequency=\"5\"/></sat>");
          },
          "", "", 1, 1},
     };
@@ -165,15 +230,16 @@ std::string readInChild(const std::string& path) {
 
 constexpr long kMemoryCeilingKb = 768 * 1024;
 
-}  // namespace
+} // namespace
 
 TEST(HostileInput, ClearErrorOrCorrectResultWithinBounds) {
     TempDir dir;
     dir.write("secret.txt", kSecret);
     ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder"));
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.write("hostile.xml", c.bytes(dir));
+        const std::string path = c.path ? c.path(dir) : dir.write("hostile.xml", c.bytes(dir));
 
         const ChildOutcome read = runInChild([&] { return readInChild(path); });
         ASSERT_TRUE(read.exited && read.code == 0) << read.describe();
@@ -192,6 +258,8 @@ TEST(HostileInput, ClearErrorOrCorrectResultWithinBounds) {
             EXPECT_EQ(tool.code, 1) << tool.describe();
             EXPECT_EQ(tool.out, "");
             EXPECT_NE(tool.err.find(c.toolError), std::string::npos) << tool.err;
+            // One message of ours, no line of libxml2's own.
+            EXPECT_EQ(std::count(tool.err.begin(), tool.err.end(), '\n'), 1) << tool.err;
         } else {
             const std::string counts = "entries: " + std::to_string(c.entries) +
                                        "\ntransponders: " + std::to_string(c.transponders) + "\n";
@@ -201,4 +269,22 @@ TEST(HostileInput, ClearErrorOrCorrectResultWithinBounds) {
             EXPECT_NE(tool.out.find(counts), std::string::npos) << tool.out;
         }
     }
+}
+
+// A file the program accepts and saves must read again: namespace declarations are kept with the
+// prefixed attributes that need them.
+TEST(HostileInput, WhatASaveWritesReadsBack) {
+    TempDir dir;
+    const std::string in = dir.write(
+        "in.xml", kDecl + satellites("<sat xmlns:v=\"urn:v\" v:note=\"n\" name=\"A\" position=\"1\">"
+                                     "<transponder xmlns:w=\"urn:w\" w:seen=\"1\" frequency=\"5\"/></sat>"));
+    const std::string out = dir.file("out.xml");
+    const ChildOutcome resave = runProgram({VELMORA_TOOL, "resave", in, out});
+    ASSERT_TRUE(resave.exited && resave.code == 0) << resave.describe();
+    const std::string written = readFile(out);
+    EXPECT_NE(written.find("xmlns:v=\"urn:v\" v:note=\"n\""), std::string::npos) << written;
+    EXPECT_NE(written.find("xmlns:w=\"urn:w\" w:seen=\"1\""), std::string::npos) << written;
+    const ChildOutcome info = runProgram({VELMORA_TOOL, "info", out});
+    ASSERT_TRUE(info.exited && info.code == 0) << info.describe();
+    EXPECT_NE(info.out.find("entries: 1\ntransponders: 1\n"), std::string::npos) << info.out;
 }

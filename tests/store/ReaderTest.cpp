@@ -146,16 +146,18 @@ TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
     EXPECT_TRUE(dm.isConnected());
 }
 
+// The message names the file, the line, the entry and the attribute, and says whether the value is
+// no number at all or one beyond 32 bits.
 TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
     struct Case { Kind kind; std::string xml; std::string message; };
     const Case cases[] = {
-        {Kind::Satellite, satFile(R"(<sat name="S" position="19.2E"/>)"), "'19.2E' is not a valid integer value"},
+        {Kind::Satellite, satFile(R"(<sat name="S" position="19.2E"/>)"), "in.xml, line 3, satellite S, attribute position: '19.2E' is not a whole number"},
         {Kind::Satellite, satFile(R"(<sat name="S"><transponder frequency="4294967396"/></sat>)"),
-         "'4294967396' is not a valid integer value"},
+         "in.xml, line 3, satellite S, attribute frequency: '4294967396' is out of range"},
         {Kind::Satellite, satFile(R"(<sat name="S"><!-- <transponder frequency="12x"/> --></sat>)"),
-         "'12x' is not a valid integer value"},
+         "in.xml, line 3, satellite S, inactive transponder: '12x' is not a valid integer value"},
         {Kind::Cable, kDecl + R"(<cables><cable name="c" satfeed="maybe"/></cables>)",
-         "'maybe' is not a valid boolean value"},
+         "in.xml, line 2, cable network c, attribute satfeed: 'maybe' is not a valid boolean value"},
     };
     for (const Case& c : cases) {
         TempDir dir;

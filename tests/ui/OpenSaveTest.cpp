@@ -1,12 +1,12 @@
 #include "EditorFixture.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QDir>
@@ -179,7 +179,10 @@ private slots:
         QTest::newRow("not well-formed further down")
             << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
         QTest::newRow("frequency not a number")
-            << "broken-satellites-frequency.xml" << QString("'10.719 GHz' is not a valid integer value");
+            << "broken-satellites-frequency.xml"
+            << QString(
+                   "broken-satellites-frequency.xml, line 10, satellite 13.0E Hot Bird, attribute frequency: "
+                   "'10.719 GHz' is not a whole number.");
     }
 
     void aFileThatFailsPartWayChangesNothing() {
@@ -280,7 +283,7 @@ private slots:
         QTest::addColumn<bool>("archive");
         QTest::addColumn<QString>("message");
         QTest::newRow("only text files") << true << msg(Msg::msgErrNoXml);
-        QTest::newRow("not an archive") << false << QString("Cannot open the archive");
+        QTest::newRow("not an archive") << false << msg(Msg::msgErrZip);
     }
 
     void archivesWithoutXmlOrUnreadable() {

@@ -1,12 +1,14 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
 
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
-#include "receiver/ConnectionSettings.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -14,11 +16,9 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,7 +36,6 @@
 
 namespace velmora {
 namespace {
-
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
@@ -373,7 +372,7 @@ void TFMain::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+bool TFMain::offerToSaveChanges() {
     for (Kind kind : kAllKinds) {
         if (!isChanged(kind))
             continue;
@@ -381,13 +380,18 @@ void TFMain::closeEvent(QCloseEvent* event) {
         if (!m_ui.question(fromStd(text(question[kindIndex(kind)]))))
             continue;
         setCurrentKind(kind);
-        // A save that failed keeps the window, its data and the marker: closing now would lose them.
-        if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed) {
-            event->ignore();
-            return;
-        }
+        if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed)
+            return false;
     }
-    event->accept();
+    return true;
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    // A save that failed keeps the window, its data and the marker: closing now would lose them.
+    if (offerToSaveChanges())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TFMain::dragEnterEvent(QDragEnterEvent* event) {

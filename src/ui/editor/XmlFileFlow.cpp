@@ -1,28 +1,28 @@
 #include "ui/editor/XmlFileFlow.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/KindDetect.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 #include <filesystem>
 #include <memory>
 
 namespace velmora {
 namespace {
-
 
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {
@@ -39,6 +39,37 @@ ProgressFn statusProgress(PanelStatusBar* status) {
         status->setText(1, fromStd(entryName));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+}
+
+// The message for a file the readers refuse; the cases the user can act on have their own.
+QString refusalText(XmlSyntaxError::Problem problem) {
+    using P = XmlSyntaxError::Problem;
+    switch (problem) {
+    case P::Empty:
+        return msg(Msg::msgErrEmptyFile);
+    case P::Folder:
+        return msg(Msg::msgErrFolder);
+    case P::NotRegular:
+        return msg(Msg::msgErrNotRegular);
+    case P::Utf32:
+        return msg(Msg::msgErrUtf32);
+    case P::DocumentType:
+        return msg(Msg::msgErrDoctype);
+    default:
+        return msg(Msg::msgErrNoXml);
+    }
+}
+
+// A value that failed to convert, with its file, line, entry and attribute, in the user's language.
+QString placeText(const ValuePlace& place) {
+    const Msg nouns[] = {Msg::msgEntryAtsc, Msg::msgEntryCable, Msg::msgEntrySat, Msg::msgEntryTerr};
+    const Msg reason = place.reason == ValuePlace::Reason::NotBoolean   ? Msg::msgErrBoolean
+                       : place.reason == ValuePlace::Reason::OutOfRange ? Msg::msgErrRange
+                                                                        : Msg::msgErrNumber;
+    const int kind = place.entryKind >= 1 && place.entryKind <= 4 ? place.entryKind - 1 : 2;
+    const std::string entry = text(nouns[kind]) + " " + place.entryName;
+    return fromStd(
+        formatText(reason, {place.file, std::to_string(place.line), entry, place.attribute, place.value}));
 }
 
 Msg exitQuestion(Kind kind) {
@@ -72,66 +103,105 @@ void XmlFileFlow::TestZipFile(const QString& path) {
     std::unique_ptr<ZipArchive> zip;
     try {
         zip = std::make_unique<ZipArchive>(path.toStdString());
-    } catch (const VelmoraError& e) {
+    } catch (const VelmoraError&) {
         // An archive that cannot be opened is reported as such, and that is all.
-        ui.error(QString::fromUtf8(e.what()));
+        ui.error(msg(Msg::msgErrZip) + u'\n' + path);
         return;
     }
+    // Every entry gets its turn, whatever happened to the ones before it; what failed is told in
+    // one message at the end instead of a box per entry, and the settings are written once.
+    QStringList failed;
     int xmlEntries = 0;
-    try {
-        for (size_t i = 0; i < zip->entryCount(); ++i) {
-            const std::string name = zip->entryName(i);
-            if (extensionOf(fromStd(name)) != QLatin1String(".xml") || name.back() == '/')
-                continue;
-            ++xmlEntries;
+    bool loadedAny = false;
+    const size_t count = zip->entryCount();
+    for (size_t i = 0; i < count; ++i) {
+        std::string name;
+        try {
+            name = zip->entryName(i);
+        } catch (const VelmoraError& e) {
+            failed << QStringLiteral("#%1: %2").arg(i + 1).arg(QString::fromUtf8(e.what()));
+            continue;
+        }
+        if (name.empty() || extensionOf(fromStd(name)) != QLatin1String(".xml") || name.back() == '/')
+            continue;
+        ++xmlEntries;
+        m_window.mainStatus()->setText(0, QStringLiteral("%1 / %2").arg(i + 1).arg(count));
+        m_window.mainStatus()->setText(1, fromStd(name));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QString reason;
+        try {
             // Each entry gets a fresh folder of its own under its bare file name: no entry name
-            // can reach outside that folder or replace a file that is already there.
+            // can reach outside that folder or replace a file that is already there. The folder
+            // goes as soon as the entry is read.
             PrivateTempFolder folder;
             const std::string target =
                 (std::filesystem::path(folder.path()) / ZipArchive::lastPathComponent(name)).string();
             zip->extract(i, target);
-            TestXmlFile(fromStd(target));
+            loadedAny |= openXmlFile(fromStd(target), [&](const QString& text) { reason = text; });
+        } catch (const VelmoraError& e) {
+            reason = QString::fromUtf8(e.what());
         }
-    } catch (const VelmoraError& e) {
-        ui.error(QString::fromUtf8(e.what()));
+        if (!reason.isEmpty())
+            failed << fromStd(name) + QStringLiteral(": ") + reason;
     }
+    if (loadedAny)
+        rememberTextCode();
     if (xmlEntries == 0)
         ui.error(msg(Msg::msgErrNoXml));
-}
-
-void XmlFileFlow::TestXmlFile(const QString& path) {
-    TDM& dm = m_window.dataStore();
-    Interaction& ui = m_window.interaction();
-    {
-        Interaction::Wait wait(ui);
-        if (LoadXmlFile(path)) {
-            const Kind kind = dm.currentKind();
-            KindPages& pages = m_window.kindPages(kind);
-            m_window.showEntryPage(kind);
-            pages.path = path;
-            m_window.showFileState(kind, msg(Msg::sbMainOpenFile) + path);
-            pages.entryGrid()->setFocus();
-            try {
-                Settings(m_window.programFolder().settingsPath())
-                    .writeString(ini::kGlobal, ini::kTextCode, dm.TextCode);
-            } catch (const VelmoraError& e) {
-                ui.error(QString::fromUtf8(e.what()));
-            }
-        }
+    if (!failed.isEmpty()) {
+        // A list of thousands would not fit on any screen: the first ones and how many more.
+        constexpr qsizetype kShown = 20;
+        QString text = msg(Msg::msgErrZipEntries);
+        for (qsizetype i = 0; i < failed.size() && i < kShown; ++i)
+            text += u'\n' + failed.at(i);
+        if (failed.size() > kShown)
+            text += QStringLiteral("\n… (+%1)").arg(failed.size() - kShown);
+        ui.error(text);
     }
     m_window.updateFormatPanel();
 }
 
-bool XmlFileFlow::LoadXmlFile(const QString& path) {
+void XmlFileFlow::TestXmlFile(const QString& path) {
+    if (openXmlFile(path, [this](const QString& text) { m_window.interaction().error(text); }))
+        rememberTextCode();
+    m_window.updateFormatPanel();
+}
+
+bool XmlFileFlow::openXmlFile(const QString& path, const std::function<void(const QString&)>& report) {
+    TDM& dm = m_window.dataStore();
+    Interaction::Wait wait(m_window.interaction());
+    if (!LoadXmlFile(path, report))
+        return false;
+    const Kind kind = dm.currentKind();
+    KindPages& pages = m_window.kindPages(kind);
+    m_window.showEntryPage(kind);
+    pages.path = path;
+    m_window.showFileState(kind, msg(Msg::sbMainOpenFile) + path);
+    pages.entryGrid()->setFocus();
+    return true;
+}
+
+void XmlFileFlow::rememberTextCode() {
+    try {
+        Settings(m_window.programFolder().settingsPath())
+            .writeString(ini::kGlobal, ini::kTextCode, m_window.dataStore().TextCode);
+    } catch (const VelmoraError& e) {
+        m_window.interaction().error(QString::fromUtf8(e.what()));
+    }
+}
+
+bool XmlFileFlow::LoadXmlFile(const QString& path, const std::function<void(const QString&)>& reportTo) {
     TDM& dm = m_window.dataStore();
     Interaction& ui = m_window.interaction();
+    const std::function<void(const QString&)> report =
+        reportTo ? reportTo : [&ui](const QString& text) { ui.error(text); };
     const Detection found = detectKind(path.toStdString());
     if (found.status == Detection::NotXml) {
-        ui.error(msg(Msg::msgErrNoXml));
+        report(refusalText(found.problem));
         return false;
     }
     if (found.status == Detection::UnknownRoot) {
-        ui.error(QString::fromUtf8(kUnknownRootText));
+        report(QString::fromUtf8(kUnknownRootText));
         return false;
     }
     const Kind kind = found.kind;
@@ -150,13 +220,17 @@ bool XmlFileFlow::LoadXmlFile(const QString& path) {
     const ProgressFn progress = statusProgress(m_window.mainStatus());
     try {
         dm.load(kind, path.toStdString(), progress);
-    } catch (const XmlSyntaxError&) {
+    } catch (const XmlSyntaxError& e) {
         m_window.setCurrentKind(previousKind);
-        ui.error(msg(Msg::msgErrNoXml));
+        report(refusalText(e.problem()));
+        return false;
+    } catch (const ConversionError& e) {
+        m_window.setCurrentKind(previousKind);
+        report(e.placed() ? placeText(e.place()) : QString::fromUtf8(e.what()));
         return false;
     } catch (const VelmoraError& e) {
         m_window.setCurrentKind(previousKind);
-        ui.error(QString::fromUtf8(e.what()));
+        report(QString::fromUtf8(e.what()));
         return false;
     }
     m_window.kindPages(kind).loadIntroFromStore();

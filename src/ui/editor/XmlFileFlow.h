@@ -3,6 +3,7 @@
 #include "store/Kind.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -31,8 +32,9 @@ public:
     // Loads one tuning file and shows its kind's page.
     void TestXmlFile(const QString& path);
     // Finds the kind from the root element, offers to save unsaved data of that kind, reads the
-    // file. True when the kind's tables now hold the file. A failure changes nothing.
-    bool LoadXmlFile(const QString& path);
+    // file. True when the kind's tables now hold the file. A failure changes nothing; its message
+    // goes to report, or to an error box when there is none.
+    bool LoadXmlFile(const QString& path, const std::function<void(const QString&)>& report = {});
 
     // Saves the current kind (TypeXml) to a file the user names.
     SaveOutcome actXmlSave();
@@ -42,6 +44,11 @@ public:
     void writeKindFile(Kind kind, const std::string& path);
 
 private:
+    // LoadXmlFile and, when it loaded, the kind's page shows the file.
+    bool openXmlFile(const QString& path, const std::function<void(const QString&)>& report);
+    // The encoding of the file loaded last goes to the settings file.
+    void rememberTextCode();
+
     TFMain& m_window;
 };
 
