@@ -1,5 +1,6 @@
 // velmora: the editor window.
 #include "base/ProgramFolder.h"
+#include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/EndRequests.h"
@@ -24,8 +25,10 @@ int main(int argc, char* argv[]) {
     TDM dm;
     startDataStore(dm, folder, ui);
 
+    Document document(dm);
+
     KeychainSecretStore secrets;
-    TFMain window(dm, folder, ui, secrets);
+    TFMain window(document, folder, ui, secrets);
     ui.setParentWindow(&window);
     // SIGTERM, SIGINT, SIGHUP and the desktop's log-out go the way closing the window goes; the
     // window owns the handler.

@@ -1,0 +1,273 @@
+#include "document/FileChain.h"
+
+#include "base/Errors.h"
+#include "base/PrivateTempFolder.h"
+#include "base/Settings.h"
+#include "base/ZipArchive.h"
+#include "document/Document.h"
+#include "document/FilePrompts.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+// The extension as the open chain compares it: from the file name's last dot, dot included.
+std::string extensionOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+Msg unsavedQuestion(Kind kind) {
+    const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
+    return questions[kindIndex(kind)];
+}
+
+// The message for a file the readers refuse; the cases the user can act on have their own.
+std::string refusalText(XmlSyntaxError::Problem problem) {
+    using P = XmlSyntaxError::Problem;
+    switch (problem) {
+    case P::Empty:
+        return text(Msg::msgErrEmptyFile);
+    case P::Folder:
+        return text(Msg::msgErrFolder);
+    case P::NotRegular:
+        return text(Msg::msgErrNotRegular);
+    case P::Utf32:
+        return text(Msg::msgErrUtf32);
+    case P::DocumentType:
+        return text(Msg::msgErrDoctype);
+    default:
+        return text(Msg::msgErrNoXml);
+    }
+}
+
+// A value that failed to convert, with its file, line, entry and attribute, in the user's language.
+std::string placeText(const ValuePlace& place) {
+    const Msg nouns[] = {Msg::msgEntryAtsc, Msg::msgEntryCable, Msg::msgEntrySat, Msg::msgEntryTerr};
+    const Msg reason = place.reason == ValuePlace::Reason::NotBoolean   ? Msg::msgErrBoolean
+                       : place.reason == ValuePlace::Reason::OutOfRange ? Msg::msgErrRange
+                                                                        : Msg::msgErrNumber;
+    const int kind = place.entryKind >= 1 && place.entryKind <= 4 ? place.entryKind - 1 : 2;
+    const std::string entry = text(nouns[kind]) + " " + place.entryName;
+    return formatText(reason, {place.file, std::to_string(place.line), entry, place.attribute, place.value});
+}
+
+class WaitGuard {
+public:
+    explicit WaitGuard(FilePrompts& prompts) : m_prompts(prompts) { m_prompts.beginWait(); }
+    ~WaitGuard() { m_prompts.endWait(); }
+    WaitGuard(const WaitGuard&) = delete;
+    WaitGuard& operator=(const WaitGuard&) = delete;
+
+private:
+    FilePrompts& m_prompts;
+};
+
+ProgressFn progressOf(FilePrompts& prompts) {
+    return [&prompts](const std::string& label, const std::string& entryName) {
+        prompts.progress(label, entryName);
+    };
+}
+
+} // namespace
+
+FileChain::FileChain(Document& document, std::string settingsFile)
+    : m_document(document), m_settingsFile(std::move(settingsFile)) {}
+
+std::vector<Kind> FileChain::open(const std::string& path, FilePrompts& prompts) {
+    const std::string ext = extensionOf(path);
+    if (ext == ".xml") {
+        if (const std::optional<Kind> kind = openXml(path, prompts))
+            return {*kind};
+        return {};
+    }
+    if (ext == ".zip")
+        return openArchive(path, prompts);
+    prompts.error(text(Msg::msgErrExt));
+    return {};
+}
+
+std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& prompts) {
+    std::vector<Kind> opened;
+    std::unique_ptr<ZipArchive> zip;
+    try {
+        zip = std::make_unique<ZipArchive>(path);
+    } catch (const VelmoraError&) {
+        // An archive that cannot be opened is reported as such, and that is all.
+        prompts.error(text(Msg::msgErrZip) + "\n" + path);
+        return opened;
+    }
+    // Every entry gets its turn, whatever happened to the ones before it; what failed is told in one
+    // message at the end instead of a box per entry, and the settings are written once.
+    std::vector<std::string> failed;
+    int xmlEntries = 0;
+    const size_t count = zip->entryCount();
+    for (size_t i = 0; i < count; ++i) {
+        std::string name;
+        try {
+            name = zip->entryName(i);
+        } catch (const VelmoraError& e) {
+            failed.push_back("#" + std::to_string(i + 1) + ": " + e.what());
+            continue;
+        }
+        if (name.empty() || extensionOf(name) != ".xml" || name.back() == '/')
+            continue;
+        ++xmlEntries;
+        prompts.progress(std::to_string(i + 1) + " / " + std::to_string(count), name);
+        std::string reason;
+        try {
+            // Each entry gets a fresh folder of its own under its bare file name: no entry name can
+            // reach outside that folder or replace a file that is already there. The folder goes as
+            // soon as the entry is read.
+            PrivateTempFolder folder;
+            const std::string target =
+                (std::filesystem::path(folder.path()) / ZipArchive::lastPathComponent(name)).string();
+            zip->extract(i, target);
+            m_refusals = &reason;
+            const std::optional<Kind> kind = openXml(target, path, name, prompts);
+            m_refusals = nullptr;
+            if (kind)
+                opened.push_back(*kind);
+        } catch (const VelmoraError& e) {
+            m_refusals = nullptr;
+            reason = e.what();
+        }
+        if (!reason.empty())
+            failed.push_back(name + ": " + reason);
+    }
+    if (!opened.empty())
+        rememberEncoding(prompts);
+    if (xmlEntries == 0)
+        prompts.error(text(Msg::msgErrNoXml));
+    if (!failed.empty()) {
+        // A list of thousands would fit on no screen: the first ones, and how many more.
+        constexpr size_t kShown = 20;
+        std::string message = text(Msg::msgErrZipEntries);
+        for (size_t i = 0; i < failed.size() && i < kShown; ++i)
+            message += "\n" + failed[i];
+        if (failed.size() > kShown)
+            message += "\n… (+" + std::to_string(failed.size() - kShown) + ")";
+        prompts.error(message);
+    }
+    return opened;
+}
+
+std::optional<Kind> FileChain::openXml(const std::string& path, FilePrompts& prompts) {
+    const std::optional<Kind> kind = openXml(path, {}, {}, prompts);
+    if (kind)
+        rememberEncoding(prompts);
+    return kind;
+}
+
+std::optional<Kind> FileChain::openXml(const std::string& path, const std::string& archive,
+                                       const std::string& entry, FilePrompts& prompts) {
+    WaitGuard wait(prompts);
+    const std::optional<Kind> kind = load(path, prompts);
+    if (!kind)
+        return kind;
+    prompts.opened(*kind);
+    if (archive.empty())
+        m_document.fileOpened(*kind, path);
+    else
+        m_document.fileOpenedFromArchive(*kind, path, archive, entry);
+    return kind;
+}
+
+// The next start begins with the encoding of the file opened last.
+void FileChain::rememberEncoding(FilePrompts& prompts) {
+    try {
+        Settings(m_settingsFile).writeString(ini::kGlobal, ini::kTextCode, m_document.encoding());
+    } catch (const VelmoraError& e) {
+        prompts.error(e.what());
+    }
+}
+
+void FileChain::refuse(const std::string& message, FilePrompts& prompts) {
+    if (m_refusals)
+        *m_refusals = message;
+    else
+        prompts.error(message);
+}
+
+std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
+    const Detection found = detectKind(path);
+    if (found.status == Detection::NotXml) {
+        refuse(refusalText(found.problem), prompts);
+        return std::nullopt;
+    }
+    if (found.status == Detection::UnknownRoot) {
+        refuse(kUnknownRootText, prompts);
+        return std::nullopt;
+    }
+    const Kind kind = found.kind;
+    const Kind previousKind = m_document.currentKind();
+    m_document.setCurrentKind(kind);
+    if (m_document.isChanged(kind) && prompts.question(text(unsavedQuestion(kind)))) {
+        // The unsaved data is replaced only when it was saved or the user let it go; a save that
+        // failed keeps it.
+        if (saveCurrent(prompts) == SaveOutcome::Failed) {
+            m_document.setCurrentKind(previousKind);
+            return std::nullopt;
+        }
+    }
+    // The reader changes nothing unless it reads the whole file, and the views follow only then: a
+    // file that fails part-way leaves the kind as it was.
+    try {
+        m_document.tables().load(kind, path, progressOf(prompts));
+    } catch (const XmlSyntaxError& e) {
+        m_document.setCurrentKind(previousKind);
+        refuse(refusalText(e.problem()), prompts);
+        return std::nullopt;
+    } catch (const ConversionError& e) {
+        m_document.setCurrentKind(previousKind);
+        refuse(e.placed() ? placeText(e.place()) : std::string(e.what()), prompts);
+        return std::nullopt;
+    } catch (const VelmoraError& e) {
+        m_document.setCurrentKind(previousKind);
+        refuse(e.what(), prompts);
+        return std::nullopt;
+    }
+    m_document.notify(Document::Change::Loaded, kind);
+    m_document.notify(Document::Change::Encoding, kind);
+    return kind;
+}
+
+FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
+    const Kind kind = m_document.currentKind();
+    if (m_document.tables().data(kind).entries.empty()) {
+        prompts.information(text(Msg::msgDBEmptySt));
+        return SaveOutcome::Empty;
+    }
+    const std::string path = prompts.saveTarget(kind);
+    if (path.empty())
+        return SaveOutcome::Cancelled;
+
+    WaitGuard wait(prompts);
+    try {
+        write(kind, path, prompts);
+    } catch (const VelmoraError& e) {
+        prompts.error(e.what());
+        return SaveOutcome::Failed;
+    }
+    m_document.fileSaved(kind, path);
+    return SaveOutcome::Saved;
+}
+
+void FileChain::write(Kind kind, const std::string& path, FilePrompts& prompts) {
+    m_document.rememberRows(kind);
+    // The views hand their unsaved texts (the intro comment box) to the tables.
+    m_document.notify(Document::Change::Writing, kind);
+    m_document.tables().save(kind, path, progressOf(prompts));
+    m_document.restoreRows(kind);
+    // The writer drops empty first and last intro lines; the views show what was written.
+    m_document.notify(Document::Change::Written, kind);
+}
+
+} // namespace velmora
