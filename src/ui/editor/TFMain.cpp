@@ -1,12 +1,14 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
 
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
-#include "receiver/ConnectionSettings.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -14,11 +16,9 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,7 +36,6 @@
 
 namespace velmora {
 namespace {
-
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
@@ -229,7 +228,7 @@ void TFMain::buildPages() {
 }
 
 void TFMain::readSettings() {
-    const Settings settings(m_folder.settingsPath());
+    const Settings settings = m_folder.settings();
     m_receiver->setConnectionValues(ConnectionSettings::read(settings));
     m_dm.TextCode = settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode);
 }

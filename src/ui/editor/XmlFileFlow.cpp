@@ -1,19 +1,19 @@
 #include "ui/editor/XmlFileFlow.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/KindDetect.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,7 +22,6 @@
 
 namespace velmora {
 namespace {
-
 
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {
@@ -112,8 +111,7 @@ void XmlFileFlow::TestXmlFile(const QString& path) {
             m_window.showFileState(kind, msg(Msg::sbMainOpenFile) + path);
             pages.entryGrid()->setFocus();
             try {
-                Settings(m_window.programFolder().settingsPath())
-                    .writeString(ini::kGlobal, ini::kTextCode, dm.TextCode);
+                m_window.programFolder().settings().writeString(ini::kGlobal, ini::kTextCode, dm.TextCode);
             } catch (const VelmoraError& e) {
                 ui.error(QString::fromUtf8(e.what()));
             }
