@@ -63,7 +63,37 @@ void key(QWidget& window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoMod
         std::exit(1);
     }
     grid->setFocus();
+    for (int i = 0; i < 100 && !grid->hasFocus(); ++i)
+        QTest::qWait(20);
     QTest::keyClick(grid, k, modifiers);
+    settle();
+}
+
+// Makes the row whose first column starts with the text current in the grid on view.
+void selectRow(QWidget& window, const QString& start) {
+    QAbstractItemView* grid = gridOnView(window);
+    if (!grid)
+        return;
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data().toString().startsWith(start)) {
+            grid->setCurrentIndex(index);
+            grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            settle();
+            return;
+        }
+    }
+}
+
+// A key for the widget that has the focus: an editor of an open detail panel.
+void keyToFocus(Qt::Key k) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        std::fprintf(stderr, "manual-images: nothing has the focus\n");
+        std::exit(1);
+    }
+    QTest::keyClick(focused, k);
     settle();
 }
 
@@ -109,44 +139,46 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     copyManuals(manuals, fixture.home());
     QWidget& window = fixture.start();
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    window.activateWindow();
+    // Keys reach the window's shortcuts only while it is the active window.
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window))
         std::exit(1);
     trigger(window, language.action);
     trigger(window, "actShowReceiver");
     save(window, folder, "receiver");
 
-    for (const char* file : {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml"}) {
-        fixture.ui.pick(EditorFixture::corpus(QString::fromLatin1(file)));
+    // Opened from a folder whose name means something to the reader, not from the source tree.
+    for (const char* file : {"satellites.xml", "cables.xml", "terrestrial.xml"}) {
+        const QString name = QString::fromLatin1(file);
+        fixture.ui.pick(fixture.copyToScratch(EditorFixture::corpus(QStringLiteral("openpli/") + name),
+                                              QStringLiteral("Enigma2/") + name));
         trigger(window, "actXmlOpen");
     }
 
     trigger(window, "actShowSat");
+    selectRow(window, QStringLiteral("19.2E"));
     save(window, folder, "satellites");
     key(window, Qt::Key_F5);
     save(window, folder, "satellite-panel");
-    key(window, Qt::Key_Escape);
+    keyToFocus(Qt::Key_Escape);
     key(window, Qt::Key_Right);
     save(window, folder, "transponders");
     key(window, Qt::Key_F5);
     save(window, folder, "transponder-panel");
-    key(window, Qt::Key_Escape);
+    keyToFocus(Qt::Key_Escape);
     key(window, Qt::Key_Down, Qt::ShiftModifier);
     key(window, Qt::Key_Down, Qt::ShiftModifier);
-    key(window, Qt::Key_C, Qt::ControlModifier);
+    // Ctrl+C shows what it copied in the clipboard window.
     saveModalOnceShown(folder, "clipboard", QSize());
-    key(window, Qt::Key_F10);
+    key(window, Qt::Key_C, Qt::ControlModifier);
 
-    trigger(window, "actShowCable");
-    save(window, folder, "cables");
     trigger(window, "actShowTerr");
     trigger(window, "actShowTransponder");
     save(window, folder, "terrestrial-transponders");
     trigger(window, "actShowComment");
     save(window, folder, "intro-comment");
-    trigger(window, "actShowAbout");
-    save(window, folder, "about");
     if (!manuals.isEmpty()) {
-        saveModalOnceShown(folder, "documentation", QSize(1200, 720));
+        saveModalOnceShown(folder, "documentation", QSize(1000, 640));
         trigger(window, "actShowDoc");
     }
     // Nothing is saved: the window closes without questions.
