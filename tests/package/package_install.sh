@@ -81,7 +81,7 @@ QT_QPA_PLATFORM=offscreen "$root/usr/bin/velmora" "$corpus/openpli/cables.xml" >
 window_pid=$!
 settings=$XDG_CONFIG_HOME/velmora/Velmora.ini
 for _ in $(seq 1 600); do
-  [ -s "$settings" ] && break
+  grep -qi "^TextCode=" "$settings" 2>/dev/null && break
   kill -0 "$window_pid" 2>/dev/null || { cat "$work/window.log"; fail "the installed window ended early"; }
   sleep 0.1
 done
