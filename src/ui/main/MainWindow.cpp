@@ -64,7 +64,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
         m_kinds[kindIndex(kind)] = pages;
         connect(pages, &KindPages::timerFired, this, &MainWindow::kindTimerFired);
     }
-    m_chain = std::make_unique<FileChain>(document, folder.settingsPath().string());
+    m_chain = std::make_unique<FileChain>(document, folder.settings());
     m_files = std::make_unique<FileCommands>(*this, *m_chain);
 
     buildNavBar();
@@ -247,7 +247,7 @@ void MainWindow::buildPages() {
 }
 
 void MainWindow::readSettings() {
-    const Settings settings(m_folder.settingsPath());
+    const Settings settings = m_folder.settings();
     m_receiver->setConnectionValues(ConnectionSettings::read(settings));
     m_document.setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
 }

@@ -114,7 +114,7 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.appendLine(QString::fromUtf8(kTextPasswordNotSaved));
     if (!values.savePass)
         m_page.passEdit()->clear();
-    Settings settings(m_parts.folder.settingsPath());
+    Settings settings = m_parts.folder.settings();
     writeConnection(settings, values);
     if (withTextCode)
         settings.writeString(ini::kGlobal, ini::kTextCode, m_parts.document.encoding());
