@@ -3,9 +3,9 @@
 #include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/DataStoreStart.h"
-#include "ui/editor/EndRequests.h"
 #include "ui/editor/QtInteraction.h"
-#include "ui/editor/TFMain.h"
+#include "ui/main/EndRequests.h"
+#include "ui/main/MainWindow.h"
 #include "ui/receiver/KeychainSecretStore.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     Document document(dm);
 
     KeychainSecretStore secrets;
-    TFMain window(document, folder, ui, secrets);
+    MainWindow window(document, folder, ui, secrets);
     ui.setParentWindow(&window);
     // SIGTERM, SIGINT, SIGHUP and the desktop's log-out go the way closing the window goes; the
     // window owns the handler.

@@ -1,6 +1,6 @@
-#include "ui/editor/EndRequests.h"
+#include "ui/main/EndRequests.h"
 
-#include "ui/editor/TFMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,7 +25,7 @@ void onEndSignal(int signal) {
 
 } // namespace
 
-EndRequests::EndRequests(TFMain& window) : QObject(&window), m_window(window) {
+EndRequests::EndRequests(MainWindow& window) : QObject(&window), m_window(window) {
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
     }

@@ -7,7 +7,7 @@ class QSocketNotifier;
 
 namespace velmora {
 
-class TFMain;
+class MainWindow;
 
 // The ways the system asks the editor to end, answered through the normal path:
 //   - SIGTERM, SIGINT and SIGHUP quit the application as closing the window does, so that every
@@ -18,7 +18,7 @@ class TFMain;
 class EndRequests : public QObject {
     Q_OBJECT
 public:
-    explicit EndRequests(TFMain& window);
+    explicit EndRequests(MainWindow& window);
     ~EndRequests() override;
 
     // What the log-out request does with the session manager's permission to ask: false when
@@ -29,7 +29,7 @@ private:
     void onSignal();
     void onCommitDataRequest(QSessionManager& manager);
 
-    TFMain& m_window;
+    MainWindow& m_window;
     QSocketNotifier* m_notifier = nullptr;
 };
 
