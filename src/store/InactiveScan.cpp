@@ -34,8 +34,30 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Whether the text may stand between double quotes as written: "<" may not, and "&" only as
+// the start of a reference.
+bool isAttributeText(std::string_view value) {
+    if (value.find('<') != std::string_view::npos)
+        return false;
+    for (size_t amp = value.find('&'); amp != std::string_view::npos; amp = value.find('&', amp + 1)) {
+        const size_t semi = value.find(';', amp);
+        if (semi == std::string_view::npos)
+            return false;
+        const std::string_view ref = value.substr(amp + 1, semi - amp - 1);
+        const bool named = ref == "lt" || ref == "gt" || ref == "amp" || ref == "quot" || ref == "apos";
+        bool number = ref.size() > 1 && ref[0] == '#';
+        for (size_t i = 1; number && i < ref.size(); ++i)
+            number = std::isxdigit(static_cast<unsigned char>(ref[i])) || (i == 1 && ref[i] == 'x');
+        if (!named && !number)
+            return false;
+    }
+    return true;
+}
+
 // An attribute of the tag that is none of the kind's ('name="value"', maybe followed by "/>"):
-// kept as written, so that a transponder made active again still has it.
+// kept as written, so that a transponder made active again still has it. Only what is sure to
+// stay well-formed XML there is kept: a plain name (no namespace prefix, which might not be
+// declared), a value without markup, and no name twice.
 void keepUnknownAttribute(std::string_view tok, std::string& extra) {
     const size_t eq = tok.find("=\"");
     if (eq == 0 || eq == std::string_view::npos)
@@ -44,9 +66,16 @@ void keepUnknownAttribute(std::string_view tok, std::string& extra) {
     if (close == std::string_view::npos)
         return;
     const std::string_view name = tok.substr(0, eq);
+    if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.'))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
             return;
+    if (!isAttributeText(tok.substr(eq + 2, close - eq - 2)))
+        return;
+    const std::string written = " " + std::string(name) + "=\"";
+    if (extra.find(written) != std::string::npos)
+        return;
     extra += ' ';
     extra += tok.substr(0, close + 1);
 }

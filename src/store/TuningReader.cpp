@@ -151,7 +151,8 @@ public:
                         // is no entry: it is kept as written, at its place.
                         out.data.entries.pop_back();
                         --m_entryIds;
-                        pending.push_back(outerXml());
+                        if (std::string xml = outerXml(); !xml.empty())
+                            pending.push_back(std::move(xml));
                         rc = xmlTextReaderNext(m_reader);
                         continue;
                     }
@@ -161,7 +162,8 @@ public:
                     if (readActiveTransponder()) {
                         ++childIndex;
                     } else {
-                        entry->inner.push_back(outerXml());
+                        if (std::string xml = outerXml(); !xml.empty())
+                            entry->inner.push_back(std::move(xml));
                         rc = xmlTextReaderNext(m_reader);
                         continue;
                     }
@@ -248,11 +250,21 @@ private:
         return out;
     }
 
-    // The element the reader stands on with everything inside it, as XML text.
+    // The element the reader stands on with everything inside it, as XML text. A reference to an
+    // entity of the file's own declarations would not read back without them: then nothing.
     std::string outerXml() {
         std::unique_ptr<xmlChar, void (*)(void*)> text(xmlTextReaderReadOuterXml(m_reader),
                                                        [](void* p) { xmlFree(p); });
-        return text ? std::string(str(text.get())) : std::string();
+        std::string xml = text ? std::string(str(text.get())) : std::string();
+        for (size_t amp = xml.find('&'); amp != std::string::npos; amp = xml.find('&', amp + 1)) {
+            const std::string_view rest = std::string_view(xml).substr(amp + 1);
+            if (rest.empty() || rest.front() == '#')
+                continue;
+            if (rest.rfind("lt;", 0) != 0 && rest.rfind("gt;", 0) != 0 && rest.rfind("amp;", 0) != 0 &&
+                rest.rfind("quot;", 0) != 0 && rest.rfind("apos;", 0) != 0)
+                return {};
+        }
+        return xml;
     }
 
     // False when the element carries none of the entry attributes.

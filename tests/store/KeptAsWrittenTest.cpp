@@ -130,16 +130,16 @@ TEST(KeptAsWritten, ElementsThatAreNoEntriesOrTranspondersStayAsWritten) {
 
 TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
     const std::string in = kDecl + R"(<locations><terrestrial name="T">
-<!-- <transponder centre_frequency="474000000" plp_id="2" x:note="a&amp;b" bandwidth="1"/> Ch 21 -->
+<!-- <transponder centre_frequency="474000000" plp_id="2" note="a&amp;b" x:y="1" bad="<" bandwidth="1"/> Ch 21 -->
 </terrestrial></locations>)";
     TDM dm;
     const std::string out = resaveText(Kind::Terrestrial, in, &dm, 2);
     EXPECT_NE(body(out).find("<!-- <transponder centre_frequency=\"474000000\" bandwidth=\"1\" plp_id=\"2\" "
-                             "x:note=\"a&amp;b\"/> --><!-- Ch 21 -->"),
+                             "note=\"a&amp;b\"/> --><!-- Ch 21 -->"),
               std::string::npos)
         << body(out);
     EXPECT_EQ(dm.data(Kind::Terrestrial).entries.at(0).transponders.at(0).extra,
-              " plp_id=\"2\" x:note=\"a&amp;b\"");
+              " plp_id=\"2\" note=\"a&amp;b\"");
 }
 
 TEST(KeptAsWritten, AbsentTransponderAttributesStayAbsent) {

@@ -72,6 +72,9 @@ public:
 
     // The kind's window fields: last file path, entry and transponder identities kept over a save.
     QString path;
+    // Where a save proposes to write, when not the kind's default file name (a file opened out of
+    // an archive goes beside the archive).
+    QString proposedSavePath;
     int32_t entryArch = 0;
     int32_t transponderArch = 0;
 
@@ -113,6 +116,7 @@ private:
     PanelStatusBar* m_transBar = nullptr;
     QTimer* m_timer;
     bool m_restoring = false;
+    bool m_loadingIntro = false;
 };
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "receiver/ConnectionSettings.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "ui/editor/DetailCommands.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -179,7 +180,11 @@ void TFMain::buildPages() {
     m_pageMain->setObjectName(QStringLiteral("PageMain"));
 
     m_receiver = new ReceiverPage(m_ui);
-    connect(m_receiver, &ReceiverPage::fileChosen, this, [this](int index) { m_dm.TypeXml = index + 1; });
+    connect(m_receiver, &ReceiverPage::fileChosen, this, [this](int index) {
+        m_dm.TypeXml = index + 1;
+        if (m_status)
+            updateFormatPanel();
+    });
 
     m_commentPage = new QWidget;
     m_commentPage->setObjectName(QStringLiteral("tsComment"));
@@ -239,6 +244,9 @@ void TFMain::readSettings() {
 void TFMain::setCurrentKind(Kind kind) {
     m_dm.TypeXml = static_cast<int>(kind);
     m_receiver->setSelectedFile(kindIndex(kind));
+    // Each kind has its own encoding; the panel shows the one of the kind now current.
+    if (m_status)
+        updateFormatPanel();
 }
 
 void TFMain::NactiJazyk(int aJazyk) {
@@ -265,7 +273,9 @@ void TFMain::showFileState(Kind kind, const QString& state) {
 }
 
 void TFMain::updateFormatPanel() {
-    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.TextCode));
+    const std::string encoding =
+        m_dm.TypeXml >= 1 && m_dm.TypeXml <= 4 ? m_dm.encodingOf(m_dm.currentKind()) : m_dm.TextCode;
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(encoding));
 }
 
 void TFMain::showEntryPage(Kind kind) {
@@ -374,18 +384,39 @@ void TFMain::showEvent(QShowEvent* event) {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
+    // An edit in a detail panel first: saved, it becomes a change the questions below guard.
+    for (Kind kind : kAllKinds)
+        for (bool transponders : {false, true}) {
+            DetailCommands& commands = m_editing->commands(kind, transponders);
+            if (!commands.isOpen())
+                continue;
+            const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(Msg::dlgPanelExit)));
+            if (answer != Interaction::Answer::Cancel)
+                commands.run(answer == Interaction::Answer::Yes ? DetailCommands::Save
+                                                                : DetailCommands::Cancel);
+            // Cancel, or a value the panel refused: the window stays with the panel open.
+            if (commands.isOpen()) {
+                event->ignore();
+                return;
+            }
+        }
     for (Kind kind : kAllKinds) {
         if (!isChanged(kind))
             continue;
         const Msg question[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
-        if (!m_ui.question(fromStd(text(question[kindIndex(kind)]))))
+        const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(question[kindIndex(kind)])));
+        if (answer == Interaction::Answer::No)
             continue;
-        setCurrentKind(kind);
-        // A save that failed keeps the window, its data and the marker: closing now would lose them.
-        if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed) {
-            event->ignore();
-            return;
+        if (answer == Interaction::Answer::Yes) {
+            setCurrentKind(kind);
+            // A save that failed or whose dialog was cancelled keeps the window, its data and the
+            // marker: closing now would lose them.
+            const XmlFileFlow::SaveOutcome saved = m_files->actXmlSave();
+            if (saved != XmlFileFlow::SaveOutcome::Failed && saved != XmlFileFlow::SaveOutcome::Cancelled)
+                continue;
         }
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -14,8 +14,10 @@
 #include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
+#include "store/TuningWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <memory>
@@ -39,6 +41,32 @@ ProgressFn statusProgress(PanelStatusBar* status) {
         status->setText(1, fromStd(entryName));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+}
+
+// The question before a save that would turn a comment character into a reference.
+QString unencodableQuestion(const UnencodableTextError& e) {
+    using Place = UnencodableTextError::Place;
+    const QString name = fromStd(e.entryName);
+    QString place;
+    switch (e.place) {
+    case Place::Intro:
+        place = msg(Msg::msgPlaceIntro).arg(e.line);
+        break;
+    case Place::EntryComment:
+        place = msg(Msg::msgPlaceEntry).arg(name);
+        break;
+    case Place::TransponderComment:
+        place = msg(Msg::msgPlaceTrans).arg(QString::number(e.frequency), name);
+        break;
+    case Place::BeforeEntry:
+        place = msg(Msg::msgPlaceBefore).arg(name);
+        break;
+    case Place::AtEnd:
+        place = msg(Msg::msgPlaceEnd);
+        break;
+    }
+    return msg(Msg::dlgUnencodable)
+        .arg(fromStd(e.character), fromStd(codePointText(e.character)), place, fromStd(e.encoding));
 }
 
 Msg exitQuestion(Kind kind) {
@@ -87,10 +115,16 @@ void XmlFileFlow::TestZipFile(const QString& path) {
             // Each entry gets a fresh folder of its own under its bare file name: no entry name
             // can reach outside that folder or replace a file that is already there.
             PrivateTempFolder folder;
-            const std::string target =
-                (std::filesystem::path(folder.path()) / ZipArchive::lastPathComponent(name)).string();
+            const std::string bare = ZipArchive::lastPathComponent(name);
+            const std::string target = (std::filesystem::path(folder.path()) / bare).string();
             zip->extract(i, target);
-            TestXmlFile(fromStd(target));
+            // The temporary copy is gone after the open: the user sees the archive and the entry,
+            // and a save goes beside the archive under the entry's name.
+            const QFileInfo archive(path);
+            TestXmlFile(fromStd(target), archive.fileName() + QStringLiteral(": ") + fromStd(name),
+                        archive.absoluteDir().filePath(fromStd(bare)));
+            if (m_openCancelled)
+                break;
         }
     } catch (const VelmoraError& e) {
         ui.error(QString::fromUtf8(e.what()));
@@ -99,7 +133,7 @@ void XmlFileFlow::TestZipFile(const QString& path) {
         ui.error(msg(Msg::msgErrNoXml));
 }
 
-void XmlFileFlow::TestXmlFile(const QString& path) {
+void XmlFileFlow::TestXmlFile(const QString& path, const QString& displayName, const QString& savePath) {
     TDM& dm = m_window.dataStore();
     Interaction& ui = m_window.interaction();
     {
@@ -108,8 +142,10 @@ void XmlFileFlow::TestXmlFile(const QString& path) {
             const Kind kind = dm.currentKind();
             KindPages& pages = m_window.kindPages(kind);
             m_window.showEntryPage(kind);
-            pages.path = path;
-            m_window.showFileState(kind, msg(Msg::sbMainOpenFile) + path);
+            pages.path = savePath.isEmpty() ? path : savePath;
+            pages.proposedSavePath = savePath;
+            m_window.showFileState(kind,
+                                   msg(Msg::sbMainOpenFile) + (displayName.isEmpty() ? path : displayName));
             pages.entryGrid()->setFocus();
             try {
                 Settings(m_window.programFolder().settingsPath())
@@ -125,22 +161,30 @@ void XmlFileFlow::TestXmlFile(const QString& path) {
 bool XmlFileFlow::LoadXmlFile(const QString& path) {
     TDM& dm = m_window.dataStore();
     Interaction& ui = m_window.interaction();
+    m_openCancelled = false;
     const Detection found = detectKind(path.toStdString());
     if (found.status == Detection::NotXml) {
         ui.error(msg(Msg::msgErrNoXml));
         return false;
     }
     if (found.status == Detection::UnknownRoot) {
-        ui.error(QString::fromUtf8(kUnknownRootText));
+        ui.error(msg(Msg::msgErrNoData));
         return false;
     }
     const Kind kind = found.kind;
     const Kind previousKind = dm.currentKind();
     m_window.setCurrentKind(kind);
-    if (m_window.isChanged(kind) && ui.question(msg(exitQuestion(kind)))) {
-        // The unsaved data is replaced only when it was saved or the user let it go; a save that
-        // failed keeps it.
-        if (actXmlSave() == SaveOutcome::Failed) {
+    if (m_window.isChanged(kind)) {
+        // The unsaved data is replaced only when it was saved or the user let it go; Cancel, a save
+        // dialog cancelled after Yes and a save that failed keep it, and stop the open.
+        const Interaction::Answer answer = ui.askYesNoCancel(msg(exitQuestion(kind)));
+        bool keep = answer == Interaction::Answer::Cancel;
+        if (answer == Interaction::Answer::Yes) {
+            const SaveOutcome saved = actXmlSave();
+            keep = saved == SaveOutcome::Cancelled || saved == SaveOutcome::Failed;
+        }
+        if (keep) {
+            m_openCancelled = true;
             m_window.setCurrentKind(previousKind);
             return false;
         }
@@ -174,20 +218,32 @@ XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
         ui.information(msg(Msg::msgDBEmptySt));
         return SaveOutcome::Empty;
     }
+    const QString proposed = pages.proposedSavePath.isEmpty()
+                                 ? QString::fromLatin1(kindDesc(kind).defaultFileName)
+                                 : pages.proposedSavePath;
     const QString path =
-        ui.saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
-                    QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"));
+        ui.saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed, QStringLiteral("xml"));
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
 
     Interaction::Wait wait(ui);
     try {
-        writeKindFile(kind, path.toStdString());
+        try {
+            writeKindFile(kind, path.toStdString());
+        } catch (const UnencodableTextError& e) {
+            // Nothing is written until the user chooses UTF-8, which the kind then keeps.
+            if (!ui.question(unencodableQuestion(e)))
+                return SaveOutcome::Cancelled;
+            dm.setEncoding(kind, "UTF-8");
+            m_window.updateFormatPanel();
+            writeKindFile(kind, path.toStdString());
+        }
     } catch (const VelmoraError& e) {
         ui.error(QString::fromUtf8(e.what()));
         return SaveOutcome::Failed;
     }
     pages.path = path;
+    pages.proposedSavePath.clear();
     m_window.showFileState(kind, msg(Msg::sbMainSaveFile) + path);
     return SaveOutcome::Saved;
 }

@@ -132,7 +132,8 @@ void ReceiverTransfers::actRecDownloadExecute() {
     // Every kind-dependent step keeps to the kind chosen now, even when the file loaded is
     // another kind's.
     const Kind kind = dm.currentKind();
-    DownloadStart(kind);
+    if (!DownloadStart(kind))
+        return;
 
     std::optional<Kind> loadedKind; // the kind LoadXmlFile filled, when it did
     {
@@ -162,10 +163,20 @@ void ReceiverTransfers::actRecDownloadExecute() {
     }
 }
 
-void ReceiverTransfers::DownloadStart(Kind kind) {
-    if (m_window.isChanged(kind) && m_window.interaction().question(msg(unsavedQuestion(kind))))
-        m_window.files().actXmlSave();
+bool ReceiverTransfers::DownloadStart(Kind kind) {
+    if (m_window.isChanged(kind)) {
+        // Cancel, or a save dialog cancelled after Yes, stops the download before anything happens.
+        const Interaction::Answer answer = m_window.interaction().askYesNoCancel(msg(unsavedQuestion(kind)));
+        if (answer == Interaction::Answer::Cancel)
+            return false;
+        if (answer == Interaction::Answer::Yes) {
+            const XmlFileFlow::SaveOutcome saved = m_window.files().actXmlSave();
+            if (saved == XmlFileFlow::SaveOutcome::Cancelled || saved == XmlFileFlow::SaveOutcome::Failed)
+                return false;
+        }
+    }
     setTransferControlsEnabled(false);
+    return true;
 }
 
 void ReceiverTransfers::DownloadEnd(std::optional<Kind> loadedKind) {
