@@ -62,7 +62,8 @@ update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database"
 grep -q "application/x-velmora-tuning+xml" "$work/mime/globs2" || fail "no glob for the tuning files"
 grep -q "satellites.xml" "$work/mime/globs2" || fail "no satellites.xml glob"
 grep -q "application/x-velmora-tuning+xml" "$work/mime/XMLnamespaces" || fail "no root-element rule"
-grep -q "application/x-velmora-tuning-archive" "$work/mime/magic" || fail "no archive magic"
+grep -aq "application/x-velmora-tuning-archive" "$work/mime/magic" || fail "no archive magic"
+grep -aq "application/x-velmora-tuning+xml" "$work/mime/magic" || fail "no content rule for tuning files"
 
 # --- the installed programs -------------------------------------------------------------------------
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config

@@ -3,7 +3,7 @@
 #include "lang/Catalogue.h"
 #include "store/TextEncoding.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ const QByteArray kCablesLatin1 =
 const QByteArray kTerrestrialUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                     "<locations><terrestrial name=\"T\"/></locations>";
 
-QString formatPanel(TFMain& w) {
+QString formatPanel(MainWindow& w) {
     return w.mainStatus()->text(2);
 }
 
@@ -61,7 +61,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, questions);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         w.setChanged(Kind::Terrestrial, true);
@@ -129,7 +129,7 @@ private slots:
     // everything; No replaces it.
     void openQuestionCanBeCancelled() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         const QString other = f.writeScratch("other.xml", "<?xml version=\"1.0\"?><cables><cable name=\"A\"/>"
@@ -158,7 +158,7 @@ private slots:
     // A cancelled question stops an archive's open: the entries after it are not read either.
     void cancelStopsTheWholeArchive() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         const QString zip = f.scratch("lists.zip");
@@ -176,7 +176,7 @@ private slots:
     // the entry's name beside the archive.
     void archiveEntriesAreNamedByTheArchive() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"more/cables.xml", kCablesLatin1.toStdString()}});
         w.TestFileExt(zip);
@@ -192,7 +192,7 @@ private slots:
     // a file does not.
     void deletingAnEntryAndEditingTheIntroMarkTheKind() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         QVERIFY(!w.isChanged(Kind::Cable));
         f.ui.answer(true);
@@ -212,7 +212,7 @@ private slots:
     // Each kind keeps the encoding of its own file, and the format panel shows the kind on view.
     void eachKindKeepsItsEncoding() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         w.TestFileExt(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         f.ui.clear();
         f.ui.pick(f.scratch("saved.xml"));
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QCOMPARE(
             QString::fromStdString(sniffDeclarationOfFile(f.scratch("saved.xml").toStdString()).encoding),
             QString("iso-8859-1"));
@@ -232,7 +232,7 @@ private slots:
     // writes UTF-8 and the kind keeps it.
     void aCommentCharacterTheEncodingLacksAsksBeforeTheSave() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
         w.actShowComment();
         w.kindPages(Kind::Cable).commentBox()->setPlainText(QString::fromUtf8("Мир"));
@@ -240,7 +240,7 @@ private slots:
         f.ui.clear();
         f.ui.pick(target);
         f.ui.answer(false);
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Cancelled);
+        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Cancelled);
         QCOMPARE(readAll(target), QByteArray("old"));
         const QString question = f.ui.texts(Shown::Question).value(0);
         QVERIFY2(
@@ -252,7 +252,7 @@ private slots:
         f.ui.clear();
         f.ui.pick(target);
         f.ui.answer(true);
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QVERIFY(readAll(target).contains("encoding=\"UTF-8\""));
         QVERIFY(readAll(target).contains(QString::fromUtf8("Мир").toUtf8()));
         QCOMPARE(formatPanel(w), QString(" Format: UTF-8"));
