@@ -83,8 +83,8 @@ public:
     bool LoadXmlFile(const QString& path);
 
     // Asks for every kind with unsaved changes whether to save it, and saves it when the user says
-    // so. False when a save failed: the window, its data and the marker then stay. Closing the
-    // window and the desktop's log-out both ask this way.
+    // so, an open detail panel first. False when the user cancelled or a save failed: the window, its
+    // data and the marker then stay. Closing the window and the desktop's log-out both ask this way.
     bool offerToSaveChanges();
 
     // Applies a user-interface language to every text and caption and saves its number.
