@@ -101,7 +101,7 @@ constexpr CaptionRule kRules[] = {
     {G::Button, "btnLogSave", "Log Save", K::Plain, "btnLogSave"},
 
     // The check box and the frame of the file choice; the file names of the choice stay as they are.
-    {G::CheckBox, "CheckBoxPass", "Save the password to a file Velmora.ini", K::Plain, "CheckBoxPass"},
+    {G::CheckBox, "CheckBoxPass", "Save the password in the secret store", K::Plain, "CheckBoxPass"},
     {G::CheckBox, "rgSelFile", "Select a file:", K::Plain, "rgSelFile"},
 
     // Key hints of the page status bars; each key sets the same panel on the four bars of its sort.

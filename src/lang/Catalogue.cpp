@@ -43,6 +43,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(dlgSaveXmlFilter, Dialog, "SaveXmlFilter", "Data *.xml|*.xml|All *.*|*.*"),
     ENTRY(dlgSaveLogTitle, Dialog, "SaveLogTitle", "Save File:"),
     ENTRY(dlgSaveLogFilter, Dialog, "SaveLogFilter", "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"),
+    ENTRY(dlgStopTransfer, Dialog, "StopTransfer",
+          "A transfer with the receiver is running. Stop it and close the window?"),
     ENTRY(msgDBEmptySt, Msg, "DBEmptySt", "Database is empty - nothing to store."),
     ENTRY(msgDBEmptyUp, Msg, "DBEmptyUp", "Database is empty - nothing to upload."),
     ENTRY(msgLogEmpty, Msg, "LogEmpty", "Log is empty - nothing to store."),
@@ -114,6 +116,20 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
     ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
     ENTRY(msgNoPagesPdf, Msg, "NoPagesPdf", "There is no file named User Guide.pdf in the Doc directory"),
+    ENTRY(msgRecRefused, Msg, "RecRefused",
+          "The receiver cannot be reached: nothing answers at this address and port. Check the IP address "
+          "and that the receiver is switched on."),
+    ENTRY(msgRecNoAnswer, Msg, "RecNoAnswer",
+          "The receiver cannot be reached: it did not answer in time. Check the IP address and the network."),
+    ENTRY(msgRecBroken, Msg, "RecBroken",
+          "The transfer was broken off: the connection to the receiver was lost or the receiver refused the "
+          "transfer."),
+    ENTRY(msgRecTimeout, Msg, "RecTimeout",
+          "Time-out: the receiver did not answer as expected within the time limit, so the step was ended."),
+    ENTRY(msgRecNotTuning, Msg, "RecNotTuning",
+          "The file downloaded from the receiver is not a tuning file; nothing was loaded."),
+    ENTRY(msgRecOldKept, Msg, "RecOldKept", "The receiver keeps its previous file; it was not changed."),
+    ENTRY(msgRecStopped, Msg, "RecStopped", "The transfer was stopped."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),
@@ -175,6 +191,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(linRecRst, Lines, "RecRst", "I am sending a command to restart the receiver (init 6)."),
     ENTRY(linRecRstYes, Lines, "RecRstYes", "The receiver will restart."),
     ENTRY(linRecRstNo, Lines, "RecRstNo", "Receiver restart failed."),
+    ENTRY(linBackup, Lines, "Backup", "The receiver's current file was kept as: "),
+    ENTRY(linNoBackup, Lines, "NoBackup", "The receiver has no such file yet; there is nothing to keep."),
+    ENTRY(linRecRestarting, Lines, "RecRestarting",
+          "The receiver closed the connection after the restart command: it is restarting."),
 }};
 
 #undef ENTRY

@@ -41,6 +41,7 @@ enum class Msg {
     dlgSaveXmlFilter,
     dlgSaveLogTitle,
     dlgSaveLogFilter,
+    dlgStopTransfer,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -82,6 +83,13 @@ enum class Msg {
     msgClipNoTrans,
     msgErrDocPdf,
     msgNoPagesPdf,
+    msgRecRefused,
+    msgRecNoAnswer,
+    msgRecBroken,
+    msgRecTimeout,
+    msgRecNotTuning,
+    msgRecOldKept,
+    msgRecStopped,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -137,6 +145,9 @@ enum class Msg {
     linRecRst,
     linRecRstYes,
     linRecRstNo,
+    linBackup,
+    linNoBackup,
+    linRecRestarting,
 };
 
 // The group of an entry; its name is also the group element of the language file.
@@ -151,7 +162,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 119;
+inline constexpr std::size_t kCatalogueSize = 130;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 
-#include "base/Settings.h"
 #include "base/Errors.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +184,24 @@ TEST(Settings, ReplacingKeepsPermissionsAndLinks) {
     EXPECT_EQ(Settings(folder / "real.ini").readInt(ini::kGlobal, ini::kLanguage, 0), 2);
     EXPECT_EQ(std::filesystem::status(folder / "real.ini").permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0640));
+}
+
+// A file written again and again stays the same size: no empty line is added per write.
+TEST(Settings, RepeatedWritesKeepTheFileAsItIs) {
+    for (const char* start : {"", "; by hand\n\n[Other]\nFoo=bar\n\n\n[Global]\nLanguage=1\n",
+                              "[Global]\r\nLanguage=1\r\n\r\n[Connection]\r\nIP=1\r\n",
+                              "; c\n[A]\nx=1\n; c2\n[Global]\nLanguage=1\n; c3\n\n[Connection]\nUser=a\n",
+                              "\xef\xbb\xbf[Global]\nLanguage=1\n"}) {
+        TempFolder folder;
+        writeText(folder / "Velmora.ini", start);
+        Settings settings(folder / "Velmora.ini");
+        settings.writeInt(ini::kGlobal, ini::kLanguage, 2);
+        settings.writeString(ini::kConnection, ini::kIp, "10.0.0.1");
+        const std::string once = readText(folder / "Velmora.ini");
+        for (int i = 0; i < 5; ++i) {
+            settings.writeInt(ini::kGlobal, ini::kLanguage, 2);
+            settings.writeString(ini::kConnection, ini::kIp, "10.0.0.1");
+        }
+        EXPECT_EQ(readText(folder / "Velmora.ini"), once) << start;
+    }
 }

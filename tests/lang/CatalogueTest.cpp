@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 119u);
+    ASSERT_EQ(entries.size(), 130u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -48,9 +48,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 7},
-                    {MsgGroup::Dialog, "dlg", 15},
-                    {MsgGroup::Msg, "msg", 40},
-                    {MsgGroup::Lines, "lin", 54}}) {
+                    {MsgGroup::Dialog, "dlg", 16},
+                    {MsgGroup::Msg, "msg", 47},
+                    {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
             EXPECT_EQ(entry.group, g.group) << entry.name;

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/GridFooter.h"
@@ -7,7 +8,6 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(r->userEdit()->text(), QString("root"));
         QCOMPARE(r->passEdit()->text(), QString());
         QCOMPARE(r->pathSatellitesEdit()->text(), QString("/etc/tuxbox/"));
-        QCOMPARE(r->pathSettingsEdit()->text(), QString("/etc/tuxbox/"));
+        QCOMPARE(r->pathSettingsEdit()->text(), QString("/etc/enigma2/"));
     }
 
     void missingExplanationIsReportedAtStart() {

@@ -1,11 +1,11 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/editor/UiText.h"
 
-#include "receiver/ConnectionSettings.h"
-#include "ui/editor/Interaction.h"
-#include "lang/Catalogue.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "ui/editor/Interaction.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,7 +41,6 @@ QPushButton* button(const char* name, QWidget* parent) {
     b->setMinimumWidth(110);
     return b;
 }
-
 
 const QColor kMaroon(128, 0, 0);
 
@@ -118,8 +117,10 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     logLayout->addWidget(logTitle, 0, 0, 1, 3);
     m_log = new QPlainTextEdit(logArea);
     m_log->setObjectName(QStringLiteral("rchConLog"));
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long lines (a path, the receiver's reply) wrap instead of running off the right edge.
+    m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont logFont(QStringLiteral("Tahoma"));
     logFont.setPixelSize(13);
@@ -204,7 +205,10 @@ QString ReceiverPage::datedLine(const QString& text, const QDateTime& when) {
     // The long time format of some systems names the time zone; the log line keeps to the clock.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(u't');
-    return text + locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
+    // Texts that end in a full stop ("FTP connection to receiver failed.") get a blank before the
+    // date, like all the others already bring.
+    const QString separator = text.isEmpty() || text.back().isSpace() ? QString() : QStringLiteral(" ");
+    return text + separator + locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(when.time(), timeFormat.trimmed());
 }
 

@@ -1,9 +1,16 @@
 #include "ui/receiver/ReceiverTransfers.h"
 #include "ui/editor/UiText.h"
 
-#include "receiver/ConnectionSettings.h"
+#include "base/Errors.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "receiver/ReceiverConnection.h"
+#include "receiver/ReceiverDownload.h"
+#include "receiver/ReceiverTexts.h"
+#include "receiver/ReceiverUpload.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailCommands.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/Interaction.h"
@@ -12,14 +19,7 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/TFMain.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
-#include "receiver/ReceiverConnection.h"
-#include "receiver/ReceiverDownload.h"
-#include "receiver/ReceiverTexts.h"
-#include "receiver/ReceiverUpload.h"
 #include "ui/receiver/ReceiverPage.h"
-#include "base/Errors.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,7 +31,6 @@
 
 namespace velmora {
 namespace {
-
 
 Msg unsavedQuestion(Kind kind) {
     const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
@@ -224,6 +223,9 @@ void ReceiverTransfers::actRecUploadExecute() {
     actions.writeTuningFile = [this, kind](const std::string& path) {
         m_window.files().writeKindFile(kind, path);
     };
+    // Beside the settings file, which is in the user's configuration folder when the program
+    // folder cannot be written.
+    actions.backupFolder = (m_window.programFolder().settingsPath().parent_path() / "backups").string();
     const std::string workFile = m_window.programFolder().workFile("Temp.tmp").string();
     const UploadResult result =
         uploadToReceiver(kind, connection(), workFile, actions, hooks([this] { saveConnection(false); }));

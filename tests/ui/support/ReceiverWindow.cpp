@@ -66,8 +66,18 @@ bool ReceiverWindow::logMatches(const QStringList& actual, const QList<LogLine>&
             return false;
         }
         const QString want = QString::fromStdString(expected.at(i).text);
-        const bool ok = expected.at(i).dated ? got.startsWith(want) && got.size() > want.size() &&
-                                                   got.at(want.size()).isDigit()
+        if (expected.at(i).text == anyLine().text) { // a reason the test cannot know
+            if (got.isEmpty() || got == QStringLiteral("<no line>")) {
+                *why = QStringLiteral("line %1: expected a reason, got \"%2\"").arg(i).arg(got);
+                return false;
+            }
+            continue;
+        }
+        // A dated line: the text, one blank unless the text ends in one, then the date.
+        const qsizetype dateAt = want.endsWith(u' ') ? want.size() : want.size() + 1;
+        const bool ok = expected.at(i).dated ? got.startsWith(want) && got.size() > dateAt &&
+                                                   (dateAt == want.size() || got.at(want.size()) == u' ') &&
+                                                   got.at(dateAt).isDigit()
                                              : got == want;
         if (!ok) {
             *why = QStringLiteral("line %1: got \"%2\", expected %3\"%4\"")

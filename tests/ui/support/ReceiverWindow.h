@@ -43,8 +43,9 @@ public:
     // The whole content of every file in the program folder.
     QByteArray programFolderBytes() const;
 
-    // True when the log equals the expected lines: dated ones start with their text and go on
-    // directly with a date (a digit), the others are equal.
+    // True when the log equals the expected lines (anyLine() stands for any line that is not empty,
+    // the reason libcurl or the receiver gave): dated ones start with their text and go on
+    // with a date (a digit) after one blank (the text's own last one, or one added), the others are equal.
     static bool logMatches(const QStringList& actual, const QList<LogLine>& expected, QString* why);
     static LogLine plain(Msg m) { return {text(m), false}; }
     static LogLine dated(Msg m) { return {text(m), true}; }
