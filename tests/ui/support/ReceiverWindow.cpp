@@ -52,6 +52,11 @@ QByteArray ReceiverWindow::programFolderBytes() const {
     QDirIterator it(editor.home(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
+        // The data files the program reads (their texts speak of "the secret store") are not what
+        // it wrote.
+        if (it.fileName() == QLatin1String("Languages.xml") ||
+            it.fileName() == QLatin1String("Explanation.xml"))
+            continue;
         if (file.open(QIODevice::ReadOnly))
             all += file.readAll();
     }

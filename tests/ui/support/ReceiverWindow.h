@@ -40,7 +40,7 @@ public:
     QStringList log();
     // A Connection or Global key of Velmora.ini as it is on disk now, "<none>" when missing.
     std::string iniValue(const char* section, const char* key) const;
-    // The whole content of every file in the program folder.
+    // The whole content of every file the program wrote into its folder.
     QByteArray programFolderBytes() const;
 
     // True when the log equals the expected lines (anyLine() stands for any line that is not empty,
