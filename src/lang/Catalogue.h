@@ -41,6 +41,8 @@ enum class Msg {
     dlgSaveXmlFilter,
     dlgSaveLogTitle,
     dlgSaveLogFilter,
+    dlgPanelExit,
+    dlgUnencodable,
     dlgStopTransfer,
     // Msg
     msgDBEmptySt,
@@ -54,6 +56,12 @@ enum class Msg {
     msgErrTelnet,
     msgErrExt,
     msgErrNoXml,
+    msgErrNoData,
+    msgPlaceIntro,
+    msgPlaceEntry,
+    msgPlaceTrans,
+    msgPlaceBefore,
+    msgPlaceEnd,
     msgErrXmlLang,
     msgErrXmlExp,
     msgErrFileSat,
@@ -162,7 +170,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 130;
+inline constexpr std::size_t kCatalogueSize = 138;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
