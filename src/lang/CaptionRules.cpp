@@ -93,6 +93,11 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
     {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
     {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
+    // What an empty text box is for: the connection log on the start page says how to begin.
+    {G::Label, "lbConLogEmpty", "To begin, open a tuning file with \u201COpen\u201D (Ctrl+O), or fill in the "
+                                "connection and fetch the file from the receiver with \u201CDownload\u201D.",
+     K::Plain, "rchConLog"},
+    {G::Label, "lbSettingsEmpty", "Download from the receiver to see its settings.", K::Plain, "rchSettings"},
 
     // Buttons of the Receiver page.
     {G::Button, "btnRecDownload", "Download", K::Plain, "btnRecDownload"},
@@ -140,6 +145,10 @@ constexpr CaptionRule kRules[] = {
 
     // Grids: the empty-grid text, column captions and footer formats.
     {G::Grid, "GridNoDataText", "<No data to display>", K::EmptyGridText,
+     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
+     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+    {G::Grid, "GridNoDataHint", "Open a tuning file (Ctrl+O) or download one from the receiver on the Receiver "
+                                "page.", K::Plain,
      "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
      "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
     {G::Grid, "GridName", "Name", K::Plain,

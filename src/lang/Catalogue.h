@@ -25,6 +25,7 @@ enum class Msg {
     sbMainSaveFile,
     sbMainSaveUp,
     sbMainChange,
+    sbHintTip,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -82,6 +83,9 @@ enum class Msg {
     msgClipNoTrans,
     msgErrDocPdf,
     msgNoPagesPdf,
+    msgErrFieldNumber,
+    msgErrFieldRange,
+    msgErrKeyViolation,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -151,7 +155,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 119;
+inline constexpr std::size_t kCatalogueSize = 123;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

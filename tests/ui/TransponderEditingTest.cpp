@@ -1,7 +1,7 @@
 #include "EditingDriver.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
-#include "lang/Catalogue.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -282,19 +282,34 @@ private slots:
         QCOMPARE(frequency(data.current()->transponders[data.currentTransponder]), stored);
     }
 
-    // A value that is no number is refused with the conversion error; nothing is stored, the panel
-    // stays open with the focus in that box, and the edit can still be saved or cancelled.
+    // A value that is no 32-bit number is refused with a message naming the field; nothing is
+    // stored, the panel stays open with the focus in that box, and the edit can still be saved or
+    // cancelled.
     void conversionErrorKeepsTheEditOpen_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("transponders");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString range = " is out of range: a value from -2147483648 to 2147483647 is expected.";
         QTest::newRow("satellite frequency") << int(Kind::Satellite) << true << "txSFrequency"
-                                             << "12a4";
+                                             << "12a4"
+                                             << "Frequency: '12a4' is not a whole number.";
         QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate"
-                                           << "6900x";
+                                           << "6900x"
+                                           << "Symbol Rate: '6900x' is not a whole number.";
         QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition"
-                                            << "east";
+                                            << "east"
+                                            << "Position: 'east' is not a whole number.";
+        QTest::newRow("cable symbol rate beyond 32 bits") << int(Kind::Cable) << true << "txCSymRate"
+                                                          << "99999999999"
+                                                          << "Symbol Rate: '99999999999'" + range;
+        QTest::newRow("position below 32 bits") << int(Kind::Satellite) << false << "txSatPosition"
+                                                << "-2147483649"
+                                                << "Position: '-2147483649'" + range;
+        QTest::newRow("a sign alone") << int(Kind::Terrestrial) << true << "txTFrequency"
+                                      << "-"
+                                      << "Frequency: '-' is not a whole number.";
     }
 
     void conversionErrorKeepsTheEditOpen() {
@@ -302,6 +317,7 @@ private slots:
         QFETCH(bool, transponders);
         QFETCH(QString, editor);
         QFETCH(QString, typed);
+        QFETCH(QString, message);
         const Kind k = static_cast<Kind>(kind);
         EditorFixture f;
         f.start();
@@ -315,7 +331,7 @@ private slots:
         d.focusedKey(Qt::Key_Return);
         d.focusedKey(Qt::Key_F2);
 
-        QCOMPARE(f.ui.texts(Shown::Error), QStringList{"'" + typed + "' is not a valid integer value"});
+        QCOMPARE(f.ui.texts(Shown::Error), QStringList{message});
         QCOMPARE(f.ui.waitDepth, 0);
         QVERIFY(d.commands(k, transponders).isOpen());
         QCOMPARE(d.focusName(), editor);
@@ -331,7 +347,7 @@ private slots:
     }
 
     // Two satellite transponders of one satellite may not agree in every written value; the
-    // multistream fields count too.
+    // multistream fields count too. The message names the shared values as the panel shows them.
     void duplicateKeepsTheEditOpen() {
         EditorFixture f;
         f.start();
@@ -343,9 +359,11 @@ private slots:
         QCOMPARE(d.editor<QComboBox>("cbSPolar")->currentText(), QString("Horizontal"));
         d.focusedKey(Qt::Key_F2);
 
-        QCOMPARE(f.ui.texts(Shown::Error),
-                 QStringList{"Key violation: \"Sat East\" already has a transponder with frequency 10773000, "
-                             "polarization 0 and the same other values."});
+        QCOMPARE(
+            f.ui.texts(Shown::Error),
+            QStringList{"Key violation: \"Sat East\" already has a transponder with the same values: "
+                        "Frequency: 10 773 000, Polarization: Horizontal, Symbol Rate: 22 000 000, FEC: 3/4, "
+                        "System: DVB-S, Modulation: QPSK."});
         QVERIFY(d.commands(Kind::Satellite, true).isOpen());
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
         QCOMPARE(east.transponders[2].ints.get(2), 1);

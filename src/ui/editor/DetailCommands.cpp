@@ -1,11 +1,12 @@
 #include "ui/editor/DetailCommands.h"
 
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
+#include "ui/editor/DetailScroller.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/TFMain.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QFrame>
@@ -37,8 +38,8 @@ DetailCommands::DetailCommands(ListEditing& editing, TFMain& window, Kind kind, 
     QFrame* detail = frame();
     auto* layout = new QVBoxLayout(detail);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables(), detail);
-    layout->addWidget(m_panel);
+    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables());
+    layout->addWidget(new DetailScroller(m_panel, detail));
     connect(m_panel, &DetailPanel::saveRequested, this, [this] { run(Save); });
     connect(m_panel, &DetailPanel::cancelRequested, this, [this] { run(Cancel); });
 

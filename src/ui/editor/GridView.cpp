@@ -42,8 +42,8 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyColumnWidths(); });
 }
 
-// Widths come from the layout and the captions, never from the rows: measuring rows would read
-// every one of them.
+// Widths come from the layout, the captions and the code names, never from the rows: measuring rows
+// would read every one of them.
 void GridView::applyColumnWidths() {
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = horizontalHeader()->fontMetrics();
@@ -58,13 +58,21 @@ void GridView::applyColumnWidths() {
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
             continue;
         }
-        const int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
+        // A code column is as wide as its longest name, so that no flag combination is cut.
+        int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
+        for (const QString& name : m_model->codeNames(c))
+            contentWidth = std::max(contentWidth, fm.horizontalAdvance(name));
         setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
     }
 }
 
 void GridView::setEmptyText(const QString& text) {
     m_emptyText = text;
+    viewport()->update();
+}
+
+void GridView::setEmptyHint(const QString& text) {
+    m_emptyHint = text;
     viewport()->update();
 }
 
@@ -99,12 +107,15 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void GridView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
-    if (m_model->rowCount() > 0 || m_emptyText.isEmpty())
+    if (m_model->rowCount() > 0 || (m_emptyText.isEmpty() && m_emptyHint.isEmpty()))
         return;
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::PlaceholderText));
-    const QRect area = viewport()->rect().adjusted(4, 8, -4, 0);
-    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, 0);
+    QString text = m_emptyText;
+    if (!m_emptyHint.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_emptyHint;
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 } // namespace velmora

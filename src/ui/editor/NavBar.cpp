@@ -1,6 +1,7 @@
 #include "ui/editor/NavBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
@@ -77,11 +78,32 @@ QAbstractButton* NavBar::button(const QString& name) const {
     return m_items.value(name);
 }
 
+void NavBar::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    // Qt's names of the keys change with its language; the tooltips follow.
+    if (event->type() == QEvent::LanguageChange)
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+            setCaption(it.key(), it.value()->text());
+}
+
+void NavBar::setItemKey(const QString& name, const QKeySequence& key) {
+    m_keys.insert(name, key);
+    if (QPushButton* item = m_items.value(name))
+        setCaption(name, item->text());
+}
+
 bool NavBar::setCaption(const QString& name, const QString& caption) {
     QAbstractButton* target = button(name);
     if (!target)
         return false;
     target->setText(caption);
+    if (m_items.contains(name)) {
+        // The key's name as Qt writes it in the user's language ("Strg+O").
+        const QKeySequence key = m_keys.value(name);
+        target->setToolTip(
+            key.isEmpty() ? caption
+                          : QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QScrollArea>
 
 class QAbstractButton;
@@ -32,9 +33,16 @@ public:
     QStringList groupNames() const { return m_groupOrder; }
     QStringList itemNames(const QString& group) const { return m_itemOrder.value(group); }
 
-    // A group or an item caption, found by name.
+    // The key of an item's command; the item's tooltip names it after the caption ("Open (Ctrl+O)").
+    void setItemKey(const QString& name, const QKeySequence& key);
+    QKeySequence itemKey(const QString& name) const { return m_keys.value(name); }
+
+    // A group or an item caption, found by name. An item's tooltip follows it.
     bool setCaption(const QString& name, const QString& caption);
     QString caption(const QString& name) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* m_content;
@@ -45,6 +53,7 @@ private:
     QHash<QString, QPushButton*> m_items;
     QStringList m_groupOrder;
     QHash<QString, QStringList> m_itemOrder;
+    QHash<QString, QKeySequence> m_keys;
 };
 
 } // namespace velmora

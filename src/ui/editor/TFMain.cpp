@@ -1,33 +1,33 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
 
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
-#include "receiver/ConnectionSettings.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/WindowKeys.h"
+#include "ui/editor/WindowPlacement.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,7 +36,6 @@
 
 namespace velmora {
 namespace {
-
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);
@@ -68,9 +67,9 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this);
 
-    m_status = new PanelStatusBar(
-        QStringLiteral("dxsbMain"),
-        {{193, true, false}, {650, false, false}, {200, false, false}, {400, false, true}});
+    m_status =
+        new PanelStatusBar(QStringLiteral("dxsbMain"),
+                           {{193, true, false}, {650, false, false}, {200, false, false}, {0, false, true}});
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("NavSplitter"));
@@ -113,13 +112,9 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     setCurrentKind(Kind::Satellite);
     updateFormatPanel();
 
-    resize(kDesignWidth, kDesignHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
     attachClipboardCommands(*this);
+    attachWindowKeys(*this);
     m_ready = true;
 }
 
@@ -369,6 +364,8 @@ void TFMain::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // The window system tells the frame only now; the whole window must be on the screen.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
         QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
 }

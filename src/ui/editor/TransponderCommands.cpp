@@ -1,20 +1,19 @@
 #include "ui/editor/TransponderCommands.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/TDM.h"
 
 #include <algorithm>
 
 namespace velmora {
 namespace {
-
 
 // An empty frequency counts as 0.
 int32_t frequencyOf(const TransponderRow& row) {
@@ -96,9 +95,18 @@ void TransponderCommands::save() {
             return;
         }
         const int at = m_inserting ? -1 : dm().findTransponder(kind(), entryIndex, row.id);
-        // A duplicate is refused by the store with the table unchanged; the panel stays open.
-        const int placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, std::move(row))
-                                  : dm().updateTransponder(kind(), entryIndex, at, std::move(row));
+        // A duplicate is refused by the store with the table unchanged; the panel stays open, and the
+        // message names the shared values as the panel shows them, code names included.
+        int placed = -1;
+        try {
+            placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, TransponderRow(row))
+                            : dm().updateTransponder(kind(), entryIndex, at, TransponderRow(row));
+        } catch (const DuplicateKeyError&) {
+            ui().error(msg(Msg::msgErrKeyViolation)
+                           .arg(fromStd(data.entries[entryIndex].texts[kNameSlot]),
+                                panel()->describe(row, kindDesc(kind()).transponderKey)));
+            return;
+        }
         EntryRow& entry = data.entries[entryIndex];
         entry.count = static_cast<int32_t>(entry.transponders.size());
         data.currentEntry = entryIndex;

@@ -1,5 +1,6 @@
 #include "ui/lang/WindowCaptionTargets.h"
 
+#include "store/TDM.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -8,13 +9,13 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/TuningTableModel.h"
 #include "ui/receiver/ReceiverPage.h"
-#include "store/TDM.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -49,6 +50,10 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
     const QString caption = QString::fromStdString(text);
     QString component;
     if (GridView* grid = gridView(target, &component)) {
+        if (component.isEmpty()) {
+            grid->setEmptyHint(caption);
+            return;
+        }
         TuningTableModel* model = grid->tuningModel();
         model->setCaption(model->columnOfComponent(component), caption);
         return;
@@ -67,6 +72,8 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
     }
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(caption);
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        box->setPlaceholderText(caption);
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))

@@ -1,9 +1,9 @@
 #include "ui/lang/WindowLanguage.h"
 
-#include "ui/editor/Interaction.h"
-#include "ui/editor/TFMain.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
+#include "ui/editor/Interaction.h"
+#include "ui/editor/TFMain.h"
 
 #include <QAction>
 
@@ -11,7 +11,8 @@ namespace velmora {
 
 WindowLanguage::WindowLanguage(TFMain& window)
     : QObject(&window), m_window(window), m_targets(window),
-      m_switch(window.programFolder(), [&window](const std::string& message) {
+      m_switch(window.programFolder(), [this, &window](const std::string& message) {
+          m_fileFailed = true;
           window.interaction().error(QString::fromStdString(message));
       }) {
     m_switch.setCaptionTargets(&m_targets);
@@ -26,11 +27,17 @@ WindowLanguage::WindowLanguage(TFMain& window)
 }
 
 void WindowLanguage::NactiJazyk(int language) {
+    // Qt's texts come first: the captions name keys the way Qt writes them in the language ("Strg+O").
+    m_qtTexts.apply(language);
+    m_fileFailed = false;
     try {
         m_switch.NactiJazyk(language);
     } catch (const VelmoraError& error) {
         m_window.interaction().error(QString::fromUtf8(error.what()));
     }
+    // Qt's dialogs speak the language the window shows: English when the language file could not serve.
+    if (m_fileFailed)
+        m_qtTexts.apply(kLangEnglish);
 }
 
 void WindowLanguage::choose(int language) {

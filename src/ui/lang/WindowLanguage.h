@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/LanguageSwitch.h"
+#include "ui/lang/QtTranslations.h"
 #include "ui/lang/WindowCaptionTargets.h"
 
 #include <QObject>
@@ -19,8 +20,8 @@ public:
     explicit WindowLanguage(TFMain& window);
 
     // Applies the language (missing file and wrong root are reported in the error box and leave
-    // English), then saves the number. A settings file that cannot be written is reported too; the
-    // language stays applied.
+    // English) with Qt's own texts in it where Qt has them, then saves the number. A settings file that
+    // cannot be written is reported too; the language stays applied.
     void NactiJazyk(int language);
 
     // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
@@ -30,6 +31,8 @@ private:
     TFMain& m_window;
     WindowCaptionTargets m_targets;
     LanguageSwitch m_switch;
+    QtTranslations m_qtTexts;
+    bool m_fileFailed = false;
 };
 
 } // namespace velmora

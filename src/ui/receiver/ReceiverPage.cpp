@@ -1,12 +1,13 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/editor/UiText.h"
 
-#include "receiver/ConnectionSettings.h"
-#include "ui/editor/Interaction.h"
-#include "lang/Catalogue.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "ui/editor/Interaction.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -41,7 +43,6 @@ QPushButton* button(const char* name, QWidget* parent) {
     b->setMinimumWidth(110);
     return b;
 }
-
 
 const QColor kMaroon(128, 0, 0);
 
@@ -152,6 +153,13 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     noticePalette.setColor(QPalette::Text, kMaroon);
     m_notice->setPalette(noticePalette);
     m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
+    // A narrower window wraps the notice onto more lines: the box grows with it instead of cutting
+    // off its first line.
+    connect(m_notice->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) {
+                m_notice->setFixedHeight(static_cast<int>(std::ceil(size.height())) +
+                                         2 * m_notice->frameWidth());
+            });
 
     auto* top = new QHBoxLayout;
     top->addWidget(connection, 2);
