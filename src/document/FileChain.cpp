@@ -16,12 +16,18 @@
 namespace velmora {
 namespace {
 
-// The extension as the open chain compares it: from the file name's last dot, dot included.
+// The extension as the open chain compares it: from the file name's last dot, dot included, in
+// small letters. Files copied from other systems are often "SATELLITES.XML" or "Backup.ZIP"; the
+// content decides the kind anyway.
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext;
 }
 
 Msg unsavedQuestion(Kind kind) {

@@ -27,8 +27,8 @@ public:
     // settingsFile receives the encoding of every file opened (the next start begins with it).
     FileChain(Document& document, std::string settingsFile);
 
-    // ".xml" opens the file, ".zip" every XML entry of the archive; the comparison is exact, from the
-    // name's last dot. Returns the kinds opened, in order.
+    // ".xml" opens the file, ".zip" every XML entry of the archive; the extension is taken from the
+    // name's last dot and compared without regard to letter case. Returns the kinds opened, in order.
     std::vector<Kind> open(const std::string& path, FilePrompts& prompts);
     // Opens one tuning file and tells the prompts which kind it became.
     std::optional<Kind> openXml(const std::string& path, FilePrompts& prompts);

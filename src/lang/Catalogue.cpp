@@ -123,6 +123,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // %1 the entry, %2 the values the two transponders share, named as the panel names them.
     ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
           "Key violation: \"%1\" already has a transponder with the same values: %2."),
+    // A file of the recent files list that is not there any more; %1 its path.
+    ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
+          "The file %1 is not there any more. It leaves the list of recent files."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),

@@ -86,6 +86,7 @@ enum class Msg {
     msgErrFieldNumber,
     msgErrFieldRange,
     msgErrKeyViolation,
+    msgErrRecentGone,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -155,7 +156,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 123;
+inline constexpr std::size_t kCatalogueSize = 124;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

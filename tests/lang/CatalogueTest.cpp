@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 123u);
+    ASSERT_EQ(entries.size(), 124u);
     struct Group {
         MsgGroup group;
         const char* prefix;

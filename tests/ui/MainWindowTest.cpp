@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/GridFooter.h"
@@ -7,7 +8,6 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -262,7 +262,8 @@ private slots:
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
         QCOMPARE(cable.entryBar()->text(5), QString(" Right arrow - Transponders"));
         QCOMPARE(cable.transponderBar()->text(8), QString(" F10 - Show Clipboard"));
-        QCOMPARE(cable.transponderBar()->text(9), QString());
+        // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
+        QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
         QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
         QCOMPARE(w.mainStatus()->panelCount(), 4);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);

@@ -1,12 +1,12 @@
 #include "EditorFixture.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QDir>
@@ -120,8 +120,10 @@ private slots:
         QTest::addColumn<int>("kind");
         const QByteArray sats = readAll(EditorFixture::corpus("openpli/satellites.xml"));
         QTest::newRow("satellites named cables.xml") << "cables.xml" << sats << QString() << 3;
-        QTest::newRow("capital XML") << "satellites.XML" << sats << msg(Msg::msgErrExt) << 0;
-        QTest::newRow("capital Zip") << "satellites.Zip" << sats << msg(Msg::msgErrExt) << 0;
+        // Letter case does not matter in the extension.
+        QTest::newRow("capital XML") << "satellites.XML" << sats << QString() << 3;
+        QTest::newRow("mixed case Xml") << "satellites.Xml" << sats << QString() << 3;
+        QTest::newRow("capital XMLS") << "satellites.XMLS" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("no extension") << "satellites" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("root Satellites")
             << "x.xml" << QByteArray("<Satellites><sat name=\"a\"/></Satellites>") << kUnknownRoot << 0;

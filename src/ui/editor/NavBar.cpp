@@ -45,6 +45,7 @@ void NavBar::addGroup(const QString& name) {
     m_layout->insertWidget(at, header);
     m_layout->insertWidget(at + 1, body);
     m_groups.insert(name, header);
+    m_bodies.insert(name, body);
     m_groupOrder << name;
     m_currentGroup = name;
     m_currentBody = body;
@@ -53,16 +54,20 @@ void NavBar::addGroup(const QString& name) {
 QPushButton* NavBar::addItem(const QString& name, QAction* action) {
     auto* button = new QPushButton(m_currentBody);
     button->setObjectName(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
-                                         "QPushButton:hover { text-decoration: underline; }"));
+    makeItemLook(button);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     m_currentBody->layout()->addWidget(button);
     m_items.insert(name, button);
     m_itemOrder[m_currentGroup] << name;
     return button;
+}
+
+void NavBar::makeItemLook(QPushButton* button) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+                                         "QPushButton:hover { text-decoration: underline; }"));
 }
 
 void NavBar::addSeparator() {

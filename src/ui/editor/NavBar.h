@@ -26,6 +26,10 @@ public:
     void addSeparator();
 
     QToolButton* group(const QString& name) const { return m_groups.value(name); }
+    // The part of a group that folds away with it, holding its items.
+    QWidget* groupBody(const QString& name) const { return m_bodies.value(name); }
+    // Gives a button the look and behaviour of an item (flat, left-aligned, underlined on hover).
+    static void makeItemLook(QPushButton* button);
     QPushButton* item(const QString& name) const { return m_items.value(name); }
     // A group header or an item.
     QAbstractButton* button(const QString& name) const;
@@ -50,6 +54,7 @@ private:
     QWidget* m_currentBody = nullptr;
     QString m_currentGroup;
     QHash<QString, QToolButton*> m_groups;
+    QHash<QString, QWidget*> m_bodies;
     QHash<QString, QPushButton*> m_items;
     QStringList m_groupOrder;
     QHash<QString, QStringList> m_itemOrder;

@@ -17,6 +17,7 @@
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/RecentFiles.h"
 #include "ui/editor/WindowKeys.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/editor/XmlFileFlow.h"
@@ -68,6 +69,9 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
     m_files = std::make_unique<XmlFileFlow>(*this, *m_chain);
 
     buildNavBar();
+    m_files->setRecentFiles(new RecentFiles(
+        *m_nav, folder.settingsPath().string(), [this](const QString& path) { m_files->openRecent(path); },
+        this));
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this);
@@ -100,7 +104,7 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
     // The language connects its own commands and sets every caption, this window's included.
     m_language = new WindowLanguage(*this);
     NactiJazyk(m_dm.ActualLang);
-    setWindowTitle(fromStd(m_document.windowTitle()));
+    updateWindowTitle();
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
@@ -119,14 +123,31 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
     updateFormatPanel();
     // The document outlives the window; a window already gone hears nothing.
     QPointer<TFMain> self(this);
-    m_document.addListener([self](Document::Change change, Kind) {
+    m_document.addListener([self](Document::Change change, Kind kind) {
         if (!self)
             return;
-        if (change == Document::Change::CurrentKind)
+        switch (change) {
+        case Document::Change::CurrentKind:
             self->m_receiver->setSelectedFile(kindIndex(self->m_document.currentKind()));
-        else if (change == Document::Change::Encoding)
+            break;
+        case Document::Change::Encoding:
             self->updateFormatPanel();
+            break;
+        case Document::Change::FileStatus:
+            self->drawChangedKind(kind);
+            break;
+        case Document::Change::Loaded:
+        case Document::Change::Written:
+            // The reader and the writer named the entries they went through in the main status bar;
+            // afterwards it names the entry under the cursor again, at once.
+            self->kindTimerFired(kind);
+            break;
+        case Document::Change::Writing:
+            break;
+        }
     });
+    for (Kind kind : kAllKinds)
+        drawChangedKind(kind);
 
     WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
     attachClipboardCommands(*this);
@@ -266,6 +287,21 @@ void TFMain::setChanged(Kind kind, bool withText) {
 
 bool TFMain::isChanged(Kind kind) const {
     return m_document.isChanged(kind);
+}
+
+void TFMain::updateWindowTitle() {
+    // A leading "*" while any kind holds unsaved changes, as desktop programs show it.
+    setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
+                   fromStd(m_document.windowTitle()));
+}
+
+// Every page of a changed kind shows it: the red file status on both of its status bars (the
+// pages' own drawing) and its tab in red on the intro comment, entry and transponder pages.
+void TFMain::drawChangedKind(Kind kind) {
+    const QColor color = m_document.isChanged(kind) ? QColor(Qt::red) : QColor();
+    for (QTabWidget* tabs : {m_pageComment, m_pageDevice, m_pageTrans})
+        tabs->tabBar()->setTabTextColor(kindIndex(kind), color);
+    updateWindowTitle();
 }
 
 void TFMain::updateFormatPanel() {

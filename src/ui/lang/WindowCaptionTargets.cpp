@@ -98,12 +98,14 @@ void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, c
     auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar));
     if (bar == nullptr)
         return;
-    // A kind's file status is the document's, and the language change writes there only the bare
-    // opened-file text: the document takes it, and its marker stays.
+    // A kind's file status is the document's. A language change keeps it, path and marker included,
+    // and only has it drawn again in the new language: a bare "Opened file: " would leave the user
+    // guessing which file the kind holds.
     if (panel == KindPages::kFileStatusPanel)
         for (Kind kind : kAllKinds)
             if (m_window.kindPages(kind).entryBar() == bar) {
-                m_window.document().setStatus(kind, {Msg::sbMainOpenFile, {}});
+                Document& document = m_window.document();
+                document.setStatus(kind, document.state(kind).status);
                 return;
             }
     bar->setText(panel, QString::fromStdString(text));

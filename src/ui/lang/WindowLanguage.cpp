@@ -44,7 +44,7 @@ void WindowLanguage::choose(int language) {
     TDM& dm = m_window.dataStore();
     dm.ActualLang = language;
     NactiJazyk(dm.ActualLang);
-    m_window.setWindowTitle(QString::fromStdString(text(Msg::wndMainCapt)));
+    m_window.updateWindowTitle();
 }
 
 } // namespace velmora

@@ -50,14 +50,15 @@ QString ScriptedInteraction::nextPath(const QString& what) {
     return m_paths.takeFirst();
 }
 
-QString ScriptedInteraction::openFile(const QString& title, const QString& filter, const QString&) {
-    shown.push_back({Kind::OpenFile, title, filter});
+QString ScriptedInteraction::openFile(const QString& title, const QString& filter, const QString&,
+                                      const QString& folder) {
+    shown.push_back({Kind::OpenFile, title, filter, folder});
     return nextPath(QStringLiteral("open dialog: ") + title);
 }
 
 QString ScriptedInteraction::saveFile(const QString& title, const QString& filter,
-                                      const QString& proposedName, const QString&) {
-    shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName});
+                                      const QString& proposedName, const QString&, const QString& folder) {
+    shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName, folder});
     return nextPath(QStringLiteral("save dialog: ") + title + QStringLiteral(" ") + proposedName);
 }
 
