@@ -47,9 +47,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 7},
+                    {MsgGroup::StatusBar, "sb", 8},
                     {MsgGroup::Dialog, "dlg", 15},
-                    {MsgGroup::Msg, "msg", 40},
+                    {MsgGroup::Msg, "msg", 44},
                     {MsgGroup::Lines, "lin", 54}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

@@ -214,7 +214,7 @@ private slots:
     }
 
     // A language change rewrites the texts and nothing else: the marker, the cursor and an open
-    // panel stay, and the file status panel loses its path but not its colour.
+    // panel stay, and the file status panel says what it said in the new language, in its colour.
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
         TFMain& w = f.start();
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusColor(), red);
-        QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainOpenFile"));
+        QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainChange"));
         QCOMPARE(sats.entryGrid()->currentRow(), 3);
         QVERIFY(sats.entryDetail()->isVisibleTo(sats.entryPage()));
         QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
@@ -242,8 +242,8 @@ private slots:
 
         w.action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
-        QCOMPARE(sats.fileStatusText(), QString("Opened file: "));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
+        QCOMPARE(w.windowTitle(), QStringLiteral("*Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
     }
 

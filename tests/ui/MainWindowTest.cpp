@@ -7,6 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/WindowPlacement.h"
 #include "ui/editor/XmlFileFlow.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -91,7 +93,9 @@ private slots:
         }
         TFMain& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
-        QCOMPARE(w.size(), QSize(1610, 762));
+        // The design size where the screen has room for it, the screen's free area otherwise.
+        QCOMPARE(w.geometry(), WindowPlacement::openingGeometry(QSize(1610, 762),
+                                                                w.screen()->availableGeometry(), QMargins()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
         QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
         QVERIFY(w.pageMain()->tabBar()->isHidden());

@@ -292,7 +292,7 @@ private slots:
         TFMain& w = f.start();
         const QString path = f.scratch("lists.zip");
         if (archive)
-            test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.XML", "<satellites/>"}});
+            test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
         else
             f.writeScratch("lists.zip", "PK but not really");
         w.TestFileExt(path);

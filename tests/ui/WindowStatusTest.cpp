@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
+#include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"

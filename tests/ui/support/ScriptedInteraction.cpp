@@ -26,15 +26,15 @@ void ScriptedInteraction::clear() {
 }
 
 void ScriptedInteraction::information(const QString& text) {
-    shown.push_back({Kind::Information, text, {}});
+    shown.push_back({Kind::Information, text, {}, {}});
 }
 
 void ScriptedInteraction::error(const QString& text) {
-    shown.push_back({Kind::Error, text, {}});
+    shown.push_back({Kind::Error, text, {}, {}});
 }
 
 bool ScriptedInteraction::question(const QString& text) {
-    shown.push_back({Kind::Question, text, {}});
+    shown.push_back({Kind::Question, text, {}, {}});
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("question: ") + text;
         return false;
