@@ -42,6 +42,8 @@ enum class Msg {
     dlgSaveXmlFilter,
     dlgSaveLogTitle,
     dlgSaveLogFilter,
+    dlgPanelExit,
+    dlgUnencodable,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -54,6 +56,12 @@ enum class Msg {
     msgErrTelnet,
     msgErrExt,
     msgErrNoXml,
+    msgErrNoData,
+    msgPlaceIntro,
+    msgPlaceEntry,
+    msgPlaceTrans,
+    msgPlaceBefore,
+    msgPlaceEnd,
     msgErrXmlLang,
     msgErrXmlExp,
     msgErrFileSat,
@@ -156,7 +164,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 124;
+inline constexpr std::size_t kCatalogueSize = 132;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

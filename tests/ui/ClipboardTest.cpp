@@ -5,7 +5,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 #include "lang/Catalogue.h"
 
 #include <QClipboard>
@@ -53,7 +53,7 @@ private slots:
 
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
@@ -79,7 +79,7 @@ private slots:
 
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -90,7 +90,7 @@ private slots:
 
     void editedWindowTextIsWhatThePasteImports() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
@@ -129,7 +129,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         ClipboardCommands commands(f.dm(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
@@ -138,7 +138,7 @@ private slots:
 
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
@@ -164,7 +164,7 @@ private slots:
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
     }
 
-    // F8 asks first; Yes removes the region with its 12 transponders and leaves the marker alone.
+    // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.
     void terrestrialDelete() {
         EditorFixture f;
         f.start();
@@ -170,8 +170,9 @@ private slots:
         QCOMPARE(names(d, Kind::Terrestrial), QStringList{"Beta"});
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 2"));
         QCOMPARE(d.grid(Kind::Terrestrial, true)->model()->rowCount(), 2);
-        QCOMPARE(pages.fileStatusColor(), color);
-        QVERIFY(!pages.isChanged());
+        QVERIFY(color != pages.fileStatusColor());
+        QVERIFY(pages.isChanged());
+        QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
         QCOMPARE(d.focusName(), QString("gridTerr"));
     }
 
@@ -288,7 +289,7 @@ private slots:
     // Every panel: its editors and labels by name, in their Enter order, with their limits.
     void panelsFollowTheirDescriptions() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         for (Kind k : kAllKinds) {
             for (bool t : {false, true}) {
                 const DetailPanelDesc& desc = detailPanelDesc(k, t);

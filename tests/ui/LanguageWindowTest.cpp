@@ -58,7 +58,7 @@ private:
     LanguageFile m_file;
 };
 
-QString columnCaption(TFMain& w, const char* grid, const char* component) {
+QString columnCaption(MainWindow& w, const char* grid, const char* component) {
     auto* view = w.findChild<GridView*>(grid);
     const int column = view->tuningModel()->columnOfComponent(component);
     return view->tuningModel()->headerData(column, Qt::Horizontal).toString();
@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, languageGroup);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action(command)->trigger();
         const Expected tr(language);
 
@@ -162,7 +162,7 @@ private slots:
         for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"}) {
             QTest::addRow("%s-1280x720", command) << command << QSize(1280, 720);
             QTest::addRow("%s-design", command)
-                << command << QSize(TFMain::kDesignWidth, TFMain::kDesignHeight);
+                << command << QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
         }
     }
 
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QSize, size);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         for (const char* file :
              {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml", "openpli/atsc.xml"})
             w.TestFileExt(EditorFixture::corpus(file));
@@ -217,7 +217,7 @@ private slots:
     // panel stay, and the file status panel says what it said in the new language, in its colour.
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         sats.selectEntry(3);
@@ -260,7 +260,7 @@ private slots:
         QFETCH(QString, itDoc);
         EditorFixture f;
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=" + QByteArray::number(saved) + "\n");
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(w.navBar()->caption("itDoc"), itDoc);
         QCOMPARE(w.windowTitle(), msg(Msg::wndMainCapt));
@@ -286,7 +286,7 @@ private slots:
         if (!file.isEmpty())
             writeHomeFile(f, "Languages.xml", file);
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=2\n");
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.texts(Shown::Error), errors);
         QCOMPARE(w.navBar()->caption("itDoc"), QString("Documentation"));
         QCOMPARE(savedLanguage(f), 2);

@@ -8,7 +8,8 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/WindowPlacement.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
+#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(ini);
         }
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
         // The design size where the screen has room for it, the screen's free area otherwise.
         QCOMPARE(w.geometry(), WindowPlacement::openingGeometry(QSize(1610, 762),
@@ -131,7 +132,7 @@ private slots:
 
     void navigationBarHoldsEveryItemInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const NavBar* nav = w.navBar();
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
@@ -156,7 +157,7 @@ private slots:
 
     void pagesFollowTheKind() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         NavBar* nav = w.navBar();
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
@@ -194,7 +195,7 @@ private slots:
     // Moving quickly through the rows updates the status bar once, after the cursor rested.
     void restingCursorUpdatesTheStatusBarOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
@@ -217,7 +218,7 @@ private slots:
 
     void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& sats = w.kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
@@ -260,7 +261,7 @@ private slots:
 
     void statusBarsHaveHintsAndClickablePanels() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& cable = w.kindPages(Kind::Cable);
         QCOMPARE(cable.entryBar()->panelCount(), 7);
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
@@ -284,7 +285,7 @@ private slots:
 
     void changedMarkerIsTheRedFileStatusPanel() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& terr = w.kindPages(Kind::Terrestrial);
         w.setChanged(Kind::Terrestrial, true);
         QVERIFY(w.isChanged(Kind::Terrestrial));
@@ -302,7 +303,7 @@ private slots:
 
     void exitAsksAboutEachChangedKindInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.setChanged(Kind::Terrestrial, true);
         w.setChanged(Kind::Cable, true);
         f.ui.answer(false);
@@ -312,26 +313,31 @@ private slots:
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 
-    void exitWithACancelledSaveGoesOn() {
+    // Cancelling the save dialog after Yes stops the exit: closing now would lose the change.
+    void exitWithACancelledSaveStaysOpen() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         w.setChanged(Kind::Terrestrial, true);
         f.ui.clear();
         f.ui.answer(true);    // save the satellites ...
         f.ui.pick(QString()); // ... but cancel the dialog
+        QVERIFY(!f.close());
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
+        QCOMPARE(int(f.document().currentKind()), 3);
+        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QVERIFY(f.ui.scriptUsedUp());
+        f.ui.answer(false);
         f.ui.answer(false);
         QVERIFY(f.close());
-        QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgSExit), msg(Msg::dlgTExit)}));
-        QCOMPARE(int(f.document().currentKind()), 3);
-        QVERIFY(f.ui.scriptUsedUp());
     }
 
     // A save that fails at exit keeps the window open with the data and the marker.
     void exitWithAFailedSaveKeepsTheWindow() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         f.ui.clear();
@@ -348,7 +354,7 @@ private slots:
 
     void aboutPageShowsItsLinesOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.navBar()->item("itAbout")->click();
         w.actShowReceiver();
         w.navBar()->item("itAbout")->click();
@@ -379,7 +385,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, file);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile pdf(f.home() + "/Doc/" + file);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -399,7 +405,7 @@ private slots:
     // A missing manual is reported once; no other language's manual is tried.
     void missingManualIsReportedOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile english(f.home() + "/Doc/User Guide.pdf");
         QVERIFY(english.open(QIODevice::WriteOnly));
@@ -431,7 +437,7 @@ private slots:
     // Hundreds of thousands of transponders under one entry: one fixed row height, nothing measured.
     void largeTransponderListsStayCheap() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         TDM& dm = f.dm();
         {
             ViewBatch batch(dm);

@@ -6,7 +6,8 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
+#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ namespace {
 QString msg(Msg m) {
     return QString::fromStdString(text(m));
 }
-const QString kUnknownRoot = QString::fromUtf8("Soubor xml neobsahuje očekávaná data.");
+const QString kUnknownRoot = QStringLiteral("Error: The xml file does not contain the expected data.");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -57,7 +58,7 @@ struct KindSnapshot {
     int kind;
 
     static KindSnapshot of(EditorFixture& f, Kind kind) {
-        TFMain& w = f.window();
+        MainWindow& w = f.window();
         KindPages& p = w.kindPages(kind);
         return {f.dm().data(kind).entries.size(),
                 p.commentBox()->toPlainText(),
@@ -78,7 +79,7 @@ class OpenSaveTest : public QObject {
 private slots:
     void openCommandLoadsTheFileAndShowsItsPage() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
@@ -147,7 +148,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, kind);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString path = f.writeScratch(name, content);
         w.TestFileExt(path);
         if (message.isEmpty()) {
@@ -168,7 +169,7 @@ private slots:
 
     void aMissingFileIsNoXml() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.scratch("gone.xml"));
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
     }
@@ -188,7 +189,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
@@ -211,7 +212,7 @@ private slots:
 
     void changedDataIsOfferedForSavingBeforeItIsReplaced() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
@@ -259,23 +260,33 @@ private slots:
 
     void archivesYieldEachXmlEntry() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const std::string zip = f.scratch("lists.zip").toStdString();
         test::writeZip(zip, {{"satellites.xml", readStd(EditorFixture::corpus("openpli/satellites.xml"))},
                              {"readme.txt", "not a tuning file"},
                              {"more/cables.xml", readStd(EditorFixture::corpus("openpli/cables.xml"))}});
+        // The entries are taken out into a temporary folder of this test's own.
+        QTemporaryDir temp;
+        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
         w.TestFileExt(QString::fromStdString(zip));
+        if (hadTemp)
+            qputenv("TMPDIR", oldTemp);
+        else
+            qunsetenv("TMPDIR");
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
-        // Each entry was read from a file of its own, under its bare name, which is gone now.
-        const QString shown = w.kindPages(Kind::Cable).fileStatusText().mid(QString("Opened file: ").size());
-        QVERIFY(shown.endsWith("/cables.xml"));
-        QVERIFY(!shown.contains("more"));
-        QVERIFY(!QFile::exists(shown));
-        QVERIFY(!QDir(QFileInfo(shown).path()).exists());
+        // Each entry is named by the archive and the entry, not by the temporary copy it was read
+        // from, which is gone now.
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
+                 QString("Opened file: lists.zip: more/cables.xml"));
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(),
+                 QString("Opened file: lists.zip: satellites.xml"));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void archivesWithoutXmlOrUnreadable_data() {
@@ -289,7 +300,7 @@ private slots:
         QFETCH(bool, archive);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString path = f.scratch("lists.zip");
         if (archive)
             test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
@@ -306,7 +317,7 @@ private slots:
     // but their own temporary file.
     void archiveEntryNamesCannotReachOtherFiles() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QByteArray explanation = readAll(f.home() + "/Explanation.xml");
         const std::string sats = readStd(EditorFixture::corpus("openpli/satellites.xml"));
         const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
@@ -324,7 +335,7 @@ private slots:
 
     void droppedFilesOpenTheFirstOnly() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString cables = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
@@ -345,7 +356,7 @@ private slots:
 
     void commandLineFileOpensOnceWhenTheWindowIsShown() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.setCommandLineFile(sats);
@@ -363,7 +374,7 @@ private slots:
 
     void saveProposesTheKindsNameAndKeepsTheCursor() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         const KindData& d = f.dm().data(Kind::Satellite);
@@ -396,7 +407,7 @@ private slots:
 
     void saveWritesTheIntroCommentBox() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(
             f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
         QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
@@ -411,18 +422,18 @@ private slots:
 
     void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.actShowKind(Kind::Cable);
         f.ui.clear();
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Empty);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Empty);
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QVERIFY(f.ui.texts(Shown::SaveFile).isEmpty());
 
         w.actShowKind(Kind::Satellite);
         w.setChanged(Kind::Satellite, true);
         f.ui.pick(QString());
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Cancelled);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Cancelled);
         QVERIFY(w.isChanged(Kind::Satellite));
     }
 };

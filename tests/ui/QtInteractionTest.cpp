@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,6 +62,43 @@ private slots:
                                     : ui.openFile("Open", "Data *.xml|*.xml", "xml", start);
         QCOMPARE(picked, QString());
         QCOMPARE(seen, QDir(withFolder ? folder.path() : QDir::homePath()).absolutePath());
+    // The question that guards unsaved work: Esc and closing the box count as Cancel.
+    void guardQuestionAnswers_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "yes" << int(Interaction::Answer::Yes);
+        QTest::newRow("no") << "no" << int(Interaction::Answer::No);
+        QTest::newRow("cancel") << "cancel" << int(Interaction::Answer::Cancel);
+        QTest::newRow("escape") << "escape" << int(Interaction::Answer::Cancel);
+        QTest::newRow("closed") << "close" << int(Interaction::Answer::Cancel);
+    }
+
+    void guardQuestionAnswers() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QtInteraction ui;
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            shown = box->text();
+            if (how == "escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == "close")
+                box->close();
+            else
+                box->button(how == "yes"  ? QMessageBox::Yes
+                            : how == "no" ? QMessageBox::No
+                                          : QMessageBox::Cancel)
+                    ->click();
+        });
+        poll.start();
+        QCOMPARE(int(ui.askYesNoCancel("Save the satellites?")), answer);
+        QCOMPARE(shown, QString("Save the satellites?"));
     }
 
     void waitCursorNests() {

@@ -3,7 +3,7 @@
 #include "lang/Catalogue.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/RecentFiles.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +31,11 @@ QString placed(EditorFixture& f, const QString& folder, const QString& corpusFil
     return f.copyToScratch(EditorFixture::corpus(corpusFile), folder + "/" + name);
 }
 
-RecentFiles* recentOf(TFMain& w) {
+RecentFiles* recentOf(MainWindow& w) {
     return w.findChild<RecentFiles*>("RecentFiles");
 }
 
-QStringList recentNames(TFMain& w) {
+QStringList recentNames(MainWindow& w) {
     QStringList names;
     for (QPushButton* item : recentOf(w)->items())
         names << item->text();
@@ -54,7 +54,7 @@ private slots:
 
     void dialogsStartWhereTheFilesAre() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         // Nothing opened yet: the home folder, not the program's working folder.
         f.ui.pick("");
         w.action("actXmlOpen")->trigger();
@@ -84,7 +84,7 @@ private slots:
         w.setCurrentKind(Kind::Satellite);
         QDir().mkpath(f.scratch("out"));
         f.ui.pick(f.scratch("out/satellites.xml"));
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(f.ui.shown.last().kind, Shown::SaveFile);
         QCOMPARE(f.ui.shown.last().folder, f.scratch("sat"));
         QCOMPARE(w.files().dialogFolder(Kind::Satellite), f.scratch("out"));
@@ -106,7 +106,7 @@ private slots:
     // is there again at the next start.
     void recentFiles() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(recentOf(w)->items().size(), 0);
         QStringList opened;
         for (int i = 1; i <= 9; ++i) {
@@ -144,7 +144,7 @@ private slots:
     // A recent file that was removed meanwhile is said so and leaves the list; nothing else changes.
     void aVanishedRecentFileLeavesTheList() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString gone = placed(f, "v", "openpli/cables.xml", "cables.xml");
         const QString kept = placed(f, "v", "openpli/atsc.xml", "atsc.xml");
         w.TestFileExt(gone);

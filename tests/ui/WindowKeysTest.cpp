@@ -19,7 +19,7 @@ QString msg(Msg m) {
     return QString::fromStdString(text(m));
 }
 
-QString pageOnView(TFMain& w) {
+QString pageOnView(MainWindow& w) {
     QWidget* page = w.pageMain()->currentWidget();
     for (QTabWidget* sub : {w.pageComment(), w.pageDevice(), w.pageTrans()})
         if (page == sub->parentWidget())
@@ -39,7 +39,7 @@ private slots:
     // does, to the file named.
     void openAndSaveByKey() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         QVERIFY(d.showWindow());
         const QString source = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
@@ -63,7 +63,7 @@ private slots:
     // comes and the page stays.
     void keysRestWhileARowIsEdited() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
@@ -80,7 +80,7 @@ private slots:
     // Ctrl+1 to Ctrl+8 show the pages of the Data group, in its order.
     void pageKeys() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         QVERIFY(d.showWindow());
         const std::pair<Qt::Key, const char*> pages[] = {
@@ -98,7 +98,7 @@ private slots:
     // Ctrl+Q closes the window through the questions about unsaved kinds: No keeps nothing back.
     void quitAsksAboutUnsavedKinds() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         w.TestFileExt(EditorFixture::testData("editing-cables.xml"));
         QVERIFY(d.showWindow());
@@ -112,7 +112,7 @@ private slots:
     // F1 opens the manual window.
     void f1ShowsTheManual() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         QVERIFY(d.showWindow());
         QString opened;
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, open);
         QFETCH(QString, deleteHint);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action(command)->trigger();
         // Qt tells the widgets of its new language through the event loop.
         QApplication::processEvents();

@@ -13,7 +13,7 @@ using test::EditorFixture;
 
 namespace {
 
-constexpr QSize kDesign(TFMain::kDesignWidth, TFMain::kDesignHeight);
+constexpr QSize kDesign(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
 
 } // namespace
 
@@ -73,7 +73,7 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(area.size(), QSize(1366, 768));
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")

@@ -4,7 +4,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,7 +25,7 @@ QString german(const char* group, const char* key) {
     return QString::fromStdString(file.lookup(group, key).value_or("<missing>"));
 }
 
-QString entryName(TFMain& w, Kind kind, int row) {
+QString entryName(MainWindow& w, Kind kind, int row) {
     return QString::fromStdString(w.document().tables().data(kind).entries.at(row).texts[kNameSlot]);
 }
 
@@ -43,7 +43,7 @@ private slots:
     // entry under the cursor, not the last one they visited.
     void afterOpenAndSaveTheMainStatusNamesTheCursorsEntry() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         const int last = static_cast<int>(w.document().tables().data(Kind::Satellite).entries.size()) - 1;
@@ -54,7 +54,7 @@ private slots:
 
         sats.selectEntry(5);
         f.ui.pick(f.scratch("saved.xml"));
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(sats.entryGrid()->currentRow(), 5);
         QCOMPARE(w.mainStatus()->text(1), entryName(w, Kind::Satellite, 5));
         QCOMPARE(f.ui.unexpected, QStringList());
@@ -64,7 +64,7 @@ private slots:
     // its tab in red on the three pages, and a "*" before the window title until it is saved.
     void theMarkerIsOnEveryPageOfTheKindAndInTheTitle() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         w.TestFileExt(path);
         KindPages& cables = w.kindPages(Kind::Cable);
@@ -92,7 +92,7 @@ private slots:
         w.setCurrentKind(Kind::Cable);
         const QString saved = f.scratch("saved-cables.xml");
         f.ui.pick(saved);
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainSaveFile) + saved);
@@ -106,7 +106,7 @@ private slots:
     // A language change writes each file status in the new language and keeps its path and colour.
     void aLanguageChangeKeepsTheFilePath() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         const QString terr =
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, english);
         QFETCH(QString, key);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         PanelStatusBar* bar = w.kindPages(static_cast<Kind>(kind)).transponderBar();
         QCOMPARE(bar->text(5), english);
         w.action("actLangDe")->trigger();

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, catalogue);
         QFETCH(bool, translated);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QtTexts english = shownQtTexts();
         w.action(command)->trigger();
         const QtCatalogue qt(catalogue);
@@ -124,7 +124,7 @@ private slots:
 
     void germanButtonsSayJaAndNein() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action("actLangDe")->trigger();
         const QtTexts shown = shownQtTexts();
         QCOMPARE(shown.yes, QString("&Ja"));
@@ -177,7 +177,7 @@ private slots:
     void codeColumnsHoldTheirLongestName() {
         QFETCH(QString, command);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action(command)->trigger();
         int codeColumns = 0;
         for (GridView* grid : w.findChildren<GridView*>()) {
@@ -201,7 +201,7 @@ private slots:
     // editor background, in text boxes, drop-down lists and check boxes alike.
     void changedFieldsStandOut() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         EditingDriver d(f);
         w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());

@@ -2,13 +2,14 @@
 #include "ui/editor/UiText.h"
 
 #include "base/Errors.h"
+#include "document/Document.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
+#include "ui/editor/KindViews.h"
 
 #include <algorithm>
 
@@ -22,8 +23,8 @@ int32_t frequencyOf(const TransponderRow& row) {
 
 } // namespace
 
-TransponderCommands::TransponderCommands(ListEditing& editing, TFMain& window, Kind kind)
-    : DetailCommands(editing, window, kind, true) {}
+TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
+    : DetailCommands(editing, kind, true) {}
 
 void TransponderCommands::change() {
     if (!mayOpen())
@@ -117,7 +118,7 @@ void TransponderCommands::save() {
     }
     returnToRememberedFrequency();
     closePanel();
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
 }
 
 void TransponderCommands::cancel() {
@@ -157,11 +158,11 @@ void TransponderCommands::remove() {
         data.currentTransponder = left == 0 ? -1 : std::min(rows.first(), left - 1);
     }
     grid()->setFocus(Qt::OtherFocusReason);
-    window().setChanged(kind(), false);
+    document().markChanged(kind(), false);
 }
 
 void TransponderCommands::arrow() {
-    window().actShowKind(kind());
+    views().showEntries(kind());
 }
 
 void TransponderCommands::returnToRememberedFrequency() {

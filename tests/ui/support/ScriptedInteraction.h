@@ -20,8 +20,10 @@ public:
         QString folder; // the folder a file dialog starts in
     };
 
-    // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels).
-    void answer(bool yes) { m_answers << yes; }
+    // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels). A
+    // Yes/No/Cancel question takes a bool as Yes or No; cancel() queues its Cancel.
+    void answer(bool yes) { m_answers << (yes ? Answer::Yes : Answer::No); }
+    void cancel() { m_answers << Answer::Cancel; }
     void pick(const QString& path) { m_paths << path; }
 
     QList<Shown> shown;
@@ -39,6 +41,7 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix,
                      const QString& folder = QString()) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
@@ -49,7 +52,7 @@ public:
 private:
     QString nextPath(const QString& what);
 
-    QList<bool> m_answers;
+    QList<Answer> m_answers;
     QStringList m_paths;
 };
 

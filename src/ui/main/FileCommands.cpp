@@ -1,16 +1,17 @@
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
-#include "base/Errors.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
-#include "document/Document.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
-#include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
+#include "ui/main/MainWindow.h"
+
+#include "base/Errors.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "document/Document.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,9 @@
 
 namespace velmora {
 
-XmlFileFlow::XmlFileFlow(TFMain& window, FileChain& chain) : m_window(window), m_chain(chain) {}
+FileCommands::FileCommands(MainWindow& window, FileChain& chain) : m_window(window), m_chain(chain) {}
 
-void XmlFileFlow::actXmlOpen() {
+void FileCommands::actXmlOpen() {
     const QString path = m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter),
                                                          QStringLiteral("xml"),
                                                          dialogFolder(m_window.document().currentKind()));
@@ -28,7 +29,7 @@ void XmlFileFlow::actXmlOpen() {
         TestFileExt(path);
 }
 
-void XmlFileFlow::TestFileExt(const QString& path) {
+void FileCommands::TestFileExt(const QString& path) {
     if (m_chain.open(path.toStdString(), *this).empty())
         return;
     rememberFolder(path);
@@ -36,7 +37,7 @@ void XmlFileFlow::TestFileExt(const QString& path) {
         m_recent->add(path);
 }
 
-void XmlFileFlow::openRecent(const QString& path) {
+void FileCommands::openRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         m_window.interaction().error(msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(path)));
         if (m_recent != nullptr)
@@ -46,7 +47,7 @@ void XmlFileFlow::openRecent(const QString& path) {
     TestFileExt(path);
 }
 
-QString XmlFileFlow::dialogFolder(Kind kind) const {
+QString FileCommands::dialogFolder(Kind kind) const {
     const KindDocument& state = m_window.document().state(kind);
     // A file taken from an archive was read from a private copy that is gone: the archive counts.
     const std::string& file = state.archive.empty() ? state.path : state.archive;
@@ -62,7 +63,7 @@ QString XmlFileFlow::dialogFolder(Kind kind) const {
     return QDir::homePath();
 }
 
-void XmlFileFlow::rememberFolder(const QString& path) {
+void FileCommands::rememberFolder(const QString& path) {
     try {
         Settings(m_window.programFolder().settingsPath())
             .writeString(ini::kGlobal, ini::kLastFolder, QFileInfo(path).absolutePath().toStdString());
@@ -72,34 +73,52 @@ void XmlFileFlow::rememberFolder(const QString& path) {
     }
 }
 
-bool XmlFileFlow::LoadXmlFile(const QString& path) {
+bool FileCommands::LoadXmlFile(const QString& path) {
     return m_chain.load(path.toStdString(), *this).has_value();
 }
 
-XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
+FileCommands::SaveOutcome FileCommands::actXmlSave() {
     return m_chain.saveCurrent(*this);
 }
 
-void XmlFileFlow::writeKindFile(Kind kind, const std::string& path) {
+void FileCommands::writeKindFile(Kind kind, const std::string& path) {
     m_chain.write(kind, path, *this);
 }
 
-void XmlFileFlow::error(const std::string& text) {
+void FileCommands::error(const std::string& text) {
     m_window.interaction().error(fromStd(text));
 }
 
-void XmlFileFlow::information(const std::string& text) {
+void FileCommands::information(const std::string& text) {
     m_window.interaction().information(fromStd(text));
 }
 
-bool XmlFileFlow::question(const std::string& text) {
+bool FileCommands::question(const std::string& text) {
     return m_window.interaction().question(fromStd(text));
 }
 
-std::string XmlFileFlow::saveTarget(Kind kind) {
-    const QString path = m_window.interaction().saveFile(
-        msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
-        QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"), dialogFolder(kind));
+FilePrompts::Answer FileCommands::askYesNoCancel(const std::string& text) {
+    switch (m_window.interaction().askYesNoCancel(fromStd(text))) {
+    case Interaction::Answer::Yes:
+        return Answer::Yes;
+    case Interaction::Answer::No:
+        return Answer::No;
+    case Interaction::Answer::Cancel:
+        break;
+    }
+    return Answer::Cancel;
+}
+
+std::string FileCommands::saveTarget(Kind kind) {
+    // A kind taken out of an archive goes beside the archive, under the entry's name.
+    const KindDocument& state = m_window.document().state(kind);
+    QString proposed = QString::fromLatin1(kindDesc(kind).defaultFileName);
+    if (!state.archive.empty())
+        proposed = QFileInfo(fromStd(state.archive))
+                       .absoluteDir()
+                       .filePath(QFileInfo(fromStd(state.archiveEntry)).fileName());
+    const QString path = m_window.interaction().saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
+                                                         proposed, QStringLiteral("xml"), dialogFolder(kind));
     if (!path.isEmpty())
         rememberFolder(path);
     return path.toStdString();
@@ -107,22 +126,22 @@ std::string XmlFileFlow::saveTarget(Kind kind) {
 
 // Readers and writers report each delivery entry: its kind's label and name go to the main status
 // bar, and pending events (painting, timers, not the user's input) get their turn.
-void XmlFileFlow::progress(const std::string& label, const std::string& entryName) {
+void FileCommands::progress(const std::string& label, const std::string& entryName) {
     PanelStatusBar* status = m_window.mainStatus();
     status->setText(0, fromStd(label));
     status->setText(1, fromStd(entryName));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void XmlFileFlow::beginWait() {
+void FileCommands::beginWait() {
     m_window.interaction().beginWait();
 }
 
-void XmlFileFlow::endWait() {
+void FileCommands::endWait() {
     m_window.interaction().endWait();
 }
 
-void XmlFileFlow::opened(Kind kind) {
+void FileCommands::opened(Kind kind) {
     m_window.showEntryPage(kind);
     m_window.kindPages(kind).entryGrid()->setFocus();
 }

@@ -1,9 +1,9 @@
-#include "ui/editor/WindowKeys.h"
+#include "ui/main/WindowKeys.h"
 
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/TFMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -50,7 +50,7 @@ QList<QList<QKeySequence>> hintKeys(bool transponders) {
 
 } // namespace
 
-void attachWindowKeys(TFMain& window) {
+void attachWindowKeys(MainWindow& window) {
     NavBar* nav = window.navBar();
     for (const ItemKey& k : kItemKeys) {
         QAction* action = window.action(QString::fromLatin1(k.action));

@@ -9,17 +9,17 @@
 
 namespace velmora {
 
+class MainWindow;
 class RecentFiles;
-class TFMain;
 
 // The window's half of opening and saving: the open command's file dialog, and the answers the
 // document's file chain asks for (message boxes, the save dialog, the wait cursor, the status bar's
 // progress, the page of a kind just opened). The chain itself is the document's.
-class XmlFileFlow : public FilePrompts {
+class FileCommands : public FilePrompts {
 public:
     using SaveOutcome = FileChain::SaveOutcome;
 
-    XmlFileFlow(TFMain& window, FileChain& chain);
+    FileCommands(MainWindow& window, FileChain& chain);
 
     // The list of recent files that every open adds to and that opens through here.
     void setRecentFiles(RecentFiles* recent) { m_recent = recent; }
@@ -45,6 +45,7 @@ public:
     void error(const std::string& text) override;
     void information(const std::string& text) override;
     bool question(const std::string& text) override;
+    Answer askYesNoCancel(const std::string& text) override;
     std::string saveTarget(Kind kind) override;
     void progress(const std::string& label, const std::string& entryName) override;
     void beginWait() override;
@@ -55,7 +56,7 @@ private:
     // The folder of a file opened or saved is where the dialogs start next time, also after a restart.
     void rememberFolder(const QString& path);
 
-    TFMain& m_window;
+    MainWindow& m_window;
     FileChain& m_chain;
     RecentFiles* m_recent = nullptr;
 };
