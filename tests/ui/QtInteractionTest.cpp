@@ -62,6 +62,8 @@ private slots:
                                     : ui.openFile("Open", "Data *.xml|*.xml", "xml", start);
         QCOMPARE(picked, QString());
         QCOMPARE(seen, QDir(withFolder ? folder.path() : QDir::homePath()).absolutePath());
+    }
+
     // The question that guards unsaved work: Esc and closing the box count as Cancel.
     void guardQuestionAnswers_data() {
         QTest::addColumn<QString>("how");
