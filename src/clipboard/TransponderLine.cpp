@@ -10,7 +10,9 @@
 namespace velmora {
 namespace {
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+bool isBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlankOrControl(s.front()))
@@ -50,7 +52,7 @@ std::vector<std::string> tokenize(std::string_view text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row) {
     const int activeSlot = kind.transponder.activeSlot;
@@ -125,10 +127,10 @@ TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineP
                 continue;
             const size_t q1 = tok.find('"');
             if (q1 == std::string::npos)
-                continue;  // a bare word such as a name in free text carries no value
+                continue; // a bare word such as a name in free text carries no value
             const size_t q2 = tok.find('"', q1 + 1);
-            const std::string_view value =
-                std::string_view(tok).substr(q1 + 1, q2 == std::string::npos ? std::string::npos : q2 - q1 - 1);
+            const std::string_view value = std::string_view(tok).substr(
+                q1 + 1, q2 == std::string::npos ? std::string::npos : q2 - q1 - 1);
             row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(value));
         }
     }
@@ -150,23 +152,29 @@ PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_vi
     PasteResult result;
     const std::vector<TransponderLineParts> lines = recogniseTransponderLines(text);
     result.recognised = static_cast<int>(lines.size());
+    // Every line is read before the table changes: the lines up to the first one that cannot be
+    // read go into the entry together, in one sorted merge and one view batch.
+    std::vector<TransponderRow> rows;
+    rows.reserve(lines.size());
     for (const TransponderLineParts& line : lines) {
-        ViewBatch batch(dm);
         try {
-            TransponderRow values = parseTransponderLine(desc, line);
-            TransponderRow row = dm.newTransponder(kind);
-            row.ints = values.ints;
-            row.comment = std::move(values.comment);
-            dm.insertTransponder(kind, entryIndex, std::move(row));
+            rows.push_back(parseTransponderLine(desc, line));
         } catch (const VelmoraError& e) {
             result.error = e.what();
             break;
         }
-        EntryRow& entry = dm.data(kind).entries[entryIndex];
-        entry.count = static_cast<int32_t>(entry.transponders.size());
-        ++result.added;
     }
+    if (rows.empty())
+        return result;
+    ViewBatch batch(dm);
+    std::string refusal;
+    result.added = static_cast<int>(dm.insertTransponders(kind, entryIndex, std::move(rows), &refusal));
+    // A refused line stands before the line that could not be read, so its error is the first.
+    if (!refusal.empty())
+        result.error = std::move(refusal);
+    EntryRow& entry = dm.data(kind).entries[entryIndex];
+    entry.count = static_cast<int32_t>(entry.transponders.size());
     return result;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,19 +1,19 @@
 #include "ui/editor/XmlFileFlow.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/KindDetect.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,7 +23,6 @@
 namespace velmora {
 namespace {
 
-
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -32,13 +31,17 @@ QString extensionOf(const QString& path) {
 }
 
 // Readers and writers report each delivery entry: its kind's label and name go to the main status
-// bar, and pending events (painting, timers, not the user's input) get their turn.
+// bar, and pending events (painting, timers, not the user's input) get their turn. A repaint per
+// entry would cost as much as the reading itself, so it comes at most every 100 ms.
 ProgressFn statusProgress(PanelStatusBar* status) {
-    return [status](const std::string& label, const std::string& entryName) {
-        status->setText(0, fromStd(label));
-        status->setText(1, fromStd(entryName));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    using namespace std::chrono_literals;
+    return throttleProgress(
+        [status](const std::string& label, const std::string& entryName) {
+            status->setText(0, fromStd(label));
+            status->setText(1, fromStd(entryName));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        100ms);
 }
 
 Msg exitQuestion(Kind kind) {
