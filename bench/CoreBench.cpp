@@ -67,15 +67,13 @@ size_t heapBytes(const std::string& s) {
 
 void coreTargets() {
     std::puts("\npaste (in the process, without a window):");
-    TDM dm;
-    dm.load(Kind::Satellite, bigSatellitePath());
-    const KindData pristine = dm.data(Kind::Satellite);
     const std::string& text = pasteText();
-    TDM reader;
+    TDM dm, reader;
     const Pair p = interleave(
         rounds(),
         [&] {
-            dm.data(Kind::Satellite) = pristine;
+            // Into the satellite as a file leaves it, every round.
+            dm.load(Kind::Satellite, bigSatellitePath());
             const Clock::time_point t0 = Clock::now();
             const PasteResult r = pasteTransponders(dm, Kind::Satellite, 0, text);
             const double ms = msSince(t0);

@@ -78,8 +78,12 @@ Pair interleave(int count, const std::function<double()>& a, const std::function
 
 ChildRun runChild(const std::vector<std::string>& argv) {
     ChildRun run;
+    const std::string peakFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                                 "/velmora-bench-peak-" + std::to_string(::getpid());
+    std::vector<std::string> full{VELMORA_PEAK_RUN, peakFile};
+    full.insert(full.end(), argv.begin(), argv.end());
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : full)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     int out[2];
@@ -107,8 +111,10 @@ ChildRun runChild(const std::vector<std::string>& argv) {
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     run.ms = msSince(start);
-    run.peakKb = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream peak(peakFile);
+    peak >> run.peakKb;
+    std::remove(peakFile.c_str());
     return run;
 }
 

@@ -25,7 +25,8 @@ struct Pair {
 };
 Pair interleave(int count, const std::function<double()>& a, const std::function<double()>& b);
 
-// A child process: its wall time and the high-water mark of its resident memory.
+// A child process (started through velmora_peak_run): its wall time, including the small
+// starter, and the high-water mark of its resident memory.
 struct ChildRun {
     double ms = 0;
     long peakKb = 0;

@@ -50,8 +50,9 @@ struct Editor {
     Editor() {
         const std::string home = folder() + "/home";
         std::filesystem::create_directories(home);
-        std::filesystem::copy_file(VELMORA_SOURCE_DATA "/Explanation.xml", home + "/Explanation.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* name : {"/Explanation.xml", "/Languages.xml"})
+            std::filesystem::copy_file(std::string(VELMORA_SOURCE_DATA) + name, home + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         qputenv("VELMORA_HOME", home.c_str());
         programFolder = std::make_unique<ProgramFolder>();
         startDataStore(dm, *programFolder, ui);

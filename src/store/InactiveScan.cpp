@@ -2,13 +2,14 @@
 
 #include "store/Values.h"
 
-
 namespace velmora {
 namespace {
 
 constexpr std::string_view kTag = "<transponder";
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::vector<std::string_view> tokens(std::string_view text) {
     std::vector<std::string_view> out;
@@ -44,8 +45,9 @@ TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
             const size_t q1 = tok.find('"');
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
             if (q2 == std::string_view::npos || q2 == q1 + 1)
-                continue;  // no value between quotes: the attribute counts as missing
-            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
+                continue; // no value between quotes: the attribute counts as missing
+            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot,
+                         parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
         }
     }
     if (!toks.empty() && toks.back().find('>') == std::string_view::npos && toks.size() > 1)
@@ -53,9 +55,11 @@ TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
     return row;
 }
 
-}  // namespace
+} // namespace
 
-bool holdsTransponder(std::string_view commentText) { return commentText.find(kTag) != std::string_view::npos; }
+bool holdsTransponder(std::string_view commentText) {
+    return commentText.find(kTag) != std::string_view::npos;
+}
 
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view text) {
     std::vector<TransponderRow> rows;
@@ -63,7 +67,8 @@ std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::strin
     const std::string_view lead = trimmed(text.substr(0, pos == std::string_view::npos ? 0 : pos));
     while (pos != std::string_view::npos) {
         const size_t next = text.find(kTag, pos + kTag.size());
-        rows.push_back(scanOne(kind, text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        rows.push_back(
+            scanOne(kind, text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {
@@ -73,4 +78,4 @@ std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::strin
     return rows;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -19,4 +19,4 @@ bool holdsTransponder(std::string_view commentText);
 // active flag or cutting. Throws ConversionError for a value that is not an integer.
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view commentText);
 
-}  // namespace velmora
+} // namespace velmora

@@ -12,7 +12,7 @@ inline constexpr const char* kUnknownRootText = "Soubor xml neobsahuje očekáva
 struct Detection {
     enum Status { Found, NotXml, UnknownRoot } status = NotXml;
     Kind kind = Kind::Satellite;
-    std::string detail;  // what the parser said, for NotXml
+    std::string detail; // what the parser said, for NotXml
 };
 
 // Decides the kind of a tuning file from its root element (and, for "locations", from the name
@@ -20,4 +20,4 @@ struct Detection {
 // parsed twice. Errors further down are left to the kind's reader.
 Detection detectKind(const std::string& path);
 
-}  // namespace velmora
+} // namespace velmora

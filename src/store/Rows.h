@@ -12,8 +12,7 @@ constexpr int kMaxTransponderSlots = 17;
 constexpr int kMaxEntryIntSlots = 2;
 constexpr int kMaxEntryTextSlots = 2;
 
-template <int N>
-struct IntSlots {
+template <int N> struct IntSlots {
     uint32_t present = 0;
     int32_t v[N] = {};
 
@@ -46,8 +45,8 @@ struct EntryRow {
     IntSlots<kMaxEntryIntSlots> ints;
     std::string texts[kMaxEntryTextSlots];
     std::string comment;
-    std::string extra;  // unknown attributes, as for transponders
+    std::string extra; // unknown attributes, as for transponders
     std::vector<TransponderRow> transponders;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -142,14 +142,28 @@ size_t TDM::insertTransponders(Kind kind, int entryIndex, std::vector<Transponde
     const bool current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
                          d.currentTransponder < static_cast<int>(old.size());
     const int32_t currentId = current ? old[d.currentTransponder].id : 0;
-    // One merge into a fresh vector moves every row once; on equal keys the rows already there
-    // come first, as upper_bound puts a single insert behind them.
-    std::vector<TransponderRow> merged;
-    merged.reserve(old.size() + added.size());
-    std::merge(std::make_move_iterator(old.begin()), std::make_move_iterator(old.end()),
-               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-               std::back_inserter(merged), less);
-    old = std::move(merged);
+    const size_t total = old.size() + added.size();
+    if (old.capacity() >= total) {
+        // Merged from the back within the room the entry keeps: every row moves at most once and
+        // no fresh memory is touched. On equal keys the new row goes behind the rows already
+        // there, as upper_bound puts a single insert.
+        size_t i = old.size(), j = added.size(), k = total;
+        old.resize(total);
+        while (j > 0) {
+            if (i > 0 && less(added[j - 1], old[i - 1]))
+                old[--k] = std::move(old[--i]);
+            else
+                old[--k] = std::move(added[--j]);
+        }
+    } else {
+        // One merge into fresh memory, with room for the next batch.
+        std::vector<TransponderRow> merged;
+        merged.reserve(transponderRoom(total));
+        std::merge(std::make_move_iterator(old.begin()), std::make_move_iterator(old.end()),
+                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                   std::back_inserter(merged), less);
+        old = std::move(merged);
+    }
     if (current)
         d.currentTransponder = findTransponder(kind, entryIndex, currentId);
     return stop;

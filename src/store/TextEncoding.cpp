@@ -45,7 +45,7 @@ std::string asciiView(std::string_view head) {
     return std::string(head);
 }
 
-}  // namespace
+} // namespace
 
 Declaration sniffDeclaration(std::string_view raw) {
     Declaration d;
@@ -63,7 +63,8 @@ Declaration sniffDeclaration(std::string_view raw) {
     if (pos == std::string::npos)
         return d;
     ++pos;
-    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
+    while (pos < decl.size() &&
+           (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
         ++pos;
     if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\''))
         return d;
@@ -113,8 +114,8 @@ bool markAgreesWithDeclaration(std::string_view head, const Declaration& declara
         return declared == "utf8";
     // A UTF-16 or UTF-32 mark fits the name without a byte order, the name with its own byte
     // order, and the older names of the same form.
-    const std::string family = mark.substr(0, 6);  // "utf-16" or "utf-32"
-    const std::string order = mark.substr(6);       // "le" or "be"
+    const std::string family = mark.substr(0, 6); // "utf-16" or "utf-32"
+    const std::string order = mark.substr(6);     // "le" or "be"
     const std::string bare = family == "utf-16" ? "utf16" : "utf32";
     const std::string older = family == "utf-16" ? "ucs2" : "ucs4";
     return declared == bare || declared == bare + order || declared == older || declared == older + order ||
@@ -174,12 +175,21 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
             const auto* p = reinterpret_cast<const unsigned char*>(in);
             uint32_t cp = 0;
             size_t len = 1;
-            if (p[0] < 0x80) cp = p[0];
-            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) { cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu); len = 2; }
-            else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) { cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu); len = 3; }
-            else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) { cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu); len = 4; }
-            else
-                throw EncodingError("The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding + ".");
+            if (p[0] < 0x80)
+                cp = p[0];
+            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) {
+                cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                len = 2;
+            } else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) {
+                cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+                len = 3;
+            } else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) {
+                cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+                len = 4;
+            } else
+                throw EncodingError(
+                    "The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding +
+                    ".");
             char ref[16];
             std::snprintf(ref, sizeof ref, "&#%u;", cp);
             char* refIn = ref;
@@ -200,4 +210,4 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
     return out;
 }
 
-}  // namespace velmora
+} // namespace velmora

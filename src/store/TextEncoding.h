@@ -7,8 +7,8 @@ namespace velmora {
 
 // What the first bytes of a file say about it.
 struct Declaration {
-    bool present = false;   // the file starts (after a byte-order mark) with "<?xml"
-    std::string encoding;   // the declared encoding name exactly as written, empty when none
+    bool present = false; // the file starts (after a byte-order mark) with "<?xml"
+    std::string encoding; // the declared encoding name exactly as written, empty when none
 };
 
 // Reads the XML declaration from the start of a file's bytes.
@@ -31,4 +31,4 @@ std::string byteOrderMarkEncoding(std::string_view head);
 // guessing which of the two is wrong.
 bool markAgreesWithDeclaration(std::string_view head, const Declaration& declaration);
 
-}  // namespace velmora
+} // namespace velmora

@@ -37,7 +37,9 @@ std::string fileHead(const std::string& path) {
     return head;
 }
 
-const char* str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* str(const xmlChar* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 // A comment longer than its column first loses the blanks the writer puts around it, so that
 // a comment at the column size survives any number of saves and loads.
@@ -64,8 +66,7 @@ struct AttributeMap {
     }
 };
 
-template <typename Row>
-void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
+template <typename Row> void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
     switch (col.type) {
     case ColumnType::Integer:
         if (!value.empty())
@@ -100,7 +101,8 @@ public:
 
         ErrorCapture errors;
         std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-            xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR),
+            xmlReaderForFile(path.c_str(), nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR),
             xmlFreeTextReader);
         if (!reader)
             throw XmlSyntaxError("The file \"" + path + "\" cannot be opened.");
@@ -125,7 +127,7 @@ public:
                 firstNode = false;
             } else if (depth == 1) {
                 if (type != XML_READER_TYPE_ELEMENT)
-                    continue;  // comments and stray text between entries are not kept
+                    continue; // comments and stray text between entries are not kept
                 finishEntry(entry);
                 out.data.entries.emplace_back();
                 entry = &out.data.entries.back();
@@ -163,8 +165,7 @@ private:
     }
 
     // Reads the element's attributes into the row; returns a bit per integer slot that was present.
-    template <typename Row>
-    uint32_t readAttributes(Row& row, const AttributeMap& map) {
+    template <typename Row> uint32_t readAttributes(Row& row, const AttributeMap& map) {
         uint32_t seen = 0;
         if (xmlTextReaderHasAttributes(m_reader) != 1)
             return seen;
@@ -246,8 +247,9 @@ private:
     void finishEntry(EntryRow* entry) {
         if (!entry)
             return;
-        // Moving into an exactly sized vector keeps the table free of growth slack.
-        entry->transponders.reserve(m_scratch.size());
+        // Moving into a vector of its own size keeps the table free of growth slack (a large entry
+        // keeps room for a paste, which is address space only).
+        entry->transponders.reserve(transponderRoom(m_scratch.size()));
         for (TransponderRow& t : m_scratch)
             entry->transponders.push_back(std::move(t));
         m_scratch.clear();
@@ -265,14 +267,15 @@ private:
     std::vector<TransponderRow> m_scratch;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> introLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         const size_t nl = text.find('\n', start);
-        std::string line(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        std::string line(
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
@@ -287,10 +290,10 @@ std::vector<std::string> introLines(std::string_view text) {
     return lines;
 }
 
-ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds, int32_t& transIds,
-                           const ProgressFn& progress) {
+ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds,
+                           int32_t& transIds, const ProgressFn& progress) {
     Reader reader(kind, entryIds, transIds, progress);
     return reader.read(path);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,7 +1,7 @@
 #include "store/TuningWriter.h"
 
-#include "base/SafeFile.h"
 #include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "store/TextEncoding.h"
 #include "store/XmlEscape.h"
 
@@ -45,8 +45,7 @@ const WrittenColumns& written(const KindDesc& kind) {
     return all[kindIndex(kind.kind)];
 }
 
-template <typename Row>
-void appendIntAttribute(std::string& out, const ColumnDesc& c, const Row& row) {
+template <typename Row> void appendIntAttribute(std::string& out, const ColumnDesc& c, const Row& row) {
     const bool has = row.ints.has(c.slot);
     if (!has && c.write != WriteRule::Always)
         return;
@@ -78,7 +77,7 @@ void appendEntryAttributes(std::string& out, const KindDesc& kind, const EntryRo
     out += row.extra;
 }
 
-}  // namespace
+} // namespace
 
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row) {
     for (const ColumnDesc* c : written(kind).transponder)
@@ -173,8 +172,8 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
     return out;
 }
 
-void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding, const std::string& path,
-                     const ProgressFn& progress) {
+void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
+                     const std::string& path, const ProgressFn& progress) {
     const std::string text = buildTuningText(kind, data, encoding, localTimestamp(), progress);
     const std::string bytes = encodeText(text, encoding);
     // A reader learns the encoding from the declaration, so the declaration must come out as
@@ -186,4 +185,4 @@ void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& en
     writeFileAtomically(path, bytes);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -16,8 +16,8 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
 
 // Writes the kind's tables to path in the named encoding. An unknown encoding fails before
 // anything is written; the old file survives every failure.
-void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding, const std::string& path,
-                     const ProgressFn& progress = {});
+void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
+                     const std::string& path, const ProgressFn& progress = {});
 
 // Local date and time in ISO 8601, as the generated-by line shows it.
 std::string localTimestamp();
@@ -27,4 +27,4 @@ void appendCommentPart(std::string& out, const std::string& comment);
 // The kind's attributes of a transponder as written (' frequency="…"' …).
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row);
 
-}  // namespace velmora
+} // namespace velmora
