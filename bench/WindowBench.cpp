@@ -7,6 +7,7 @@
 #include "Targets.h"
 
 #include "base/ProgramFolder.h"
+#include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
 #include "ui/clipboard/ClipboardCommands.h"
@@ -45,6 +46,7 @@ struct Editor {
     MemorySecretStore secrets;
     std::unique_ptr<ProgramFolder> programFolder;
     TDM dm;
+    std::unique_ptr<Document> document;
     std::unique_ptr<TFMain> window;
 
     Editor() {
@@ -56,7 +58,8 @@ struct Editor {
         qputenv("VELMORA_HOME", home.c_str());
         programFolder = std::make_unique<ProgramFolder>();
         startDataStore(dm, *programFolder, ui);
-        window = std::make_unique<TFMain>(dm, *programFolder, ui, secrets);
+        document = std::make_unique<Document>(dm);
+        window = std::make_unique<TFMain>(*document, *programFolder, ui, secrets);
         window->show();
         settle();
     }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -29,6 +30,7 @@ TFClip::TFClip(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     resize(1112, 339);
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] { m_changed = true; });
 }
 
 void TFClip::showEvent(QShowEvent* event) {
@@ -40,8 +42,9 @@ void TFClip::showEvent(QShowEvent* event) {
 
 void TFClip::setClipboardText(QString text) {
     m_text->setPlainText(text);
-    m_text->document()->setModified(false);
     m_given = std::move(text);
+    // Any change from here on, typed or set as a whole, means the box's text is what goes back.
+    m_changed = false;
 }
 
 QString TFClip::clipboardText() const {
@@ -97,7 +100,7 @@ bool comesBackUnchanged(const QString& text) {
 QString TFClip::takeClipboardText() {
     QString given = std::move(m_given);
     m_given = QString();
-    if (!m_text->document()->isModified() && comesBackUnchanged(given))
+    if (!m_changed && comesBackUnchanged(given))
         return given;
     given = QString();
     return clipboardText();

@@ -29,6 +29,7 @@ protected:
 private:
     QPlainTextEdit* m_text;
     QString m_given;
+    bool m_changed = false;
 };
 
 } // namespace velmora
