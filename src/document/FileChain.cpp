@@ -53,7 +53,10 @@ ProgressFn progressOf(FilePrompts& prompts) {
 } // namespace
 
 FileChain::FileChain(Document& document, std::string settingsFile)
-    : m_document(document), m_settingsFile(std::move(settingsFile)) {}
+    : m_document(document), m_settings(std::move(settingsFile)) {}
+
+FileChain::FileChain(Document& document, Settings settings)
+    : m_document(document), m_settings(std::move(settings)) {}
 
 std::vector<Kind> FileChain::open(const std::string& path, FilePrompts& prompts) {
     const std::string ext = extensionOf(path);
@@ -119,7 +122,7 @@ std::optional<Kind> FileChain::openXml(const std::string& path, const std::strin
         m_document.fileOpenedFromArchive(*kind, path, archive, entry);
     // The next start begins with the encoding of the file opened last.
     try {
-        Settings(m_settingsFile).writeString(ini::kGlobal, ini::kTextCode, m_document.encoding());
+        m_settings.writeString(ini::kGlobal, ini::kTextCode, m_document.encoding());
     } catch (const VelmoraError& e) {
         prompts.error(e.what());
     }

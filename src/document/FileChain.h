@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Settings.h"
 #include "store/Kind.h"
 
 #include <optional>
@@ -26,6 +27,8 @@ public:
 
     // settingsFile receives the encoding of every file opened (the next start begins with it).
     FileChain(Document& document, std::string settingsFile);
+    // The same with the settings file as the program folder gives it (see ProgramFolder::settings).
+    FileChain(Document& document, Settings settings);
 
     // ".xml" opens the file, ".zip" every XML entry of the archive; the comparison is exact, from the
     // name's last dot. Returns the kinds opened, in order.
@@ -49,7 +52,7 @@ private:
                                 FilePrompts& prompts);
 
     Document& m_document;
-    std::string m_settingsFile;
+    Settings m_settings;
 };
 
 } // namespace velmora

@@ -10,8 +10,7 @@
 namespace velmora {
 
 void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
-    dm.ActualLang =
-        Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
+    dm.ActualLang = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     // The messages in the saved language before anything can show one, the parameter file's included.
     LanguageSwitch(folder, [&ui](const std::string& message) {
         ui.error(QString::fromStdString(message));

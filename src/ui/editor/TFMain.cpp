@@ -64,7 +64,7 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
         m_kinds[kindIndex(kind)] = pages;
         connect(pages, &KindPages::timerFired, this, &TFMain::kindTimerFired);
     }
-    m_chain = std::make_unique<FileChain>(document, folder.settingsPath().string());
+    m_chain = std::make_unique<FileChain>(document, folder.settings());
     m_files = std::make_unique<XmlFileFlow>(*this, *m_chain);
 
     buildNavBar();
@@ -245,7 +245,7 @@ void TFMain::buildPages() {
 }
 
 void TFMain::readSettings() {
-    const Settings settings(m_folder.settingsPath());
+    const Settings settings = m_folder.settings();
     m_receiver->setConnectionValues(ConnectionSettings::read(settings));
     m_document.setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
 }

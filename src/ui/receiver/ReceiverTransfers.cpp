@@ -116,7 +116,7 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.appendLine(QString::fromUtf8(kTextPasswordNotSaved));
     if (!values.savePass)
         m_page.passEdit()->clear();
-    Settings settings(m_window.programFolder().settingsPath());
+    Settings settings = m_window.programFolder().settings();
     writeConnection(settings, values);
     if (withTextCode)
         settings.writeString(ini::kGlobal, ini::kTextCode, m_window.dataStore().TextCode);
