@@ -15,8 +15,8 @@
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +47,7 @@ struct Editor {
     std::unique_ptr<ProgramFolder> programFolder;
     TDM dm;
     std::unique_ptr<Document> document;
-    std::unique_ptr<TFMain> window;
+    std::unique_ptr<MainWindow> window;
 
     Editor() {
         const std::string home = folder() + "/home";
@@ -59,7 +59,7 @@ struct Editor {
         programFolder = std::make_unique<ProgramFolder>();
         startDataStore(dm, *programFolder, ui);
         document = std::make_unique<Document>(dm);
-        window = std::make_unique<TFMain>(*document, *programFolder, ui, secrets);
+        window = std::make_unique<MainWindow>(*document, *programFolder, ui, secrets);
         window->show();
         settle();
     }

@@ -6,7 +6,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -59,7 +59,7 @@ private slots:
 
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
@@ -86,7 +86,7 @@ private slots:
 
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -97,7 +97,7 @@ private slots:
 
     void editedWindowTextIsWhatThePasteImports() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, back);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         ClipboardCommands commands(f.dm(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -173,7 +173,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         ClipboardCommands commands(f.dm(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
@@ -182,7 +182,7 @@ private slots:
 
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
@@ -207,7 +207,7 @@ private slots:
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));

@@ -6,7 +6,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 #include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -89,7 +89,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(ini);
         }
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(w.size(), QSize(1610, 762));
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
@@ -127,7 +127,7 @@ private slots:
 
     void navigationBarHoldsEveryItemInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const NavBar* nav = w.navBar();
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
@@ -152,7 +152,7 @@ private slots:
 
     void pagesFollowTheKind() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         NavBar* nav = w.navBar();
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
@@ -190,7 +190,7 @@ private slots:
     // Moving quickly through the rows updates the status bar once, after the cursor rested.
     void restingCursorUpdatesTheStatusBarOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
@@ -213,7 +213,7 @@ private slots:
 
     void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& sats = w.kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
@@ -256,7 +256,7 @@ private slots:
 
     void statusBarsHaveHintsAndClickablePanels() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& cable = w.kindPages(Kind::Cable);
         QCOMPARE(cable.entryBar()->panelCount(), 7);
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
@@ -279,7 +279,7 @@ private slots:
 
     void changedMarkerIsTheRedFileStatusPanel() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& terr = w.kindPages(Kind::Terrestrial);
         w.setChanged(Kind::Terrestrial, true);
         QVERIFY(w.isChanged(Kind::Terrestrial));
@@ -297,7 +297,7 @@ private slots:
 
     void exitAsksAboutEachChangedKindInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.setChanged(Kind::Terrestrial, true);
         w.setChanged(Kind::Cable, true);
         f.ui.answer(false);
@@ -309,7 +309,7 @@ private slots:
 
     void exitWithACancelledSaveGoesOn() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         w.setChanged(Kind::Terrestrial, true);
@@ -326,7 +326,7 @@ private slots:
     // A save that fails at exit keeps the window open with the data and the marker.
     void exitWithAFailedSaveKeepsTheWindow() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         f.ui.clear();
@@ -343,7 +343,7 @@ private slots:
 
     void aboutPageShowsItsLinesOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.navBar()->item("itAbout")->click();
         w.actShowReceiver();
         w.navBar()->item("itAbout")->click();
@@ -374,7 +374,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, file);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile pdf(f.home() + "/Doc/" + file);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -394,7 +394,7 @@ private slots:
     // A missing manual is reported once; no other language's manual is tried.
     void missingManualIsReportedOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile english(f.home() + "/Doc/User Guide.pdf");
         QVERIFY(english.open(QIODevice::WriteOnly));
@@ -426,7 +426,7 @@ private slots:
     // Hundreds of thousands of transponders under one entry: one fixed row height, nothing measured.
     void largeTransponderListsStayCheap() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         TDM& dm = f.dm();
         {
             ViewBatch batch(dm);

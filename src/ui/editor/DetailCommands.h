@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/Kind.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
-#include "store/Kind.h"
 
 #include <QObject>
 #include <array>
@@ -15,8 +15,9 @@ namespace velmora {
 class Interaction;
 class KindPages;
 class ListEditing;
+class Document;
+class KindViews;
 class TDM;
-class TFMain;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
 // the detail panel they open. The commands exist as named actions ("actSatF2", "actSTransF9" ...)
@@ -30,7 +31,7 @@ public:
     enum Command { Save, Change, Delete, New, Cancel, Arrow };
     static constexpr int kCommandCount = 6;
 
-    DetailCommands(ListEditing& editing, TFMain& window, Kind kind, bool transponders);
+    DetailCommands(ListEditing& editing, Kind kind, bool transponders);
 
     Kind kind() const { return m_kind; }
     bool transponders() const { return m_transponders; }
@@ -59,8 +60,7 @@ protected:
     void openPanel();
     // Esc: the working copy is forgotten and the editors show the row's old values again; while
     // browsing only the grid takes the focus.
-    template <typename Row>
-    void discardEdit(const Row& oldValues) {
+    template <typename Row> void discardEdit(const Row& oldValues) {
         if (isOpen()) {
             m_panel->load(oldValues);
             closePanel();
@@ -71,7 +71,8 @@ protected:
     // Unlocks, sets every editor back to normal, focuses the grid and hides the panel.
     void closePanel();
 
-    TFMain& window() const { return m_window; }
+    KindViews& views() const;
+    Document& document() const;
     TDM& dm() const;
     Interaction& ui() const;
     KindPages& pages() const;
@@ -82,7 +83,6 @@ private:
     QFrame* frame() const;
 
     ListEditing& m_editing;
-    TFMain& m_window;
     Kind m_kind;
     bool m_transponders;
     DetailPanel* m_panel = nullptr;

@@ -1,13 +1,14 @@
 #include "ui/editor/EntryCommands.h"
 
+#include "base/Errors.h"
+#include "document/Document.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/TDM.h"
+#include "ui/editor/KindViews.h"
 
 namespace velmora {
 namespace {
@@ -32,8 +33,7 @@ Msg deleteQuestion(Kind kind) {
 
 } // namespace
 
-EntryCommands::EntryCommands(ListEditing& editing, TFMain& window, Kind kind)
-    : DetailCommands(editing, window, kind, false) {}
+EntryCommands::EntryCommands(ListEditing& editing, Kind kind) : DetailCommands(editing, kind, false) {}
 
 void EntryCommands::change() {
     if (!mayOpen())
@@ -81,7 +81,7 @@ void EntryCommands::save() {
         }
     }
     closePanel();
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
     // The saved entry may have a new name or place: the status bar shows it once the cursor rests.
     pages().restartTimer();
 }
@@ -108,8 +108,8 @@ void EntryCommands::remove() {
 }
 
 void EntryCommands::arrow() {
-    window().setCurrentKind(kind());
-    window().actShowTransponder();
+    document().setCurrentKind(kind());
+    views().showTransponders();
 }
 
 } // namespace velmora

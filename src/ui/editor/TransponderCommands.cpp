@@ -1,20 +1,20 @@
 #include "ui/editor/TransponderCommands.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
+#include "document/Document.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/TDM.h"
+#include "ui/editor/KindViews.h"
 
 #include <algorithm>
 
 namespace velmora {
 namespace {
-
 
 // An empty frequency counts as 0.
 int32_t frequencyOf(const TransponderRow& row) {
@@ -23,8 +23,8 @@ int32_t frequencyOf(const TransponderRow& row) {
 
 } // namespace
 
-TransponderCommands::TransponderCommands(ListEditing& editing, TFMain& window, Kind kind)
-    : DetailCommands(editing, window, kind, true) {}
+TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
+    : DetailCommands(editing, kind, true) {}
 
 void TransponderCommands::change() {
     if (!mayOpen())
@@ -109,7 +109,7 @@ void TransponderCommands::save() {
     }
     returnToRememberedFrequency();
     closePanel();
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
 }
 
 void TransponderCommands::cancel() {
@@ -149,11 +149,11 @@ void TransponderCommands::remove() {
         data.currentTransponder = left == 0 ? -1 : std::min(rows.first(), left - 1);
     }
     grid()->setFocus(Qt::OtherFocusReason);
-    window().setChanged(kind(), false);
+    document().markChanged(kind(), false);
 }
 
 void TransponderCommands::arrow() {
-    window().actShowKind(kind());
+    views().showEntries(kind());
 }
 
 void TransponderCommands::returnToRememberedFrequency() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/editor/DetailCommands.h"
 #include "store/Rows.h"
+#include "ui/editor/DetailCommands.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ namespace velmora {
 class TransponderCommands : public DetailCommands {
     Q_OBJECT
 public:
-    TransponderCommands(ListEditing& editing, TFMain& window, Kind kind);
+    TransponderCommands(ListEditing& editing, Kind kind);
 
     bool isInserting() const { return isOpen() && m_inserting; }
     const TransponderRow& workingRow() const { return m_row; }
