@@ -41,6 +41,8 @@ enum class Msg {
     dlgSaveXmlFilter,
     dlgSaveLogTitle,
     dlgSaveLogFilter,
+    dlgPanelExit,
+    dlgUnencodable,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -53,6 +55,12 @@ enum class Msg {
     msgErrTelnet,
     msgErrExt,
     msgErrNoXml,
+    msgErrNoData,
+    msgPlaceIntro,
+    msgPlaceEntry,
+    msgPlaceTrans,
+    msgPlaceBefore,
+    msgPlaceEnd,
     msgErrXmlLang,
     msgErrXmlExp,
     msgErrFileSat,
@@ -151,7 +159,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 119;
+inline constexpr std::size_t kCatalogueSize = 127;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

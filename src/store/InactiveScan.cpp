@@ -2,14 +2,14 @@
 
 #include "store/Values.h"
 
+#include <cctype>
+
 namespace velmora {
 namespace {
 
 constexpr std::string_view kTag = "<transponder";
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::vector<std::string_view> tokens(std::string_view text) {
     std::vector<std::string_view> out;
@@ -34,32 +34,94 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Whether the text may stand between double quotes as written: "<" may not, and "&" only as
+// the start of a reference.
+bool isAttributeText(std::string_view value) {
+    if (value.find('<') != std::string_view::npos)
+        return false;
+    for (size_t amp = value.find('&'); amp != std::string_view::npos; amp = value.find('&', amp + 1)) {
+        const size_t semi = value.find(';', amp);
+        if (semi == std::string_view::npos)
+            return false;
+        const std::string_view ref = value.substr(amp + 1, semi - amp - 1);
+        const bool named = ref == "lt" || ref == "gt" || ref == "amp" || ref == "quot" || ref == "apos";
+        bool number = ref.size() > 1 && ref[0] == '#';
+        for (size_t i = 1; number && i < ref.size(); ++i)
+            number = std::isxdigit(static_cast<unsigned char>(ref[i])) || (i == 1 && ref[i] == 'x');
+        if (!named && !number)
+            return false;
+    }
+    return true;
+}
+
+// An attribute of the tag that is none of the kind's ('name="value"', maybe followed by "/>"):
+// kept as written, so that a transponder made active again still has it. Only what is sure to
+// stay well-formed XML there is kept: a plain name (no namespace prefix, which might not be
+// declared), a value without markup, and no name twice.
+void keepUnknownAttribute(std::string_view tok, std::string& extra) {
+    const size_t eq = tok.find("=\"");
+    if (eq == 0 || eq == std::string_view::npos)
+        return;
+    const size_t close = tok.find('"', eq + 2);
+    if (close == std::string_view::npos)
+        return;
+    const std::string_view name = tok.substr(0, eq);
+    if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return;
+    if (!isAttributeText(tok.substr(eq + 2, close - eq - 2)))
+        return;
+    const std::string written = " " + std::string(name) + "=\"";
+    if (extra.find(written) != std::string::npos)
+        return;
+    extra += ' ';
+    extra += tok.substr(0, close + 1);
+}
+
 TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
     TransponderRow row;
     const std::vector<std::string_view> toks = tokens(segment);
+    bool inTag = true; // up to the token that closes the tag
     for (size_t t = 1; t < toks.size(); ++t) {
         const std::string_view tok = toks[t];
+        bool known = false;
         for (const char* name : kind.transponder.scanOrder) {
             if (tok.find(name) == std::string_view::npos)
                 continue;
+            known = true;
             const size_t q1 = tok.find('"');
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
             if (q2 == std::string_view::npos || q2 == q1 + 1)
-                continue; // no value between quotes: the attribute counts as missing
-            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot,
-                         parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
+                continue;  // no value between quotes: the attribute counts as missing
+            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
         }
+        if (!known && inTag)
+            keepUnknownAttribute(tok, row.extra);
+        if (tok.find('>') != std::string_view::npos)
+            inTag = false;
     }
-    if (!toks.empty() && toks.back().find('>') == std::string_view::npos && toks.size() > 1)
+    // The words after the tag are the row's comment, all of them; a tag that is never closed
+    // leaves only its last word.
+    size_t close = 1;
+    while (close < toks.size() && toks[close].find('>') == std::string_view::npos)
+        ++close;
+    if (close + 1 < toks.size()) {
+        for (size_t t = close + 1; t < toks.size(); ++t) {
+            if (!row.comment.empty())
+                row.comment += ' ';
+            row.comment += toks[t];
+        }
+    } else if (close == toks.size() && toks.size() > 1) {
         row.comment = std::string(toks.back());
+    }
     return row;
 }
 
-} // namespace
+}  // namespace
 
-bool holdsTransponder(std::string_view commentText) {
-    return commentText.find(kTag) != std::string_view::npos;
-}
+bool holdsTransponder(std::string_view commentText) { return commentText.find(kTag) != std::string_view::npos; }
 
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view text) {
     std::vector<TransponderRow> rows;
@@ -67,8 +129,7 @@ std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::strin
     const std::string_view lead = trimmed(text.substr(0, pos == std::string_view::npos ? 0 : pos));
     while (pos != std::string_view::npos) {
         const size_t next = text.find(kTag, pos + kTag.size());
-        rows.push_back(
-            scanOne(kind, text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        rows.push_back(scanOne(kind, text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {
@@ -78,4 +139,4 @@ std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::strin
     return rows;
 }
 
-} // namespace velmora
+}  // namespace velmora

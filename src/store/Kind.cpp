@@ -13,9 +13,7 @@ constexpr auto R = Align::Right;
 constexpr auto C = Align::Center;
 
 // Shorthands that keep the tables below one line a column.
-constexpr ColumnDesc id(const char* n) {
-    return {n, CT::Identity, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1};
-}
+constexpr ColumnDesc id(const char* n) { return {n, CT::Identity, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1}; }
 constexpr ColumnDesc text(const char* n, const char* attr, WR w, int slot, int size, Align a, int pos) {
     return {n, CT::Text, attr, w, int8_t(slot), int16_t(size), CI::None, false, a, false, -1, int8_t(pos)};
 }
@@ -31,12 +29,14 @@ constexpr ColumnDesc active(const char* n, int slot, int def) {
 constexpr ColumnDesc lookup(const char* n, int keySlot, int size, CI t) {
     return {n, CT::Lookup, nullptr, WR::Never, int8_t(keySlot), int16_t(size), t, false, L, false, -1, -1};
 }
-constexpr ColumnDesc count(const char* n) {
-    return {n, CT::Count, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1};
-}
+constexpr ColumnDesc count(const char* n) { return {n, CT::Count, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1}; }
 constexpr ColumnDesc comment(const char* n, int size) {
     return {n, CT::Comment, nullptr, WR::Never, -1, int16_t(size), CI::None, false, L, false, -1, -1};
 }
+
+// Transponder attributes are written only when present: the receiver reads a missing one with a
+// default of its own, often not 0 (a missing terrestrial system means "try DVB-T, then DVB-T2").
+// Only those it needs to accept a transponder at all are written as 0 when absent.
 
 // ---- satellites ----------------------------------------------------------------------------
 constexpr ColumnDesc kSatColumns[] = {
@@ -55,9 +55,9 @@ constexpr ColumnDesc kSTransColumns[] = {
     num("frequency", "frequency", WR::Always, 0, true, 0),
     num("symbol_rate", "symbol_rate", WR::Always, 1, true, 1),
     code("polarization", "polarization", WR::Always, 2, CI::stblPolar, L, 2),
-    code("fec_inner", "fec_inner", WR::Always, 3, CI::stblFEC, R, 3),
-    code("system", "system", WR::Always, 4, CI::stblSys, R, 4),
-    code("modulation", "modulation", WR::Always, 5, CI::stblMod, L, 5),
+    code("fec_inner", "fec_inner", WR::WhenPresent, 3, CI::stblFEC, R, 3),
+    code("system", "system", WR::WhenPresent, 4, CI::stblSys, R, 4),
+    code("modulation", "modulation", WR::WhenPresent, 5, CI::stblMod, L, 5),
     num("onid", "onid", WR::WhenPresent, 6, true, 6),
     num("tsid", "tsid", WR::WhenPresent, 7, true, 7),
     num("is_id", "is_id", WR::WhenPresent, 8, true, 8),
@@ -78,10 +78,9 @@ constexpr ColumnDesc kSTransColumns[] = {
     lookup("PilotLookup", 13, 10, CI::stblPilot),
     comment("MyComment", 200),
 };
-constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "fec_inner",
-                                  "system",    "modulation",  "onid",         "tsid",
-                                  "is_id",     "pls_code",    "pls_mode",     "t2mi_plp_id",
-                                  "t2mi_pid",  "pilot",       "inversion",    "rolloff"};
+constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation",
+                                  "onid", "tsid", "is_id", "pls_code", "pls_mode", "t2mi_plp_id", "t2mi_pid",
+                                  "pilot", "inversion", "rolloff"};
 // Frequency, polarization, then every other written attribute in written order.
 constexpr int8_t kSKey[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -101,8 +100,8 @@ constexpr ColumnDesc kCTransColumns[] = {
     active("CActive", 5, 1),
     num("CFrequency", "frequency", WR::Always, 0, true, 0),
     num("CSymRate", "symbol_rate", WR::Always, 1, true, 1),
-    code("CFec", "fec_inner", WR::Always, 2, CI::ctblFEC, R, 2),
-    code("CModulation", "modulation", WR::Always, 3, CI::ctblMod, R, 3),
+    code("CFec", "fec_inner", WR::WhenPresent, 2, CI::ctblFEC, R, 2),
+    code("CModulation", "modulation", WR::WhenPresent, 3, CI::ctblMod, R, 3),
     code("CSystem", "system", WR::WhenPresent, 4, CI::ctblSys, R, 4),
     lookup("CFecLookup", 2, 20, CI::ctblFEC),
     lookup("CModLookup", 3, 10, CI::ctblMod),
@@ -125,9 +124,9 @@ constexpr ColumnDesc kTTransColumns[] = {
     id("IDTTrans"),
     active("TActive", 10, 1),
     num("TFrequency", "centre_frequency", WR::Always, 0, true, 0),
-    code("TBandWidth", "bandwidth", WR::Always, 1, CI::ttblBand, R, 1),
-    code("TSystem", "system", WR::Always, 3, CI::ttblSys, R, 3),
-    code("TConst", "constellation", WR::Always, 2, CI::ttblConst, R, 2),
+    code("TBandWidth", "bandwidth", WR::WhenPresent, 1, CI::ttblBand, R, 1),
+    code("TSystem", "system", WR::WhenPresent, 3, CI::ttblSys, R, 3),
+    code("TConst", "constellation", WR::WhenPresent, 2, CI::ttblConst, R, 2),
     code("TCRate_hp", "code_rate_hp", WR::WhenPresent, 4, CI::ttblCoderate_hp, R, 4),
     code("TCRate_lp", "code_rate_lp", WR::WhenPresent, 5, CI::ttblCoderate_lp, R, 5),
     code("TGuardInt", "guard_interval", WR::WhenPresent, 6, CI::ttblGuard, R, 6),
@@ -145,9 +144,8 @@ constexpr ColumnDesc kTTransColumns[] = {
     lookup("TInvLookup", 9, 10, CI::ttblInv),
     lookup("TSystemLookup", 3, 10, CI::ttblSys),
 };
-constexpr const char* kTScan[] = {"centre_frequency", "bandwidth",         "system",
-                                  "constellation",    "code_rate_hp",      "code_rate_lp",
-                                  "guard_interval",   "transmission_mode", "hierarchy_information",
+constexpr const char* kTScan[] = {"centre_frequency", "bandwidth", "system", "constellation", "code_rate_hp",
+                                  "code_rate_lp", "guard_interval", "transmission_mode", "hierarchy_information",
                                   "inversion"};
 
 // ---- ATSC ----------------------------------------------------------------------------------
@@ -163,7 +161,7 @@ constexpr ColumnDesc kATransColumns[] = {
     id("IDATrans"),
     active("AActive", 2, 1),
     num("AFrequency", "frequency", WR::Always, 0, true, 0),
-    code("AModulation", "modulation", WR::Always, 1, CI::atblMod, R, 1),
+    code("AModulation", "modulation", WR::WhenPresent, 1, CI::atblMod, R, 1),
     lookup("AModLookup", 1, 10, CI::atblMod),
     comment("AComment", 100),
 };
@@ -171,69 +169,34 @@ constexpr const char* kAScan[] = {"frequency", "modulation"};
 
 // The clipboard lists satellite attributes in written order and terrestrial ones with the system
 // before the constellation; cable and ATSC lines use their scan order.
-constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "fec_inner",
-                                  "system",    "modulation",  "onid",         "tsid",
-                                  "is_id",     "pls_mode",    "pls_code",     "t2mi_plp_id",
-                                  "t2mi_pid",  "pilot",       "inversion",    "rolloff"};
+constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation",
+                                  "onid", "tsid", "is_id", "pls_mode", "pls_code", "t2mi_plp_id", "t2mi_pid",
+                                  "pilot", "inversion", "rolloff"};
 
 constexpr int8_t kFrequencyKey[] = {0};
 
 const KindDesc kKinds[] = {
-    {Kind::Atsc,
-     "locations",
-     " ATSC: ",
-     "atsc.xml",
-     "A",
+    {Kind::Atsc, "locations", " ATSC: ", "atsc.xml", "A",
      {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
      {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     false},
-    {Kind::Cable,
-     "cables",
-     " Cable: ",
-     "cables.xml",
-     "C",
+     false, 0, kFrequencyKey, false, false},
+    {Kind::Cable, "cables", " Cable: ", "cables.xml", "C",
      {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
      {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     true},
-    {Kind::Satellite,
-     "satellites",
-     " satellites: ",
-     "satellites.xml",
-     "S",
+     false, 0, kFrequencyKey, false, true},
+    {Kind::Satellite, "satellites", " satellites: ", "satellites.xml", "S",
      {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
      {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
-     true,
-     1,
-     kSKey,
-     true,
-     false},
-    {Kind::Terrestrial,
-     "locations",
-     " Terrestrial: ",
-     "terrestrial.xml",
-     "T",
+     true, 1, kSKey, true, false},
+    {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial.xml", "T",
      {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
      {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     true},
+     false, 0, kFrequencyKey, false, true},
 };
 
-} // namespace
+}  // namespace
 
-const KindDesc& kindDesc(Kind kind) {
-    return kKinds[kindIndex(kind)];
-}
+const KindDesc& kindDesc(Kind kind) { return kKinds[kindIndex(kind)]; }
 
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name) {
     for (const ColumnDesc& c : table.columns)
@@ -249,4 +212,4 @@ const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view
     return nullptr;
 }
 
-} // namespace velmora
+}  // namespace velmora

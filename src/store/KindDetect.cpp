@@ -19,7 +19,7 @@ void keepFirstError(void* arg, xmlErrorPtr error) {
     }
 }
 
-} // namespace
+}  // namespace
 
 Detection detectKind(const std::string& path) {
     Detection d;
@@ -77,4 +77,4 @@ Detection detectKind(const std::string& path) {
     return d;
 }
 
-} // namespace velmora
+}  // namespace velmora

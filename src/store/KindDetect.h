@@ -6,13 +6,10 @@
 
 namespace velmora {
 
-// The fixed text shown for a well-formed file whose root names no tuning kind.
-inline constexpr const char* kUnknownRootText = "Soubor xml neobsahuje očekávaná data.";
-
 struct Detection {
     enum Status { Found, NotXml, UnknownRoot } status = NotXml;
     Kind kind = Kind::Satellite;
-    std::string detail; // what the parser said, for NotXml
+    std::string detail;  // what the parser said, for NotXml
 };
 
 // Decides the kind of a tuning file from its root element (and, for "locations", from the name
@@ -20,4 +17,4 @@ struct Detection {
 // parsed twice. Errors further down are left to the kind's reader.
 Detection detectKind(const std::string& path);
 
-} // namespace velmora
+}  // namespace velmora

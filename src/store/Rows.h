@@ -12,7 +12,8 @@ constexpr int kMaxTransponderSlots = 17;
 constexpr int kMaxEntryIntSlots = 2;
 constexpr int kMaxEntryTextSlots = 2;
 
-template <int N> struct IntSlots {
+template <int N>
+struct IntSlots {
     uint32_t present = 0;
     int32_t v[N] = {};
 
@@ -46,7 +47,12 @@ struct EntryRow {
     std::string texts[kMaxEntryTextSlots];
     std::string comment;
     std::string extra; // unknown attributes, as for transponders
+    // What stood in the file right before the entry (comments, elements of no entry), as written:
+    // it belongs to the entry that follows it and goes wherever sorting puts the entry.
+    std::vector<std::string> before;
+    // Elements inside the entry that are no transponders, as written; they stay inside the entry.
+    std::vector<std::string> inner;
     std::vector<TransponderRow> transponders;
 };
 
-} // namespace velmora
+}  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -45,7 +46,7 @@ std::string asciiView(std::string_view head) {
     return std::string(head);
 }
 
-} // namespace
+}  // namespace
 
 Declaration sniffDeclaration(std::string_view raw) {
     Declaration d;
@@ -63,8 +64,7 @@ Declaration sniffDeclaration(std::string_view raw) {
     if (pos == std::string::npos)
         return d;
     ++pos;
-    while (pos < decl.size() &&
-           (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
+    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
         ++pos;
     if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\''))
         return d;
@@ -114,15 +114,67 @@ bool markAgreesWithDeclaration(std::string_view head, const Declaration& declara
         return declared == "utf8";
     // A UTF-16 or UTF-32 mark fits the name without a byte order, the name with its own byte
     // order, and the older names of the same form.
-    const std::string family = mark.substr(0, 6); // "utf-16" or "utf-32"
-    const std::string order = mark.substr(6);     // "le" or "be"
+    const std::string family = mark.substr(0, 6);  // "utf-16" or "utf-32"
+    const std::string order = mark.substr(6);       // "le" or "be"
     const std::string bare = family == "utf-16" ? "utf16" : "utf32";
     const std::string older = family == "utf-16" ? "ucs2" : "ucs4";
     return declared == bare || declared == bare + order || declared == older || declared == older + order ||
            (family == "utf-16" && order == "le" && declared == "unicode");
 }
 
-std::string encodeText(std::string_view utf8, const std::string& encoding) {
+bool isBigEndianText(std::string_view head) {
+    const std::string mark = byteOrderMarkEncoding(head);
+    if (!mark.empty())
+        return mark == "UTF-16BE" || mark == "UTF-32BE";
+    return head.substr(0, 2) == std::string_view("\0<", 2) ||
+           head.substr(0, 4) == std::string_view("\0\0\0<", 4);
+}
+
+EncodingProbe::EncodingProbe(const std::string& encoding) {
+    if (isUtf8Name(encoding))
+        return;
+    if (encoding.empty())
+        throw EncodingError("No encoding is set for the file; it cannot be written.");
+    const std::string l = lower(encoding);
+    iconv_t cd = iconv_open(l == "unicode" ? "UTF-16LE" : encoding.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EncodingError("Unknown encoding '" + encoding + "': the file cannot be written in it.");
+    m_cd = cd;
+}
+
+EncodingProbe::~EncodingProbe() {
+    if (m_cd)
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+std::string EncodingProbe::firstUnencodable(std::string_view utf8) {
+    if (!m_cd || utf8.empty())
+        return {};
+    const auto cd = static_cast<iconv_t>(m_cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[4096];
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        // The character that stopped the conversion, whole.
+        size_t len = 1;
+        const auto lead = static_cast<unsigned char>(*in);
+        if ((lead & 0xE0) == 0xC0)
+            len = 2;
+        else if ((lead & 0xF0) == 0xE0)
+            len = 3;
+        else if ((lead & 0xF8) == 0xF0)
+            len = 4;
+        return std::string(in, std::min(len, inLeft));
+    }
+    return {};
+}
+
+std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian) {
     if (isUtf8Name(encoding)) {
         std::string out = "\xEF\xBB\xBF";
         out.append(utf8);
@@ -142,7 +194,15 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
         bom = std::string("\xFF\xFE\x00\x00", 4);
     else if (l == "utf-32be")
         bom = std::string("\x00\x00\xFE\xFF", 4);
-    const std::string target = l == "unicode" ? "UTF-16LE" : encoding;
+    std::string target = l == "unicode" ? "UTF-16LE" : encoding;
+    // iconv writes the bare names little-endian; a file that was big-endian stays so.
+    if (bigEndian && (l == "utf-16" || l == "utf16")) {
+        bom = std::string("\xFE\xFF", 2);
+        target = "UTF-16BE";
+    } else if (bigEndian && (l == "utf-32" || l == "utf32")) {
+        bom = std::string("\x00\x00\xFE\xFF", 4);
+        target = "UTF-32BE";
+    }
 
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -175,21 +235,12 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
             const auto* p = reinterpret_cast<const unsigned char*>(in);
             uint32_t cp = 0;
             size_t len = 1;
-            if (p[0] < 0x80)
-                cp = p[0];
-            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) {
-                cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-                len = 2;
-            } else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) {
-                cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-                len = 3;
-            } else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) {
-                cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-                len = 4;
-            } else
-                throw EncodingError(
-                    "The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding +
-                    ".");
+            if (p[0] < 0x80) cp = p[0];
+            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) { cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu); len = 2; }
+            else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) { cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu); len = 3; }
+            else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) { cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu); len = 4; }
+            else
+                throw EncodingError("The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding + ".");
             char ref[16];
             std::snprintf(ref, sizeof ref, "&#%u;", cp);
             char* refIn = ref;
@@ -210,4 +261,4 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
     return out;
 }
 
-} // namespace velmora
+}  // namespace velmora

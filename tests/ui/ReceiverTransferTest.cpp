@@ -308,7 +308,7 @@ private slots:
         test::ScriptedPeer peer({});
         MainWindow& w = r.start(peer.port(), peer.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
-        r.editor.dm().TextCode = "no-such-code";
+        r.editor.dm().setEncoding(Kind::Satellite, "no-such-code");
         r.editor.ui.clear();
         ControlWatch watch(w);
 

@@ -103,6 +103,7 @@ void EntryCommands::remove() {
         return;
     Interaction::Wait wait(ui());
     dm().deleteEntry(kind(), data.currentEntry);
+    document().markChanged(kind(), true);
     grid()->setFocus(Qt::OtherFocusReason);
     pages().restartTimer();
 }
