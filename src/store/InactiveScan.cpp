@@ -3,6 +3,7 @@
 #include "store/Values.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace velmora {
 namespace {
@@ -34,6 +35,27 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// "#233" or "#xE9" naming a character XML allows.
+bool isCharacterReference(std::string_view ref) {
+    if (ref.size() < 2 || ref[0] != '#')
+        return false;
+    const bool hex = ref[1] == 'x';
+    const std::string_view digits = ref.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    uint32_t cp = 0;
+    for (char c : digits) {
+        const auto u = static_cast<unsigned char>(c);
+        if (hex ? !std::isxdigit(u) : !std::isdigit(u))
+            return false;
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(std::isdigit(u) ? u - '0' : (std::tolower(u) - 'a' + 10));
+        if (cp > 0x10FFFF)
+            return false;
+    }
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           cp >= 0x10000;
+}
+
 // Whether the text may stand between double quotes as written: "<" may not, and "&" only as
 // the start of a reference.
 bool isAttributeText(std::string_view value) {
@@ -45,10 +67,7 @@ bool isAttributeText(std::string_view value) {
             return false;
         const std::string_view ref = value.substr(amp + 1, semi - amp - 1);
         const bool named = ref == "lt" || ref == "gt" || ref == "amp" || ref == "quot" || ref == "apos";
-        bool number = ref.size() > 1 && ref[0] == '#';
-        for (size_t i = 1; number && i < ref.size(); ++i)
-            number = std::isxdigit(static_cast<unsigned char>(ref[i])) || (i == 1 && ref[i] == 'x');
-        if (!named && !number)
+        if (!named && !isCharacterReference(ref))
             return false;
     }
     return true;

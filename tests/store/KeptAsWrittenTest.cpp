@@ -130,7 +130,7 @@ TEST(KeptAsWritten, ElementsThatAreNoEntriesOrTranspondersStayAsWritten) {
 
 TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
     const std::string in = kDecl + R"(<locations><terrestrial name="T">
-<!-- <transponder centre_frequency="474000000" plp_id="2" note="a&amp;b" x:y="1" bad="<" bandwidth="1"/> Ch 21 -->
+<!-- <transponder centre_frequency="474000000" plp_id="2" note="a&amp;b" x:y="1" bad="<" nul="&#0;" e="&e;" bandwidth="1"/> Ch 21 -->
 </terrestrial></locations>)";
     TDM dm;
     const std::string out = resaveText(Kind::Terrestrial, in, &dm, 2);
