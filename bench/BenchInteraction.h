@@ -14,6 +14,7 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override { return question(text) ? Answer::Yes : Answer::No; }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&, const QString&) override {
         return savePath;
