@@ -8,6 +8,7 @@
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
+#include "store/Progress.h"
 #include "store/TDM.h"
 #include "store/TuningWriter.h"
 
@@ -88,10 +89,13 @@ private:
     FilePrompts& m_prompts;
 };
 
+// A window repaints on each report; a report per entry would cost as much as the reading itself
+// for a file of thousands of entries, so one comes at most every 100 ms.
 ProgressFn progressOf(FilePrompts& prompts) {
-    return [&prompts](const std::string& label, const std::string& entryName) {
-        prompts.progress(label, entryName);
-    };
+    using namespace std::chrono_literals;
+    return throttleProgress(
+        [&prompts](const std::string& label, const std::string& entryName) { prompts.progress(label, entryName); },
+        100ms);
 }
 
 } // namespace

@@ -340,8 +340,9 @@ private:
     void finishEntry(EntryRow* entry) {
         if (!entry)
             return;
-        // Moving into an exactly sized vector keeps the table free of growth slack.
-        entry->transponders.reserve(m_scratch.size());
+        // Moving into a vector of its own size keeps the table free of growth slack (a large entry
+        // keeps room for a paste, which is address space only).
+        entry->transponders.reserve(transponderRoom(m_scratch.size()));
         for (TransponderRow& t : m_scratch)
             entry->transponders.push_back(std::move(t));
         m_scratch.clear();

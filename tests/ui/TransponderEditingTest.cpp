@@ -213,6 +213,45 @@ private slots:
         QCOMPARE(pages.fileStatusText(), fileState);
     }
 
+    // Shift+Ctrl+End and Shift+Ctrl+Home select from the cursor (or the anchor of a Shift selection)
+    // to the last and first row; Ctrl alone still only moves. The rows a command acts on are those of
+    // every selected range, once each.
+    void selectionToTheEndsAndAcrossRanges() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 1);
+        GridView* grid = d.grid(Kind::Satellite, true);
+        grid->setFocus();
+        grid->selectRow(1);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{1, 2, 3}));
+        QCOMPARE(grid->currentRow(), 3);
+        // The anchor stays on row 1: going to the top now selects rows 0 and 1.
+        d.gridKey(Kind::Satellite, true, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(d.w().dataStore().data(Kind::Satellite).currentTransponder, 0);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
+
+        // Two ranges, one inside the other and one apart, count each row once and in grid order.
+        QItemSelectionModel* sel = grid->selectionModel();
+        const auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+        sel->clearSelection();
+        sel->select(QItemSelection(grid->model()->index(3, 0), grid->model()->index(3, 0)), flags);
+        sel->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 0)), flags);
+        sel->select(QItemSelection(grid->model()->index(1, 0), grid->model()->index(1, 0)), flags);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1, 3}));
+
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F8);
+        QCOMPARE(frequencies(d.entry(Kind::Satellite, kEast)), QList<int32_t>{10773000});
+    }
+
     // The deletion list takes every selected row, also beyond 10000.
     void deleteOfMoreThanTenThousandRows() {
         EditorFixture f;

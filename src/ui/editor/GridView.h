@@ -35,10 +35,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void applyColumnWidths();
+    // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
+    void selectToEdge(bool toEnd);
 
     QPointer<TuningTableModel> m_model;
     QString m_emptyText;
