@@ -15,8 +15,9 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override { return question(text) ? Answer::Yes : Answer::No; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override {
+    QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&,
+                     const QString&) override {
         return savePath;
     }
     void beginWait() override {}
