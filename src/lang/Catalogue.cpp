@@ -23,6 +23,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(sbMainSaveFile, StatusBar, "sbMainSaveFile", "File saved as: "),
     ENTRY(sbMainSaveUp, StatusBar, "sbMainSaveUp", "File saved as: Uploaded to receiver"),
     ENTRY(sbMainChange, StatusBar, "sbMainChange", "The data has been changed. Save them."),
+    // The tooltip of a key hint panel; %1 names its keys.
+    ENTRY(sbHintTip, StatusBar, "sbHintTip", "Click here or press %1."),
     ENTRY(dlgAtscF8, Dialog, "dlgAtscF8", "Really delete the selected ATSC with all its transponders?"),
     ENTRY(dlgCableF8, Dialog, "dlgCableF8", "Really delete the selected Cable with all its transponders?"),
     ENTRY(dlgSatF8, Dialog, "dlgSatF8", "Really delete the selected Satellite with all its transponders?"),
@@ -142,6 +144,16 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "The file downloaded from the receiver is not a tuning file; nothing was loaded."),
     ENTRY(msgRecOldKept, Msg, "RecOldKept", "The receiver keeps its previous file; it was not changed."),
     ENTRY(msgRecStopped, Msg, "RecStopped", "The transfer was stopped."),
+    // A detail panel's field that refused its text: %1 its caption, %2 the text, %3 and %4 the limits.
+    ENTRY(msgErrFieldNumber, Msg, "ErrFieldNumber", "%1 '%2' is not a whole number."),
+    ENTRY(msgErrFieldRange, Msg, "ErrFieldRange",
+          "%1 '%2' is out of range: a value from %3 to %4 is expected."),
+    // %1 the entry, %2 the values the two transponders share, named as the panel names them.
+    ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
+          "Key violation: \"%1\" already has a transponder with the same values: %2."),
+    // A file of the recent files list that is not there any more; %1 its path.
+    ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
+          "The file %1 is not there any more. It leaves the list of recent files."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),

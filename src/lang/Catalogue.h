@@ -25,6 +25,7 @@ enum class Msg {
     sbMainSaveFile,
     sbMainSaveUp,
     sbMainChange,
+    sbHintTip,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -98,6 +99,10 @@ enum class Msg {
     msgRecNotTuning,
     msgRecOldKept,
     msgRecStopped,
+    msgErrFieldNumber,
+    msgErrFieldRange,
+    msgErrKeyViolation,
+    msgErrRecentGone,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -170,7 +175,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 138;
+inline constexpr std::size_t kCatalogueSize = 143;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 138u);
+    ASSERT_EQ(entries.size(), 143u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -47,9 +47,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 7},
+                    {MsgGroup::StatusBar, "sb", 8},
                     {MsgGroup::Dialog, "dlg", 18},
-                    {MsgGroup::Msg, "msg", 53},
+                    {MsgGroup::Msg, "msg", 57},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

@@ -7,6 +7,7 @@
 #include "receiver/ConnectionSettings.h"
 #include "ui/editor/Interaction.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -153,6 +155,13 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     noticePalette.setColor(QPalette::Text, kMaroon);
     m_notice->setPalette(noticePalette);
     m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
+    // A narrower window wraps the notice onto more lines: the box grows with it instead of cutting
+    // off its first line.
+    connect(m_notice->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) {
+                m_notice->setFixedHeight(static_cast<int>(std::ceil(size.height())) +
+                                         2 * m_notice->frameWidth());
+            });
 
     auto* top = new QHBoxLayout;
     top->addWidget(connection, 2);
