@@ -122,6 +122,40 @@ def language_seeds(repo):
     return [s.encode("utf-8") for s in seeds] + [p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")]
 
 
+def ftp_seeds(repo):
+    """Conversations of a receiver's FTP service: the replies in the order the client's commands
+    ask for them, NUL between replies, the file's content last."""
+    login = ["220 receiver ftp ready\r\n", "331 Password required\r\n", "230 Logged in\r\n", '257 "/" is the current directory\r\n']
+    cwd = ["250 OK\r\n", "250 OK\r\n", "250 OK\r\n"]
+    active = ["200 EPRT ok\r\n", "200 Type set to I\r\n", "213 598\r\n", "425 Can't open data connection.\r\n"]
+    passive = login + cwd + ["229 x\r\n", "200 Type set to I\r\n", "213 598\r\n", "150 Opening data connection\r\n", "226 Transfer complete\r\n"]
+    body = '<?xml version="1.0"?>\r\n<satellites>\r\n</satellites>\r\n'
+    seeds = [
+        login + ["530 Login incorrect\r\n"],
+        login[:2] + ["530 Login incorrect.\r\n"],
+        ["220-multi\r\n220-line\r\n220 banner\r\n"] + login[1:] + ["550 No such directory\r\n"],
+        login + cwd + active + passive + [body],
+        login + cwd + ["500 EPRT not understood\r\n", "500 PORT not understood\r\n"] + passive + [body],
+        login + cwd + ["227 x\r\n", "200 Type set to I\r\n", "550 No such file\r\n"],
+        login + cwd + ["229 x\r\n", "200 Type set to I\r\n", "213 598\r\n", "150 Opening\r\n", "426 Transfer aborted\r\n", body[:20]],
+        ["220 ready"],
+    ]
+    return ["\0".join(s).encode("latin-1") for s in seeds]
+
+
+def telnet_seeds(repo):
+    """What a receiver's Telnet service sends, NUL where it pauses."""
+    iac = "\xff"
+    seeds = [
+        [iac + "\xfd\x01" + iac + "\xfb\x01" + "Welcome\r\nbox lo", "gin: ", "Password: ", "root@box:~# ", "init 4\r\nroot@box:~# "],
+        ["\r\nLinux box 4.9.0 #1 SMP Thu Jan 1 2026 mips\r\n\r\n", "box login: ", "Password: ", "Login incorrect\r\nbox login: "],
+        ["box login: ", "root@box:~# ", "init 4\r\n"],
+        ["kernel: no prompt\r\n" * 200],
+        [iac + "\xfa\x18\x01" + iac + "\xf0" + "login:", "   #\t"],
+    ]
+    return ["\0".join(s).encode("latin-1") for s in seeds]
+
+
 MAKERS = {
     "fuzz_tuning_file": tuning_seeds,
     "fuzz_inactive_scan": inactive_seeds,
@@ -129,6 +163,8 @@ MAKERS = {
     "fuzz_explanation": explanation_seeds,
     "fuzz_settings": settings_seeds,
     "fuzz_language": language_seeds,
+    "fuzz_ftp_replies": ftp_seeds,
+    "fuzz_telnet_prompt": telnet_seeds,
 }
 
 

@@ -6,6 +6,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_library(velmora_ui_test_support STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/ScriptedInteraction.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/EditorFixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/WindowChecks.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/support/ReceiverWindow.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/receiver/ReceiverTestSupport.cpp)
 target_include_directories(velmora_ui_test_support PUBLIC

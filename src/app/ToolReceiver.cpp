@@ -1,13 +1,18 @@
 #include "app/ToolReceiver.h"
 
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ReceiverDownload.h"
+#include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverUpload.h"
-#include "base/Errors.h"
 #include "store/KindDetect.h"
-#include "base/SafeFile.h"
 #include "store/TDM.h"
 
+#include "base/ProgramFolder.h"
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,16 +108,58 @@ std::string parse(const std::string& command, const std::vector<std::string>& ar
     return {};
 }
 
-// The log as the command line shows it: the text of every line, without date. Nothing here
-// writes Velmora.ini, so the line announcing that write is left out.
+// Set by SIGINT and SIGTERM: the transfer stops as the window's Stop button stops it, so the
+// closing steps run and the work folder is removed on the way out.
+std::atomic<bool> g_interrupted{false};
+volatile std::sig_atomic_t g_signal = 0;
+
+extern "C" void onInterrupt(int signal) {
+    g_signal = signal;
+    g_interrupted.store(true);
+}
+
+// Catches SIGINT and SIGTERM while it lives; afterwards the default handling is back.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~InterruptGuard() {
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+};
+
+// The exit status of a command that a signal stopped: as if the signal had ended it.
+int statusAfter(int status) {
+    return g_interrupted.load() ? 128 + static_cast<int>(g_signal) : status;
+}
+
+// The log as the command line shows it: the text of every line, without date and without the
+// blank a dated text ends in. Nothing here writes Velmora.ini, so the line announcing that write
+// is left out.
 TransferHooks consoleHooks() {
     TransferHooks hooks;
     hooks.log = [](const LogLine& line) {
         if (line.text == text(Msg::linSaveIni))
             return;
-        std::printf("%s\n", line.text.c_str());
+        std::string shown = line.text;
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
+            shown.pop_back();
+        std::printf("%s\n", shown.c_str());
         std::fflush(stdout);
     };
+    hooks.stop = &g_interrupted;
     hooks.failure = [](const std::string& message) { std::fprintf(stderr, "error: %s\n", message.c_str()); };
     return hooks;
 }
@@ -160,30 +207,52 @@ private:
     fs::path m_path;
 };
 
+// Where the tool keeps the receiver's previous files: the editor's backup folder in the user's
+// configuration folder.
+std::string backupFolder() {
+    return (ProgramFolder::defaultUserConfigFolder() / "backups").string();
+}
+
+// The remote file as the user knows it, for messages that would otherwise name a work file.
+std::string remoteName(const std::string& folder, const std::string& file) {
+    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + file + " on the receiver";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// OUT and OUT.settings are written only when the whole command succeeded: both files fetched and
+// the tuning file read by its kind's reader. Any failure leaves both as they were.
 int download(const Options& o) {
     WorkFolder work;
     const DownloadFiles files{work.file("Temp.tmp"), work.file("settings.tmp")};
     const TransferHooks hooks = consoleHooks();
+    const std::string tuningName =
+        remoteName(o.connection.pathSatellites, receiverKindTexts(o.kind).remoteFile);
+    std::string tuningBytes, settingsBytes;
     DownloadActions actions;
-    // OUT is replaced only by a file that reads; a failed check leaves it as it was.
     actions.loadTuningFile = [&](const std::string& path) {
         try {
             checkTuningFile(path, o.kind);
-            writeFileAtomically(o.file, readAll(path));
+            tuningBytes = readAll(path);
             return true;
         } catch (const VelmoraError& e) {
-            hooks.say({e.what(), false});
-            hooks.fail(e.what());
+            const std::string message = tuningName + ": " + replaced(e.what(), path, tuningName);
+            hooks.say({message, false});
+            hooks.fail(message);
             return false;
         }
     };
-    actions.showSettingsFile = [&](const std::string& path) {
-        writeFileAtomically(o.file + ".settings", readAll(path));
-    };
+    actions.showSettingsFile = [&](const std::string& path) { settingsBytes = readAll(path); };
     const DownloadResult result = downloadFromReceiver(o.kind, o.connection, files, actions, hooks);
-    return result.outcome == DownloadOutcome::Downloaded && result.tuningFileLoaded && result.settingsShown
-               ? 0
-               : 1;
+    if (result.outcome != DownloadOutcome::Downloaded || !result.tuningFileLoaded || !result.settingsShown)
+        return statusAfter(1);
+    writeFileAtomically(o.file + ".settings", settingsBytes);
+    writeFileAtomically(o.file, tuningBytes);
+    return statusAfter(0);
 }
 
 int upload(const Options& o) {
@@ -199,9 +268,10 @@ int upload(const Options& o) {
     WorkFolder work;
     UploadActions actions;
     actions.writeTuningFile = [&](const std::string& path) { writeFileAtomically(path, bytes); };
+    actions.backupFolder = backupFolder();
     const UploadResult result =
         uploadToReceiver(kind, o.connection, work.file("Temp.tmp"), actions, consoleHooks());
-    return result.succeeded() ? 0 : 1;
+    return statusAfter(result.succeeded() ? 0 : 1);
 }
 
 } // namespace
@@ -222,6 +292,7 @@ int runReceiverCommand(const std::string& command, const std::vector<std::string
     const std::string error = parse(command, args, options);
     if (!error.empty())
         return commandLineError(error);
+    InterruptGuard guard;
     try {
         return command == "download" ? download(options) : upload(options);
     } catch (const std::exception& e) {

@@ -23,6 +23,10 @@ inline constexpr std::string_view kTelnetPort = "TelnetPort";
 inline constexpr std::string_view kGlobal = "Global";
 inline constexpr std::string_view kTextCode = "TextCode";
 inline constexpr std::string_view kLanguage = "Language";
+// The folder of the last tuning file opened or saved, where the file dialogs start next time.
+inline constexpr std::string_view kLastFolder = "LastFolder";
+// The recently opened tuning files and archives, newest first, as File1 to File8.
+inline constexpr std::string_view kRecentFiles = "RecentFiles";
 
 inline constexpr std::string_view kDefaultTextCode = "UTF-8";
 inline constexpr int kDefaultLanguage = 0;

@@ -10,7 +10,9 @@
 namespace velmora {
 namespace {
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+bool isBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlankOrControl(s.front()))
@@ -27,8 +29,8 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 // Tokens at runs of blanks and control characters; a token that starts with a double quote runs
 // to the closing quote, blanks included, and loses its quotes.
-std::vector<std::string> tokenize(std::string_view text) {
-    std::vector<std::string> out;
+void tokenize(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isBlankOrControl(text[i]))
@@ -38,19 +40,100 @@ std::vector<std::string> tokenize(std::string_view text) {
         if (text[i] == '"') {
             const size_t close = text.find('"', i + 1);
             const size_t end = close == std::string_view::npos ? text.size() : close;
-            out.emplace_back(text.substr(i + 1, end - i - 1));
+            out.push_back(text.substr(i + 1, end - i - 1));
             i = close == std::string_view::npos ? text.size() : close + 1;
             continue;
         }
         const size_t start = i;
         while (i < text.size() && !isBlankOrControl(text[i]))
             ++i;
-        out.emplace_back(text.substr(start, i - start));
+        out.push_back(text.substr(start, i - start));
     }
-    return out;
 }
 
-}  // namespace
+bool hasLetter(std::string_view s) {
+    for (char c : s)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            return true;
+    return false;
+}
+
+// Which of the kind's names a token contains, as a bit per name of the scan order. Every name has
+// a letter and no double quote, so in a token such as frequency="123" a name can only stand before
+// the first quote; the names in that part are looked up once per distinct text and kept, which
+// spares a search for every name in every token of a long paste.
+struct TokenNames {
+    struct Name {
+        std::string_view name;
+        int slot;
+    };
+    static constexpr size_t kKeep = 64;
+    std::vector<Name> all;
+    std::vector<std::pair<std::string, uint32_t>> known;
+
+    explicit TokenNames(const KindDesc& kind) {
+        for (const char* name : kind.transponder.scanOrder)
+            all.push_back({name, findColumnByAttribute(kind.transponder, name)->slot});
+    }
+
+    uint32_t search(std::string_view text) const {
+        uint32_t names = 0;
+        for (size_t n = 0; n < all.size(); ++n)
+            if (text.find(all[n].name) != std::string_view::npos)
+                names |= 1u << n;
+        return names;
+    }
+
+    uint32_t in(std::string_view token) {
+        const size_t quote = token.find('"');
+        if (quote == std::string_view::npos || hasLetter(token.substr(quote)))
+            return search(token);
+        const std::string_view head = token.substr(0, quote);
+        for (const auto& [text, names] : known)
+            if (text == head)
+                return names;
+        const uint32_t names = search(head);
+        if (known.size() < kKeep)
+            known.emplace_back(std::string(head), names);
+        return names;
+    }
+};
+
+TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line, TokenNames& names,
+                         std::vector<std::string_view>& tokens) {
+    TransponderRow row;
+    row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
+    tokenize(line.transponder, tokens);
+    for (size_t t = 1; t < tokens.size(); ++t) {
+        const std::string_view tok = tokens[t];
+        const uint32_t found = names.in(tok);
+        if (found == 0)
+            continue;
+        const size_t q1 = tok.find('"');
+        if (q1 == std::string_view::npos)
+            continue; // a bare word such as a name in free text carries no value
+        const size_t q2 = tok.find('"', q1 + 1);
+        const int32_t value = parseInteger(
+            tok.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
+        // Every name the token contains takes its value.
+        for (size_t n = 0; n < names.all.size(); ++n)
+            if ((found >> n) & 1u)
+                row.ints.set(names.all[n].slot, value);
+    }
+    std::string_view comment = trim(line.comment);
+    if (comment.starts_with("<!--")) {
+        comment.remove_prefix(4);
+        const size_t close = comment.find("-->");
+        if (close != std::string_view::npos)
+            comment = comment.substr(0, close);
+        comment = trim(comment);
+    }
+    row.comment = std::string(comment);
+    replaceAll(row.comment, "&amp;", "&");
+    return row;
+}
+
+} // namespace
 
 std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row) {
     const int activeSlot = kind.transponder.activeSlot;
@@ -94,9 +177,10 @@ std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view tex
     std::vector<TransponderLineParts> out;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // A plain loop: find_first_of looks each character up in the set with a call of its own.
+        size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         const std::string_view line = trim(text.substr(start, end - start));
         if (line.starts_with("<!--") && line.find("<transponder") != std::string_view::npos) {
             const size_t close = line.find("-->");
@@ -115,34 +199,9 @@ std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view tex
 }
 
 TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line) {
-    TransponderRow row;
-    row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
-    const std::vector<std::string> tokens = tokenize(line.transponder);
-    for (size_t t = 1; t < tokens.size(); ++t) {
-        const std::string& tok = tokens[t];
-        for (const char* name : kind.transponder.scanOrder) {
-            if (tok.find(name) == std::string::npos)
-                continue;
-            const size_t q1 = tok.find('"');
-            if (q1 == std::string::npos)
-                continue;  // a bare word such as a name in free text carries no value
-            const size_t q2 = tok.find('"', q1 + 1);
-            const std::string_view value =
-                std::string_view(tok).substr(q1 + 1, q2 == std::string::npos ? std::string::npos : q2 - q1 - 1);
-            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(value));
-        }
-    }
-    std::string_view comment = trim(line.comment);
-    if (comment.starts_with("<!--")) {
-        comment.remove_prefix(4);
-        const size_t close = comment.find("-->");
-        if (close != std::string_view::npos)
-            comment = comment.substr(0, close);
-        comment = trim(comment);
-    }
-    row.comment = std::string(comment);
-    replaceAll(row.comment, "&amp;", "&");
-    return row;
+    TokenNames names(kind);
+    std::vector<std::string_view> tokens;
+    return parseLine(kind, line, names, tokens);
 }
 
 PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text) {
@@ -150,23 +209,31 @@ PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_vi
     PasteResult result;
     const std::vector<TransponderLineParts> lines = recogniseTransponderLines(text);
     result.recognised = static_cast<int>(lines.size());
+    // Every line is read before the table changes: the lines up to the first one that cannot be
+    // read go into the entry together, in one sorted merge and one view batch.
+    std::vector<TransponderRow> rows;
+    rows.reserve(lines.size());
+    TokenNames names(desc);
+    std::vector<std::string_view> tokens;
     for (const TransponderLineParts& line : lines) {
-        ViewBatch batch(dm);
         try {
-            TransponderRow values = parseTransponderLine(desc, line);
-            TransponderRow row = dm.newTransponder(kind);
-            row.ints = values.ints;
-            row.comment = std::move(values.comment);
-            dm.insertTransponder(kind, entryIndex, std::move(row));
+            rows.push_back(parseLine(desc, line, names, tokens));
         } catch (const VelmoraError& e) {
             result.error = e.what();
             break;
         }
-        EntryRow& entry = dm.data(kind).entries[entryIndex];
-        entry.count = static_cast<int32_t>(entry.transponders.size());
-        ++result.added;
     }
+    if (rows.empty())
+        return result;
+    ViewBatch batch(dm);
+    std::string refusal;
+    result.added = static_cast<int>(dm.insertTransponders(kind, entryIndex, std::move(rows), &refusal));
+    // A refused line stands before the line that could not be read, so its error is the first.
+    if (!refusal.empty())
+        result.error = std::move(refusal);
+    EntryRow& entry = dm.data(kind).entries[entryIndex];
+    entry.count = static_cast<int32_t>(entry.transponders.size());
     return result;
 }
 
-}  // namespace velmora
+} // namespace velmora

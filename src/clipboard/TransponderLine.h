@@ -20,8 +20,8 @@ std::string buildClipboardText(const KindDesc& kind, const std::vector<const Tra
 
 // One recognised clipboard line split into its transponder part and the rest.
 struct TransponderLineParts {
-    std::string transponder;  // from "<transponder" or "<!--" to "/>" or "-->" (or the line's end)
-    std::string comment;      // the rest of the line
+    std::string transponder; // from "<transponder" or "<!--" to "/>" or "-->" (or the line's end)
+    std::string comment;     // the rest of the line
 };
 
 // The transponder lines of a clipboard text, in order; every other line is skipped. Lines end at
@@ -34,14 +34,15 @@ std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view tex
 TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line);
 
 struct PasteResult {
-    int recognised = 0;  // transponder lines in the text
-    int added = 0;       // rows added before the end or the first error
-    std::string error;   // text of the error that stopped the paste, empty when none
+    int recognised = 0; // transponder lines in the text
+    int added = 0;      // rows added before the end or the first error
+    std::string error;  // text of the error that stopped the paste, empty when none
 };
 
-// Adds one transponder per recognised line to the entry at entryIndex, line by line; each added
-// row is final. The first line that cannot be added (duplicate, not an integer) ends the paste
-// with nothing of that line added. The entry's count follows every added row.
+// Adds one transponder per recognised line to the entry at entryIndex, as if line by line: the
+// first line that cannot be added (duplicate, not an integer) ends the paste with nothing of that
+// line added, and the lines before it stay added. The lines are read first and go in as one batch
+// (one sorted merge, one view batch); the entry's count follows.
 PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text);
 
-}  // namespace velmora
+} // namespace velmora

@@ -8,6 +8,7 @@
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
+#include "store/Progress.h"
 #include "store/TDM.h"
 #include "store/TuningWriter.h"
 
@@ -17,12 +18,18 @@
 namespace velmora {
 namespace {
 
-// The extension as the open chain compares it: from the file name's last dot, dot included.
+// The extension as the open chain compares it: from the file name's last dot, dot included, in
+// small letters. Files copied from other systems are often "SATELLITES.XML" or "Backup.ZIP"; the
+// content decides the kind anyway.
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext;
 }
 
 Msg unsavedQuestion(Kind kind) {
@@ -112,10 +119,13 @@ private:
     FilePrompts& m_prompts;
 };
 
+// A window repaints on each report; a report per entry would cost as much as the reading itself
+// for a file of thousands of entries, so one comes at most every 100 ms.
 ProgressFn progressOf(FilePrompts& prompts) {
-    return [&prompts](const std::string& label, const std::string& entryName) {
-        prompts.progress(label, entryName);
-    };
+    using namespace std::chrono_literals;
+    return throttleProgress(
+        [&prompts](const std::string& label, const std::string& entryName) { prompts.progress(label, entryName); },
+        100ms);
 }
 
 } // namespace

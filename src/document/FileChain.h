@@ -30,8 +30,8 @@ public:
     // The same with the settings file as the program folder gives it (see ProgramFolder::settings).
     FileChain(Document& document, Settings settings);
 
-    // ".xml" opens the file, ".zip" every XML entry of the archive; the comparison is exact, from the
-    // name's last dot. Returns the kinds opened, in order.
+    // ".xml" opens the file, ".zip" every XML entry of the archive; the extension is taken from the
+    // name's last dot and compared without regard to letter case. Returns the kinds opened, in order.
     std::vector<Kind> open(const std::string& path, FilePrompts& prompts);
     // Opens one tuning file and tells the prompts which kind it became.
     std::optional<Kind> openXml(const std::string& path, FilePrompts& prompts);

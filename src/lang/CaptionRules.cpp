@@ -93,6 +93,11 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
     {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
     {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
+    // What an empty text box is for: the connection log on the start page says how to begin.
+    {G::Label, "lbConLogEmpty", "To begin, open a tuning file with \u201COpen\u201D (Ctrl+O), or fill in the "
+                                "connection and fetch the file from the receiver with \u201CDownload\u201D.",
+     K::Plain, "rchConLog"},
+    {G::Label, "lbSettingsEmpty", "Download from the receiver to see its settings.", K::Plain, "rchSettings"},
 
     // Buttons of the Receiver page.
     {G::Button, "btnRecDownload", "Download", K::Plain, "btnRecDownload"},
@@ -101,7 +106,7 @@ constexpr CaptionRule kRules[] = {
     {G::Button, "btnLogSave", "Log Save", K::Plain, "btnLogSave"},
 
     // The check box and the frame of the file choice; the file names of the choice stay as they are.
-    {G::CheckBox, "CheckBoxPass", "Save the password to a file Velmora.ini", K::Plain, "CheckBoxPass"},
+    {G::CheckBox, "CheckBoxPass", "Save the password in the secret store", K::Plain, "CheckBoxPass"},
     {G::CheckBox, "rgSelFile", "Select a file:", K::Plain, "rgSelFile"},
 
     // Key hints of the page status bars; each key sets the same panel on the four bars of its sort.
@@ -116,7 +121,10 @@ constexpr CaptionRule kRules[] = {
     {G::StatusBar, "sbTransF8", " F8 - Delete", K::StatusPanel, kTransBars, 2},
     {G::StatusBar, "sbTransF9", " F9 - New", K::StatusPanel, kTransBars, 3},
     {G::StatusBar, "sbTransEsc", " Esc - Cancel", K::StatusPanel, kTransBars, 4},
-    {G::StatusBar, "sbTransArr", " Left arrow - Satellites", K::StatusPanel, kTransBars, 5},
+    {G::StatusBar, "sbTransArr", " Left arrow - Satellites", K::StatusPanel, "sbSTransDetail", 5},
+    {G::StatusBar, "sbATransArr", " Left arrow - Regions", K::StatusPanel, "sbATransDetail", 5},
+    {G::StatusBar, "sbCTransArr", " Left arrow - Cables", K::StatusPanel, "sbCTransDetail", 5},
+    {G::StatusBar, "sbTTransArr", " Left arrow - Regions", K::StatusPanel, "sbTTransDetail", 5},
     {G::StatusBar, "sbClipCopy", " Ctrl+C - Copy", K::StatusPanel, kTransBars, 6},
     {G::StatusBar, "sbClipPaste", " Ctrl+V - Paste", K::StatusPanel, kTransBars, 7},
     {G::StatusBar, "sbClipShow", " F10 - Show Clipboard", K::StatusPanel, kTransBars, 8},
@@ -140,6 +148,10 @@ constexpr CaptionRule kRules[] = {
 
     // Grids: the empty-grid text, column captions and footer formats.
     {G::Grid, "GridNoDataText", "<No data to display>", K::EmptyGridText,
+     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
+     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+    {G::Grid, "GridNoDataHint", "Open a tuning file (Ctrl+O) or download one from the receiver on the Receiver "
+                                "page.", K::Plain,
      "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
      "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
     {G::Grid, "GridName", "Name", K::Plain,

@@ -15,7 +15,8 @@ std::string_view captionGroupName(CaptionGroup group);
 // How the text of a key reaches its targets.
 enum class CaptionKind {
     // The caption as it stands (page tab, navigation group or item, label, button, check box, frame of
-    // a radio group, grid column), the empty text included.
+    // a radio group, grid column), the empty text included. A text box shows it while it is empty; a
+    // grid view named alone shows it under its empty-grid text.
     Plain,
     // A grid column caption of one to three words laid out on one or two lines.
     Words,

@@ -23,6 +23,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(sbMainSaveFile, StatusBar, "sbMainSaveFile", "File saved as: "),
     ENTRY(sbMainSaveUp, StatusBar, "sbMainSaveUp", "File saved as: Uploaded to receiver"),
     ENTRY(sbMainChange, StatusBar, "sbMainChange", "The data has been changed. Save them."),
+    // The tooltip of a key hint panel; %1 names its keys.
+    ENTRY(sbHintTip, StatusBar, "sbHintTip", "Click here or press %1."),
     ENTRY(dlgAtscF8, Dialog, "dlgAtscF8", "Really delete the selected ATSC with all its transponders?"),
     ENTRY(dlgCableF8, Dialog, "dlgCableF8", "Really delete the selected Cable with all its transponders?"),
     ENTRY(dlgSatF8, Dialog, "dlgSatF8", "Really delete the selected Satellite with all its transponders?"),
@@ -49,6 +51,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "The character \"%1\" (%2) %3 cannot be written in the encoding %4: in a comment a character "
           "reference is no character. Do you want to save this file in UTF-8 instead? No cancels the save "
           "and writes nothing."),
+    ENTRY(dlgStopTransfer, Dialog, "StopTransfer",
+          "A transfer with the receiver is running. Stop it and close the window?"),
     ENTRY(msgDBEmptySt, Msg, "DBEmptySt", "Database is empty - nothing to store."),
     ENTRY(msgDBEmptyUp, Msg, "DBEmptyUp", "Database is empty - nothing to upload."),
     ENTRY(msgLogEmpty, Msg, "LogEmpty", "Log is empty - nothing to store."),
@@ -145,6 +149,30 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgEntryCable, Msg, "EntryCable", "cable network"),
     ENTRY(msgEntryTerr, Msg, "EntryTerr", "terrestrial region"),
     ENTRY(msgEntryAtsc, Msg, "EntryAtsc", "ATSC region"),
+    ENTRY(msgRecRefused, Msg, "RecRefused",
+          "The receiver cannot be reached: nothing answers at this address and port. Check the IP address "
+          "and that the receiver is switched on."),
+    ENTRY(msgRecNoAnswer, Msg, "RecNoAnswer",
+          "The receiver cannot be reached: it did not answer in time. Check the IP address and the network."),
+    ENTRY(msgRecBroken, Msg, "RecBroken",
+          "The transfer was broken off: the connection to the receiver was lost or the receiver refused the "
+          "transfer."),
+    ENTRY(msgRecTimeout, Msg, "RecTimeout",
+          "Time-out: the receiver did not answer as expected within the time limit, so the step was ended."),
+    ENTRY(msgRecNotTuning, Msg, "RecNotTuning",
+          "The file downloaded from the receiver is not a tuning file; nothing was loaded."),
+    ENTRY(msgRecOldKept, Msg, "RecOldKept", "The receiver keeps its previous file; it was not changed."),
+    ENTRY(msgRecStopped, Msg, "RecStopped", "The transfer was stopped."),
+    // A detail panel's field that refused its text: %1 its caption, %2 the text, %3 and %4 the limits.
+    ENTRY(msgErrFieldNumber, Msg, "ErrFieldNumber", "%1 '%2' is not a whole number."),
+    ENTRY(msgErrFieldRange, Msg, "ErrFieldRange",
+          "%1 '%2' is out of range: a value from %3 to %4 is expected."),
+    // %1 the entry, %2 the values the two transponders share, named as the panel names them.
+    ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
+          "Key violation: \"%1\" already has a transponder with the same values: %2."),
+    // A file of the recent files list that is not there any more; %1 its path.
+    ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
+          "The file %1 is not there any more. It leaves the list of recent files."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),
@@ -206,6 +234,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(linRecRst, Lines, "RecRst", "I am sending a command to restart the receiver (init 6)."),
     ENTRY(linRecRstYes, Lines, "RecRstYes", "The receiver will restart."),
     ENTRY(linRecRstNo, Lines, "RecRstNo", "Receiver restart failed."),
+    ENTRY(linBackup, Lines, "Backup", "The receiver's current file was kept as: "),
+    ENTRY(linNoBackup, Lines, "NoBackup", "The receiver has no such file yet; there is nothing to keep."),
+    ENTRY(linRecRestarting, Lines, "RecRestarting",
+          "The receiver closed the connection after the restart command: it is restarting."),
 }};
 
 #undef ENTRY

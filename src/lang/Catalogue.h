@@ -26,6 +26,7 @@ enum class Msg {
     sbMainSaveFile,
     sbMainSaveUp,
     sbMainChange,
+    sbHintTip,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -44,6 +45,7 @@ enum class Msg {
     dlgSaveLogFilter,
     dlgPanelExit,
     dlgUnencodable,
+    dlgStopTransfer,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -105,6 +107,17 @@ enum class Msg {
     msgEntryCable,
     msgEntryTerr,
     msgEntryAtsc,
+    msgRecRefused,
+    msgRecNoAnswer,
+    msgRecBroken,
+    msgRecTimeout,
+    msgRecNotTuning,
+    msgRecOldKept,
+    msgRecStopped,
+    msgErrFieldNumber,
+    msgErrFieldRange,
+    msgErrKeyViolation,
+    msgErrRecentGone,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -160,6 +173,9 @@ enum class Msg {
     linRecRst,
     linRecRstYes,
     linRecRstNo,
+    linBackup,
+    linNoBackup,
+    linRecRestarting,
 };
 
 // The group of an entry; its name is also the group element of the language file.
@@ -174,7 +190,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 141;
+inline constexpr std::size_t kCatalogueSize = 157;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

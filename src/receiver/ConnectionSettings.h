@@ -12,7 +12,7 @@ struct ConnectionSettings {
     std::string user = "root";
     std::string pass;
     std::string pathSatellites = "/etc/tuxbox/";
-    std::string pathSettings = "/etc/tuxbox/";
+    std::string pathSettings = "/etc/enigma2/";
     bool savePass = false;
     // Never written; a hand-edited file may name other ports. A value outside 1..65535 reads as the
     // default.

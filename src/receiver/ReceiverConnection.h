@@ -13,7 +13,7 @@ struct ReceiverConnection {
     std::string user;
     std::string password;
     std::string pathSatellites = "/etc/tuxbox/"; // folder of the tuning files
-    std::string pathSettings = "/etc/tuxbox/";   // folder of the receiver's settings file
+    std::string pathSettings = "/etc/enigma2/";  // folder of the receiver's settings file
     int ftpPort = 21;
     int telnetPort = 23;
     FtpTimeouts ftpTimeouts;

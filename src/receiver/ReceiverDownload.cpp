@@ -1,5 +1,6 @@
 #include "receiver/ReceiverDownload.h"
 
+#include "receiver/ReceiverFault.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
 
@@ -15,20 +16,31 @@ void removeWorkFile(const std::string& path) {
         std::filesystem::remove(path, ignored);
 }
 
+DownloadOutcome outcomeOf(ReceiverFault fault, DownloadOutcome remote) {
+    return fault == ReceiverFault::Stopped     ? DownloadOutcome::Stopped
+           : fault == ReceiverFault::LocalFile ? DownloadOutcome::LocalFileFailed
+                                               : remote;
+}
+
 // The steps between connecting and disconnecting; returns how they ended.
 DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
                                  const ReceiverConnection& connection, const DownloadFiles& files,
                                  const DownloadActions& actions, const TransferHooks& hooks,
                                  DownloadResult& result) {
-    // A failed folder change or fetch: the not-found line and message, or the local error.
+    // A failed folder change or fetch: what happened, the reason below it, the message.
     auto failStep = [&](Msg notFound, DownloadOutcome remoteOutcome) {
+        const ReceiverFault fault = faultOf(ftp.lastFailure());
+        const std::string reason = ftp.lastError();
         ftp.disconnect();
-        const bool local = ftp.lastFailure() == FtpClient::Failure::LocalFile;
-        const std::string message = local ? ftp.lastError() : text(notFound);
+        const std::string message =
+            fault == ReceiverFault::LocalFile ? reason : faultMessage(fault, notFound);
         hooks.say({message, false});
+        if (fault != ReceiverFault::LocalFile && fault != ReceiverFault::Stopped)
+            hooks.say({reason, false});
         hooks.datedLine(Msg::linDownEnd);
-        hooks.fail(message);
-        return local ? DownloadOutcome::LocalFileFailed : remoteOutcome;
+        if (fault != ReceiverFault::Stopped)
+            hooks.fail(message);
+        return outcomeOf(fault, remoteOutcome);
     };
 
     if (!ftp.changeDirectory(connection.pathSatellites) || !ftp.fetch(kind.remoteFile, files.tuningFile))
@@ -42,12 +54,14 @@ DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
         }
     }
     removeWorkFile(files.tuningFile);
-    hooks.line(kind.loading);
+    // The loader has shown why the file did not load; the log must not go on as if it had.
+    hooks.line(result.tuningFileLoaded ? kind.loading : Msg::msgRecNotTuning);
 
     if (!ftp.changeDirectory(connection.pathSettings) || !ftp.fetch("settings", files.settingsFile))
         return failStep(Msg::linErrPathSet, DownloadOutcome::SettingsFileFailed);
     hooks.line(Msg::linFtpDownSet);
-    hooks.line(kind.fetched);
+    if (result.tuningFileLoaded)
+        hooks.line(kind.fetched);
     ftp.disconnect();
     if (actions.showSettingsFile) {
         try {
@@ -85,14 +99,23 @@ DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connect
         ftp.setCredentials(connection.user, connection.password);
         ftp.setTimeouts(connection.ftpTimeouts);
         ftp.setPassiveFallbackListener([&hooks] { hooks.say({kTextPassiveRetry, false}); });
+        ftp.setCancelFlag(hooks.stop);
+        if (hooks.progress)
+            ftp.setProgressListener(hooks.progress);
 
         hooks.datedLine(Msg::linDownStart);
         hooks.line(Msg::linFtpConTime);
         hooks.letRepaint();
         if (!ftp.connect()) {
+            const ReceiverFault fault = faultOf(ftp.lastFailure());
             hooks.datedLine(Msg::linErrFtp);
-            hooks.fail(text(Msg::msgErrCon));
-            result.outcome = DownloadOutcome::ConnectFailed;
+            if (fault == ReceiverFault::Stopped) {
+                hooks.line(Msg::msgRecStopped);
+            } else {
+                hooks.say({ftp.lastError(), false});
+                hooks.fail(faultMessage(fault, Msg::linErrFtp));
+            }
+            result.outcome = outcomeOf(fault, DownloadOutcome::ConnectFailed);
         } else {
             hooks.line(Msg::linFtpConOK);
             result.outcome = fetchAndHandOver(ftp, texts, connection, files, actions, hooks, result);

@@ -32,6 +32,7 @@ enum class DownloadOutcome {
     TuningFileFailed,   // tuning folder or file not there, or its transfer failed
     SettingsFileFailed, // settings folder or file not there, or its transfer failed
     LocalFileFailed,    // a work file could not be written
+    Stopped,            // the user stopped it
 };
 
 struct DownloadResult {
@@ -44,7 +45,10 @@ struct DownloadResult {
 
 // Fetches the kind's tuning file and the receiver's settings file over FTP, hands them to the
 // actions and reports every step through hooks, in the order the Receiver page shows them.
-// The settings are written (hooks.saveSettings) at the end whatever happened.
+// A failure is told by its own message (cannot reach, log-in refused, not found, broken off,
+// time-out); the log gets that line and, below it, what libcurl and the receiver said. A tuning
+// file that does not load is logged as no tuning file, never as downloaded. The settings are
+// written (hooks.saveSettings) at the end whatever happened.
 DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connection,
                                     const DownloadFiles& files, const DownloadActions& actions,
                                     const TransferHooks& hooks);

@@ -12,6 +12,8 @@ namespace velmora {
 struct UploadActions {
     // Writes the kind's tuning file to path; throws VelmoraError (with the text to show) on failure.
     std::function<void(const std::string& path)> writeTuningFile;
+    // Where the receiver's current file is kept before the new one replaces it (ReceiverBackups).
+    std::string backupFolder;
 };
 
 // Where the upload step stopped.
@@ -23,7 +25,8 @@ enum class UploadFailure {
     TelnetLogin,       // U2
     StopCommand,       // U3: no prompt after "init 4"
     FtpConnect,        // U4
-    Store,             // U5: folder change or store failed
+    Store,             // U5: folder change, backup, store, size check or rename failed
+    Stopped,           // the user stopped it
 };
 
 // Where the restart step stopped.
@@ -41,13 +44,24 @@ struct UploadResult {
     // The tuning file is on the receiver: only then may the window clear the changed marker and
     // say "File saved as: Uploaded to receiver".
     bool stored = false;
+    // The copy of the receiver's previous file, when one was taken.
+    std::string backupPath;
     bool succeeded() const { return upload == UploadFailure::None && restart == RestartFailure::None; }
 };
 
 // Writes the kind's tuning file to workFile, stops the receiver's user interface over Telnet,
 // stores the file over FTP and restarts the receiver over Telnet, reporting every step through
-// hooks. The restart runs whenever the receiver was contacted, also after a failed store, and the
-// settings are written (hooks.saveSettings) at the end whatever happened. workFile stays behind.
+// hooks. workFile stays behind.
+//
+// The receiver's file is never left half written: its current content is first fetched into the
+// backup folder, the new file is stored under a temporary name in the same folder, its size on the
+// receiver is checked against what was sent, and only then is it renamed over the tuning file. On
+// any failure the temporary file is removed and the old file stays in place; the log and the
+// message say so.
+//
+// The restart runs whenever "init 4" was sent, also after a failed store or a stop; a receiver that
+// closes the line after "init 6" is restarting, which counts as success. The settings are written
+// (hooks.saveSettings) at the end whatever happened.
 UploadResult uploadToReceiver(Kind kind, const ReceiverConnection& connection, const std::string& workFile,
                               const UploadActions& actions, const TransferHooks& hooks);
 

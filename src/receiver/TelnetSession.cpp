@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velmora {
@@ -23,13 +24,36 @@ constexpr unsigned char kSe = 240;
 
 using Clock = std::chrono::steady_clock;
 
+// The last non-empty line of text, without control characters, for the log.
+std::string lastLine(const std::string& text) {
+    size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return {};
+    const size_t start = text.find_last_of("\r\n", end);
+    std::string line = text.substr(start == std::string::npos ? 0 : start + 1,
+                                   end + 1 - (start == std::string::npos ? 0 : start + 1));
+    if (line.size() > 80)
+        line = line.substr(line.size() - 80);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return line;
+}
+
 int remainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+constexpr int kSliceMs = 100; // how often a wait looks at the cancel flag
+
+bool cancelled(const std::atomic<bool>* flag) {
+    return flag && flag->load();
+}
+
 // Connects one socket to one address within the time left; the socket stays non-blocking.
-int connectWithin(const addrinfo* ai, Clock::time_point deadline, std::string& error) {
+int connectWithin(const addrinfo* ai, Clock::time_point deadline, const std::atomic<bool>* cancel,
+                  std::string& error, TelnetSession::Failure& failure) {
     const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -39,16 +63,25 @@ int connectWithin(const addrinfo* ai, Clock::time_point deadline, std::string& e
         return fd;
     if (errno != EINPROGRESS) {
         error = std::strerror(errno);
+        failure = TelnetSession::Failure::Refused;
         ::close(fd);
         return -1;
     }
     pollfd p{fd, POLLOUT, 0};
-    int ready;
-    do {
-        ready = ::poll(&p, 1, remainingMs(deadline));
-    } while (ready < 0 && errno == EINTR);
+    int ready = 0;
+    while (!cancelled(cancel) && remainingMs(deadline) > 0) {
+        ready = ::poll(&p, 1, std::min(kSliceMs, remainingMs(deadline)));
+        if (ready != 0 && !(ready < 0 && errno == EINTR))
+            break;
+        ready = 0;
+    }
     if (ready <= 0) {
-        error = ready == 0 ? "no answer within the connect time" : std::strerror(errno);
+        failure = cancelled(cancel) ? TelnetSession::Failure::Cancelled
+                  : ready == 0      ? TelnetSession::Failure::NoAnswer
+                                    : TelnetSession::Failure::Error;
+        error = cancelled(cancel) ? "stopped"
+                : ready == 0      ? "no answer within the connect time"
+                                  : std::strerror(errno);
         ::close(fd);
         return -1;
     }
@@ -57,6 +90,8 @@ int connectWithin(const addrinfo* ai, Clock::time_point deadline, std::string& e
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
     if (soError != 0) {
         error = std::strerror(soError);
+        failure =
+            soError == ECONNREFUSED ? TelnetSession::Failure::Refused : TelnetSession::Failure::NoAnswer;
         ::close(fd);
         return -1;
     }
@@ -69,9 +104,32 @@ TelnetSession::~TelnetSession() {
     disconnect();
 }
 
-bool TelnetSession::fail(std::string error) {
+bool TelnetSession::fail(Failure failure, std::string error) {
+    m_failure = failure;
     m_error = std::move(error);
     return false;
+}
+
+void TelnetSession::adoptSocket(int fd) {
+    disconnect();
+    m_fd = fd;
+    m_failure = Failure::None;
+    m_error.clear();
+}
+
+int TelnetSession::promptAtEnd(std::string_view text, std::initializer_list<std::string_view> prompts) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    const std::string_view tail = text.substr(0, end);
+    int index = 0;
+    for (std::string_view prompt : prompts) {
+        if (!prompt.empty() && tail.size() >= prompt.size() &&
+            tail.substr(tail.size() - prompt.size()) == prompt)
+            return index;
+        ++index;
+    }
+    return -1;
 }
 
 bool TelnetSession::connect(const std::string& host, int port) {
@@ -84,13 +142,15 @@ bool TelnetSession::connect(const std::string& host, int port) {
     const std::string service = std::to_string(port);
     const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
     if (rc != 0)
-        return fail(std::string("cannot resolve ") + host + ": " + ::gai_strerror(rc));
+        return fail(Failure::Refused, std::string("cannot resolve ") + host + ": " + ::gai_strerror(rc));
     std::string error = "no address";
+    Failure failure = Failure::Refused;
     for (const addrinfo* ai = list; ai && m_fd < 0; ai = ai->ai_next)
-        m_fd = connectWithin(ai, deadline, error);
+        m_fd = connectWithin(ai, deadline, m_cancel, error, failure);
     ::freeaddrinfo(list);
     if (m_fd < 0)
-        return fail(error);
+        return fail(failure, error);
+    m_failure = Failure::None;
     m_error.clear();
     return true;
 }
@@ -141,57 +201,55 @@ void TelnetSession::absorb(const unsigned char* bytes, size_t count) {
 }
 
 int TelnetSession::waitForAny(std::initializer_list<std::string_view> prompts) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeouts.waitMs);
     for (;;) {
-        size_t bestPos = std::string::npos;
-        int best = -1;
-        int index = 0;
-        for (std::string_view prompt : prompts) {
-            const size_t pos = m_text.find(prompt);
-            if (pos != std::string::npos && (bestPos == std::string::npos || pos < bestPos)) {
-                bestPos = pos;
-                best = index;
-            }
-            ++index;
-        }
-        if (best >= 0) {
-            m_text.erase(0, bestPos + std::data(prompts)[best].size());
-            return best;
+        const int found = promptAtEnd(m_text, prompts);
+        if (found >= 0) {
+            m_text.clear();
+            return found;
         }
         if (m_fd < 0) {
-            fail("not connected");
+            fail(Failure::Error, "not connected");
+            return -1;
+        }
+        if (cancelled(m_cancel)) {
+            fail(Failure::Cancelled, "stopped");
+            return -1;
+        }
+        const int left = remainingMs(deadline);
+        if (left <= 0) {
+            fail(Failure::TimedOut, "no prompt within " + std::to_string(m_timeouts.waitMs) +
+                                        " ms; the receiver's last text: \"" + lastLine(m_text) + "\"");
             return -1;
         }
         pollfd p{m_fd, POLLIN, 0};
-        int ready;
-        do {
-            ready = ::poll(&p, 1, m_timeouts.readMs);
-        } while (ready < 0 && errno == EINTR);
-        if (ready == 0) {
-            fail("nothing arrived within the read time");
-            return -1;
-        }
+        const int ready = ::poll(&p, 1, std::min(kSliceMs, left));
+        if (ready <= 0)
+            continue; // a slice without data, or a signal: look at the deadline and the flag again
         unsigned char buffer[4096];
         ssize_t n;
         do {
             n = ::recv(m_fd, buffer, sizeof buffer, 0);
         } while (n < 0 && errno == EINTR);
         if (n == 0) {
-            fail("the receiver closed the connection");
+            fail(Failure::Closed, "the receiver closed the connection");
             return -1;
         }
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
-            fail(std::strerror(errno));
+            fail(Failure::Error, std::strerror(errno));
             return -1;
         }
         absorb(buffer, static_cast<size_t>(n));
+        if (m_text.size() > kKeptText)
+            m_text.erase(0, m_text.size() - kKeptText);
     }
 }
 
 bool TelnetSession::sendRaw(std::string_view bytes) {
     if (m_fd < 0)
-        return fail("not connected");
+        return fail(Failure::Error, "not connected");
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -200,11 +258,12 @@ bool TelnetSession::sendRaw(std::string_view bytes) {
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 pollfd p{m_fd, POLLOUT, 0};
-                if (::poll(&p, 1, m_timeouts.readMs) > 0)
+                if (::poll(&p, 1, m_timeouts.waitMs) > 0)
                     continue;
-                return fail("the receiver takes no more data");
+                return fail(Failure::TimedOut, "the receiver takes no more data");
             }
-            return fail(std::strerror(errno));
+            return fail(errno == EPIPE || errno == ECONNRESET ? Failure::Closed : Failure::Error,
+                        std::strerror(errno));
         }
         done += static_cast<size_t>(n);
     }

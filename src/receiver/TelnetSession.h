@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -9,7 +11,9 @@ namespace velmora {
 // Time limits of the Telnet conversation in milliseconds; tests shorten them.
 struct TelnetTimeouts {
     int connectMs = 15000;
-    int readMs = 15000; // a wait fails after this long without any byte arriving
+    // A wait for a prompt ends this long after it began, whatever arrives meanwhile: a receiver
+    // that keeps sending text without a prompt cannot hold the transfer.
+    int waitMs = 15000;
 };
 
 // The receiver's Telnet service as a plain text conversation over one IPv4 TCP connection:
@@ -18,22 +22,31 @@ struct TelnetTimeouts {
 // Option negotiation of the server (IAC sequences) is taken out of the received text before the
 // prompt search and refused (DO is answered WONT, WILL is answered DONT), so the server keeps to
 // plain text and the search sees only what a terminal would show. Every line sent ends in CR LF.
+// Only the last kKeptText bytes of the received text are kept: the prompt search needs no more.
 // No call throws.
 class TelnetSession {
 public:
+    enum class Failure { None, Refused, NoAnswer, Closed, TimedOut, Cancelled, Error };
+    static constexpr std::size_t kKeptText = 4096;
+
     TelnetSession() = default;
     ~TelnetSession();
     TelnetSession(const TelnetSession&) = delete;
     TelnetSession& operator=(const TelnetSession&) = delete;
 
     void setTimeouts(const TelnetTimeouts& timeouts) { m_timeouts = timeouts; }
+    // While the flag is set, connects and waits end within a tenth of a second.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
 
     // Connects to port of host (IPv4 only) within the connect time.
     bool connect(const std::string& host, int port);
-    // Reads until one of the prompts (exact case) is in the received text and returns its index;
-    // the earliest match wins. The text up to and including the prompt is consumed, what follows
-    // stays for the next wait. Returns -1 when the peer closes the connection or nothing at all
-    // arrives for the read time; data that keeps arriving without the prompt keeps the wait going.
+    // Takes over a connected stream socket (a peer at the other end of a socketpair).
+    void adoptSocket(int fd);
+    // Reads until the received text ends in one of the prompts (exact case, after its last line
+    // break, blanks after it allowed) and returns its index; all received text is then consumed.
+    // A prompt text somewhere inside the text ("#1 SMP" of a kernel banner) is no prompt.
+    // Returns -1 when the peer closes the connection or the wait time has passed since the wait
+    // began, however much text keeps arriving.
     int waitForAny(std::initializer_list<std::string_view> prompts);
     bool waitFor(std::string_view prompt) { return waitForAny({prompt}) == 0; }
     // Sends text and CR LF.
@@ -42,19 +55,27 @@ public:
     void disconnect();
 
     bool isConnected() const { return m_fd >= 0; }
+    Failure lastFailure() const { return m_failure; }
     const std::string& lastError() const { return m_error; }
+    // The received text not yet consumed (at most kKeptText bytes).
+    const std::string& pendingText() const { return m_text; }
+
+    // The index of the first prompt the text ends in (blanks after it allowed), else -1.
+    static int promptAtEnd(std::string_view text, std::initializer_list<std::string_view> prompts);
 
 private:
     enum class State { Data, Iac, Option, Sub, SubIac };
 
     bool sendRaw(std::string_view bytes);
-    bool fail(std::string error);
+    bool fail(Failure failure, std::string error);
     // Adds received bytes to the text, taking out and answering Telnet commands.
     void absorb(const unsigned char* bytes, size_t count);
 
     int m_fd = -1;
     TelnetTimeouts m_timeouts;
+    const std::atomic<bool>* m_cancel = nullptr;
     std::string m_text;
+    Failure m_failure = Failure::None;
     std::string m_error;
     State m_state = State::Data;
     unsigned char m_command = 0;

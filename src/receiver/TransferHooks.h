@@ -2,6 +2,8 @@
 
 #include "lang/Catalogue.h"
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -26,6 +28,13 @@ struct TransferHooks {
     // A VelmoraError it throws is reported as a log line and a failure; the transfer still ends
     // in order.
     std::function<void()> saveSettings;
+    // Bytes of the file on its way and its whole size (0 when not known), as they move.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+    // Set by the caller (from any thread) to stop the transfer: the step running ends within about
+    // a second, the closing steps still run.
+    const std::atomic<bool>* stop = nullptr;
+
+    bool stopRequested() const { return stop && stop->load(); }
 
     void line(Msg msg) const { say({text(msg), false}); }
     void datedLine(Msg msg) const { say({text(msg), true}); }

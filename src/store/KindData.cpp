@@ -64,10 +64,16 @@ size_t entryInsertPos(const KindDesc& kind, const std::vector<EntryRow>& rows, c
 
 size_t transponderInsertPos(const KindDesc& kind, const std::vector<TransponderRow>& rows,
                             const TransponderRow& row) {
-    auto it = std::upper_bound(rows.begin(), rows.end(), row, [&](const TransponderRow& x, const TransponderRow& y) {
-        return compareTransponders(kind, x, y) < 0;
-    });
+    auto it = std::upper_bound(rows.begin(), rows.end(), row,
+                               [&](const TransponderRow& x, const TransponderRow& y) {
+                                   return compareTransponders(kind, x, y) < 0;
+                               });
     return static_cast<size_t>(it - rows.begin());
+}
+
+size_t transponderRoom(size_t rows) {
+    constexpr size_t kLargeEntry = 4096;
+    return rows < kLargeEntry ? rows : rows + rows / 8;
 }
 
 void sortTransponders(const KindDesc& kind, EntryRow& entry) {
@@ -88,11 +94,12 @@ void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries) {
 }
 
 std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row) {
-    std::string text = "Key violation: \"" + entry.texts[kNameSlot] + "\" already has a transponder with frequency " +
+    std::string text = "Key violation: \"" + entry.texts[kNameSlot] +
+                       "\" already has a transponder with frequency " +
                        std::to_string(row.ints.valueOrZero(kFrequencySlot));
     if (kind.kind == Kind::Satellite)
         text += ", polarization " + std::to_string(row.ints.valueOrZero(2)) + " and the same other values";
     return text + ".";
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -29,7 +29,9 @@ struct KindData {
     int currentEntry = -1;       // index into entries, -1 when empty
     int currentTransponder = -1; // index into the current entry's transponders, -1 when none
 
-    EntryRow* current() { return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr; }
+    EntryRow* current() {
+        return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr;
+    }
     const EntryRow* current() const {
         return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr;
     }
@@ -47,6 +49,12 @@ size_t entryInsertPos(const KindDesc& kind, const std::vector<EntryRow>& rows, c
 size_t transponderInsertPos(const KindDesc& kind, const std::vector<TransponderRow>& rows,
                             const TransponderRow& row);
 
+// Room to keep for an entry's transponders: the rows themselves, and for an entry of thousands of
+// rows an eighth more. A vector that large is mapped memory, so the room costs address space and
+// no resident memory until used, and lets a paste merge its rows in place instead of moving the
+// whole entry into fresh memory.
+size_t transponderRoom(size_t rows);
+
 // Sorts an entry's transponders (stable) and refuses a full duplicate where the kind's key is unique.
 void sortTransponders(const KindDesc& kind, EntryRow& entry);
 void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries);
@@ -54,4 +62,4 @@ void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries);
 // Text of the duplicate-key error for a transponder under an entry.
 std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row);
 
-}  // namespace velmora
+} // namespace velmora

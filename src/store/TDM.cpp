@@ -6,6 +6,7 @@
 #include "store/Values.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace velmora {
@@ -106,6 +107,85 @@ int TDM::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
     return static_cast<int>(pos);
 }
 
+size_t TDM::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
+                               std::string* refusal) {
+    const KindDesc& desc = kindDesc(kind);
+    KindData& d = data(kind);
+    EntryRow& entry = d.entries[entryIndex];
+    auto& old = entry.transponders;
+    auto less = [&](const TransponderRow& x, const TransponderRow& y) {
+        return compareTransponders(desc, x, y) < 0;
+    };
+
+    // The batch in key order; a stable sort keeps rows of equal keys in the order they came.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
+
+    // One after the other, a row would have been refused when its key is already in the entry or
+    // in an earlier row of the batch; the first such row ends the batch.
+    size_t stop = rows.size();
+    if (desc.transponderKeyUnique) {
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t i = order[k];
+            if (i >= stop)
+                continue;
+            if (k > 0 && compareTransponders(desc, rows[order[k - 1]], rows[i]) == 0) {
+                stop = i; // equal keys sit side by side with the earlier row first
+                continue;
+            }
+            const auto at = std::lower_bound(old.begin(), old.end(), rows[i], less);
+            if (at != old.end() && compareTransponders(desc, *at, rows[i]) == 0)
+                stop = i;
+        }
+        if (stop < rows.size() && refusal)
+            *refusal = duplicateKeyMessage(desc, entry, rows[stop]);
+    }
+    if (stop == 0)
+        return 0;
+
+    int32_t& ids = m_transIds[kindIndex(kind)];
+    for (size_t i = 0; i < stop; ++i) {
+        rows[i].id = ++ids;
+        cutTexts(desc, rows[i]);
+    }
+    std::vector<TransponderRow> added;
+    added.reserve(stop);
+    for (size_t i : order)
+        if (i < stop)
+            added.push_back(std::move(rows[i]));
+
+    const bool current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
+                         d.currentTransponder < static_cast<int>(old.size());
+    const int32_t currentId = current ? old[d.currentTransponder].id : 0;
+    const size_t total = old.size() + added.size();
+    if (old.capacity() >= total) {
+        // Merged from the back within the room the entry keeps: every row moves at most once and
+        // no fresh memory is touched. On equal keys the new row goes behind the rows already
+        // there, as upper_bound puts a single insert.
+        size_t i = old.size(), j = added.size(), k = total;
+        old.resize(total);
+        while (j > 0) {
+            if (i > 0 && less(added[j - 1], old[i - 1]))
+                old[--k] = std::move(old[--i]);
+            else
+                old[--k] = std::move(added[--j]);
+        }
+    } else {
+        // One merge into fresh memory, with room for the next batch.
+        std::vector<TransponderRow> merged;
+        merged.reserve(transponderRoom(total));
+        std::merge(std::make_move_iterator(old.begin()), std::make_move_iterator(old.end()),
+                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                   std::back_inserter(merged), less);
+        old = std::move(merged);
+    }
+    if (current)
+        d.currentTransponder = findTransponder(kind, entryIndex, currentId);
+    return stop;
+}
+
 int TDM::updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row) {
     auto& rows = data(kind).entries[entryIndex].transponders;
     TransponderRow old = std::move(rows[transIndex]);
@@ -123,8 +203,9 @@ size_t TDM::deleteTransponders(Kind kind, int entryIndex, const std::vector<int3
     auto& rows = data(kind).entries[entryIndex].transponders;
     const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
     const size_t before = rows.size();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
-               rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
+        rows.end());
     return before - rows.size();
 }
 
@@ -179,8 +260,8 @@ void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     // Views stay detached while the file is read and are attached again whatever happens; the
     // tables themselves change only when the whole file has been read.
     ViewBatch batch(*this);
-    ReadOutcome outcome =
-        readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)], m_transIds[kindIndex(kind)], progress);
+    ReadOutcome outcome = readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)],
+                                         m_transIds[kindIndex(kind)], progress);
     data(kind) = std::move(outcome.data);
     TextCode = std::move(outcome.encoding);
 }
@@ -203,4 +284,4 @@ void TDM::save(Kind kind, const std::string& path, const ProgressFn& progress) {
     writeTuningFile(kindDesc(kind), d, encodingOf(kind), path, progress, d.bigEndian && !d.encoding.empty());
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -53,6 +53,14 @@ public:
     int updateEntry(Kind kind, int index, EntryRow row);
     // Adds a transponder to an entry at its sorted place; throws DuplicateKeyError (nothing added).
     int insertTransponder(Kind kind, int entryIndex, TransponderRow row);
+    // Adds rows to an entry in one pass, with the result of inserting them one after the other:
+    // rows with equal keys keep their order, behind the rows already there. Where the kind's key is
+    // unique, the first row (in the given order) that clashes with the entry or with an earlier row
+    // stops the batch: the rows before it are added, it and the rest are not, and refusal (when
+    // given) receives the duplicate-key text. The added rows take the next identities in their
+    // order; the entry's current transponder stays on the same row. Returns how many were added.
+    size_t insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
+                              std::string* refusal = nullptr);
     // Replaces a transponder; throws DuplicateKeyError and keeps the old row when it would clash.
     int updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row);
     // Deletes the transponders with these identities from an entry; returns how many went.

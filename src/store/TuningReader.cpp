@@ -332,11 +332,14 @@ private:
         TransponderRow& row = addTransponder(true);
         bool known = false;
         readAttributes(row, m_transAttrs, known);
-        if (!known && !isNamed(m_kind.transponder.element)) {
+        // A bare element of the transponder's own name is a transponder (the receiver reads it as
+        // one); it must not also be kept as an unknown element, or a save would write it twice.
+        const bool named = isNamed(m_kind.transponder.element);
+        if (!known && !named) {
             m_scratch.pop_back();
             --m_transIds;
         }
-        return known;
+        return known || named;
     }
 
     void readComment(EntryRow& entry, int childIndex) {
@@ -381,8 +384,9 @@ private:
     void finishEntry(EntryRow* entry) {
         if (!entry)
             return;
-        // Moving into an exactly sized vector keeps the table free of growth slack.
-        entry->transponders.reserve(m_scratch.size());
+        // Moving into a vector of its own size keeps the table free of growth slack (a large entry
+        // keeps room for a paste, which is address space only).
+        entry->transponders.reserve(transponderRoom(m_scratch.size()));
         for (TransponderRow& t : m_scratch)
             entry->transponders.push_back(std::move(t));
         m_scratch.clear();

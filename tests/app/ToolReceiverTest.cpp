@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -28,8 +31,9 @@ std::string quoted(const std::string& s) {
 
 // Runs velmora-tool with args and the password in the environment (none when password is null).
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const char* password) {
-    std::string command =
-        password ? "VELMORA_PASSWORD=" + quoted(password) + " " : "env -u VELMORA_PASSWORD ";
+    // The backups of an upload go to the user's configuration folder: the test's own.
+    std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " ";
+    command += password ? "VELMORA_PASSWORD=" + quoted(password) + " " : "env -u VELMORA_PASSWORD ";
     command += quoted(VELMORA_TOOL);
     for (const std::string& a : args)
         command += " " + quoted(a);
@@ -50,10 +54,15 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const 
     return run;
 }
 
+// The lines as the tool prints them: without the blank a dated text ends in.
 std::vector<std::string> texts(std::initializer_list<Msg> msgs) {
     std::vector<std::string> result;
-    for (Msg m : msgs)
-        result.push_back(text(m));
+    for (Msg m : msgs) {
+        std::string line = text(m);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        result.push_back(line);
+    }
     return result;
 }
 
@@ -107,13 +116,34 @@ TEST(ToolReceiver, FailedOrUnreadableDownloadsExitWithOneAndLeaveTheOldFile) {
 
     ToolRun run = runTool(dir, args, "Wr0ng-Pa55");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linErrFtp}));
+    // The failure line, then what the receiver said.
+    ASSERT_EQ(run.out.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(run.out.begin(), run.out.begin() + 3),
+              texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linErrFtp}));
+    EXPECT_NE(run.out[3].find("530"), std::string::npos) << run.out[3];
     EXPECT_NE(run.err.find(text(Msg::msgErrCon)), std::string::npos);
     EXPECT_EQ(run.err.find("Wr0ng-Pa55"), std::string::npos);
 
     run = runTool(dir, args, "secret");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("another kind"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(out), "my own file");
+    EXPECT_FALSE(fs::exists(out + ".settings"));
+
+    // OUT is replaced only when the whole command succeeds: a missing settings file leaves it, and
+    // an error names the file on the receiver, never a temporary one.
+    fs::copy_file(receiverData() / "satellites.xml", dir.path() / "root/etc/tuxbox/satellites.xml",
+                  fs::copy_options::overwrite_existing);
+    fs::remove(dir.path() / "root/etc/enigma2/settings");
+    run = runTool(dir, args, "secret");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(readFile(out), "my own file");
+    EXPECT_FALSE(fs::exists(out + ".settings"));
+    writeFile(dir.path() / "root/etc/tuxbox/satellites.xml", "not xml at all");
+    run = runTool(dir, args, "secret");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("/etc/tuxbox/satellites.xml on the receiver"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Temp.tmp"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(out), "my own file");
 }
 
@@ -139,10 +169,19 @@ TEST(ToolReceiver, UploadStopsStoresAndRestartsForTheFilesKind) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     const ReceiverKindTexts& t = receiverKindTexts(Kind::Terrestrial);
-    EXPECT_EQ(run.out, texts({t.uploadStart, Msg::linWriteXml, Msg::linTelnetCon, Msg::linTelnetConOK,
-                              Msg::linTelnetLogin, Msg::linUserOK, Msg::linCmd4, Msg::linCmd4Yes,
-                              Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, t.sending, t.sent,
-                              Msg::linRecRst, Msg::linRecRstYes, Msg::linUpEnd}));
+    // The receiver's previous file went to the backups folder of the user's configuration folder.
+    const fs::path backups = dir.path() / "config/velmora/backups";
+    ASSERT_TRUE(fs::is_directory(backups));
+    const fs::path kept = fs::directory_iterator(backups)->path();
+    EXPECT_EQ(readFile(kept), readFile(receiverData() / "terrestrial.xml"));
+    EXPECT_EQ(run.out, [&] {
+        std::vector<std::string> lines = texts(
+            {t.uploadStart, Msg::linWriteXml, Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
+             Msg::linUserOK, Msg::linCmd4, Msg::linCmd4Yes, Msg::linDownStart, Msg::linFtpConTime,
+             Msg::linFtpConOK, t.sending, t.sent, Msg::linRecRst, Msg::linRecRstYes, Msg::linUpEnd});
+        lines.insert(lines.begin() + 12, text(Msg::linBackup) + kept.string());
+        return lines;
+    }());
     EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/terrestrial.xml"), bytes);
     EXPECT_EQ(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
 }
@@ -181,4 +220,34 @@ TEST(ToolReceiver, UnreadableUploadsAndWrongCommandLinesReachNoReceiver) {
         EXPECT_TRUE(run.out.empty());
     }
     EXPECT_EQ(receiver.accepted(), 0);
+}
+
+// Ctrl+C or a kill during a transfer: the transfer stops at once, the temporary folder goes, OUT
+// stays as it was, and the exit status says which signal ended it.
+TEST(ToolReceiver, AnInterruptedDownloadRemovesItsTemporaryFolder) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        fillReceiverRoot(dir.path() / "root");
+        writeFile(dir.path() / "root/etc/tuxbox/satellites.xml", std::string(100000, ' '));
+        FtpServer::Options stalling;
+        stalling.stallAfter = 1000;
+        FtpServer ftp(dir.path() / "root", stalling);
+        fs::create_directories(dir.path() / "tmp");
+        const std::string out = dir.write("mine.xml", "my own file");
+        ::setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
+        ::setenv("VELMORA_PASSWORD", "secret", 1);
+        ChildProcess tool({VELMORA_TOOL, "download", "--host", "127.0.0.1", "--user", "root", "--ftp-port",
+                           std::to_string(ftp.port()), out});
+        ::unsetenv("TMPDIR");
+        ::unsetenv("VELMORA_PASSWORD");
+        // The transfer has begun when the connection is announced; the data then stalls for good.
+        for (std::string line; line != text(Msg::linFtpConOK);)
+            line = tool.readLine(20000);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "tmp"), fs::directory_iterator()), 1);
+        tool.signal(signal);
+        EXPECT_EQ(tool.wait(), 128 + signal);
+        EXPECT_TRUE(fs::is_empty(dir.path() / "tmp"));
+        EXPECT_EQ(readFile(out), "my own file");
+    }
 }

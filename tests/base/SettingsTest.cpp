@@ -188,6 +188,26 @@ TEST(Settings, ReplacingKeepsPermissionsAndLinks) {
               std::filesystem::perms(0640));
 }
 
+// A file written again and again stays the same size: no empty line is added per write.
+TEST(Settings, RepeatedWritesKeepTheFileAsItIs) {
+    for (const char* start : {"", "; by hand\n\n[Other]\nFoo=bar\n\n\n[Global]\nLanguage=1\n",
+                              "[Global]\r\nLanguage=1\r\n\r\n[Connection]\r\nIP=1\r\n",
+                              "; c\n[A]\nx=1\n; c2\n[Global]\nLanguage=1\n; c3\n\n[Connection]\nUser=a\n",
+                              "\xef\xbb\xbf[Global]\nLanguage=1\n"}) {
+        TempFolder folder;
+        writeText(folder / "Velmora.ini", start);
+        Settings settings(folder / "Velmora.ini");
+        settings.writeInt(ini::kGlobal, ini::kLanguage, 2);
+        settings.writeString(ini::kConnection, ini::kIp, "10.0.0.1");
+        const std::string once = readText(folder / "Velmora.ini");
+        for (int i = 0; i < 5; ++i) {
+            settings.writeInt(ini::kGlobal, ini::kLanguage, 2);
+            settings.writeString(ini::kConnection, ini::kIp, "10.0.0.1");
+        }
+        EXPECT_EQ(readText(folder / "Velmora.ini"), once) << start;
+    }
+}
+
 // The stand-in (a read-only program folder's Velmora.ini) counts only while the file itself is
 // absent, and is never written.
 TEST(Settings, AStandInIsReadUntilTheFileExistsAndNeverWritten) {

@@ -8,7 +8,8 @@ using namespace velmora;
 
 namespace {
 
-TransponderRow row(Kind kind, std::initializer_list<std::pair<const char*, int>> values, const char* comment = "") {
+TransponderRow row(Kind kind, std::initializer_list<std::pair<const char*, int>> values,
+                   const char* comment = "") {
     TransponderRow r;
     for (auto [column, value] : values)
         r.ints.set(findColumn(kindDesc(kind).transponder, column)->slot, value);
@@ -16,21 +17,34 @@ TransponderRow row(Kind kind, std::initializer_list<std::pair<const char*, int>>
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TransponderLine, LinesOfEachKind) {
-    struct Case { Kind kind; TransponderRow row; const char* line; };
+    struct Case {
+        Kind kind;
+        TransponderRow row;
+        const char* line;
+    };
     const Case cases[] = {
         {Kind::Satellite,
-         row(Kind::Satellite, {{"MyActive", 1}, {"frequency", 10729000}, {"symbol_rate", 22000000}, {"polarization", 0},
-                               {"fec_inner", 2}, {"system", 1}, {"modulation", 2}}),
+         row(Kind::Satellite, {{"MyActive", 1},
+                               {"frequency", 10729000},
+                               {"symbol_rate", 22000000},
+                               {"polarization", 0},
+                               {"fec_inner", 2},
+                               {"system", 1},
+                               {"modulation", 2}}),
          R"(     <transponder frequency="10729000" symbol_rate="22000000" polarization="0" fec_inner="2" system="1" modulation="2"/>)"},
         // Absent active flag is inactive; optional columns in clipboard order (pls_mode before pls_code).
-        {Kind::Satellite, row(Kind::Satellite, {{"frequency", 1}, {"pls_code", 7}, {"pls_mode", 1}, {"Pilot", 2}, {"RollOff", 3}}, "x"),
+        {Kind::Satellite,
+         row(Kind::Satellite,
+             {{"frequency", 1}, {"pls_code", 7}, {"pls_mode", 1}, {"Pilot", 2}, {"RollOff", 3}}, "x"),
          R"(<!-- <transponder frequency="1" pls_mode="1" pls_code="7" pilot="2" rolloff="3"/> --><!-- x -->)"},
         {Kind::Cable, row(Kind::Cable, {{"CActive", 1}, {"CFrequency", -5}, {"CSystem", 0}}, " both "),
          R"(     <transponder frequency="-5" system="0"/><!-- both -->)"},
-        {Kind::Terrestrial, row(Kind::Terrestrial, {{"TActive", 0}, {"TFrequency", 474000000}, {"TConst", 2}, {"TSystem", 1}}, "R&D <a>"),
+        {Kind::Terrestrial,
+         row(Kind::Terrestrial, {{"TActive", 0}, {"TFrequency", 474000000}, {"TConst", 2}, {"TSystem", 1}},
+             "R&D <a>"),
          R"(<!-- <transponder centre_frequency="474000000" system="1" constellation="2"/> --><!-- R&amp;D <a> -->)"},
         {Kind::Atsc, row(Kind::Atsc, {{"AActive", 1}, {"AFrequency", 57000000}, {"AModulation", 7}}),
          R"(     <transponder frequency="57000000" modulation="7"/>)"},
@@ -44,13 +58,13 @@ TEST(TransponderLine, LinesOfEachKind) {
 
 TEST(TransponderLine, RecognisesOnlyTransponderLines) {
     const std::string text =
-        "\t\t<transponder frequency=\"1\" polarization=\"0\" />\r\n"         // from a tuning file, tabs in front
-        "<!-- plain comment -->\n"                                          // no tag: skipped
-        "\t\t<!-- <transponder frequency=\"2\"/> --> <!-- note -->\r"       // inactive line of a file
+        "\t\t<transponder frequency=\"1\" polarization=\"0\" />\r\n"  // from a tuning file, tabs in front
+        "<!-- plain comment -->\n"                                    // no tag: skipped
+        "\t\t<!-- <transponder frequency=\"2\"/> --> <!-- note -->\r" // inactive line of a file
         "<sat name=\"x\">\n"
-        "  <transponder frequency=\"3\" remark\n"                           // no "/>": up to the end
-        "<!-- <transponder frequency=\"4\"\n"                               // no "-->": up to the end
-        "<Transponder frequency=\"5\"/>\n";                                 // case matters
+        "  <transponder frequency=\"3\" remark\n" // no "/>": up to the end
+        "<!-- <transponder frequency=\"4\"\n"     // no "-->": up to the end
+        "<Transponder frequency=\"5\"/>\n";       // case matters
     const auto lines = recogniseTransponderLines(text);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].transponder, "<transponder frequency=\"1\" polarization=\"0\" />");
@@ -66,19 +80,24 @@ TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
     const KindDesc& cable = kindDesc(Kind::Cable);
     // A terrestrial line on the satellite page: centre_frequency sets frequency; system and inversion match.
     const TransponderRow t = parseTransponderLine(
-        sat, {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" constellation="2" inversion="2"/>)", ""});
+        sat,
+        {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" constellation="2" inversion="2"/>)",
+         ""});
     EXPECT_EQ(t.ints.get(0), 474000000);
     EXPECT_EQ(t.ints.get(4), 1);
     EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "Inverze")->slot), 2);
     EXPECT_EQ(t.ints.present, (1u << 0) | (1u << 4) | (1u << 14) | (1u << 16));
     // A satellite line on the cable page sets only the five cable columns.
     const TransponderRow c = parseTransponderLine(
-        cable, {R"(<transponder frequency="1" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="4" is_id="9"/>)", ""});
+        cable,
+        {R"(<transponder frequency="1" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="4" is_id="9"/>)",
+         ""});
     EXPECT_EQ(c.ints.present, 0b111111u);
     EXPECT_EQ(c.ints.get(4), 1);
     // A free word and a quoted token with blanks carry no value; the last match wins.
     const TransponderRow w = parseTransponderLine(
-        sat, {R"(<transponder frequency="5" "frequency of mine" frequency="6" polarization />)", " <!-- a &amp; b --> tail"});
+        sat, {R"(<transponder frequency="5" "frequency of mine" frequency="6" polarization />)",
+              " <!-- a &amp; b --> tail"});
     EXPECT_EQ(w.ints.get(0), 6);
     EXPECT_FALSE(w.ints.has(2));
     EXPECT_EQ(w.comment, "a & b");
@@ -144,8 +163,17 @@ TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
     EXPECT_NE(r.error.find("Key violation"), std::string::npos);
     EXPECT_EQ(dm.data(Kind::Satellite).entries[e].transponders.size(), 2u);
     EXPECT_EQ(dm.data(Kind::Satellite).entries[e].count, 2);
-    EXPECT_TRUE(dm.isConnected());
-    EXPECT_EQ(events.back(), TDM::ViewEvent::Connect);
+    // However many lines, the views are detached once.
+    EXPECT_EQ(events, (std::vector<TDM::ViewEvent>{TDM::ViewEvent::Disconnect, TDM::ViewEvent::Connect}));
+
+    // A duplicate before a line that cannot be read is the error that stops the paste.
+    const PasteResult both = pasteTransponders(dm, Kind::Satellite, e,
+                                               "<transponder frequency=\"5\" polarization=\"0\"/>\r\n"
+                                               "<transponder frequency=\"2\" polarization=\"0\"/>\r\n"
+                                               "<transponder frequency=\"x\" polarization=\"0\"/>\r\n");
+    EXPECT_EQ(both.added, 1);
+    EXPECT_NE(both.error.find("Key violation"), std::string::npos);
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[e].count, 3);
 
     const PasteResult bad = pasteTransponders(dm, Kind::Satellite, e, "<transponder frequency=\"7x\"/>");
     EXPECT_EQ(bad.added, 0);

@@ -128,7 +128,6 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
     };
     const std::vector<Case> cases = {
         {"other extension", "cables.txt", "<cables/>", text(Msg::msgErrExt)},
-        {"extension compared exactly", "cables.XML", "<cables/>", text(Msg::msgErrExt)},
         {"no extension", "cables", "<cables/>", text(Msg::msgErrExt)},
         {"not XML", "a.xml", "this is no xml", text(Msg::msgErrNoXml)},
         {"unknown root", "a.xml", "<?xml version=\"1.0\"?><channels/>", text(Msg::msgErrNoData)},
@@ -242,6 +241,18 @@ TEST(FileChainTest, AnArchiveOpensEveryTuningFileInIt) {
     test::writeZip(empty, {{"readme.txt", "hello"}});
     EXPECT_TRUE(none.chain.open(empty, none.prompts).empty());
     EXPECT_EQ(none.prompts.errors, std::vector<std::string>{text(Msg::msgErrNoXml)});
+}
+
+// Files from other systems carry their extensions in capitals: the letter case does not matter,
+// neither for the file nor for the entries of an archive.
+TEST(FileChainTest, ExtensionsInAnyLetterCaseOpen) {
+    Chain c;
+    EXPECT_EQ(c.chain.open(c.dir.write("CABLES.XML", readFile(kCorpus + "cables.xml")), c.prompts),
+              std::vector<Kind>{Kind::Cable});
+    const std::string zip = c.dir.file("Backup.ZIP");
+    test::writeZip(zip, {{"Terrestrial.Xml", readFile(kCorpus + "terrestrial.xml")}});
+    EXPECT_EQ(c.chain.open(zip, c.prompts), std::vector<Kind>{Kind::Terrestrial});
+    EXPECT_EQ(c.prompts.errors, std::vector<std::string>{});
 }
 
 TEST(FileChainTest, SavingWritesTheKindSettlesItAndPutsTheCursorBack) {

@@ -170,8 +170,9 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
     EXPECT_EQ(targets.get("column", "cbSMod"), "Název");
     EXPECT_EQ(targets.get("column", "cbTMode"), "Název");
     EXPECT_EQ(targets.get("column", "cbSPolar"), "Name");
-    for (const char* bar : {"sbATransDetail", "sbSTransDetail"})
-        EXPECT_EQ(targets.get("panel", std::string(bar) + "#5"), " ← Družice") << bar;
+    EXPECT_EQ(targets.get("panel", "sbSTransDetail#5"), " ← Družice");
+    // Each transponder bar has a back hint of its own: the ATSC one falls back to its English text.
+    EXPECT_EQ(targets.get("panel", "sbATransDetail#5"), " Left arrow - Regions");
     EXPECT_EQ(targets.get("panel", "sbSatDetail#5"), " Right arrow - Transponders");
 }
 

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 141u);
+    ASSERT_EQ(entries.size(), 157u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -47,10 +47,10 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 7},
-                    {MsgGroup::Dialog, "dlg", 17},
-                    {MsgGroup::Msg, "msg", 60},
-                    {MsgGroup::Lines, "lin", 54}}) {
+                    {MsgGroup::StatusBar, "sb", 8},
+                    {MsgGroup::Dialog, "dlg", 18},
+                    {MsgGroup::Msg, "msg", 71},
+                    {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
             EXPECT_EQ(entry.group, g.group) << entry.name;

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 
-#include "receiver/ConnectionSettings.h"
 #include "base/Settings.h"
+#include "receiver/ConnectionSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,17 @@ TEST(ConnectionSettings, EmptyFolderGivesTheDefaults) {
     EXPECT_EQ(read.user, "root");
     EXPECT_EQ(read.pass, "");
     EXPECT_EQ(read.pathSatellites, "/etc/tuxbox/");
-    EXPECT_EQ(read.pathSettings, "/etc/tuxbox/");
+    EXPECT_EQ(read.pathSettings, "/etc/enigma2/");
     EXPECT_FALSE(read.savePass);
     EXPECT_EQ(read.ftpPort, 21);
     EXPECT_EQ(read.telnetPort, 23);
     EXPECT_FALSE(std::filesystem::exists(folder / "Velmora.ini"));
+}
+
+TEST(ConnectionSettings, AStoredSettingsFolderIsUsedAsItStands) {
+    TempFolder folder;
+    writeText(folder / "Velmora.ini", "[Connection]\nPathSettings=/etc/tuxbox/\n");
+    EXPECT_EQ(ConnectionSettings::read(Settings(folder / "Velmora.ini")).pathSettings, "/etc/tuxbox/");
 }
 
 TEST(ConnectionSettings, WritesInOrderAndNeverThePassword) {

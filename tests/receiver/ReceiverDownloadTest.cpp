@@ -1,8 +1,8 @@
 #include "receiver/ReceiverDownload.h"
 #include "ReceiverTestSupport.h"
+#include "base/Errors.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
-#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ ReceiverConnection connectionTo(int ftpPort) {
     c.pathSatellites = "/etc/tuxbox/";
     c.pathSettings = "/etc/enigma2/";
     c.ftpPort = ftpPort;
-    c.ftpTimeouts = {5000, 3000, 5000};
+    c.ftpTimeouts = {5000, 3000, 5000, 5000};
     return c;
 }
 
@@ -94,14 +94,18 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
         all.insert(all.end(), tail.begin(), tail.end());
         return all;
     };
-    const std::vector<LogLine> caseA = with({dated(Msg::linErrFtp)});
-    const std::vector<LogLine> caseB =
-        with({plain(Msg::linFtpConOK), plain(Msg::linErrPathSXml), dated(Msg::linDownEnd)});
-    const std::vector<LogLine> caseC =
-        with({plain(Msg::linFtpConOK), plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
-              plain(Msg::linErrPathSet), dated(Msg::linDownEnd)});
+    // Each failure line is followed by what libcurl and the receiver said.
+    const std::vector<LogLine> caseA = with({dated(Msg::linErrFtp), anyLine()});
+    auto caseB = [&](Msg line) {
+        return with({plain(Msg::linFtpConOK), plain(line), anyLine(), dated(Msg::linDownEnd)});
+    };
+    auto caseC = [&](Msg line) {
+        return with({plain(Msg::linFtpConOK), plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
+                     plain(line), anyLine(), dated(Msg::linDownEnd)});
+    };
 
     ClosedPort closed;
+    ScriptedPeer silent({{ScriptedPeer::pause(5000)}});
     struct Case {
         const char* name;
         std::function<void(ReceiverConnection&, const fs::path& root)> change;
@@ -109,30 +113,51 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
         std::vector<LogLine> lines;
         std::string message;
         bool loaded;
+        FtpServer::Options server = {};
     } cases[] = {
         {"wrong password", [](ReceiverConnection& c, const fs::path&) { c.password = "Wr0ng-Pa55"; },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
         {"wrong user", [](ReceiverConnection& c, const fs::path&) { c.user = "admin"; },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
-        {"unreachable", [&closed](ReceiverConnection& c, const fs::path&) { c.ftpPort = closed.port(); },
-         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgErrCon), false},
+        {"closed port", [&closed](ReceiverConnection& c, const fs::path&) { c.ftpPort = closed.port(); },
+         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgRecRefused), false},
+        {"silent server",
+         [&silent](ReceiverConnection& c, const fs::path&) {
+             c.ftpPort = silent.port();
+             c.ftpTimeouts.replyMs = 500;
+         },
+         DownloadOutcome::ConnectFailed, caseA, text(Msg::msgRecNoAnswer), false},
+        {"stall mid-download",
+         [](ReceiverConnection& c, const fs::path&) { c.ftpTimeouts.idleMs = 1000; },
+         DownloadOutcome::TuningFileFailed,
+         caseB(Msg::msgRecTimeout),
+         text(Msg::msgRecTimeout),
+         false,
+         {.stallAfter = 100}},
+        {"drop mid-download",
+         [](ReceiverConnection&, const fs::path&) {},
+         DownloadOutcome::TuningFileFailed,
+         caseB(Msg::msgRecBroken),
+         text(Msg::msgRecBroken),
+         false,
+         {.dropAfter = 100}},
         {"no tuning folder",
          [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },
-         DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
+         DownloadOutcome::TuningFileFailed, caseB(Msg::linErrPathSXml), text(Msg::linErrPathSXml), false},
         {"no tuning file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/tuxbox/satellites.xml"); },
-         DownloadOutcome::TuningFileFailed, caseB, text(Msg::linErrPathSXml), false},
+         DownloadOutcome::TuningFileFailed, caseB(Msg::linErrPathSXml), text(Msg::linErrPathSXml), false},
         {"no settings folder",
          [](ReceiverConnection& c, const fs::path&) { c.pathSettings = "/etc/tuxbox/x"; },
-         DownloadOutcome::SettingsFileFailed, caseC, text(Msg::linErrPathSet), true},
+         DownloadOutcome::SettingsFileFailed, caseC(Msg::linErrPathSet), text(Msg::linErrPathSet), true},
         {"no settings file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/enigma2/settings"); },
-         DownloadOutcome::SettingsFileFailed, caseC, text(Msg::linErrPathSet), true},
+         DownloadOutcome::SettingsFileFailed, caseC(Msg::linErrPathSet), text(Msg::linErrPathSet), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DownloadRun r;
-        FtpServer server(r.root);
+        FtpServer server(r.root, c.server);
         ReceiverConnection connection = connectionTo(server.port());
         c.change(connection, r.root);
 
@@ -142,7 +167,12 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
         EXPECT_EQ(result.tuningFileLoaded, c.loaded);
         EXPECT_FALSE(result.settingsShown);
         EXPECT_TRUE(r.shown.empty());
-        EXPECT_EQ(r.recorder.lines, c.lines);
+        // A receiver that drops the data connection at once may have its "426" on the control
+        // connection before libcurl took the data connection, which libcurl reads as an active
+        // connection that failed: then the transfer is tried passively first and breaks off there.
+        if (c.server.dropAfter > 0)
+            std::erase(r.recorder.lines, LogLine{kTextPassiveRetry, false});
+        EXPECT_LOG(r.recorder.lines, c.lines);
         EXPECT_EQ(r.recorder.failures, std::vector<std::string>{c.message});
         EXPECT_EQ(r.recorder.settingsWrites, 1);
         for (const LogLine& line : r.recorder.lines)
@@ -160,6 +190,11 @@ TEST(ReceiverDownload, ALoadThatFailsDoesNotCountAsLoadedAndTheDownloadGoesOn) {
     EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
     EXPECT_FALSE(result.tuningFileLoaded);
     EXPECT_TRUE(result.settingsShown);
+    // The log says the file was no tuning file, and never that it was downloaded successfully.
+    EXPECT_LOG(r.recorder.lines, (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                                       plain(Msg::linFtpConOK), plain(Msg::linFtpDownCXml),
+                                                       plain(Msg::msgRecNotTuning), plain(Msg::linFtpDownSet),
+                                                       plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
 
     DownloadActions throwing;
     throwing.loadTuningFile = [](const std::string&) -> bool { throw VelmoraError("not a tuning file"); };
@@ -188,9 +223,12 @@ TEST(ReceiverDownload, UnwritableWorkFileEndsTheDownloadWithAMessageNamingIt) {
 TEST(ReceiverDownload, BlockedActiveModeIsRetriedPassivelyWithOneLinePerTransfer) {
     DownloadRun r;
     FtpServer::Options options;
-    options.refuseActive = true;
+    options.silentActive = true;
     FtpServer server(r.root, options);
-    const DownloadResult result = r.run(Kind::Terrestrial, connectionTo(server.port()));
+    // The reply time is far longer than the accept time: the fall back must not wait for it.
+    ReceiverConnection connection = connectionTo(server.port());
+    connection.ftpTimeouts = {5000, 300, 120000, 5000};
+    const DownloadResult result = r.run(Kind::Terrestrial, connection);
     EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
     const ReceiverKindTexts& k = receiverKindTexts(Kind::Terrestrial);
     const LogLine retry{kTextPassiveRetry, false};

@@ -1,5 +1,6 @@
 #include "ReceiverTestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -169,6 +170,19 @@ std::string ChildProcess::readLine(int timeoutMs) {
     }
 }
 
+void ChildProcess::signal(int number) {
+    if (m_pid > 0)
+        ::kill(m_pid, number);
+}
+
+int ChildProcess::wait() {
+    int status = 0;
+    if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid)
+        return -1;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 void ChildProcess::stop() {
     if (m_in >= 0)
         ::close(m_in); // the FTP server ends when its input closes
@@ -200,6 +214,19 @@ FtpServer::FtpServer(const fs::path& root, const Options& options)
               argv.push_back("--silent-active");
           if (options.binaryAscii)
               argv.push_back("--binary-ascii");
+          if (options.reply425)
+              argv.push_back("--reply-425");
+          if (options.noSize)
+              argv.push_back("--no-size");
+          if (options.uploadsOnly)
+              argv.push_back("--uploads-only");
+          for (auto [flag, value] :
+               {std::pair{"--stall-after", options.stallAfter}, std::pair{"--drop-after", options.dropAfter},
+                std::pair{"--slow", options.slow}})
+              if (value > 0) {
+                  argv.push_back(flag);
+                  argv.push_back(std::to_string(value));
+              }
           return argv;
       }()) {
     const std::string line = m_process.readLine(20000);
@@ -329,6 +356,18 @@ void ScriptedPeer::play(int fd, const Script& script) {
         }
         case Step::Close:
             return;
+        case Step::Flood: {
+            const auto until = Clock::now() + std::chrono::milliseconds(step.ms);
+            while (!m_stop && Clock::now() < until) {
+                pollfd p{fd, POLLOUT, 0};
+                if (::poll(&p, 1, 5) <= 0)
+                    continue;
+                if (::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+                    errno != EAGAIN && errno != EWOULDBLOCK)
+                    return; // the client hung up
+            }
+            break;
+        }
         case Step::ReadLine: {
             const auto deadline = Clock::now() + std::chrono::seconds(10);
             size_t end;
@@ -371,6 +410,50 @@ std::vector<std::string> ScriptedPeer::lines() const {
 std::string ScriptedPeer::raw() const {
     std::lock_guard lock(m_mutex);
     return m_raw;
+}
+
+// ---- log lines ------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kAny = "\x01any";
+constexpr const char* kPrefix = "\x01prefix:";
+} // namespace
+
+LogLine anyLine() {
+    return {kAny, false};
+}
+
+LogLine lineStartingWith(const std::string& text) {
+    return {kPrefix + text, false};
+}
+
+bool logMatches(const std::vector<LogLine>& actual, const std::vector<LogLine>& expected, std::string* why) {
+    auto show = [](const LogLine& l) { return (l.dated ? "dated \"" : "\"") + l.text + "\""; };
+    for (size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        if (i >= actual.size()) {
+            *why = "line " + std::to_string(i) + " missing: " + show(expected[i]);
+            return false;
+        }
+        if (i >= expected.size()) {
+            *why = "line " + std::to_string(i) + " not expected: " + show(actual[i]);
+            return false;
+        }
+        const LogLine& want = expected[i];
+        const LogLine& got = actual[i];
+        bool ok;
+        if (want.text == kAny)
+            ok = !got.text.empty() && !got.dated;
+        else if (want.text.rfind(kPrefix, 0) == 0)
+            ok = got.text.rfind(want.text.substr(std::string(kPrefix).size()), 0) == 0 &&
+                 got.text.size() > want.text.size() - std::string(kPrefix).size();
+        else
+            ok = got == want;
+        if (!ok) {
+            *why = "line " + std::to_string(i) + ": got " + show(got) + ", expected " + show(want);
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- hooks ----------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     // One line of its standard output; throws when none comes within timeoutMs.
     std::string readLine(int timeoutMs);
     void stop();
+    void signal(int number);
+    // Waits for the program to end; its exit status, or 128 + the signal that ended it.
+    int wait();
 
 private:
     pid_t m_pid = -1;
@@ -74,6 +77,12 @@ public:
         bool refuseActive = false; // active data connections fail as behind a firewall
         bool silentActive = false; // active data ports are accepted but never connected to
         bool binaryAscii = false;  // TYPE A moves bytes unchanged, as many receivers do
+        bool reply425 = false;     // active data ports accepted, the transfer then answered 425
+        int stallAfter = 0;        // data connections stop after this many bytes, left open
+        int dropAfter = 0;         // data connections close after this many bytes
+        bool noSize = false;       // SIZE answered 502
+        bool uploadsOnly = false;  // stallAfter and dropAfter hold for uploads only
+        int slow = 0;              // bytes per second on data connections, 0 for no limit
     };
     FtpServer(const fs::path& root, const Options& options);
     explicit FtpServer(const fs::path& root) : FtpServer(root, Options{}) {}
@@ -117,15 +126,17 @@ private:
 class ScriptedPeer {
 public:
     struct Step {
-        enum Kind { Send, ReadLine, Pause, Close } kind;
-        std::string bytes; // Send
-        int ms = 0;        // Pause
+        enum Kind { Send, ReadLine, Pause, Close, Flood } kind;
+        std::string bytes; // Send, Flood
+        int ms = 0;        // Pause, Flood
     };
     using Script = std::vector<Step>;
     static Step send(std::string bytes) { return {Step::Send, std::move(bytes), 0}; }
     static Step readLine() { return {Step::ReadLine, {}, 0}; }
     static Step pause(int ms) { return {Step::Pause, {}, ms}; }
     static Step close() { return {Step::Close, {}, 0}; }
+    // Sends bytes again and again for ms, or until the client hangs up.
+    static Step flood(std::string bytes, int ms) { return {Step::Flood, std::move(bytes), ms}; }
 
     explicit ScriptedPeer(std::vector<Script> scripts);
     ~ScriptedPeer();
@@ -150,6 +161,19 @@ private:
     std::string m_raw;
     std::thread m_thread;
 };
+
+// Expected log lines whose text the test cannot know: any line that is not empty (the reason
+// libcurl or the receiver gave), or a line that starts with a text (a path follows).
+LogLine anyLine();
+LogLine lineStartingWith(const std::string& text);
+// Compares a log with the expected lines, anyLine() and lineStartingWith() included; the first
+// difference goes to *why.
+bool logMatches(const std::vector<LogLine>& actual, const std::vector<LogLine>& expected, std::string* why);
+#define EXPECT_LOG(actual, ...)                                                                              \
+    do {                                                                                                     \
+        std::string why_;                                                                                    \
+        EXPECT_TRUE(::velmora::test::logMatches((actual), __VA_ARGS__, &why_)) << why_;                      \
+    } while (false)
 
 // Records everything a transfer reports.
 struct HookRecorder {

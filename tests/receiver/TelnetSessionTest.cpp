@@ -3,18 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace velmora;
 using namespace velmora::test;
 using Peer = ScriptedPeer;
 
 namespace {
 
-constexpr int kShortReadMs = 300;
+constexpr int kShortWaitMs = 300;
 
 void setUp(TelnetSession& telnet) {
     TelnetTimeouts t;
     t.connectMs = 5000;
-    t.readMs = kShortReadMs;
+    t.waitMs = kShortWaitMs;
     telnet.setTimeouts(t);
 }
 
@@ -62,36 +66,89 @@ TEST(TelnetSession, FindsPromptsArrivingInPiecesAroundOptionNegotiation) {
     EXPECT_NE(raw.find(kIac + "\xfe\x03"), std::string::npos);
 }
 
-TEST(TelnetSession, TextAfterAPromptStaysForTheNextWait) {
-    Peer peer({{Peer::send("box login: Password: #"), Peer::pause(2000)}});
-    TelnetSession telnet;
-    setUp(telnet);
-    ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
-    EXPECT_TRUE(telnet.waitFor("login:"));
-    EXPECT_EQ(telnet.waitForAny({"#", "Password:"}), 1); // the earlier of the two
-    EXPECT_TRUE(telnet.waitFor("#"));
-    EXPECT_FALSE(telnet.waitFor("#")); // consumed: nothing more comes
-}
-
-TEST(TelnetSession, WaitGoesOnWhileTextKeepsComingAndEndsOnSilenceOrClose) {
-    Peer::Script chatter{Peer::send("booting")};
-    for (int i = 0; i < 8; ++i) { // far longer than the read time in all, never silent that long
-        chatter.push_back(Peer::pause(kShortReadMs / 3));
-        chatter.push_back(Peer::send("."));
-    }
-    chatter.push_back(Peer::send("\r\nbox login: "));
-    chatter.push_back(Peer::pause(kShortReadMs * 2));
-    Peer peer({chatter, {Peer::send("box log"), Peer::close()}});
+TEST(TelnetSession, WaitEndsOnSilenceOrClose) {
+    Peer peer(
+        {{Peer::send("box login: "), Peer::pause(kShortWaitMs * 4)}, {Peer::send("box log"), Peer::close()}});
 
     TelnetSession telnet;
     setUp(telnet);
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
     EXPECT_TRUE(telnet.waitFor("login:")) << telnet.lastError();
     EXPECT_FALSE(telnet.waitFor("Password:")); // silence
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::TimedOut);
     telnet.disconnect();
 
     ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
     EXPECT_FALSE(telnet.waitFor("login:")); // closed before the prompt was complete
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::Closed);
+}
+
+TEST(TelnetSession, APromptCountsOnlyAtTheEndOfTheText) {
+    struct Case {
+        const char* text;
+        int index; // of {"login:", "#"}
+    } cases[] = {
+        {"box login: ", 0},
+        {"box login:", 0},
+        {"box login:\t  ", 0},
+        {"root@box:~# ", 1},
+        {"Linux box 5.4 #1 SMP Tue\r\n", -1},
+        {"Linux box 5.4 #1 SMP Tue\r\nbox login: ", 0},
+        {"login: incorrect\r\n", -1},
+        {"# comment\r\nmore", -1},
+        {"", -1},
+        {"   ", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TelnetSession::promptAtEnd(c.text, {"login:", "#"}), c.index) << c.text;
+}
+
+// The kernel banner of a real log-in program holds "#1 SMP": the shell is not there yet.
+TEST(TelnetSession, ABannerWithAHashIsNoShellPrompt) {
+    Peer peer({{Peer::send("\r\nLinux box 5.4.0 #1 SMP PREEMPT Tue Dec 1 2026 armv7l\r\n"), Peer::pause(100),
+                Peer::send("box login: "), Peer::readLine(), Peer::send("Password: "), Peer::readLine(),
+                Peer::send("Last login: never\r\nroot@box:~# "), Peer::pause(2000)}});
+    TelnetSession telnet;
+    setUp(telnet);
+    ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
+    EXPECT_EQ(telnet.waitForAny({"#", "login:"}), 1) << telnet.lastError();
+    ASSERT_TRUE(telnet.sendLine("root"));
+    EXPECT_EQ(telnet.waitForAny({"Password:", "#"}), 0) << telnet.lastError();
+    ASSERT_TRUE(telnet.sendLine("secret"));
+    EXPECT_TRUE(telnet.waitFor("#")) << telnet.lastError();
+    EXPECT_FALSE(telnet.waitFor("#")); // consumed: nothing more comes
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::TimedOut);
+}
+
+// A receiver that never stops talking cannot hold the wait, and its text does not pile up.
+TEST(TelnetSession, EndlessTextEndsAtTheWaitTimeWithABoundedTail) {
+    // One endless line, so that whatever piece arrived last, the reason shows some of it.
+    Peer peer({{Peer::flood("zzzzzzzzzzzzzzzz", 20000)}});
+    TelnetSession telnet;
+    setUp(telnet);
+    ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
+    EXPECT_FALSE(telnet.waitFor("login:"));
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::TimedOut);
+    EXPECT_LE(telnet.pendingText().size(), TelnetSession::kKeptText);
+    EXPECT_NE(telnet.lastError().find("zzzzzzzz\""), std::string::npos) << telnet.lastError();
+}
+
+TEST(TelnetSession, CancelFlagEndsAWait) {
+    Peer peer({{Peer::pause(20000)}});
+    TelnetSession telnet;
+    TelnetTimeouts t;
+    t.waitMs = 600000; // only the flag can end it within the test's time
+    telnet.setTimeouts(t);
+    std::atomic<bool> stop{false};
+    telnet.setCancelFlag(&stop);
+    ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port()));
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+    });
+    EXPECT_FALSE(telnet.waitFor("login:"));
+    stopper.join();
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::Cancelled);
 }
 
 TEST(TelnetSession, PromptSearchIsCaseExactAndDisconnectDropsUnreadText) {
@@ -110,6 +167,7 @@ TEST(TelnetSession, ConnectFailsWhereNothingListensOrTheNameIsUnknown) {
     ClosedPort closed;
     EXPECT_FALSE(telnet.connect("127.0.0.1", closed.port()));
     EXPECT_FALSE(telnet.isConnected());
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::Refused);
     EXPECT_FALSE(telnet.connect("no-such-receiver.invalid", 23));
     EXPECT_FALSE(telnet.lastError().empty());
 }

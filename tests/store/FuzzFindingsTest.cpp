@@ -66,3 +66,22 @@ TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
     EXPECT_THROW(dm.save(Kind::Terrestrial, out), EncodingError);
     EXPECT_EQ(readFile(out), "old");
 }
+
+// A bare <transponder/> is a transponder (the receiver reads it as one). It was also kept as an
+// element the reader did not understand, so a save wrote it twice and the saved file held one
+// transponder more than the file it came from.
+TEST(FuzzFindings, BareTransponderElementIsReadOnceAndSavedOnce) {
+    TempDir dir;
+    const std::string in = dir.write(
+        "in.xml", "<cables>\n<cable name=\"C\" flags=\"9\">\n"
+                  "<transponder frequency=\"114000\" symbol_rate=\"6900000\"/>\n<transponder />\n"
+                  "</cable>\n</cables>\n");
+    TDM dm;
+    dm.load(Kind::Cable, in);
+    ASSERT_EQ(dm.data(Kind::Cable).entries.at(0).transponders.size(), 2u);
+    const std::string out = dir.file("out.xml");
+    dm.save(Kind::Cable, out);
+    TDM again;
+    again.load(Kind::Cable, out);
+    EXPECT_EQ(again.data(Kind::Cable).entries.at(0).transponders.size(), 2u);
+}

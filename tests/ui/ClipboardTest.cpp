@@ -1,15 +1,17 @@
 #include "EditorFixture.h"
 #include "clipboard/TransponderLine.h"
+#include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/clipboard/TFClip.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/main/FileCommands.h"
-#include "lang/Catalogue.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 #include <functional>
 
@@ -19,8 +21,12 @@ using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) { return QString::fromStdString(text(m)); }
-QClipboard* clipboard() { return QApplication::clipboard(); }
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+QClipboard* clipboard() {
+    return QApplication::clipboard();
+}
 
 // Runs `inWindow` once the clipboard window is up, then closes it with Esc as the user would.
 struct WindowScript {
@@ -59,7 +65,7 @@ private slots:
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
-        sat.currentEntry = int(sat.entries.size()) - 1;  // one with many transponders
+        sat.currentEntry = int(sat.entries.size()) - 1; // one with many transponders
         for (int i = 0; i < int(sat.entries.size()); ++i)
             if (sat.entries[i].transponders.size() >= 10)
                 sat.currentEntry = i;
@@ -69,7 +75,8 @@ private slots:
         QCOMPARE(script.opened, 1);
         QCOMPARE(script.caption, msg(Msg::wndClipCapt));
         const KindDesc& desc = kindDesc(Kind::Satellite);
-        const QString expected = QString::fromStdString(buildClipboardText(desc, {&rows[2], &rows[5], &rows[9]}));
+        const QString expected =
+            QString::fromStdString(buildClipboardText(desc, {&rows[2], &rows[5], &rows[9]}));
         QCOMPARE(clipboard()->text(), expected);
         // The window showed the same lines (without the final line break).
         QCOMPARE(QString(script.seen).remove('\r').trimmed(), QString(expected).remove('\r').trimmed());
@@ -96,7 +103,9 @@ private slots:
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
-        script.inWindow = [](QPlainTextEdit* box) { box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\"")); };
+        script.inWindow = [](QPlainTextEdit* box) {
+            box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\""));
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
 
@@ -115,6 +124,41 @@ private slots:
         QCOMPARE(clipboard()->text(), QString());
         QVERIFY(!commands.paste(Kind::Atsc));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{msg(Msg::msgClipEmpty)});
+    }
+
+    // Closed without a change, the window puts back its lines each ended by CR LF: a text already in
+    // that form comes back as it was, any other line break becomes CR LF, and what the text box
+    // itself changes (a no-break space becomes a blank) stays changed.
+    void windowGivesBackItsLines_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("lines ended by CR LF") << "a\r\n\r\nb\r\n"
+                                              << "a\r\n\r\nb\r\n";
+        QTest::newRow("LF and no final break") << "a\nb"
+                                               << "a\r\nb\r\n";
+        QTest::newRow("a lone CR") << "a\rb\r\n"
+                                   << "a\r\nb\r\n";
+        QTest::newRow("no-break space") << QString("x") + QChar(0x00A0) + "y\r\n"
+                                        << "x y\r\n";
+        QTest::newRow("paragraph separator") << QString("x") + QChar(0x2029) + "y\r\n"
+                                             << "x\r\ny\r\n";
+    }
+    void windowGivesBackItsLines() {
+        QFETCH(QString, given);
+        QFETCH(QString, back);
+        EditorFixture f;
+        MainWindow& w = f.start();
+        ClipboardCommands commands(f.dm(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        clipboard()->setText(given);
+        commands.showClipboard();
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(clipboard()->text(), back);
+        // A change in the window is always what comes back, also for a text in that form.
+        script.inWindow = [](QPlainTextEdit* box) { QTextCursor(box->document()).insertText("z"); };
+        commands.showClipboard();
+        QCOMPARE(clipboard()->text(), "z" + back);
     }
 
     void pasteMessages_data() {
@@ -159,7 +203,6 @@ private slots:
         QVERIFY(f.dm().isConnected());
         QCOMPARE(f.ui.waitDepth, 0);
     }
-
 
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {

@@ -219,6 +219,9 @@ private slots:
         QCOMPARE(formatPanel(w), QString(" Format: UTF-8"));
         w.actShowKind(Kind::Cable);
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
+        // A language applied anew keeps the kind's own encoding in the panel.
+        w.NactiJazyk(0);
+        QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         f.ui.clear();
         f.ui.pick(f.scratch("saved.xml"));
         QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Saved);

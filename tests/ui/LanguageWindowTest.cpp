@@ -1,13 +1,14 @@
 #include "EditorFixture.h"
+#include "WindowChecks.h"
 #include "base/Settings.h"
+#include "lang/Catalogue.h"
+#include "lang/LanguageFile.h"
+#include "lang/WordCaption.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "lang/Catalogue.h"
-#include "lang/LanguageFile.h"
-#include "lang/WordCaption.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,70 +72,6 @@ void writeHomeFile(const EditorFixture& f, const QString& name, const QByteArray
     QFile file(f.home() + "/" + name);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-// Every caption on the page on view can be read in full: labels, buttons and frames have the room
-// their text asks for, tabs hold their text, and a footer item holds its text with a five-digit number.
-void checkCaptionsFit(MainWindow& w, const QString& where) {
-    QApplication::processEvents();
-    for (QLabel* label : w.findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
-            QVERIFY2(label->width() >= label->sizeHint().width(),
-                     qPrintable(where + ": label " + label->objectName() + " [" + label->text() + "]"));
-    }
-    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty())
-            QVERIFY2(button->width() >= button->sizeHint().width(),
-                     qPrintable(where + ": button " + button->objectName() + " [" + button->text() + "]"));
-    }
-    for (QGroupBox* frame : w.findChildren<QGroupBox*>()) {
-        if (frame->isVisible())
-            QVERIFY2(frame->width() >= frame->fontMetrics().horizontalAdvance(frame->title()) + 8,
-                     qPrintable(where + ": frame " + frame->objectName()));
-    }
-    for (QTabBar* tabs : w.findChildren<QTabBar*>()) {
-        if (!tabs->isVisible())
-            continue;
-        for (int i = 0; i < tabs->count(); ++i)
-            QVERIFY2(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 8,
-                     qPrintable(where + ": tab [" + tabs->tabText(i) + "]"));
-    }
-    for (GridFooter* footer : w.findChildren<GridFooter*>()) {
-        if (!footer->isVisible())
-            continue;
-        for (int i = 0; i < footer->itemCount(); ++i) {
-            const QString text = footer->format(i) + "99 999";
-            QVERIFY2(footer->fontMetrics().horizontalAdvance(text) <= footer->textRect(i, text).width(),
-                     qPrintable(where + ": footer [" + footer->format(i) + "]"));
-        }
-    }
-}
-
-// With VELMORA_SCREENSHOTS naming a folder, the pages where long translations would show first are
-// saved there, to be looked at: the Receiver page, the satellite page with its detail panel open and
-// the terrestrial transponder page.
-void saveScreenshots(MainWindow& w, const QString& language) {
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
-    w.TestFileExt(EditorFixture::corpus("openpli/terrestrial.xml"));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.actShowReceiver();
-    QTest::qWait(50);
-    w.grab().save(folder + "/" + language + "-receiver.png");
-    w.actShowKind(Kind::Satellite);
-    w.kindPages(Kind::Satellite).entryDetail()->show();
-    QTest::qWait(50);
-    w.grab().save(folder + "/" + language + "-satellites.png");
-    w.kindPages(Kind::Satellite).entryDetail()->hide();
-    w.actShowKind(Kind::Terrestrial);
-    w.actShowTransponder();
-    QTest::qWait(50);
-    w.grab().save(folder + "/" + language + "-terrestrial-transponders.png");
-    w.actShowReceiver();
 }
 
 } // namespace
@@ -202,6 +140,10 @@ private slots:
         QCOMPARE(columnCaption(w, "gridCable", "CSatFeed"), tr.words("Grid", "GridSatFeed"));
         QCOMPARE(w.kindPages(Kind::Terrestrial).entryGrid()->emptyText(),
                  "<" + tr("Grid", "GridNoDataText") + ">");
+        // What to do first: on the empty grids, the start page's log and the empty Settings page.
+        QCOMPARE(w.kindPages(Kind::Cable).transponderGrid()->emptyHint(), tr("Grid", "GridNoDataHint"));
+        QCOMPARE(w.receiverPage()->log()->placeholderText(), tr("Label", "lbConLogEmpty"));
+        QCOMPARE(w.settingsView()->placeholderText(), tr("Label", "lbSettingsEmpty"));
         QCOMPARE(w.kindPages(Kind::Satellite).entryFooter()->itemText(1), tr("Grid", "GridSatFooSum") + "0");
         QCOMPARE(w.kindPages(Kind::Cable).transponderFooter()->itemText(0),
                  tr("Grid", "GridTransFooCnt") + "0");
@@ -210,38 +152,69 @@ private slots:
         QCOMPARE(msg(Msg::msgErrExt), tr("Msg", "ErrExt"));
         QCOMPARE(msg(Msg::msgNoCableItem), QString("First, get the appropriate Cable item."));
         QCOMPARE(msg(Msg::linUpEnd), tr("Lines", "UpEnd"));
-
-        saveScreenshots(w, QTest::currentDataTag());
     }
 
-    void captionsFitAtTheDesignSize_data() {
+    // At a laptop's 1280x720 and at the design size, in every language, with the detail panels open:
+    // every caption can be read in full and no control lies outside its page.
+    void captionsFitAndNothingLeavesItsPage_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"})
-            QTest::newRow(command) << command;
-    }
-
-    void captionsFitAtTheDesignSize() {
-        QFETCH(QString, command);
-        EditorFixture f;
-        MainWindow& w = f.start();
-        w.action(command)->trigger();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.size(), QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight));
-        w.actShowReceiver();
-        checkCaptionsFit(w, "Receiver");
-        auto* notice = w.findChild<QTextEdit*>("rchNotice");
-        QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
-        for (Kind kind : kAllKinds) {
-            w.actShowKind(kind);
-            checkCaptionsFit(w, w.kindPages(kind).entryPage()->objectName());
-            w.actShowTransponder();
-            checkCaptionsFit(w, w.kindPages(kind).transponderPage()->objectName());
+        QTest::addColumn<QSize>("size");
+        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"}) {
+            QTest::addRow("%s-1280x720", command) << command << QSize(1280, 720);
+            QTest::addRow("%s-design", command)
+                << command << QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
         }
     }
 
+    void captionsFitAndNothingLeavesItsPage() {
+        QFETCH(QString, command);
+        QFETCH(QSize, size);
+        EditorFixture f;
+        MainWindow& w = f.start();
+        for (const char* file :
+             {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml", "openpli/atsc.xml"})
+            w.TestFileExt(EditorFixture::corpus(file));
+        QCOMPARE(f.ui.messages(), QStringList());
+        w.action(command)->trigger();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(size);
+        QTRY_COMPARE(w.size(), size);
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+        const QString tag = QTest::currentDataTag();
+        auto look = [&](QWidget* page, const QString& name) {
+            test::checkCaptionsFit(w, tag + " " + name);
+            test::checkNothingOutside(*page, tag + " " + name);
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                w.grab().save(shots + "/" + tag + "-" + name + ".png");
+            }
+        };
+        w.actShowReceiver();
+        look(w.receiverPage(), "receiver");
+        auto* notice = w.findChild<QTextEdit*>("rchNotice");
+        QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
+        for (Kind kind : kAllKinds) {
+            KindPages& pages = w.kindPages(kind);
+            w.actShowKind(kind);
+            pages.entryDetail()->show();
+            look(pages.entryPage(), pages.entryPage()->objectName());
+            pages.entryDetail()->hide();
+            w.actShowTransponder();
+            pages.transponderDetail()->show();
+            look(pages.transponderPage(), pages.transponderPage()->objectName());
+            pages.transponderDetail()->hide();
+        }
+        w.actShowComment();
+        look(w.pageComment()->currentWidget(), "comment");
+        w.actShowSettings();
+        look(w.settingsView()->parentWidget(), "settings");
+        w.actShowAbout();
+        look(w.pageMain()->currentWidget(), "about");
+    }
+
     // A language change rewrites the texts and nothing else: the marker, the cursor and an open
-    // panel stay, and the file status panel loses its path but not its colour.
+    // panel stay, and the file status panel says what it said in the new language, in its colour.
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
         MainWindow& w = f.start();
@@ -259,7 +232,7 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusColor(), red);
-        QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainOpenFile"));
+        QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainChange"));
         QCOMPARE(sats.entryGrid()->currentRow(), 3);
         QVERIFY(sats.entryDetail()->isVisibleTo(sats.entryPage()));
         QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
@@ -269,8 +242,8 @@ private slots:
 
         w.action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
-        QCOMPARE(sats.fileStatusText(), QString("Opened file: "));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
+        QCOMPARE(w.windowTitle(), QStringLiteral("*Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/GridFooter.h"
@@ -6,6 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/WindowPlacement.h"
 #include "ui/main/FileCommands.h"
 #include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -91,7 +94,9 @@ private slots:
         }
         MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
-        QCOMPARE(w.size(), QSize(1610, 762));
+        // The design size where the screen has room for it, the screen's free area otherwise.
+        QCOMPARE(w.geometry(), WindowPlacement::openingGeometry(QSize(1610, 762),
+                                                                w.screen()->availableGeometry(), QMargins()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
         QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
         QVERIFY(w.pageMain()->tabBar()->isHidden());
@@ -116,7 +121,7 @@ private slots:
         QCOMPARE(r->userEdit()->text(), QString("root"));
         QCOMPARE(r->passEdit()->text(), QString());
         QCOMPARE(r->pathSatellitesEdit()->text(), QString("/etc/tuxbox/"));
-        QCOMPARE(r->pathSettingsEdit()->text(), QString("/etc/tuxbox/"));
+        QCOMPARE(r->pathSettingsEdit()->text(), QString("/etc/enigma2/"));
     }
 
     void missingExplanationIsReportedAtStart() {
@@ -262,7 +267,8 @@ private slots:
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
         QCOMPARE(cable.entryBar()->text(5), QString(" Right arrow - Transponders"));
         QCOMPARE(cable.transponderBar()->text(8), QString(" F10 - Show Clipboard"));
-        QCOMPARE(cable.transponderBar()->text(9), QString());
+        // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
+        QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
         QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
         QCOMPARE(w.mainStatus()->panelCount(), 4);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);

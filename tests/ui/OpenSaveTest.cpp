@@ -120,8 +120,10 @@ private slots:
         QTest::addColumn<int>("kind");
         const QByteArray sats = readAll(EditorFixture::corpus("openpli/satellites.xml"));
         QTest::newRow("satellites named cables.xml") << "cables.xml" << sats << QString() << 3;
-        QTest::newRow("capital XML") << "satellites.XML" << sats << msg(Msg::msgErrExt) << 0;
-        QTest::newRow("capital Zip") << "satellites.Zip" << sats << msg(Msg::msgErrExt) << 0;
+        // Letter case does not matter in the extension.
+        QTest::newRow("capital XML") << "satellites.XML" << sats << QString() << 3;
+        QTest::newRow("mixed case Xml") << "satellites.Xml" << sats << QString() << 3;
+        QTest::newRow("capital XMLS") << "satellites.XMLS" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("no extension") << "satellites" << sats << msg(Msg::msgErrExt) << 0;
         QTest::newRow("root Satellites")
             << "x.xml" << QByteArray("<Satellites><sat name=\"a\"/></Satellites>") << kUnknownRoot << 0;
@@ -303,7 +305,7 @@ private slots:
         MainWindow& w = f.start();
         const QString path = f.scratch("lists.zip");
         if (archive)
-            test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.XML", "<satellites/>"}});
+            test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
         else
             f.writeScratch("lists.zip", "PK but not really");
         w.TestFileExt(path);

@@ -1,6 +1,8 @@
 #include "ui/editor/QtInteraction.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +31,37 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, qt);
         QCOMPARE(QtInteraction::qtFilter(filter), qt);
+    }
+
+    // The file dialogs start in the folder asked for, and in the home folder (not the program's
+    // working folder) when none is given.
+    void fileDialogsStartInTheFolderAskedFor_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("withFolder");
+        QTest::newRow("open, folder given") << false << true;
+        QTest::newRow("open, none") << false << false;
+        QTest::newRow("save, folder given") << true << true;
+        QTest::newRow("save, none") << true << false;
+    }
+
+    void fileDialogsStartInTheFolderAskedFor() {
+        QFETCH(bool, save);
+        QFETCH(bool, withFolder);
+        QTemporaryDir folder;
+        QtInteraction ui;
+        QString seen;
+        // The dialog is modal: it is looked at and closed from the event loop it runs.
+        QTimer::singleShot(0, [&seen] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr);
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            seen = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        const QString start = withFolder ? folder.path() : QString();
+        const QString picked = save ? ui.saveFile("Save", "Data *.xml|*.xml", "satellites.xml", "xml", start)
+                                    : ui.openFile("Open", "Data *.xml|*.xml", "xml", start);
+        QCOMPARE(picked, QString());
+        QCOMPARE(seen, QDir(withFolder ? folder.path() : QDir::homePath()).absolutePath());
     }
 
     // The question that guards unsaved work: Esc and closing the box count as Cancel.

@@ -78,13 +78,17 @@ private slots:
         QCOMPARE(ui.messages(), QStringList());
     }
 
-    void datedLineHasTheDateDirectlyBehindTheText() {
+    // One blank between the text and the date: the texts that end in a blank bring it, the one
+    // that ends in a full stop gets it.
+    void datedLineHasOneBlankBeforeTheDate() {
         const QDateTime when(QDate(2023, 12, 12), QTime(20, 5, 3));
-        const QString line = ReceiverPage::datedLine("FTP connection to receiver failed.", when);
-        QVERIFY2(line.startsWith("FTP connection to receiver failed." +
-                                 QLocale::system().toString(when.date(), QLocale::ShortFormat) + ' '),
-                 qPrintable(line));
-        QVERIFY2(line.contains("5:03"), qPrintable(line));
+        const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat) + ' ';
+        for (const QString& text : {QString("FTP connection to receiver failed."),
+                                    QString("Starting an ftp connection to the receiver ")}) {
+            const QString line = ReceiverPage::datedLine(text, when);
+            QVERIFY2(line.startsWith(text.trimmed() + ' ' + date), qPrintable(line));
+            QVERIFY2(line.contains("5:03"), qPrintable(line));
+        }
     }
 
     void fileChoiceReportsTheUsersPick() {

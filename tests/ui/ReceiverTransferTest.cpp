@@ -1,14 +1,15 @@
 #include "ReceiverWindow.h"
+#include "receiver/PasswordKeeper.h"
+#include "receiver/ReceiverTexts.h"
+#include "store/TDM.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
-#include "receiver/PasswordKeeper.h"
-#include "receiver/ReceiverTexts.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
-#include "store/TDM.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,12 +168,29 @@ private slots:
         r.page().uploadButton()->click();
 
         QCOMPARE(r.editor.ui.messages(), QStringList());
-        VERIFY_LOG(r.log(), {dated(Msg::linUpSStart), plain(Msg::linWriteXml), plain(Msg::linTelnetCon),
-                             plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
-                             plain(Msg::linCmd4), plain(Msg::linCmd4Yes), plain(Msg::linDownStart),
-                             plain(Msg::linFtpConTime), plain(Msg::linFtpConOK), plain(Msg::linFtpUpSXml),
-                             plain(Msg::linFtpUpSXmlYes), plain(Msg::linRecRst), plain(Msg::linRecRstYes),
-                             plain(Msg::linSaveIni), dated(Msg::linUpEnd)});
+        // The receiver's previous file is kept beside the settings file, and the log says where.
+        const QStringList kept = QDir(r.editor.home() + "/backups").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = r.editor.home() + "/backups/" + kept.at(0);
+        QCOMPARE(readAll(keptPath.toStdString()), readAll(test::receiverData() / "satellites.xml"));
+        VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
+                             plain(Msg::linWriteXml),
+                             plain(Msg::linTelnetCon),
+                             plain(Msg::linTelnetConOK),
+                             plain(Msg::linTelnetLogin),
+                             plain(Msg::linUserOK),
+                             plain(Msg::linCmd4),
+                             plain(Msg::linCmd4Yes),
+                             plain(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             plain(Msg::linFtpUpSXml),
+                             {text(Msg::linBackup) + keptPath.toStdString(), false},
+                             plain(Msg::linFtpUpSXmlYes),
+                             plain(Msg::linRecRst),
+                             plain(Msg::linRecRstYes),
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linUpEnd)});
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
         QCOMPARE(r.editor.ui.waitDepth, 0);
@@ -203,7 +221,7 @@ private slots:
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
                              plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
-                             dated(Msg::linDownEnd)});
+                             test::anyLine(), dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
         QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
@@ -215,14 +233,15 @@ private slots:
         QTest::addColumn<bool>("upload");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QList<LogLine>>("lines");
-        QTest::newRow("download") << false << QStringList{msg(Msg::msgErrCon)}
+        QTest::newRow("download") << false << QStringList{msg(Msg::msgRecRefused)}
                                   << QList<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
-                                                    dated(Msg::linErrFtp)};
+                                                    dated(Msg::linErrFtp), test::anyLine()};
+        // The end line comes once, at the end.
         QTest::newRow("upload") << true << QStringList{msg(Msg::msgErrTelnet), msg(Msg::msgErrTelnet)}
                                 << QList<LogLine>{dated(Msg::linUpSStart),  plain(Msg::linWriteXml),
                                                   plain(Msg::linTelnetCon), plain(Msg::linTelnetNo),
-                                                  dated(Msg::linUpEnd),     plain(Msg::linRecRst),
-                                                  plain(Msg::linTelnetNo),  dated(Msg::linUpEnd),
+                                                  test::anyLine(),          plain(Msg::linRecRst),
+                                                  plain(Msg::linTelnetNo),  test::anyLine(),
                                                   plain(Msg::linSaveIni),   dated(Msg::linUpEnd)};
     }
 
@@ -298,7 +317,8 @@ private slots:
         r.page().downloadButton()->click();
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgErrCon)});
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp),
+                             test::anyLine()});
         QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), state);
         QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
         QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));

@@ -1,7 +1,7 @@
 #include "EditingDriver.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
-#include "lang/Catalogue.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -213,6 +213,45 @@ private slots:
         QCOMPARE(pages.fileStatusText(), fileState);
     }
 
+    // Shift+Ctrl+End and Shift+Ctrl+Home select from the cursor (or the anchor of a Shift selection)
+    // to the last and first row; Ctrl alone still only moves. The rows a command acts on are those of
+    // every selected range, once each.
+    void selectionToTheEndsAndAcrossRanges() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        openEast(d, 1);
+        GridView* grid = d.grid(Kind::Satellite, true);
+        grid->setFocus();
+        grid->selectRow(1);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{1, 2, 3}));
+        QCOMPARE(grid->currentRow(), 3);
+        // The anchor stays on row 1: going to the top now selects rows 0 and 1.
+        d.gridKey(Kind::Satellite, true, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(d.w().dataStore().data(Kind::Satellite).currentTransponder, 0);
+
+        d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
+
+        // Two ranges, one inside the other and one apart, count each row once and in grid order.
+        QItemSelectionModel* sel = grid->selectionModel();
+        const auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+        sel->clearSelection();
+        sel->select(QItemSelection(grid->model()->index(3, 0), grid->model()->index(3, 0)), flags);
+        sel->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 0)), flags);
+        sel->select(QItemSelection(grid->model()->index(1, 0), grid->model()->index(1, 0)), flags);
+        QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1, 3}));
+
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, true, Qt::Key_F8);
+        QCOMPARE(frequencies(d.entry(Kind::Satellite, kEast)), QList<int32_t>{10773000});
+    }
+
     // The deletion list takes every selected row, also beyond 10000.
     void deleteOfMoreThanTenThousandRows() {
         EditorFixture f;
@@ -282,19 +321,34 @@ private slots:
         QCOMPARE(frequency(data.current()->transponders[data.currentTransponder]), stored);
     }
 
-    // A value that is no number is refused with the conversion error; nothing is stored, the panel
-    // stays open with the focus in that box, and the edit can still be saved or cancelled.
+    // A value that is no 32-bit number is refused with a message naming the field; nothing is
+    // stored, the panel stays open with the focus in that box, and the edit can still be saved or
+    // cancelled.
     void conversionErrorKeepsTheEditOpen_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("transponders");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString range = " is out of range: a value from -2147483648 to 2147483647 is expected.";
         QTest::newRow("satellite frequency") << int(Kind::Satellite) << true << "txSFrequency"
-                                             << "12a4";
+                                             << "12a4"
+                                             << "Frequency: '12a4' is not a whole number.";
         QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate"
-                                           << "6900x";
+                                           << "6900x"
+                                           << "Symbol Rate: '6900x' is not a whole number.";
         QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition"
-                                            << "east";
+                                            << "east"
+                                            << "Position: 'east' is not a whole number.";
+        QTest::newRow("cable symbol rate beyond 32 bits") << int(Kind::Cable) << true << "txCSymRate"
+                                                          << "99999999999"
+                                                          << "Symbol Rate: '99999999999'" + range;
+        QTest::newRow("position below 32 bits") << int(Kind::Satellite) << false << "txSatPosition"
+                                                << "-2147483649"
+                                                << "Position: '-2147483649'" + range;
+        QTest::newRow("a sign alone") << int(Kind::Terrestrial) << true << "txTFrequency"
+                                      << "-"
+                                      << "Frequency: '-' is not a whole number.";
     }
 
     void conversionErrorKeepsTheEditOpen() {
@@ -302,6 +356,7 @@ private slots:
         QFETCH(bool, transponders);
         QFETCH(QString, editor);
         QFETCH(QString, typed);
+        QFETCH(QString, message);
         const Kind k = static_cast<Kind>(kind);
         EditorFixture f;
         f.start();
@@ -315,7 +370,7 @@ private slots:
         d.focusedKey(Qt::Key_Return);
         d.focusedKey(Qt::Key_F2);
 
-        QCOMPARE(f.ui.texts(Shown::Error), QStringList{"'" + typed + "' is not a valid integer value"});
+        QCOMPARE(f.ui.texts(Shown::Error), QStringList{message});
         QCOMPARE(f.ui.waitDepth, 0);
         QVERIFY(d.commands(k, transponders).isOpen());
         QCOMPARE(d.focusName(), editor);
@@ -331,7 +386,7 @@ private slots:
     }
 
     // Two satellite transponders of one satellite may not agree in every written value; the
-    // multistream fields count too.
+    // multistream fields count too. The message names the shared values as the panel shows them.
     void duplicateKeepsTheEditOpen() {
         EditorFixture f;
         f.start();
@@ -343,9 +398,11 @@ private slots:
         QCOMPARE(d.editor<QComboBox>("cbSPolar")->currentText(), QString("Horizontal"));
         d.focusedKey(Qt::Key_F2);
 
-        QCOMPARE(f.ui.texts(Shown::Error),
-                 QStringList{"Key violation: \"Sat East\" already has a transponder with frequency 10773000, "
-                             "polarization 0 and the same other values."});
+        QCOMPARE(
+            f.ui.texts(Shown::Error),
+            QStringList{"Key violation: \"Sat East\" already has a transponder with the same values: "
+                        "Frequency: 10 773 000, Polarization: Horizontal, Symbol Rate: 22 000 000, FEC: 3/4, "
+                        "System: DVB-S, Modulation: QPSK."});
         QVERIFY(d.commands(Kind::Satellite, true).isOpen());
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
         QCOMPARE(east.transponders[2].ints.get(2), 1);

@@ -2,10 +2,10 @@
 #include "ui/editor/UiText.h"
 
 #include "clipboard/TransponderLine.h"
-#include "ui/clipboard/TFClip.h"
-#include "ui/editor/Interaction.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
+#include "ui/clipboard/TFClip.h"
+#include "ui/editor/Interaction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,8 +16,9 @@
 namespace velmora {
 namespace {
 
-
-void repaint() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void repaint() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 } // namespace
 
@@ -26,7 +27,8 @@ ClipboardCommands::ClipboardCommands(TDM& dm, Interaction& ui, QWidget* window)
 
 void ClipboardCommands::showClipboard() {
     QClipboard* clipboard = QApplication::clipboard();
-    if (clipboard->text().isEmpty()) {
+    QString text = clipboard->text();
+    if (text.isEmpty()) {
         m_ui.information(msg(Msg::msgClipEmpty));
         return;
     }
@@ -34,7 +36,7 @@ void ClipboardCommands::showClipboard() {
     TFClip window(m_window);
     window.textBox()->clear();
     repaint();
-    window.textBox()->setPlainText(clipboard->text());
+    window.setClipboardText(std::move(text));
     emit clipboardWindowShown(&window);
     window.exec();
     // Back to where the user was (the grid), also where the window system does not restore it.
@@ -42,12 +44,13 @@ void ClipboardCommands::showClipboard() {
         focused->activateWindow();
         focused->setFocus();
     }
-    // The window's text goes back to the clipboard whichever way the window ended.
+    // The window's text goes back to the clipboard whichever way the window ended. The old text
+    // goes first, so that a large text is not held three times over.
     repaint();
     clipboard->clear();
-    const QString text = window.clipboardText();
-    if (!text.isEmpty())
-        clipboard->setText(text);
+    const QString back = window.takeClipboardText();
+    if (!back.isEmpty())
+        clipboard->setText(back);
 }
 
 void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
@@ -55,15 +58,26 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
     if (!entry || rows.empty())
         return;
     std::sort(rows.begin(), rows.end());
-    std::vector<const TransponderRow*> selected;
-    for (int row : rows)
-        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
-            selected.push_back(&entry->transponders[row]);
-    const std::string text = buildClipboardText(kindDesc(kind), selected);
-    repaint();
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(text));
+    const KindDesc& desc = kindDesc(kind);
+    {
+        // The lines go straight into the clipboard's own text, without a whole copy in between.
+        QString text;
+        for (int row : rows) {
+            if (row < 0 || row >= static_cast<int>(entry->transponders.size()))
+                continue;
+            const std::string line = buildTransponderLine(desc, entry->transponders[row]);
+            const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+            if (ascii)
+                text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
+            else
+                text += QString::fromStdString(line);
+            text += QLatin1String("\r\n");
+        }
+        repaint();
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    }
     showClipboard();
 }
 

@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
+#include "ui/editor/DetailScroller.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
@@ -38,8 +39,8 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
     QFrame* detail = frame();
     auto* layout = new QVBoxLayout(detail);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables(), detail);
-    layout->addWidget(m_panel);
+    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables());
+    layout->addWidget(new DetailScroller(m_panel, detail));
     connect(m_panel, &DetailPanel::saveRequested, this, [this] { run(Save); });
     connect(m_panel, &DetailPanel::cancelRequested, this, [this] { run(Cancel); });
 

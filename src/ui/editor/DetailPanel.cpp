@@ -1,10 +1,11 @@
 #include "ui/editor/DetailPanel.h"
 
-#include "store/FrequencyShorthand.h"
-#include "store/CodeTables.h"
 #include "base/Errors.h"
+#include "store/CodeTables.h"
+#include "store/FrequencyShorthand.h"
 #include "store/Rows.h"
 #include "store/Values.h"
+#include "ui/editor/UiText.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -15,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <limits>
 #include <stdexcept>
 
 #include <algorithm>
@@ -67,7 +70,7 @@ bool isEnter(int key) {
 } // namespace
 
 DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, QWidget* parent)
-    : QWidget(parent), m_desc(desc) {
+    : QWidget(parent), m_desc(desc), m_codes(codes) {
     const KindDesc& kind = kindDesc(desc.kind);
     const TableDesc& table = desc.transponders ? kind.transponder : kind.entry;
     auto* outer = new QVBoxLayout(this);
@@ -236,7 +239,9 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, parseInteger(text));
             } catch (const ConversionError&) {
                 e.widget->setFocus(Qt::OtherFocusReason);
-                throw;
+                throw ConversionError(
+                    numberMessage(caption(static_cast<int>(&e - m_editors.data())), fromStd(text))
+                        .toStdString());
             }
             break;
         }
@@ -291,6 +296,47 @@ void DetailPanel::applyShorthand() {
     }
 }
 
+// ---- messages -------------------------------------------------------------------------------
+
+QString DetailPanel::caption(int index) const {
+    return m_editors[index].label->text().simplified();
+}
+
+QString DetailPanel::numberMessage(const QString& caption, const QString& text) {
+    // Digits alone that do not fit 32 bits are a number all the same, only too large or too small.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(text).hasMatch())
+        return msg(Msg::msgErrFieldRange)
+            .arg(caption, text, QString::number(std::numeric_limits<int32_t>::min()),
+                 QString::number(std::numeric_limits<int32_t>::max()));
+    return msg(Msg::msgErrFieldNumber).arg(caption, text);
+}
+
+QString DetailPanel::describe(const TransponderRow& row, std::span<const int8_t> keySlots) const {
+    QStringList parts;
+    for (const int8_t slot : keySlots) {
+        if (!row.ints.has(slot))
+            continue;
+        for (int i = 0; i < m_editors.size(); ++i) {
+            const Editor& e = m_editors[i];
+            const bool number = e.field->kind == EditorKind::Number;
+            if ((!number && e.field->kind != EditorKind::Code) || e.column->slot != slot)
+                continue;
+            const int32_t value = row.ints.get(slot);
+            QString shown;
+            if (number)
+                shown = e.column->grouped ? fromStd(groupedNumber(value)) : QString::number(value);
+            else if (const std::string* name = m_codes[e.column->codeTable].find(value))
+                shown = fromStd(*name);
+            else
+                shown = QString::number(value);
+            parts << caption(i) + u' ' + shown;
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 // ---- focus and colours ----------------------------------------------------------------------
 
 void DetailPanel::focusStart() {
@@ -298,17 +344,23 @@ void DetailPanel::focusStart() {
         start->setFocus(Qt::OtherFocusReason);
 }
 
+// The plain background of a text box: against the tooltip colour, which is itself a pale yellow on
+// many desktops, the yellow of a changed field would hardly show.
 QColor DetailPanel::normalColor() {
-    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+    return QGuiApplication::palette().color(QPalette::Base);
 }
 
 void DetailPanel::setHighlighted(Editor& e, bool on) {
     e.highlighted = on;
     const QColor color = on ? changedColor() : normalColor();
+    const QPalette normal = QGuiApplication::palette();
     QPalette pal = e.widget->palette();
     // Text boxes paint Base, drop-down lists Button, the check box its Window.
     for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
         pal.setColor(role, color);
+    // Dark text on the yellow, whatever the desktop's text colour (light on a dark desktop).
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        pal.setColor(role, on ? QColor(Qt::black) : normal.color(role));
     e.widget->setPalette(pal);
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QWidget>
+#include <span>
 
 class QLabel;
 
@@ -35,7 +36,8 @@ public:
     void load(const EntryRow& row);
     void load(const TransponderRow& row);
     // Writes every editor into the row, in the Enter order. A number box whose text is no integer
-    // throws ConversionError and leaves the row as it was; the focus goes to that box.
+    // throws ConversionError naming the field (not a whole number, or out of range) and leaves the
+    // row as it was; the focus goes to that box.
     void store(EntryRow& row);
     void store(TransponderRow& row);
 
@@ -48,6 +50,14 @@ public:
     void setAllNormal();
     // The editors marked for it go back to the normal colour (typed flags stay).
     void setNormalOnPageChange();
+
+    // The caption of an editor's label on one line, as messages name the field ("Symbol Rate:").
+    QString caption(int index) const;
+    // The message for a number box's text that is no 32-bit whole number.
+    static QString numberMessage(const QString& caption, const QString& text);
+    // The values of the given integer slots of a row as the panel shows them, each after its caption
+    // ("Frequency: 11 778 000, Polarization: Vertical"); slots without a value or an editor are left out.
+    QString describe(const TransponderRow& row, std::span<const int8_t> keySlots) const;
 
     bool isHighlighted(const QWidget* editor) const;
     bool isTyped(const QWidget* editor) const;
@@ -82,6 +92,7 @@ private:
     template <typename Row> void storeRow(Row& row);
 
     const DetailPanelDesc& m_desc;
+    const CodeTables& m_codes;
     QList<Editor> m_editors;
     bool m_loading = false;
 };

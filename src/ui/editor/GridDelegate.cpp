@@ -2,8 +2,26 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace velmora {
+
+QString GridDelegate::oneLine(const QString& text) {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineBreak);
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            return line.trimmed() + QStringLiteral("…");
+    return QStringLiteral("…");
+}
+
+QString GridDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    if (value.typeId() == QMetaType::QString)
+        return oneLine(value.toString());
+    return QStyledItemDelegate::displayText(value, locale);
+}
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);

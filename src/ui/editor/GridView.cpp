@@ -4,7 +4,9 @@
 #include "ui/editor/TuningTableModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace velmora {
 
@@ -42,8 +44,8 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyColumnWidths(); });
 }
 
-// Widths come from the layout and the captions, never from the rows: measuring rows would read
-// every one of them.
+// Widths come from the layout, the captions and the code names, never from the rows: measuring rows
+// would read every one of them.
 void GridView::applyColumnWidths() {
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = horizontalHeader()->fontMetrics();
@@ -58,13 +60,21 @@ void GridView::applyColumnWidths() {
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
             continue;
         }
-        const int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
+        // A code column is as wide as its longest name, so that no flag combination is cut.
+        int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
+        for (const QString& name : m_model->codeNames(c))
+            contentWidth = std::max(contentWidth, fm.horizontalAdvance(name));
         setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
     }
 }
 
 void GridView::setEmptyText(const QString& text) {
     m_emptyText = text;
+    viewport()->update();
+}
+
+void GridView::setEmptyHint(const QString& text) {
+    m_emptyHint = text;
     viewport()->update();
 }
 
@@ -83,12 +93,56 @@ int GridView::currentRow() const {
     return index.isValid() ? index.row() : -1;
 }
 
+// From the selection's ranges, not its indexes: a selection of every row is one range, while asking
+// for its rows would build and check an index per row.
 QList<int> GridView::selectedRowNumbers() const {
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows << index.row();
+    const QItemSelection selection = selectionModel()->selection();
+    qsizetype count = 0;
+    for (const QItemSelectionRange& range : selection)
+        count += range.bottom() - range.top() + 1;
+    rows.reserve(count);
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range).
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    // With Ctrl the view only moves the cursor to the first or last row; with Shift as well the
+    // rows from the cursor to there are selected, as in the grids users know.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool toEnd = event->key() == Qt::Key_End, toHome = event->key() == Qt::Key_Home;
+    if ((toEnd || toHome) && mods == (Qt::ShiftModifier | Qt::ControlModifier) &&
+        selectionMode() == QAbstractItemView::ExtendedSelection && m_model->rowCount() > 0) {
+        selectToEdge(toEnd);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::selectToEdge(bool toEnd) {
+    const int last = m_model->rowCount() - 1;
+    const int cursor = std::clamp(currentRow() < 0 ? 0 : currentRow(), 0, last);
+    // A selection made with Shift keeps its anchor: the far end of the one range the cursor ends.
+    int from = cursor;
+    const QItemSelection now = selectionModel()->selection();
+    if (now.size() == 1 && now.first().top() == cursor)
+        from = now.first().bottom();
+    else if (now.size() == 1 && now.first().bottom() == cursor)
+        from = now.first().top();
+    const int to = toEnd ? last : 0;
+    const QModelIndex target = m_model->index(to, currentIndex().isValid() ? currentIndex().column() : 0);
+    // One range, however many rows it spans.
+    const QItemSelection range(m_model->index(std::min(from, to), 0),
+                               m_model->index(std::max(from, to), m_model->columnCount() - 1));
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target);
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -99,12 +153,15 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void GridView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
-    if (m_model->rowCount() > 0 || m_emptyText.isEmpty())
+    if (m_model->rowCount() > 0 || (m_emptyText.isEmpty() && m_emptyHint.isEmpty()))
         return;
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::PlaceholderText));
-    const QRect area = viewport()->rect().adjusted(4, 8, -4, 0);
-    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, 0);
+    QString text = m_emptyText;
+    if (!m_emptyHint.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_emptyHint;
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 } // namespace velmora

@@ -19,6 +19,9 @@ public:
 
     void setEmptyText(const QString& text);
     QString emptyText() const { return m_emptyText; }
+    // What to do about it, shown under the empty-grid text.
+    void setEmptyHint(const QString& text);
+    QString emptyHint() const { return m_emptyHint; }
 
     // Makes row the current row (and, with one-row selection, the selected one) and shows it.
     void setCurrentRow(int row);
@@ -32,13 +35,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void applyColumnWidths();
+    // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
+    void selectToEdge(bool toEnd);
 
     QPointer<TuningTableModel> m_model;
     QString m_emptyText;
+    QString m_emptyHint;
 };
 
 } // namespace velmora

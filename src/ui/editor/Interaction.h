@@ -22,11 +22,14 @@ public:
     virtual Answer askYesNoCancel(const QString& text) = 0;
 
     // Filters are pairs of description and pattern separated by "|" ("Data *.xml|*.xml|All *.*|*.*").
-    // defaultSuffix completes a name typed without extension. An empty result means cancelled.
-    virtual QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix) = 0;
+    // defaultSuffix completes a name typed without extension. The dialog starts in folder, or in the
+    // user's home folder when none is given (never in the program's working folder). An empty result
+    // means cancelled.
+    virtual QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix,
+                             const QString& folder = QString()) = 0;
     // Replaces an existing file without asking, as the callers expect.
     virtual QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
-                             const QString& defaultSuffix) = 0;
+                             const QString& defaultSuffix, const QString& folder = QString()) = 0;
 
     // The wait cursor; calls nest.
     virtual void beginWait() = 0;

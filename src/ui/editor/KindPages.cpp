@@ -197,8 +197,13 @@ void KindPages::onDocumentChange(int change) {
 }
 
 void KindPages::drawFileStatus() {
-    m_entryBar->setText(kFileStatusPanel, fromStd(m_document.statusText(m_kind)));
-    m_entryBar->setColor(kFileStatusPanel, m_document.isChanged(m_kind) ? Qt::red : Qt::black);
+    const QString status = fromStd(m_document.statusText(m_kind));
+    const QColor color = m_document.isChanged(m_kind) ? Qt::red : Qt::black;
+    m_entryBar->setText(kFileStatusPanel, status);
+    m_entryBar->setColor(kFileStatusPanel, color);
+    // The transponder page's last panel repeats it, so that the marker is in sight there as well.
+    m_transBar->setText(kTransponderPanels - 1, status);
+    m_transBar->setColor(kTransponderPanels - 1, color);
 }
 
 bool KindPages::isChanged() const {

@@ -1,6 +1,7 @@
 #include "ui/editor/NavBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
@@ -44,6 +45,7 @@ void NavBar::addGroup(const QString& name) {
     m_layout->insertWidget(at, header);
     m_layout->insertWidget(at + 1, body);
     m_groups.insert(name, header);
+    m_bodies.insert(name, body);
     m_groupOrder << name;
     m_currentGroup = name;
     m_currentBody = body;
@@ -52,16 +54,20 @@ void NavBar::addGroup(const QString& name) {
 QPushButton* NavBar::addItem(const QString& name, QAction* action) {
     auto* button = new QPushButton(m_currentBody);
     button->setObjectName(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
-                                         "QPushButton:hover { text-decoration: underline; }"));
+    makeItemLook(button);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     m_currentBody->layout()->addWidget(button);
     m_items.insert(name, button);
     m_itemOrder[m_currentGroup] << name;
     return button;
+}
+
+void NavBar::makeItemLook(QPushButton* button) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+                                         "QPushButton:hover { text-decoration: underline; }"));
 }
 
 void NavBar::addSeparator() {
@@ -77,11 +83,32 @@ QAbstractButton* NavBar::button(const QString& name) const {
     return m_items.value(name);
 }
 
+void NavBar::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    // Qt's names of the keys change with its language; the tooltips follow.
+    if (event->type() == QEvent::LanguageChange)
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+            setCaption(it.key(), it.value()->text());
+}
+
+void NavBar::setItemKey(const QString& name, const QKeySequence& key) {
+    m_keys.insert(name, key);
+    if (QPushButton* item = m_items.value(name))
+        setCaption(name, item->text());
+}
+
 bool NavBar::setCaption(const QString& name, const QString& caption) {
     QAbstractButton* target = button(name);
     if (!target)
         return false;
     target->setText(caption);
+    if (m_items.contains(name)) {
+        // The key's name as Qt writes it in the user's language ("Strg+O").
+        const QKeySequence key = m_keys.value(name);
+        target->setToolTip(
+            key.isEmpty() ? caption
+                          : QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QScrollArea>
 
 class QAbstractButton;
@@ -25,6 +26,10 @@ public:
     void addSeparator();
 
     QToolButton* group(const QString& name) const { return m_groups.value(name); }
+    // The part of a group that folds away with it, holding its items.
+    QWidget* groupBody(const QString& name) const { return m_bodies.value(name); }
+    // Gives a button the look and behaviour of an item (flat, left-aligned, underlined on hover).
+    static void makeItemLook(QPushButton* button);
     QPushButton* item(const QString& name) const { return m_items.value(name); }
     // A group header or an item.
     QAbstractButton* button(const QString& name) const;
@@ -32,9 +37,16 @@ public:
     QStringList groupNames() const { return m_groupOrder; }
     QStringList itemNames(const QString& group) const { return m_itemOrder.value(group); }
 
-    // A group or an item caption, found by name.
+    // The key of an item's command; the item's tooltip names it after the caption ("Open (Ctrl+O)").
+    void setItemKey(const QString& name, const QKeySequence& key);
+    QKeySequence itemKey(const QString& name) const { return m_keys.value(name); }
+
+    // A group or an item caption, found by name. An item's tooltip follows it.
     bool setCaption(const QString& name, const QString& caption);
     QString caption(const QString& name) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* m_content;
@@ -42,9 +54,11 @@ private:
     QWidget* m_currentBody = nullptr;
     QString m_currentGroup;
     QHash<QString, QToolButton*> m_groups;
+    QHash<QString, QWidget*> m_bodies;
     QHash<QString, QPushButton*> m_items;
     QStringList m_groupOrder;
     QHash<QString, QStringList> m_itemOrder;
+    QHash<QString, QKeySequence> m_keys;
 };
 
 } // namespace velmora

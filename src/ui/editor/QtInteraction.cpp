@@ -1,6 +1,7 @@
 #include "ui/editor/QtInteraction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -23,8 +24,10 @@ private:
     bool m_active;
 };
 
+// The message boxes' title. The program sets no display name: Qt would append it to every window
+// title, which already names the program ("Velmora Ver. 2.3.5 ... - Velmora").
 QString programTitle() {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("Velmora");
 }
 
 } // namespace
@@ -68,9 +71,10 @@ QString QtInteraction::qtFilter(const QString& filter) {
 }
 
 QString QtInteraction::runFileDialog(bool save, const QString& title, const QString& filter,
-                                     const QString& name, const QString& defaultSuffix) {
+                                     const QString& name, const QString& defaultSuffix,
+                                     const QString& folder) {
     NormalCursor normal(m_waitDepth > 0);
-    QFileDialog dialog(m_parent, title);
+    QFileDialog dialog(m_parent, title, folder.isEmpty() ? QDir::homePath() : folder);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(qtFilter(filter));
@@ -84,13 +88,14 @@ QString QtInteraction::runFileDialog(bool save, const QString& title, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtInteraction::openFile(const QString& title, const QString& filter, const QString& defaultSuffix) {
-    return runFileDialog(false, title, filter, {}, defaultSuffix);
+QString QtInteraction::openFile(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                const QString& folder) {
+    return runFileDialog(false, title, filter, {}, defaultSuffix, folder);
 }
 
 QString QtInteraction::saveFile(const QString& title, const QString& filter, const QString& proposedName,
-                                const QString& defaultSuffix) {
-    return runFileDialog(true, title, filter, proposedName, defaultSuffix);
+                                const QString& defaultSuffix, const QString& folder) {
+    return runFileDialog(true, title, filter, proposedName, defaultSuffix, folder);
 }
 
 void QtInteraction::beginWait() {

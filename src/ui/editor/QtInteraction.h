@@ -16,9 +16,10 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
-    QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix) override;
+    QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix,
+                     const QString& folder = QString()) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
-                     const QString& defaultSuffix) override;
+                     const QString& defaultSuffix, const QString& folder = QString()) override;
     void beginWait() override;
     void endWait() override;
 
@@ -27,7 +28,7 @@ public:
 
 private:
     QString runFileDialog(bool save, const QString& title, const QString& filter, const QString& name,
-                          const QString& defaultSuffix);
+                          const QString& defaultSuffix, const QString& folder);
 
     QPointer<QWidget> m_parent;
     int m_waitDepth = 0;

@@ -96,9 +96,18 @@ void TransponderCommands::save() {
             return;
         }
         const int at = m_inserting ? -1 : dm().findTransponder(kind(), entryIndex, row.id);
-        // A duplicate is refused by the store with the table unchanged; the panel stays open.
-        const int placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, std::move(row))
-                                  : dm().updateTransponder(kind(), entryIndex, at, std::move(row));
+        // A duplicate is refused by the store with the table unchanged; the panel stays open, and the
+        // message names the shared values as the panel shows them, code names included.
+        int placed = -1;
+        try {
+            placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, TransponderRow(row))
+                            : dm().updateTransponder(kind(), entryIndex, at, TransponderRow(row));
+        } catch (const DuplicateKeyError&) {
+            ui().error(msg(Msg::msgErrKeyViolation)
+                           .arg(fromStd(data.entries[entryIndex].texts[kNameSlot]),
+                                panel()->describe(row, kindDesc(kind()).transponderKey)));
+            return;
+        }
         EntryRow& entry = data.entries[entryIndex];
         entry.count = static_cast<int32_t>(entry.transponders.size());
         data.currentEntry = entryIndex;

@@ -1,5 +1,6 @@
 #include "ui/editor/TuningTableModel.h"
 
+#include "store/CodeTables.h"
 #include "store/TDM.h"
 #include "store/Values.h"
 
@@ -163,6 +164,16 @@ Qt::ItemFlags TuningTableModel::flags(const QModelIndex& index) const {
     // Nothing is edited in a grid; the detail panel does that.
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
                            : Qt::NoItemFlags;
+}
+
+QStringList TuningTableModel::codeNames(int column) const {
+    QStringList names;
+    const ColumnDesc& c = *m_columns[column];
+    if (c.type != ColumnType::Lookup)
+        return names;
+    for (const CodeRow& code : m_dm.codeTables()[c.codeTable].rows)
+        names << QString::fromStdString(m_dm.codeTables().lookup(c.codeTable, code.value, c.size));
+    return names;
 }
 
 void TuningTableModel::setCaption(int column, const QString& caption) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/editor/GridColumns.h"
 #include "store/Kind.h"
+#include "ui/editor/GridColumns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -38,6 +38,10 @@ public:
     // Column of a table field, visible or hidden ("IDSat", "flags"), -1 when the grid has none.
     int columnOfField(const QString& field) const;
     const ColumnDesc& columnDesc(int column) const { return *m_columns[column]; }
+
+    // The names a code column can show (as the grid shows them, cut to the column's size); empty for
+    // every other column.
+    QStringList codeNames(int column) const;
 
     void setCaption(int column, const QString& caption);
     QString caption(int column) const { return m_captions.value(column); }

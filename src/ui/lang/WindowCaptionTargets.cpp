@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -54,6 +55,10 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
     const QString caption = QString::fromStdString(text);
     QString component;
     if (GridView* grid = gridView(target, &component)) {
+        if (component.isEmpty()) {
+            grid->setEmptyHint(caption);
+            return;
+        }
         TuningTableModel* model = grid->tuningModel();
         model->setCaption(model->columnOfComponent(component), caption);
         return;
@@ -75,6 +80,8 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
     }
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(caption);
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        box->setPlaceholderText(caption);
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -98,12 +105,13 @@ void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, c
     auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar));
     if (bar == nullptr)
         return;
-    // A kind's file status is the document's, and the language change writes there only the bare
-    // opened-file text: the document takes it, and its marker stays.
+    // A kind's file status is the document's. A language change keeps it, path and marker included,
+    // and only has it drawn again in the new language: a bare "Opened file: " would leave the user
+    // guessing which file the kind holds.
     if (panel == KindPages::kFileStatusPanel)
         for (Kind kind : kAllKinds)
             if (m_views.kindPages(kind).entryBar() == bar) {
-                m_document.setStatus(kind, {Msg::sbMainOpenFile, {}});
+                m_document.setStatus(kind, m_document.state(kind).status);
                 return;
             }
     bar->setText(panel, QString::fromStdString(text));
@@ -142,8 +150,9 @@ std::string WindowCaptionTargets::currentEntryName(int kind) const {
     return m_views.kindPages(static_cast<Kind>(kind)).currentEntryName().toStdString();
 }
 
+// Each kind has its own encoding: the panel shows the one of the kind on view.
 std::string WindowCaptionTargets::textCode() const {
-    return m_document.encoding();
+    return m_document.tables().encodingOf(m_document.currentKind());
 }
 
 } // namespace velmora

@@ -13,7 +13,10 @@ namespace velmora {
 WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& document,
                                const ProgramFolder& folder, Interaction& ui)
     : QObject(&window), m_window(window), m_document(document), m_ui(ui), m_targets(window, views, document),
-      m_switch(folder, [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); }) {
+      m_switch(folder, [this, &ui](const std::string& message) {
+          m_fileFailed = true;
+          ui.error(QString::fromStdString(message));
+      }) {
     m_switch.setCaptionTargets(&m_targets);
     const std::pair<const char*, int> commands[] = {{"actLangEn", kLangEnglish},
                                                     {"actLangCz", kLangCzech},
@@ -26,18 +29,26 @@ WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& 
 }
 
 void WindowLanguage::NactiJazyk(int language) {
+    // Qt's texts come first: the captions name keys the way Qt writes them in the language ("Strg+O").
+    m_qtTexts.apply(language);
+    m_fileFailed = false;
     try {
         m_switch.NactiJazyk(language);
     } catch (const VelmoraError& error) {
         m_ui.error(QString::fromUtf8(error.what()));
     }
+    // Qt's dialogs speak the language the window shows: English when the language file could not serve.
+    if (m_fileFailed)
+        m_qtTexts.apply(kLangEnglish);
 }
 
 void WindowLanguage::choose(int language) {
     TDM& dm = m_document.tables();
     dm.ActualLang = language;
     NactiJazyk(dm.ActualLang);
-    m_window.setWindowTitle(QString::fromStdString(m_document.windowTitle()));
+    // A leading "*" while any kind holds unsaved changes, as the main window draws it.
+    m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
+                            QString::fromStdString(m_document.windowTitle()));
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/LanguageSwitch.h"
+#include "ui/lang/QtTranslations.h"
 #include "ui/lang/WindowCaptionTargets.h"
 
 #include <QObject>
@@ -25,8 +26,8 @@ public:
                    Interaction& ui);
 
     // Applies the language (missing file and wrong root are reported in the error box and leave
-    // English), then saves the number. A settings file that cannot be written is reported too; the
-    // language stays applied.
+    // English) with Qt's own texts in it where Qt has them, then saves the number. A settings file that
+    // cannot be written is reported too; the language stays applied.
     void NactiJazyk(int language);
 
     // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
@@ -38,6 +39,8 @@ private:
     Interaction& m_ui;
     WindowCaptionTargets m_targets;
     LanguageSwitch m_switch;
+    QtTranslations m_qtTexts;
+    bool m_fileFailed = false;
 };
 
 } // namespace velmora

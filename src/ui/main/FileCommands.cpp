@@ -4,9 +4,13 @@
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/RecentFiles.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/MainWindow.h"
 
+#include "base/Errors.h"
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
 #include "document/Document.h"
 
 #include <QCoreApplication>
@@ -19,13 +23,54 @@ FileCommands::FileCommands(MainWindow& window, FileChain& chain) : m_window(wind
 
 void FileCommands::actXmlOpen() {
     const QString path = m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter),
-                                                         QStringLiteral("xml"));
+                                                         QStringLiteral("xml"),
+                                                         dialogFolder(m_window.document().currentKind()));
     if (!path.isEmpty())
         TestFileExt(path);
 }
 
 void FileCommands::TestFileExt(const QString& path) {
-    m_chain.open(path.toStdString(), *this);
+    if (m_chain.open(path.toStdString(), *this).empty())
+        return;
+    rememberFolder(path);
+    if (m_recent != nullptr)
+        m_recent->add(path);
+}
+
+void FileCommands::openRecent(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        m_window.interaction().error(msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(path)));
+        if (m_recent != nullptr)
+            m_recent->remove(path);
+        return;
+    }
+    TestFileExt(path);
+}
+
+QString FileCommands::dialogFolder(Kind kind) const {
+    const KindDocument& state = m_window.document().state(kind);
+    // A file taken from an archive was read from a private copy that is gone: the archive counts.
+    const std::string& file = state.archive.empty() ? state.path : state.archive;
+    if (!file.empty()) {
+        const QFileInfo info(fromStd(file));
+        if (info.dir().exists())
+            return info.absolutePath();
+    }
+    const QString last = fromStd(Settings(m_window.programFolder().settingsPath())
+                                     .readString(ini::kGlobal, ini::kLastFolder, std::string_view()));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void FileCommands::rememberFolder(const QString& path) {
+    try {
+        Settings(m_window.programFolder().settingsPath())
+            .writeString(ini::kGlobal, ini::kLastFolder, QFileInfo(path).absolutePath().toStdString());
+    } catch (const VelmoraError&) {
+        // An unwritable settings file is reported by the open and the save themselves (they write the
+        // encoding there); the folder is then only lost for the next start.
+    }
 }
 
 bool FileCommands::LoadXmlFile(const QString& path) {
@@ -72,9 +117,11 @@ std::string FileCommands::saveTarget(Kind kind) {
         proposed = QFileInfo(fromStd(state.archive))
                        .absoluteDir()
                        .filePath(QFileInfo(fromStd(state.archiveEntry)).fileName());
-    return m_window.interaction()
-        .saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed, QStringLiteral("xml"))
-        .toStdString();
+    const QString path = m_window.interaction().saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
+                                                         proposed, QStringLiteral("xml"), dialogFolder(kind));
+    if (!path.isEmpty())
+        rememberFolder(path);
+    return path.toStdString();
 }
 
 // Readers and writers report each delivery entry: its kind's label and name go to the main status

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class MainWindow;
+class RecentFiles;
 
 // The window's half of opening and saving: the open command's file dialog, and the answers the
 // document's file chain asks for (message boxes, the save dialog, the wait cursor, the status bar's
@@ -20,10 +21,18 @@ public:
 
     FileCommands(MainWindow& window, FileChain& chain);
 
+    // The list of recent files that every open adds to and that opens through here.
+    void setRecentFiles(RecentFiles* recent) { m_recent = recent; }
+
     // The open command: a file dialog, then the extension test.
     void actXmlOpen();
-    // Opens a tuning file or every tuning file of a ZIP archive.
+    // Opens a tuning file or every tuning file of a ZIP archive; what opened joins the recent files.
     void TestFileExt(const QString& path);
+    // A file picked from the recent files; one that is gone is said so and leaves the list.
+    void openRecent(const QString& path);
+    // Where the file dialogs of a kind start: the folder of the kind's file (an archive's folder for
+    // a file taken from one), else the folder last used, else the home folder.
+    QString dialogFolder(Kind kind) const;
     // Loads one tuning file without showing it, as the download does. True when the kind's tables
     // now hold the file.
     bool LoadXmlFile(const QString& path);
@@ -44,8 +53,12 @@ public:
     void opened(Kind kind) override;
 
 private:
+    // The folder of a file opened or saved is where the dialogs start next time, also after a restart.
+    void rememberFolder(const QString& path);
+
     MainWindow& m_window;
     FileChain& m_chain;
+    RecentFiles* m_recent = nullptr;
 };
 
 } // namespace velmora

@@ -18,6 +18,9 @@
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/RecentFiles.h"
+#include "ui/main/WindowKeys.h"
+#include "ui/editor/WindowPlacement.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -27,11 +30,9 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,13 +70,16 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     m_files = std::make_unique<FileCommands>(*this, *m_chain);
 
     buildNavBar();
+    m_files->setRecentFiles(new RecentFiles(
+        *m_nav, folder.settingsPath().string(), [this](const QString& path) { m_files->openRecent(path); },
+        this));
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this, m_document, m_ui, *this);
 
-    m_status = new PanelStatusBar(
-        QStringLiteral("dxsbMain"),
-        {{193, true, false}, {650, false, false}, {200, false, false}, {400, false, true}});
+    m_status =
+        new PanelStatusBar(QStringLiteral("dxsbMain"),
+                           {{193, true, false}, {650, false, false}, {200, false, false}, {0, false, true}});
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("NavSplitter"));
@@ -103,7 +107,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     // The language connects its own commands and sets every caption, this window's included.
     m_language = new WindowLanguage(*this, *this, m_document, m_folder, m_ui);
     NactiJazyk(m_dm.ActualLang);
-    setWindowTitle(fromStd(m_document.windowTitle()));
+    updateWindowTitle();
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
@@ -122,23 +126,36 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     updateFormatPanel();
     // The document outlives the window; a window already gone hears nothing.
     QPointer<MainWindow> self(this);
-    m_document.addListener([self](Document::Change change, Kind) {
+    m_document.addListener([self](Document::Change change, Kind kind) {
         if (!self)
             return;
-        if (change == Document::Change::CurrentKind)
+        switch (change) {
+        case Document::Change::CurrentKind:
             self->m_receiver->setSelectedFile(kindIndex(self->m_document.currentKind()));
-        // Each kind has its own encoding: the panel follows the kind on view.
-        if (change == Document::Change::Encoding || change == Document::Change::CurrentKind)
             self->updateFormatPanel();
+            break;
+        case Document::Change::Encoding:
+            self->updateFormatPanel();
+            break;
+        case Document::Change::FileStatus:
+            self->drawChangedKind(kind);
+            break;
+        case Document::Change::Loaded:
+        case Document::Change::Written:
+            // The reader and the writer named the entries they went through in the main status bar;
+            // afterwards it names the entry under the cursor again, at once.
+            self->kindTimerFired(kind);
+            break;
+        case Document::Change::Writing:
+            break;
+        }
     });
+    for (Kind kind : kAllKinds)
+        drawChangedKind(kind);
 
-    resize(kDesignWidth, kDesignHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
     attachClipboardCommands(*this, m_document, m_ui, *this);
+    attachWindowKeys(*this);
     m_ready = true;
 }
 
@@ -280,6 +297,21 @@ bool MainWindow::isChanged(Kind kind) const {
     return m_document.isChanged(kind);
 }
 
+void MainWindow::updateWindowTitle() {
+    // A leading "*" while any kind holds unsaved changes, as desktop programs show it.
+    setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
+                   fromStd(m_document.windowTitle()));
+}
+
+// Every page of a changed kind shows it: the red file status on both of its status bars (the
+// pages' own drawing) and its tab in red on the intro comment, entry and transponder pages.
+void MainWindow::drawChangedKind(Kind kind) {
+    const QColor color = m_document.isChanged(kind) ? QColor(Qt::red) : QColor();
+    for (QTabWidget* tabs : {m_pageComment, m_pageDevice, m_pageTrans})
+        tabs->tabBar()->setTabTextColor(kindIndex(kind), color);
+    updateWindowTitle();
+}
+
 void MainWindow::updateFormatPanel() {
     // Each kind has its own encoding: the panel shows the one of the kind now current.
     m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.encodingOf(m_document.currentKind())));
@@ -382,6 +414,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // The window system tells the frame only now; the whole window must be on the screen.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
         QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
 }

@@ -74,6 +74,8 @@ public:
     // The document's changed marker of a kind, with the "changed" text or keeping the status text.
     void setChanged(Kind kind, bool withText);
     bool isChanged(Kind kind) const;
+    // The window title in the current language, with a leading "*" while a kind has unsaved changes.
+    void updateWindowTitle();
     // Panel 2 of the main status bar: the format label and the document's encoding.
     void updateFormatPanel();
     // The kind's delivery entry page on view (its show handler then makes the kind current).
@@ -120,6 +122,7 @@ private:
     void onSubPageChanged(QTabWidget* control);
     void kindPageShown(Kind kind);
     void kindTimerFired(Kind kind);
+    void drawChangedKind(Kind kind);
     bool isOnView(QTabWidget* control) const;
 
     Document& m_document;

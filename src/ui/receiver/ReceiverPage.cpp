@@ -1,12 +1,13 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/editor/UiText.h"
 
-#include "receiver/ConnectionSettings.h"
-#include "ui/editor/Interaction.h"
-#include "lang/Catalogue.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "ui/editor/Interaction.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -41,7 +43,6 @@ QPushButton* button(const char* name, QWidget* parent) {
     b->setMinimumWidth(110);
     return b;
 }
-
 
 const QColor kMaroon(128, 0, 0);
 
@@ -118,8 +119,10 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     logLayout->addWidget(logTitle, 0, 0, 1, 3);
     m_log = new QPlainTextEdit(logArea);
     m_log->setObjectName(QStringLiteral("rchConLog"));
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long lines (a path, the receiver's reply) wrap instead of running off the right edge.
+    m_log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont logFont(QStringLiteral("Tahoma"));
     logFont.setPixelSize(13);
@@ -152,6 +155,13 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     noticePalette.setColor(QPalette::Text, kMaroon);
     m_notice->setPalette(noticePalette);
     m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
+    // A narrower window wraps the notice onto more lines: the box grows with it instead of cutting
+    // off its first line.
+    connect(m_notice->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) {
+                m_notice->setFixedHeight(static_cast<int>(std::ceil(size.height())) +
+                                         2 * m_notice->frameWidth());
+            });
 
     auto* top = new QHBoxLayout;
     top->addWidget(connection, 2);
@@ -204,7 +214,10 @@ QString ReceiverPage::datedLine(const QString& text, const QDateTime& when) {
     // The long time format of some systems names the time zone; the log line keeps to the clock.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(u't');
-    return text + locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
+    // Texts that end in a full stop ("FTP connection to receiver failed.") get a blank before the
+    // date, like all the others already bring.
+    const QString separator = text.isEmpty() || text.back().isSpace() ? QString() : QStringLiteral(" ");
+    return text + separator + locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(when.time(), timeFormat.trimmed());
 }
 

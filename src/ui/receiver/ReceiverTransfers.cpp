@@ -231,6 +231,9 @@ void ReceiverTransfers::actRecUploadExecute() {
     actions.writeTuningFile = [this, kind](const std::string& path) {
         m_parts.files.write(kind, path, m_parts.prompts);
     };
+    // Beside the settings file, which is in the user's configuration folder when the program
+    // folder cannot be written.
+    actions.backupFolder = (m_parts.folder.settingsPath().parent_path() / "backups").string();
     const std::string workFile = m_parts.folder.workFile("Temp.tmp").string();
     const UploadResult result =
         uploadToReceiver(kind, connection(), workFile, actions, hooks([this] { saveConnection(false); }));

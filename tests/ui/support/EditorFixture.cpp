@@ -41,6 +41,13 @@ MainWindow& EditorFixture::start() {
     return *m_window;
 }
 
+MainWindow& EditorFixture::restart() {
+    m_window.reset();
+    m_document.reset();
+    m_dm.reset();
+    return start();
+}
+
 QString EditorFixture::corpus(const QString& relative) {
     return QStringLiteral(VELMORA_CORPUS "/") + relative;
 }

@@ -23,6 +23,8 @@ public:
 
     // Starts the data store and creates the window (not shown).
     MainWindow& start();
+    // The window gone and the program started again in the same folder, as the next run finds it.
+    MainWindow& restart();
     MainWindow& window() { return *m_window; }
     TDM& dm() { return *m_dm; }
     Document& document() { return *m_document; }

@@ -52,6 +52,11 @@ QByteArray ReceiverWindow::programFolderBytes() const {
     QDirIterator it(editor.home(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
+        // The data files the program reads (their texts speak of "the secret store") are not what
+        // it wrote.
+        if (it.fileName() == QLatin1String("Languages.xml") ||
+            it.fileName() == QLatin1String("Explanation.xml"))
+            continue;
         if (file.open(QIODevice::ReadOnly))
             all += file.readAll();
     }
@@ -66,8 +71,18 @@ bool ReceiverWindow::logMatches(const QStringList& actual, const QList<LogLine>&
             return false;
         }
         const QString want = QString::fromStdString(expected.at(i).text);
-        const bool ok = expected.at(i).dated ? got.startsWith(want) && got.size() > want.size() &&
-                                                   got.at(want.size()).isDigit()
+        if (expected.at(i).text == anyLine().text) { // a reason the test cannot know
+            if (got.isEmpty() || got == QStringLiteral("<no line>")) {
+                *why = QStringLiteral("line %1: expected a reason, got \"%2\"").arg(i).arg(got);
+                return false;
+            }
+            continue;
+        }
+        // A dated line: the text, one blank unless the text ends in one, then the date.
+        const qsizetype dateAt = want.endsWith(u' ') ? want.size() : want.size() + 1;
+        const bool ok = expected.at(i).dated ? got.startsWith(want) && got.size() > dateAt &&
+                                                   (dateAt == want.size() || got.at(want.size()) == u' ') &&
+                                                   got.at(dateAt).isDigit()
                                              : got == want;
         if (!ok) {
             *why = QStringLiteral("line %1: got \"%2\", expected %3\"%4\"")

@@ -40,11 +40,12 @@ public:
     QStringList log();
     // A Connection or Global key of Velmora.ini as it is on disk now, "<none>" when missing.
     std::string iniValue(const char* section, const char* key) const;
-    // The whole content of every file in the program folder.
+    // The whole content of every file the program wrote into its folder.
     QByteArray programFolderBytes() const;
 
-    // True when the log equals the expected lines: dated ones start with their text and go on
-    // directly with a date (a digit), the others are equal.
+    // True when the log equals the expected lines (anyLine() stands for any line that is not empty,
+    // the reason libcurl or the receiver gave): dated ones start with their text and go on
+    // with a date (a digit) after one blank (the text's own last one, or one added), the others are equal.
     static bool logMatches(const QStringList& actual, const QList<LogLine>& expected, QString* why);
     static LogLine plain(Msg m) { return {text(m), false}; }
     static LogLine dated(Msg m) { return {text(m), true}; }

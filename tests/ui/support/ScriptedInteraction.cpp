@@ -26,15 +26,15 @@ void ScriptedInteraction::clear() {
 }
 
 void ScriptedInteraction::information(const QString& text) {
-    shown.push_back({Kind::Information, text, {}});
+    shown.push_back({Kind::Information, text, {}, {}});
 }
 
 void ScriptedInteraction::error(const QString& text) {
-    shown.push_back({Kind::Error, text, {}});
+    shown.push_back({Kind::Error, text, {}, {}});
 }
 
 bool ScriptedInteraction::question(const QString& text) {
-    shown.push_back({Kind::Question, text, {}});
+    shown.push_back({Kind::Question, text, {}, {}});
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("question: ") + text;
         return false;
@@ -46,7 +46,7 @@ bool ScriptedInteraction::question(const QString& text) {
 }
 
 Interaction::Answer ScriptedInteraction::askYesNoCancel(const QString& text) {
-    shown.push_back({Kind::Question, text, QStringLiteral("Yes/No/Cancel")});
+    shown.push_back({Kind::Question, text, QStringLiteral("Yes/No/Cancel"), QString()});
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("question: ") + text;
         return Answer::No;
@@ -62,14 +62,15 @@ QString ScriptedInteraction::nextPath(const QString& what) {
     return m_paths.takeFirst();
 }
 
-QString ScriptedInteraction::openFile(const QString& title, const QString& filter, const QString&) {
-    shown.push_back({Kind::OpenFile, title, filter});
+QString ScriptedInteraction::openFile(const QString& title, const QString& filter, const QString&,
+                                      const QString& folder) {
+    shown.push_back({Kind::OpenFile, title, filter, folder});
     return nextPath(QStringLiteral("open dialog: ") + title);
 }
 
 QString ScriptedInteraction::saveFile(const QString& title, const QString& filter,
-                                      const QString& proposedName, const QString&) {
-    shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName});
+                                      const QString& proposedName, const QString&, const QString& folder) {
+    shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName, folder});
     return nextPath(QStringLiteral("save dialog: ") + title + QStringLiteral(" ") + proposedName);
 }
 

@@ -17,6 +17,7 @@ public:
         Kind kind;
         QString text;   // message text, or dialog title
         QString detail; // filter and proposed name of a file dialog
+        QString folder; // the folder a file dialog starts in
     };
 
     // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels). A
@@ -41,9 +42,10 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
-    QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix) override;
+    QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix,
+                     const QString& folder = QString()) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
-                     const QString& defaultSuffix) override;
+                     const QString& defaultSuffix, const QString& folder = QString()) override;
     void beginWait() override;
     void endWait() override;
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::bench {
+
+// Each runs its comparisons, interleaved, and reports every target with its ratio.
+void coreTargets();   // paste against reading the same lines from a file
+void toolTargets();   // velmora-tool against the floor walk, whole processes; memory peaks
+void windowTargets(); // open, save, copy, paste and F8 in the real window (offscreen)
+// Table memory per transponder, for the README.
+void printTableMemory();
+
+// The child processes the window targets start to measure memory: "copy" copies every row of
+// copySatellitePath() in the window, "write" writes the same rows as a file without a window.
+// Each prints the peak it added above what it held before, in KiB.
+int windowChild(const std::string& mode);
+
+} // namespace velmora::bench

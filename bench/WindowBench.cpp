@@ -1,0 +1,234 @@
+// The window's own costs, in the real window on the offscreen platform: open and save against the
+// command-line tool, paste and copy against reading and writing the same rows as a file, and F8
+// with every row of a large satellite selected.
+#include "BenchFiles.h"
+#include "BenchInteraction.h"
+#include "Measure.h"
+#include "Targets.h"
+
+#include "base/ProgramFolder.h"
+#include "document/Document.h"
+#include "receiver/MemorySecretStore.h"
+#include "store/TDM.h"
+#include "ui/clipboard/ClipboardCommands.h"
+#include "ui/clipboard/TFClip.h"
+#include "ui/editor/DataStoreStart.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace velmora::bench {
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void settle() {
+    QApplication::processEvents();
+}
+
+// The editor as the program starts it, in a program folder of its own.
+struct Editor {
+    BenchInteraction ui;
+    MemorySecretStore secrets;
+    std::unique_ptr<ProgramFolder> programFolder;
+    TDM dm;
+    std::unique_ptr<Document> document;
+    std::unique_ptr<MainWindow> window;
+
+    Editor() {
+        const std::string home = folder() + "/home";
+        std::filesystem::create_directories(home);
+        for (const char* name : {"/Explanation.xml", "/Languages.xml"})
+            std::filesystem::copy_file(std::string(VELMORA_SOURCE_DATA) + name, home + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        qputenv("VELMORA_HOME", home.c_str());
+        programFolder = std::make_unique<ProgramFolder>();
+        startDataStore(dm, *programFolder, ui);
+        document = std::make_unique<Document>(dm);
+        window = std::make_unique<MainWindow>(*document, *programFolder, ui, secrets);
+        window->show();
+        settle();
+    }
+
+    void open(const std::string& path) {
+        window->TestFileExt(qs(path));
+        settle();
+    }
+
+    // The transponder page of the first satellite, every row selected.
+    GridView* allTransponders() {
+        window->setCurrentKind(Kind::Satellite);
+        window->actShowTransponder();
+        GridView* grid = window->kindPages(Kind::Satellite).transponderGrid();
+        grid->setFocus();
+        grid->selectAll();
+        settle();
+        return grid;
+    }
+
+    QAction* action(const char* name) { return window->findChild<QAction*>(name); }
+
+    // The clipboard window closes as soon as it is up, as if the user pressed Esc at once.
+    void closeClipboardWindowAtOnce() {
+        auto* commands = window->findChild<ClipboardCommands*>("ClipboardCommands");
+        QObject::connect(commands, &ClipboardCommands::clipboardWindowShown, commands,
+                         [](TFClip* w) { QTimer::singleShot(0, w, [w] { w->reject(); }); });
+    }
+};
+
+double timed(const std::function<void()>& body) {
+    const Clock::time_point t0 = Clock::now();
+    body();
+    settle();
+    return msSince(t0);
+}
+
+std::string detail(double a, double b) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f ms / %.0f ms", a, b);
+    return text;
+}
+
+std::string selfPath() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+long childExtraKb(const char* mode) {
+    const ChildRun run = runChild({selfPath(), "--child", mode});
+    return run.exitCode == 0 ? std::strtol(run.output.c_str(), nullptr, 10) : -1;
+}
+
+} // namespace
+
+void windowTargets() {
+    std::puts("\nthe window (offscreen):");
+    Editor e;
+    const std::string sat = satellitesPath();
+
+    const Pair open = interleave(
+        rounds(), [&] { return timed([&] { e.window->TestFileExt(qs(sat)); }); },
+        [&] {
+            return runChild({VELMORA_TOOL, "info", sat}).ms;
+        });
+    reportTarget("window open / velmora-tool info (300 000 transponders)", open.ratio(), 1.2,
+                 detail(open.medianA(), open.medianB()));
+
+    e.ui.savePath = qs(folder() + "/window-saved.xml");
+    TDM tool;
+    tool.load(Kind::Satellite, sat);
+    const Pair save = interleave(
+        rounds(), [&] { return timed([&] { e.window->files().actXmlSave(); }); },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            tool.save(Kind::Satellite, folder() + "/tool-saved.xml");
+            return msSince(t0);
+        });
+    reportTarget("window save / the write of velmora-tool resave", save.ratio(), 1.2,
+                 detail(save.medianA(), save.medianB()));
+
+    QClipboard* clipboard = QApplication::clipboard();
+    TDM reader;
+    const Pair paste = interleave(
+        rounds(),
+        [&] {
+            e.open(bigSatellitePath());
+            e.allTransponders();
+            clipboard->setText(qs(pasteText()));
+            return timed([&] { e.action("actSTransPaste")->trigger(); });
+        },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            reader.load(Kind::Satellite, pasteLinesPath());
+            return msSince(t0);
+        });
+    if (e.dm.data(Kind::Satellite).entries.at(0).transponders.size() != size_t(kTransponders + kPasteLines))
+        std::puts("  (the paste did not add every line)");
+    reportTarget("window paste of 10 000 lines into 300 000 rows / read them", paste.ratio(), 2.0,
+                 detail(paste.medianA(), paste.medianB()));
+
+    // F8 up to its question (answered No), against reading the same selection one index at a time.
+    e.open(bigSatellitePath());
+    GridView* grid = e.allTransponders();
+    e.ui.answer = false;
+    const Pair f8 = interleave(
+        rounds(),
+        [&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            const Clock::time_point t0 = Clock::now();
+            QApplication::sendEvent(grid, &key);
+            return std::chrono::duration<double, std::milli>(e.ui.askedAt - t0).count();
+        },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            const QModelIndexList rows = grid->selectionModel()->selectedRows();
+            return msSince(t0);
+        });
+    reportTarget("F8 to its question, 300 000 rows selected / their rows index by index", f8.ratio(), 0.1,
+                 detail(f8.medianA(), f8.medianB()));
+
+    e.open(copySatellitePath());
+    e.closeClipboardWindowAtOnce();
+    TDM writer;
+    writer.load(Kind::Satellite, copySatellitePath());
+    const Pair copy = interleave(
+        rounds(),
+        [&] {
+            e.allTransponders();
+            return timed([&] { e.action("actSTransCopy")->trigger(); });
+        },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            writer.save(Kind::Satellite, folder() + "/copy-rows.xml");
+            return msSince(t0);
+        });
+    reportTarget("copy of 310 000 rows (with the clipboard window) / write them", copy.ratio(), 2.0,
+                 detail(copy.medianA(), copy.medianB()));
+
+    const long copyKb = childExtraKb("copy"), writeKb = childExtraKb("write");
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f MiB / %.1f MiB above the loaded rows", copyKb / 1024.0,
+                  writeKb / 1024.0);
+    reportTarget("peak memory of that copy / of writing them", double(copyKb) / double(writeKb), 3.0, text);
+}
+
+int windowChild(const std::string& mode) {
+    if (mode == "write") {
+        TDM dm;
+        dm.load(Kind::Satellite, copySatellitePath());
+        resetPeak();
+        const long before = residentKb();
+        dm.save(Kind::Satellite, folder() + "/child-rows.xml");
+        std::printf("%ld\n", peakKb() - before);
+        return 0;
+    }
+    if (mode == "copy") {
+        Editor e;
+        e.open(copySatellitePath());
+        e.closeClipboardWindowAtOnce();
+        e.allTransponders();
+        resetPeak();
+        const long before = residentKb();
+        e.action("actSTransCopy")->trigger();
+        settle();
+        std::printf("%ld\n", peakKb() - before);
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace velmora::bench

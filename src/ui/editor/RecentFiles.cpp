@@ -1,0 +1,115 @@
+#include "ui/editor/RecentFiles.h"
+
+#include "base/Errors.h"
+#include "base/Settings.h"
+#include "ui/editor/NavBar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+// A name longer than this is shortened in the middle: the navigation bar is narrow.
+constexpr int kNameChars = 26;
+
+std::string keyOf(int index) {
+    return "File" + std::to_string(index + 1);
+}
+
+QString shownName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (name.size() <= kNameChars)
+        return name;
+    const int half = (kNameChars - 1) / 2;
+    return name.left(half) + QStringLiteral("…") + name.right(half);
+}
+
+} // namespace
+
+RecentFiles::RecentFiles(NavBar& nav, std::string settingsFile, std::function<void(const QString&)> open,
+                         QObject* parent)
+    : QObject(parent), m_settingsFile(std::move(settingsFile)), m_open(std::move(open)), m_box(new QWidget),
+      m_layout(new QVBoxLayout(m_box)) {
+    setObjectName(QStringLiteral("RecentFiles"));
+    m_box->setObjectName(QStringLiteral("grFileRecent"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    if (QWidget* body = nav.groupBody(QStringLiteral("grFile")))
+        body->layout()->addWidget(m_box);
+    load();
+    redraw();
+}
+
+void RecentFiles::add(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_paths.removeAll(full);
+    m_paths.prepend(full);
+    while (m_paths.size() > kMaxFiles)
+        m_paths.removeLast();
+    save();
+    redraw();
+}
+
+void RecentFiles::remove(const QString& path) {
+    if (m_paths.removeAll(QFileInfo(path).absoluteFilePath()) == 0)
+        return;
+    save();
+    redraw();
+}
+
+void RecentFiles::load() {
+    const Settings settings(m_settingsFile);
+    for (int i = 0; i < kMaxFiles; ++i) {
+        const QString path =
+            QString::fromStdString(settings.readString(ini::kRecentFiles, keyOf(i), std::string_view()));
+        if (!path.isEmpty() && !m_paths.contains(path))
+            m_paths << path;
+    }
+}
+
+void RecentFiles::save() const {
+    try {
+        Settings settings(m_settingsFile);
+        for (int i = 0; i < kMaxFiles; ++i)
+            settings.writeString(ini::kRecentFiles, keyOf(i),
+                                 i < m_paths.size() ? m_paths[i].toStdString() : "");
+    } catch (const VelmoraError&) {
+        // The list stays in the window for this run. An unwritable settings file is reported by the
+        // open itself, which writes the file's encoding there; a second message would say the same.
+    }
+}
+
+void RecentFiles::redraw() {
+    // The old items go once their events are over: a click on one of them is what brings us here.
+    m_items.clear();
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_paths.isEmpty())
+        return;
+    auto* line = new QFrame(m_box);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_layout->addWidget(line);
+    for (int i = 0; i < m_paths.size(); ++i) {
+        const QString path = m_paths[i];
+        auto* item = new QPushButton(shownName(path), m_box);
+        item->setObjectName(QStringLiteral("itRecent%1").arg(i + 1));
+        NavBar::makeItemLook(item);
+        item->setToolTip(QDir::toNativeSeparators(path));
+        connect(item, &QPushButton::clicked, this, [this, path] { m_open(path); });
+        m_layout->addWidget(item);
+        m_items << item;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QTranslator;
+
+namespace velmora {
+
+// Qt's own texts (message box buttons, the file dialog, the context menus of text boxes) in the
+// user's language: Qt's translation catalogue of the language is installed in the application and
+// replaced when the language changes. English needs none; a language Qt has no catalogue for keeps
+// Qt's English texts.
+class QtTranslations {
+public:
+    // folder holds Qt's catalogues (qt_cs.qm ...); empty: where this Qt keeps them.
+    explicit QtTranslations(QString folder = {});
+    ~QtTranslations();
+    QtTranslations(const QtTranslations&) = delete;
+    QtTranslations& operator=(const QtTranslations&) = delete;
+
+    // The name of Qt's catalogues of a user-interface language ("cs"), empty for English and for
+    // numbers that name no language.
+    static QString catalogueLanguage(int language);
+
+    // Installs the catalogue of the language in place of the one before. False when Qt has none for
+    // it (or the language is English): Qt's texts are English then.
+    bool apply(int language);
+    bool translated() const { return m_translator != nullptr; }
+
+private:
+    QString m_folder;
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+} // namespace velmora

@@ -1,0 +1,167 @@
+// Many transponders added to an entry at once must give exactly what adding them one after the
+// other gives: the same rows in the same places, stopped by the same duplicate.
+#include "base/Errors.h"
+#include "store/TDM.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace velmora;
+
+namespace {
+
+struct Sample {
+    int freq;
+    int pol;
+    std::string comment;
+};
+
+TransponderRow makeRow(Kind kind, const Sample& s) {
+    TransponderRow t;
+    t.ints.set(kFrequencySlot, s.freq);
+    if (kind == Kind::Satellite)
+        t.ints.set(2, s.pol);
+    t.comment = s.comment;
+    return t;
+}
+
+// An entry holding the given rows, inserted one by one.
+int entryWith(TDM& dm, Kind kind, const std::vector<Sample>& rows) {
+    const int e = dm.insertEntry(kind, dm.newEntry(kind));
+    for (const Sample& s : rows) {
+        TransponderRow t = makeRow(kind, s);
+        t.id = dm.newTransponder(kind).id;
+        dm.insertTransponder(kind, e, t);
+    }
+    return e;
+}
+
+// What adding the batch one row after the other leaves: the rows, and the error that stopped it.
+std::pair<std::vector<TransponderRow>, std::string> oneByOne(Kind kind, const std::vector<Sample>& existing,
+                                                             const std::vector<Sample>& batch) {
+    TDM dm;
+    const int e = entryWith(dm, kind, existing);
+    std::string error;
+    for (const Sample& s : batch) {
+        try {
+            dm.insertTransponder(kind, e, makeRow(kind, s));
+        } catch (const DuplicateKeyError& x) {
+            error = x.what();
+            break;
+        }
+    }
+    return {dm.data(kind).entries[e].transponders, error};
+}
+
+void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const std::vector<Sample>& batch) {
+    const auto [expected, expectedError] = oneByOne(kind, existing, batch);
+    TDM dm;
+    const int e = entryWith(dm, kind, existing);
+    const int32_t firstNewId = dm.lastTransponderId(kind) + 1;
+    std::vector<TransponderRow> rows;
+    for (const Sample& s : batch)
+        rows.push_back(makeRow(kind, s));
+    std::string refusal;
+    const size_t added = dm.insertTransponders(kind, e, rows, &refusal);
+
+    const auto& got = dm.data(kind).entries[e].transponders;
+    EXPECT_EQ(refusal, expectedError);
+    EXPECT_EQ(added, expected.size() - existing.size());
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].ints.present, expected[i].ints.present) << i;
+        EXPECT_EQ(got[i].ints.get(kFrequencySlot), expected[i].ints.get(kFrequencySlot)) << i;
+        EXPECT_EQ(got[i].ints.get(2), expected[i].ints.get(2)) << i;
+        EXPECT_EQ(got[i].comment, expected[i].comment) << i;
+        // New rows are numbered in the order they were given, after the rows already there.
+        if (got[i].id >= firstNewId) {
+            const size_t batchIndex = static_cast<size_t>(got[i].id - firstNewId);
+            ASSERT_LT(batchIndex, batch.size());
+            EXPECT_EQ(got[i].comment, batch[batchIndex].comment) << i;
+        }
+    }
+    EXPECT_EQ(dm.lastTransponderId(kind), firstNewId - 1 + static_cast<int32_t>(added));
+}
+
+} // namespace
+
+TEST(BatchInsert, SameRowsAndStopAsOneByOne) {
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::vector<Sample> existing, batch;
+    };
+    const Case cases[] = {
+        {"between and around the rows there",
+         Kind::Satellite,
+         {{20, 0, "a"}, {40, 1, "b"}},
+         {{50, 0, "x"}, {10, 1, "y"}, {30, 0, "z"}, {20, 1, "w"}}},
+        {"clash with a row there, in the middle",
+         Kind::Satellite,
+         {{20, 0, "a"}, {40, 1, "b"}},
+         {{10, 0, "x"}, {30, 0, "y"}, {40, 1, "clash"}, {50, 0, "never"}}},
+        {"clash inside the batch",
+         Kind::Satellite,
+         {{20, 0, "a"}},
+         {{30, 0, "x"}, {10, 0, "y"}, {60, 0, "z"}, {10, 0, "clash"}, {5, 0, "never"}}},
+        {"a later row that sorts first does not hide an earlier clash",
+         Kind::Satellite,
+         {{20, 0, "a"}},
+         {{30, 0, "x"}, {20, 0, "clash"}, {30, 0, "also"}, {1, 0, "never"}}},
+        {"the first row clashes", Kind::Satellite, {{20, 0, "a"}}, {{20, 0, "clash"}, {1, 0, "never"}}},
+        {"equal frequencies keep their order behind the rows there",
+         Kind::Cable,
+         {{20, 0, "a"}, {20, 0, "b"}},
+         {{20, 0, "x"}, {10, 0, "y"}, {20, 0, "z"}, {30, 0, "w"}, {10, 0, "v"}}},
+        {"into an empty entry", Kind::Terrestrial, {}, {{3, 0, "x"}, {1, 0, "y"}, {3, 0, "z"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSameAsOneByOne(c.kind, c.existing, c.batch);
+    }
+}
+
+// Many rows with few keys, so that clashes with the entry and inside the batch both come up.
+TEST(BatchInsert, ManyRowsMatchOneByOne) {
+    for (Kind kind : {Kind::Satellite, Kind::Cable}) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(seed);
+            std::mt19937 random(seed);
+            std::uniform_int_distribution<int> freq(1, seed % 2 ? 400 : 4000), pol(0, 1);
+            std::vector<Sample> existing, batch;
+            for (int i = 0; i < 150; ++i)
+                existing.push_back({freq(random), pol(random), "e" + std::to_string(i)});
+            // The satellite table refuses clashes among the rows already there, as a file would.
+            if (kind == Kind::Satellite) {
+                std::sort(existing.begin(), existing.end(), [](auto& a, auto& b) {
+                    return std::pair(a.freq, a.pol) < std::pair(b.freq, b.pol);
+                });
+                existing.erase(
+                    std::unique(existing.begin(), existing.end(),
+                                [](auto& a, auto& b) { return a.freq == b.freq && a.pol == b.pol; }),
+                    existing.end());
+            }
+            for (int i = 0; i < 60; ++i)
+                batch.push_back({freq(random), pol(random), "b" + std::to_string(i)});
+            expectSameAsOneByOne(kind, existing, batch);
+        }
+    }
+}
+
+TEST(BatchInsert, CursorStaysOnItsRowAndTextsAreCut) {
+    TDM dm;
+    const int e = entryWith(dm, Kind::Satellite, {{20, 0, ""}, {40, 0, ""}});
+    KindData& d = dm.data(Kind::Satellite);
+    d.currentEntry = e;
+    d.currentTransponder = 1;
+    const int32_t current = d.entries[e].transponders[1].id;
+    std::vector<TransponderRow> rows{makeRow(Kind::Satellite, {10, 0, std::string(300, 'c')}),
+                                     makeRow(Kind::Satellite, {30, 0, ""})};
+    EXPECT_EQ(dm.insertTransponders(Kind::Satellite, e, rows), 2u);
+    const auto& got = d.entries[e].transponders;
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[d.currentTransponder].id, current);
+    EXPECT_EQ(d.currentTransponder, 3);
+    EXPECT_EQ(got[0].comment.size(), static_cast<size_t>(kindDesc(Kind::Satellite).transponder.commentSize));
+}

@@ -1,0 +1,163 @@
+#include "EditorFixture.h"
+#include "ZipBuilder.h"
+#include "lang/Catalogue.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/RecentFiles.h"
+#include "ui/main/FileCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditorFixture;
+using Shown = test::ScriptedInteraction::Kind;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A copy of a corpus file in its own folder of the scratch area.
+QString placed(EditorFixture& f, const QString& folder, const QString& corpusFile, const QString& name) {
+    QDir().mkpath(f.scratch(folder));
+    return f.copyToScratch(EditorFixture::corpus(corpusFile), folder + "/" + name);
+}
+
+RecentFiles* recentOf(MainWindow& w) {
+    return w.findChild<RecentFiles*>("RecentFiles");
+}
+
+QStringList recentNames(MainWindow& w) {
+    QStringList names;
+    for (QPushButton* item : recentOf(w)->items())
+        names << item->text();
+    return names;
+}
+
+} // namespace
+
+// Files where the user expects them: the dialogs start in the folder of the kind's file or the folder
+// used last, and the files opened last are a click away in the navigation bar.
+class WindowFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetToDefaults(); }
+
+    void dialogsStartWhereTheFilesAre() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        // Nothing opened yet: the home folder, not the program's working folder.
+        f.ui.pick("");
+        w.action("actXmlOpen")->trigger();
+        QCOMPARE(f.ui.shown.last().folder, QDir::homePath());
+
+        const QString sats = placed(f, "sat", "openpli/satellites.xml", "satellites.xml");
+        f.ui.pick(sats);
+        w.action("actXmlOpen")->trigger();
+        QCOMPARE(w.document().currentKind(), Kind::Satellite);
+        // The satellites' own folder for their dialogs.
+        f.ui.pick("");
+        w.action("actXmlOpen")->trigger();
+        QCOMPARE(f.ui.shown.last().folder, f.scratch("sat"));
+
+        // A kind from an archive: the archive's folder (its entries were read from a private copy).
+        QDir().mkpath(f.scratch("zips"));
+        const std::string zip = f.scratch("zips/set.zip").toStdString();
+        test::writeZip(
+            zip, {{"etc/cables.xml", readAll(EditorFixture::corpus("openpli/cables.xml")).toStdString()}});
+        w.TestFileExt(QString::fromStdString(zip));
+        QCOMPARE(w.document().currentKind(), Kind::Cable);
+        QCOMPARE(w.files().dialogFolder(Kind::Cable), f.scratch("zips"));
+        // A kind without a file: the folder used last.
+        QCOMPARE(w.files().dialogFolder(Kind::Atsc), f.scratch("zips"));
+
+        // The save dialog of the satellites starts beside their file; saving elsewhere moves it there.
+        w.setCurrentKind(Kind::Satellite);
+        QDir().mkpath(f.scratch("out"));
+        f.ui.pick(f.scratch("out/satellites.xml"));
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(f.ui.shown.last().kind, Shown::SaveFile);
+        QCOMPARE(f.ui.shown.last().folder, f.scratch("sat"));
+        QCOMPARE(w.files().dialogFolder(Kind::Satellite), f.scratch("out"));
+        QCOMPARE(w.files().dialogFolder(Kind::Terrestrial), f.scratch("out"));
+        QVERIFY(f.ui.scriptUsedUp());
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+
+    // The folder used last is still there after a restart.
+    void theLastFolderOutlivesTheRun() {
+        EditorFixture f;
+        const QString cables = placed(f, "kept", "openpli/cables.xml", "cables.xml");
+        f.start().TestFileExt(cables);
+        f.restart();
+        QCOMPARE(f.window().files().dialogFolder(Kind::Satellite), f.scratch("kept"));
+    }
+
+    // The last eight files opened, newest first, each once; a click opens one again, and the list
+    // is there again at the next start.
+    void recentFiles() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        QCOMPARE(recentOf(w)->items().size(), 0);
+        QStringList opened;
+        for (int i = 1; i <= 9; ++i) {
+            opened.prepend(placed(f, "r", "openpli/terrestrial.xml", QString("terrestrial-%1.xml").arg(i)));
+            w.TestFileExt(opened.first());
+        }
+        QCOMPARE(recentOf(w)->paths(), opened.mid(0, 8));
+        QCOMPARE(recentNames(w).first(), QString("terrestrial-9.xml"));
+        QCOMPARE(recentNames(w).last(), QString("terrestrial-2.xml"));
+        // The items stand in the file group, under Open and Save.
+        QWidget* body = w.navBar()->groupBody("grFile");
+        for (QPushButton* item : recentOf(w)->items())
+            QVERIFY(body->isAncestorOf(item));
+        QCOMPARE(recentOf(w)->items().at(2)->toolTip(), QDir::toNativeSeparators(opened[2]));
+
+        // A click on the third opens it and brings it to the top.
+        const QString cables = placed(f, "r", "openpli/cables.xml", "cables.xml");
+        w.TestFileExt(cables);
+        QCOMPARE(w.document().currentKind(), Kind::Cable);
+        recentOf(w)->items().at(3)->click();
+        QCOMPARE(w.document().currentKind(), Kind::Terrestrial);
+        QCOMPARE(QString::fromStdString(w.document().state(Kind::Terrestrial).path), opened[2]);
+        QCOMPARE(recentOf(w)->paths().first(), opened[2]);
+        QCOMPARE(recentOf(w)->paths().count(opened[2]), 1);
+        QCOMPARE(recentOf(w)->paths().size(), 8);
+        // A file that cannot be opened does not join the list.
+        w.TestFileExt(f.writeScratch("r/broken.xml", "no xml"));
+        QVERIFY(!recentOf(w)->paths().contains(f.scratch("r/broken.xml")));
+        const QStringList before = recentOf(w)->paths();
+
+        f.restart();
+        QCOMPARE(recentOf(f.window())->paths(), before);
+    }
+
+    // A recent file that was removed meanwhile is said so and leaves the list; nothing else changes.
+    void aVanishedRecentFileLeavesTheList() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const QString gone = placed(f, "v", "openpli/cables.xml", "cables.xml");
+        const QString kept = placed(f, "v", "openpli/atsc.xml", "atsc.xml");
+        w.TestFileExt(gone);
+        w.TestFileExt(kept);
+        QVERIFY(QFile::remove(gone));
+        f.ui.clear();
+        recentOf(w)->items().at(1)->click();
+        QCOMPARE(f.ui.texts(Shown::Error),
+                 QStringList{msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(gone))});
+        QCOMPARE(recentOf(w)->paths(), QStringList{kept});
+        QCOMPARE(w.document().currentKind(), Kind::Atsc);
+    }
+};
+
+QTEST_MAIN(WindowFilesTest)
+#include "WindowFilesTest.moc"

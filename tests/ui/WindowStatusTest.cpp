@@ -1,0 +1,156 @@
+#include "EditorFixture.h"
+#include "lang/Catalogue.h"
+#include "lang/LanguageFile.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/main/FileCommands.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace velmora;
+using test::EditorFixture;
+
+namespace {
+
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+
+QString german(const char* group, const char* key) {
+    LanguageFile file;
+    file.Intro(VELMORA_SOURCE_DATA "/Languages.xml", kLangGerman, [](const std::string&) {});
+    return QString::fromStdString(file.lookup(group, key).value_or("<missing>"));
+}
+
+QString entryName(MainWindow& w, Kind kind, int row) {
+    return QString::fromStdString(w.document().tables().data(kind).entries.at(row).texts[kNameSlot]);
+}
+
+} // namespace
+
+// The status bars and the title say how things are: which entry is under the cursor, which kind
+// holds unsaved changes, which file a kind came from.
+class WindowStatusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetToDefaults(); }
+
+    // The reader and the writer go through every entry; afterwards the main status bar names the
+    // entry under the cursor, not the last one they visited.
+    void afterOpenAndSaveTheMainStatusNamesTheCursorsEntry() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
+        KindPages& sats = w.kindPages(Kind::Satellite);
+        const int last = static_cast<int>(w.document().tables().data(Kind::Satellite).entries.size()) - 1;
+        QVERIFY(last > 5);
+        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
+        QCOMPARE(w.mainStatus()->text(1), sats.currentEntryName());
+        QVERIFY(w.mainStatus()->text(1) != entryName(w, Kind::Satellite, last));
+
+        sats.selectEntry(5);
+        f.ui.pick(f.scratch("saved.xml"));
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(sats.entryGrid()->currentRow(), 5);
+        QCOMPARE(w.mainStatus()->text(1), entryName(w, Kind::Satellite, 5));
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+
+    // A changed kind shows it on all its pages: red file status on the entry and the transponder page,
+    // its tab in red on the three pages, and a "*" before the window title until it is saved.
+    void theMarkerIsOnEveryPageOfTheKindAndInTheTitle() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
+        w.TestFileExt(path);
+        KindPages& cables = w.kindPages(Kind::Cable);
+        const QString title = msg(Msg::wndMainCapt);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
+                 msg(Msg::sbMainOpenFile) + path);
+
+        w.setChanged(Kind::Cable, true);
+        QCOMPARE(w.windowTitle(), "*" + title);
+        for (PanelStatusBar* bar : {cables.entryBar(), cables.transponderBar()}) {
+            const int panel = bar->panelCount() - 1;
+            QCOMPARE(bar->text(panel), msg(Msg::sbMainChange));
+            QCOMPARE(bar->color(panel), QColor(Qt::red));
+        }
+        for (QTabWidget* tabs : {w.pageComment(), w.pageDevice(), w.pageTrans()}) {
+            QCOMPARE(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)), QColor(Qt::red));
+            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != QColor(Qt::red));
+        }
+        // A language change keeps the "*".
+        w.action("actLangDe")->trigger();
+        QCOMPARE(w.windowTitle(), "*" + msg(Msg::wndMainCapt));
+        w.action("actLangEn")->trigger();
+
+        w.setCurrentKind(Kind::Cable);
+        const QString saved = f.scratch("saved-cables.xml");
+        f.ui.pick(saved);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
+                 msg(Msg::sbMainSaveFile) + saved);
+        QCOMPARE(cables.transponderBar()->color(KindPages::kTransponderPanels - 1), QColor(Qt::black));
+        for (QTabWidget* tabs : {w.pageComment(), w.pageDevice(), w.pageTrans()})
+            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)) != QColor(Qt::red));
+        // The title never carries the program's name a second time.
+        QVERIFY(!w.windowTitle().endsWith("Velmora"));
+    }
+
+    // A language change writes each file status in the new language and keeps its path and colour.
+    void aLanguageChangeKeepsTheFilePath() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const QString sats =
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
+        const QString terr =
+            f.copyToScratch(EditorFixture::corpus("openpli/terrestrial.xml"), "terrestrial.xml");
+        w.TestFileExt(sats);
+        w.TestFileExt(terr);
+        w.setChanged(Kind::Terrestrial, true);
+        w.action("actLangDe")->trigger();
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), german("StatusBar", "sbMainOpenFile") + sats);
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(w.kindPages(Kind::Terrestrial).fileStatusText(), german("StatusBar", "sbMainChange"));
+        QVERIFY(w.kindPages(Kind::Terrestrial).isChanged());
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), german("StatusBar", "sbMainOpenFile"));
+        w.action("actLangEn")->trigger();
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
+    }
+
+    // The hint for going back names the kind's entries on each transponder page.
+    void theBackHintNamesTheEntries_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("atsc") << int(Kind::Atsc) << " Left arrow - Regions"
+                              << "sbATransArr";
+        QTest::newRow("cables") << int(Kind::Cable) << " Left arrow - Cables"
+                                << "sbCTransArr";
+        QTest::newRow("satellites") << int(Kind::Satellite) << " Left arrow - Satellites"
+                                    << "sbTransArr";
+        QTest::newRow("terrestrial") << int(Kind::Terrestrial) << " Left arrow - Regions"
+                                     << "sbTTransArr";
+    }
+
+    void theBackHintNamesTheEntries() {
+        QFETCH(int, kind);
+        QFETCH(QString, english);
+        QFETCH(QString, key);
+        EditorFixture f;
+        MainWindow& w = f.start();
+        PanelStatusBar* bar = w.kindPages(static_cast<Kind>(kind)).transponderBar();
+        QCOMPARE(bar->text(5), english);
+        w.action("actLangDe")->trigger();
+        QCOMPARE(bar->text(5), german("StatusBar", key.toLatin1().constData()));
+    }
+};
+
+QTEST_MAIN(WindowStatusTest)
+#include "WindowStatusTest.moc"
