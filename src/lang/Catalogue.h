@@ -25,6 +25,19 @@ enum class Msg {
     sbMainSaveFile,
     sbMainSaveUp,
     sbMainChange,
+    sbUndo,
+    sbRedo,
+    sbStepAddEntry,
+    sbStepChangeEntry,
+    sbStepDeleteEntry,
+    sbStepAddTrans,
+    sbStepChangeTrans,
+    sbStepDeleteTrans,
+    sbStepPaste,
+    sbStepSwitch,
+    sbStepIntro,
+    sbFind,
+    sbFindCount,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -151,7 +164,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 119;
+inline constexpr std::size_t kCatalogueSize = 132;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 119u);
+    ASSERT_EQ(entries.size(), 132u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -47,7 +47,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 7},
+                    {MsgGroup::StatusBar, "sb", 20},
                     {MsgGroup::Dialog, "dlg", 15},
                     {MsgGroup::Msg, "msg", 40},
                     {MsgGroup::Lines, "lin", 54}}) {

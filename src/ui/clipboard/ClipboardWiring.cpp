@@ -3,6 +3,7 @@
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/TFMain.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@ constexpr int kClipboardPanel = 8;
 } // namespace
 
 void attachClipboardCommands(TFMain& window) {
-    auto* commands = new ClipboardCommands(window.dataStore(), window.interaction(), &window);
+    auto* commands = new ClipboardCommands(window.dataStore(), window.editing().history(), window.interaction(), &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
         KindPages& pages = window.kindPages(kind);

@@ -100,6 +100,10 @@ TDM& DetailCommands::dm() const {
     return m_window.dataStore();
 }
 
+UndoHistory& DetailCommands::history() const {
+    return m_editing.history();
+}
+
 Interaction& DetailCommands::ui() const {
     return m_window.interaction();
 }
@@ -155,6 +159,8 @@ bool DetailCommands::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Insert:
         run(New);
         return true;
+    case Qt::Key_Space:
+        return space();
     case Qt::Key_Right:
         if (m_transponders)
             return false;

@@ -17,6 +17,7 @@ class KindPages;
 class ListEditing;
 class TDM;
 class TFMain;
+class UndoHistory;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
 // the detail panel they open. The commands exist as named actions ("actSatF2", "actSTransF9" ...)
@@ -49,6 +50,8 @@ protected:
     virtual void add() = 0;
     virtual void cancel() = 0;
     virtual void arrow() = 0;
+    // Space on the grid; true when the page uses it.
+    virtual bool space() { return false; }
 
     // Whether a new change or addition may start: this panel closed, and the kind's other panel too
     // (both panels of a kind work on the same entry).
@@ -74,6 +77,7 @@ protected:
     TFMain& window() const { return m_window; }
     TDM& dm() const;
     Interaction& ui() const;
+    UndoHistory& history() const;
     KindPages& pages() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

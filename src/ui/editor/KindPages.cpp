@@ -1,5 +1,6 @@
 #include "ui/editor/KindPages.h"
 
+#include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
@@ -110,6 +111,8 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
     auto* grid = new GridView(model, transponders, page);
     auto* footer = new GridFooter(grid, page);
+    auto* find = new FindBar(grid, page);
+    layout->addWidget(find);
     layout->addWidget(grid, 1);
     layout->addWidget(footer);
 
@@ -134,11 +137,13 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     if (transponders) {
         m_transGrid = grid;
         m_transFooter = footer;
+        m_transFind = find;
         m_transDetail = detail;
         m_transBar = bar;
     } else {
         m_entryGrid = grid;
         m_entryFooter = footer;
+        m_entryFind = find;
         m_entryDetail = detail;
         m_entryBar = bar;
     }
@@ -156,8 +161,13 @@ QString KindPages::currentEntryName() const {
 }
 
 void KindPages::showFileState(const QString& text) {
+    m_fileState = text;
     m_entryBar->setText(kFileStatusPanel, text);
     m_entryBar->setColor(kFileStatusPanel, Qt::black);
+}
+
+void KindPages::restoreFileState() {
+    showFileState(m_fileState);
 }
 
 void KindPages::markChanged(const QString& text) {

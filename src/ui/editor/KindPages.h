@@ -13,6 +13,7 @@ class QWidget;
 
 namespace velmora {
 
+class FindBar;
 class GridFooter;
 class GridView;
 class PanelStatusBar;
@@ -43,6 +44,9 @@ public:
     QPlainTextEdit* commentBox() const { return m_commentBox; }
     GridView* entryGrid() const { return m_entryGrid; }
     GridView* transponderGrid() const { return m_transGrid; }
+    // The find boxes above the grids (Ctrl+F).
+    FindBar* entryFind() const { return m_entryFind; }
+    FindBar* transponderFind() const { return m_transFind; }
     GridFooter* entryFooter() const { return m_entryFooter; }
     GridFooter* transponderFooter() const { return m_transFooter; }
     // The detail panels under the grids; collapsed while browsing.
@@ -61,6 +65,8 @@ public:
 
     // File status panel: a state text in black clears the changed marker.
     void showFileState(const QString& text);
+    // The last file state shown, in black again: an undo took the kind back to its saved state.
+    void restoreFileState();
     // Sets the changed marker: the panel turns red, with a new text or keeping its text.
     void markChanged(const QString& text);
     void markChangedKeepText();
@@ -105,6 +111,9 @@ private:
     TuningTableModel* m_transModel;
     GridView* m_entryGrid = nullptr;
     GridView* m_transGrid = nullptr;
+    FindBar* m_entryFind = nullptr;
+    FindBar* m_transFind = nullptr;
+    QString m_fileState;
     GridFooter* m_entryFooter = nullptr;
     GridFooter* m_transFooter = nullptr;
     QFrame* m_entryDetail = nullptr;

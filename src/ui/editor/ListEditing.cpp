@@ -1,5 +1,6 @@
 #include "ui/editor/ListEditing.h"
 
+#include "document/UndoHistory.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/EntryCommands.h"
 #include "ui/editor/GridView.h"
@@ -7,13 +8,15 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/TFMain.h"
 #include "ui/editor/TransponderCommands.h"
+#include "store/TDM.h"
 
 #include <QEvent>
 #include <QTabWidget>
 
 namespace velmora {
 
-ListEditing::ListEditing(TFMain& window) : QObject(&window), m_window(window) {
+ListEditing::ListEditing(TFMain& window)
+    : QObject(&window), m_window(window), m_history(std::make_unique<UndoHistory>(window.dataStore())) {
     setObjectName(QStringLiteral("ListEditing"));
     for (Kind kind : kAllKinds) {
         m_entries[kindIndex(kind)] = new EntryCommands(*this, window, kind);
@@ -25,6 +28,8 @@ ListEditing::ListEditing(TFMain& window) : QObject(&window), m_window(window) {
         connect(window.pageMain(), &QTabWidget::currentChanged, panel, &DetailPanel::setNormalOnPageChange);
     window.installEventFilter(this);
 }
+
+ListEditing::~ListEditing() = default;
 
 DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
     if (transponders)

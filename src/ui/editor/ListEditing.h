@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <array>
+#include <memory>
 
 namespace velmora {
 
@@ -11,6 +12,7 @@ class DetailCommands;
 class EntryCommands;
 class TFMain;
 class TransponderCommands;
+class UndoHistory;
 
 // The editing of the delivery entry and transponder lists of all four kinds: the two command sets
 // of each kind, and the locks that keep an open detail panel safe. While a panel is open, the
@@ -21,6 +23,10 @@ class ListEditing : public QObject {
     Q_OBJECT
 public:
     explicit ListEditing(TFMain& window);
+    ~ListEditing() override;
+
+    // Every change of the tables made by the commands goes through it.
+    UndoHistory& history() const { return *m_history; }
 
     EntryCommands& entries(Kind kind) const { return *m_entries[kindIndex(kind)]; }
     TransponderCommands& transponders(Kind kind) const { return *m_transponders[kindIndex(kind)]; }
@@ -40,6 +46,7 @@ private:
     void setKindGridsEnabled(Kind kind, bool enabled);
 
     TFMain& m_window;
+    std::unique_ptr<UndoHistory> m_history;
     std::array<EntryCommands*, 4> m_entries{};
     std::array<TransponderCommands*, 4> m_transponders{};
     int m_openPanels = 0;

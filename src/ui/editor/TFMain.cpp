@@ -13,6 +13,9 @@
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UndoCommands.h"
+#include "ui/editor/FindBar.h"
+#include "document/UndoHistory.h"
 #include "ui/editor/XmlFileFlow.h"
 #include "lang/Catalogue.h"
 #include "ui/lang/WindowLanguage.h"
@@ -67,6 +70,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this);
+    m_undo = new UndoCommands(*this, m_editing->history());
 
     m_status = new PanelStatusBar(
         QStringLiteral("dxsbMain"),
@@ -95,6 +99,13 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     m_transfers = new ReceiverTransfers(*this, secrets);
     // The language connects its own commands and sets every caption, this window's included.
     m_language = new WindowLanguage(*this);
+    connect(m_language, &WindowLanguage::applied, this, [this] {
+        for (KindPages* pages : m_kinds) {
+            pages->entryFind()->updateTexts();
+            pages->transponderFind()->updateTexts();
+        }
+        emit languageApplied();
+    });
     NactiJazyk(m_dm.ActualLang);
     setWindowTitle(fromStd(text(Msg::wndMainCapt)));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
@@ -144,6 +155,10 @@ void TFMain::buildNavBar() {
     m_nav->addGroup(QStringLiteral("grFile"));
     item("itFileOpen", "actXmlOpen", [this] { m_files->actXmlOpen(); });
     item("itFileSave", "actXmlSave", [this] { m_files->actXmlSave(); });
+    // Undo and redo connect their commands themselves (UndoCommands).
+    m_nav->addGroup(QStringLiteral("grEdit"));
+    item("itUndo", "actUndo", nullptr);
+    item("itRedo", "actRedo", nullptr);
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });
@@ -237,8 +252,11 @@ void TFMain::readSettings() {
 // ---- operations -----------------------------------------------------------------------------
 
 void TFMain::setCurrentKind(Kind kind) {
+    const bool changed = m_dm.TypeXml != static_cast<int>(kind);
     m_dm.TypeXml = static_cast<int>(kind);
     m_receiver->setSelectedFile(kindIndex(kind));
+    if (changed)
+        emit currentKindChanged();
 }
 
 void TFMain::NactiJazyk(int aJazyk) {
@@ -262,6 +280,8 @@ bool TFMain::isChanged(Kind kind) const {
 
 void TFMain::showFileState(Kind kind, const QString& state) {
     kindPages(kind).showFileState(state);
+    // The kind was just loaded or saved: this is the state an undo can come back to unchanged.
+    m_editing->history().markSaved(kind);
 }
 
 void TFMain::updateFormatPanel() {

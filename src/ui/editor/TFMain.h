@@ -24,6 +24,7 @@ class ReceiverPage;
 class ReceiverTransfers;
 class SecretStore;
 class TDM;
+class UndoCommands;
 class WindowLanguage;
 class XmlFileFlow;
 
@@ -62,6 +63,7 @@ public:
     ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
     // The detail panels and commands of the delivery entry and transponder pages.
     ListEditing& editing() const { return *m_editing; }
+    UndoCommands& undoCommands() const { return *m_undo; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
@@ -91,6 +93,12 @@ public:
     void actShowTransponder();
     void actShowAbout();
     void actShowDoc();
+
+signals:
+    // The store's current kind changed (setCurrentKind).
+    void currentKindChanged();
+    // A user-interface language was applied to the texts and captions.
+    void languageApplied();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,6 +139,7 @@ private:
     ReceiverTransfers* m_transfers = nullptr;
     WindowLanguage* m_language = nullptr;
     ListEditing* m_editing = nullptr;
+    UndoCommands* m_undo = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;

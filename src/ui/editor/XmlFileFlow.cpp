@@ -10,6 +10,9 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TFMain.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/UndoCommands.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "base/Errors.h"
 #include "store/KindDetect.h"
@@ -159,6 +162,8 @@ bool XmlFileFlow::LoadXmlFile(const QString& path) {
         ui.error(QString::fromUtf8(e.what()));
         return false;
     }
+    // The history of the tables it replaced is no use any more.
+    m_window.editing().history().clear(kind);
     m_window.kindPages(kind).loadIntroFromStore();
     return true;
 }
@@ -202,7 +207,8 @@ void XmlFileFlow::writeKindFile(Kind kind, const std::string& path) {
                                     data.currentTransponder < static_cast<int>(entry->transponders.size())
                                 ? entry->transponders[data.currentTransponder].id
                                 : 0;
-    pages.storeIntroFromBox();
+    // What was typed into the intro comment box is a step of its own before the save.
+    m_window.undoCommands().commitIntro(kind);
     dm.save(kind, path, statusProgress(m_window.mainStatus()));
     // The writer drops empty first and last intro lines; the box shows what was written.
     pages.loadIntroFromStore();

@@ -31,6 +31,7 @@ void WindowLanguage::NactiJazyk(int language) {
     } catch (const VelmoraError& error) {
         m_window.interaction().error(QString::fromUtf8(error.what()));
     }
+    emit applied();
 }
 
 void WindowLanguage::choose(int language) {

@@ -26,6 +26,10 @@ public:
     // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
     void choose(int language);
 
+signals:
+    // The texts and captions of a language are in place.
+    void applied();
+
 private:
     TFMain& m_window;
     WindowCaptionTargets m_targets;

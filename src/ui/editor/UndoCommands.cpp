@@ -1,0 +1,131 @@
+#include "ui/editor/UndoCommands.h"
+
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
+#include "ui/editor/FindBar.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/TFMain.h"
+#include "ui/editor/UiText.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace velmora {
+
+UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
+    : QObject(&window), m_window(window), m_history(history), m_undo(window.action(QStringLiteral("actUndo"))),
+      m_redo(window.action(QStringLiteral("actRedo"))) {
+    setObjectName(QStringLiteral("UndoCommands"));
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undo, m_redo}) {
+        // Text boxes keep these keys for their own undo: they claim them before the window's shortcut.
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
+    connect(m_undo, &QAction::triggered, this, &UndoCommands::undo);
+    connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
+    for (Kind kind : kAllKinds)
+        window.kindPages(kind).commentBox()->installEventFilter(this);
+    m_history.addListener([this](Kind) { updateItems(); });
+    connect(&window, &TFMain::currentKindChanged, this, &UndoCommands::updateItems);
+    connect(&window, &TFMain::languageApplied, this, &UndoCommands::updateItems);
+    updateItems();
+}
+
+void UndoCommands::undo() {
+    step(false);
+}
+
+void UndoCommands::redo() {
+    step(true);
+}
+
+void UndoCommands::step(bool forward) {
+    if (m_window.editing().openPanels() > 0)
+        return;
+    const Kind kind = m_window.dataStore().currentKind();
+    commitIntro(kind);
+    if (forward ? !m_history.canRedo(kind) : !m_history.canUndo(kind))
+        return;
+    const UndoPlace place = forward ? m_history.redo(kind) : m_history.undo(kind);
+    show(place);
+    // The marker follows the history: back at the saved state the file state shows again.
+    if (m_history.isChanged(kind))
+        m_window.setChanged(kind, true);
+    else
+        m_window.kindPages(kind).restoreFileState();
+}
+
+void UndoCommands::show(const UndoPlace& place) {
+    KindPages& pages = m_window.kindPages(place.kind);
+    const KindData& data = m_window.dataStore().data(place.kind);
+    auto reveal = [](GridView* grid, FindBar* find, int row) {
+        // A row the find hides is shown by ending the find.
+        if (row >= 0 && grid->shownModel()->shownRow(row) < 0)
+            find->close();
+    };
+    if (place.page == UndoPlace::Page::Intro) {
+        pages.loadIntroFromStore();
+        m_window.setCurrentKind(place.kind);
+        m_window.actShowComment();
+        return;
+    }
+    reveal(pages.entryGrid(), pages.entryFind(), data.currentEntry);
+    const int transponder = data.currentTransponder;
+    pages.selectEntry(data.currentEntry);
+    if (place.page == UndoPlace::Page::Entries) {
+        m_window.actShowKind(place.kind);
+        return;
+    }
+    reveal(pages.transponderGrid(), pages.transponderFind(), transponder);
+    pages.selectTransponder(transponder);
+    m_window.setCurrentKind(place.kind);
+    m_window.actShowTransponder();
+}
+
+void UndoCommands::commitIntro(Kind kind) {
+    const QString text = m_window.kindPages(kind).commentBox()->toPlainText();
+    std::vector<std::string> lines;
+    if (!text.isEmpty())
+        for (const QString& line : text.split(u'\n'))
+            lines.push_back(line.toStdString());
+    if (m_history.setIntro(kind, std::move(lines)))
+        m_window.setChanged(kind, true);
+}
+
+void UndoCommands::updateItems() {
+    const Kind kind = m_window.dataStore().currentKind();
+    const int language = m_window.dataStore().ActualLang;
+    const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
+        {m_window.navBar()->item(QStringLiteral("itUndo")), {Msg::sbUndo, m_history.undoDescription(kind, language)}},
+        {m_window.navBar()->item(QStringLiteral("itRedo")), {Msg::sbRedo, m_history.redoDescription(kind, language)}},
+    };
+    for (const auto& [button, texts] : items) {
+        const QString word = fromStd(text(texts.first));
+        const QString full = texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
+        // The bar is narrow: the item shows what fits, its tooltip the whole description.
+        const int room = std::max(60, m_window.navBar()->viewport()->width() - 24);
+        button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, room));
+        button->setToolTip(full);
+        button->setEnabled(!texts.second.empty());
+    }
+    m_undo->setEnabled(m_history.canUndo(kind));
+    m_redo->setEnabled(m_history.canRedo(kind));
+}
+
+bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (Kind kind : kAllKinds)
+            if (watched == m_window.kindPages(kind).commentBox())
+                commitIntro(kind);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmora
