@@ -137,7 +137,8 @@ std::string foldCase(std::string_view text) {
             continue;
         }
         // Two-byte sequences hold every letter folded here; anything else is copied as it stands.
-        if ((b & 0xE0) == 0xC0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+        if ((b & 0xE0) == 0xC0 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
             const char32_t c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
             appendUtf8(out, lower(c));
             i += 2;

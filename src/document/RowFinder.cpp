@@ -40,8 +40,7 @@ void RowFinder::build(const std::vector<TransponderRow>& rows) {
     buildRows(rows);
 }
 
-template <typename Row>
-void RowFinder::buildRows(const std::vector<Row>& rows) {
+template <typename Row> void RowFinder::buildRows(const std::vector<Row>& rows) {
     m_text.clear();
     m_starts.clear();
     m_starts.reserve(rows.size() + 1);
@@ -74,8 +73,7 @@ void RowFinder::appendNumberForms(const ColumnDesc& c, int32_t value) {
     }
 }
 
-template <typename Row>
-void RowFinder::appendRow(const Row& row) {
+template <typename Row> void RowFinder::appendRow(const Row& row) {
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const ColumnDesc& c = *m_columns[i];
         if (c.type == ColumnType::Lookup) {
@@ -83,7 +81,8 @@ void RowFinder::appendRow(const Row& row) {
                 continue;
             const int32_t code = row.ints.get(c.slot);
             auto& names = m_names[i];
-            auto it = std::find_if(names.begin(), names.end(), [code](const auto& n) { return n.first == code; });
+            auto it =
+                std::find_if(names.begin(), names.end(), [code](const auto& n) { return n.first == code; });
             if (it == names.end()) {
                 names.emplace_back(code, foldCase(cellText(c, row, m_codes)));
                 it = names.end() - 1;
@@ -123,7 +122,9 @@ std::vector<int> RowFinder::match(std::string_view needle) const {
         if (!hit)
             break;
         const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-        const size_t row = static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
+        const size_t row =
+            static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) -
+            1;
         rows.push_back(static_cast<int>(row));
         pos = m_starts[row + 1];
     }

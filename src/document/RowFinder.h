@@ -30,10 +30,8 @@ public:
     std::vector<int> match(std::string_view needle, const std::vector<int>& within) const;
 
 private:
-    template <typename Row>
-    void buildRows(const std::vector<Row>& rows);
-    template <typename Row>
-    void appendRow(const Row& row);
+    template <typename Row> void buildRows(const std::vector<Row>& rows);
+    template <typename Row> void appendRow(const Row& row);
     void appendCell(std::string_view text);
     void appendNumberForms(const ColumnDesc& c, int32_t value);
 

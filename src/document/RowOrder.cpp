@@ -16,8 +16,7 @@ bool byNumber(const ColumnDesc& c) {
            c.type == ColumnType::Boolean;
 }
 
-template <typename Key>
-std::vector<int> orderBy(const std::vector<Key>& keys, bool descending) {
+template <typename Key> std::vector<int> orderBy(const std::vector<Key>& keys, bool descending) {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     if (descending)
@@ -50,7 +49,8 @@ std::vector<int> sorted(const ColumnDesc& c, const std::vector<Row>& rows, const
             if (!rows[i].ints.has(c.slot))
                 continue;
             const int32_t code = rows[i].ints.get(c.slot);
-            auto it = std::find_if(names.begin(), names.end(), [code](const auto& n) { return n.first == code; });
+            auto it =
+                std::find_if(names.begin(), names.end(), [code](const auto& n) { return n.first == code; });
             if (it == names.end()) {
                 names.emplace_back(code, foldCase(cellText(c, rows[i], codes)));
                 it = names.end() - 1;
@@ -66,8 +66,8 @@ std::vector<int> sorted(const ColumnDesc& c, const std::vector<Row>& rows, const
 
 } // namespace
 
-std::vector<int> sortedRows(const ColumnDesc& column, const std::vector<EntryRow>& rows, const CodeTables& codes,
-                            bool descending) {
+std::vector<int> sortedRows(const ColumnDesc& column, const std::vector<EntryRow>& rows,
+                            const CodeTables& codes, bool descending) {
     return sorted(column, rows, codes, descending);
 }
 

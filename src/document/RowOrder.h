@@ -12,8 +12,8 @@ namespace velmora {
 // values, flags) by value, everything else (names, comments, code names) by its shown text in
 // lower case; an absent value comes first. Rows with equal values keep their file order, in both
 // directions.
-std::vector<int> sortedRows(const ColumnDesc& column, const std::vector<EntryRow>& rows, const CodeTables& codes,
-                            bool descending);
+std::vector<int> sortedRows(const ColumnDesc& column, const std::vector<EntryRow>& rows,
+                            const CodeTables& codes, bool descending);
 std::vector<int> sortedRows(const ColumnDesc& column, const std::vector<TransponderRow>& rows,
                             const CodeTables& codes, bool descending);
 

@@ -315,7 +315,8 @@ UndoPlace UndoHistory::currentPlace(Kind kind) const {
     place.kind = kind;
     if (const EntryRow* entry = data.current()) {
         place.entryId = entry->id;
-        if (data.currentTransponder >= 0 && data.currentTransponder < static_cast<int>(entry->transponders.size()))
+        if (data.currentTransponder >= 0 &&
+            data.currentTransponder < static_cast<int>(entry->transponders.size()))
             place.transponderId = entry->transponders[data.currentTransponder].id;
     }
     return place;
@@ -367,12 +368,14 @@ UndoPlace UndoHistory::exchange(Kind kind, UndoStep& step) {
         // Entries leave the table only through steps of this history, which are undone first.
         if (entryIndex < 0)
             return currentPlace(kind);
-        std::vector<PlacedTransponder> taken = m_dm.takeTransponders(kind, entryIndex, step.presentTransponders);
+        std::vector<PlacedTransponder> taken =
+            m_dm.takeTransponders(kind, entryIndex, step.presentTransponders);
         std::vector<int32_t> nowPresent;
         nowPresent.reserve(step.awayTransponders.size());
         for (const PlacedTransponder& t : step.awayTransponders)
             nowPresent.push_back(t.row.id);
-        const int firstBack = step.awayTransponders.empty() ? -1 : static_cast<int>(step.awayTransponders.front().index);
+        const int firstBack =
+            step.awayTransponders.empty() ? -1 : static_cast<int>(step.awayTransponders.front().index);
         const int firstTaken = taken.empty() ? 0 : static_cast<int>(taken.front().index);
         m_dm.putBackTransponders(kind, entryIndex, std::move(step.awayTransponders));
         step.awayTransponders = std::move(taken);
@@ -392,7 +395,9 @@ std::string UndoHistory::describe(const UndoStep& step, int language) {
     const std::string count = groupedNumber(step.count);
     const std::string frequency = groupedNumber(step.frequency);
     const std::string& name = step.entryName;
-    auto plural = [&](Msg m) { return fillPlaceholders(pluralForm(text(m), step.count, language), {count, name}); };
+    auto plural = [&](Msg m) {
+        return fillPlaceholders(pluralForm(text(m), step.count, language), {count, name});
+    };
     switch (step.action) {
     case StepAction::AddEntry:
         return fillPlaceholders(text(Msg::sbStepAddEntry), {name});

@@ -85,8 +85,8 @@ public:
 private:
     struct KindHistory {
         std::deque<UndoStep> steps;
-        size_t position = 0;     // steps done; the ones after it can be redone
-        long savedAt = 0;        // position of the saved state, -1 when no longer reachable
+        size_t position = 0; // steps done; the ones after it can be redone
+        long savedAt = 0;    // position of the saved state, -1 when no longer reachable
         size_t bytes = 0;
     };
 

@@ -33,7 +33,8 @@ std::string pluralForm(std::string_view forms, long long n, int language) {
     size_t start = 0;
     for (;;) {
         const size_t bar = forms.find('|', start);
-        parts.push_back(forms.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        parts.push_back(
+            forms.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos)
             break;
         start = bar + 1;

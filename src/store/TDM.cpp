@@ -105,8 +105,9 @@ size_t TDM::deleteTransponders(Kind kind, int entryIndex, const std::vector<int3
     auto& rows = data(kind).entries[entryIndex].transponders;
     const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
     const size_t before = rows.size();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
-               rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
+        rows.end());
     return before - rows.size();
 }
 
@@ -138,7 +139,8 @@ void TDM::deleteAll(Kind kind) {
     d.currentTransponder = -1;
 }
 
-std::vector<PlacedTransponder> TDM::takeTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
+std::vector<PlacedTransponder> TDM::takeTransponders(Kind kind, int entryIndex,
+                                                     const std::vector<int32_t>& ids) {
     auto& rows = data(kind).entries[entryIndex].transponders;
     std::vector<PlacedTransponder> taken;
     if (ids.empty())
@@ -214,8 +216,8 @@ void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     // Views stay detached while the file is read and are attached again whatever happens; the
     // tables themselves change only when the whole file has been read.
     ViewBatch batch(*this);
-    ReadOutcome outcome =
-        readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)], m_transIds[kindIndex(kind)], progress);
+    ReadOutcome outcome = readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)],
+                                         m_transIds[kindIndex(kind)], progress);
     data(kind) = std::move(outcome.data);
     TextCode = std::move(outcome.encoding);
 }
@@ -225,4 +227,4 @@ void TDM::save(Kind kind, const std::string& path, const ProgressFn& progress) {
     writeTuningFile(kindDesc(kind), data(kind), TextCode, path, progress);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -73,7 +73,8 @@ public:
     // Row moves for taking a change back: rows leave and return by moving, never by copying, and
     // each call is one pass over the list whatever the number of rows.
     // Removes the transponders with these identities and hands them over with their places, ascending.
-    std::vector<PlacedTransponder> takeTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
+    std::vector<PlacedTransponder> takeTransponders(Kind kind, int entryIndex,
+                                                    const std::vector<int32_t>& ids);
     // Puts transponders back at their places (ascending, counted in the list as it is afterwards),
     // as takeTransponders handed them over. The entry's count follows.
     void putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> rows);
@@ -140,4 +141,4 @@ private:
     TDM& m_dm;
 };
 
-}  // namespace velmora
+} // namespace velmora

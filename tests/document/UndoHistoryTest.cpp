@@ -28,8 +28,8 @@ std::string snapshot(const TDM& dm, Kind kind) {
     for (const std::string& line : d.intro)
         out << "intro " << line << "\n";
     for (const EntryRow& e : d.entries) {
-        out << "entry " << e.id << " n" << e.count << " " << e.texts[0] << "|" << e.texts[1] << "|" << e.comment
-            << " p" << e.ints.present;
+        out << "entry " << e.id << " n" << e.count << " " << e.texts[0] << "|" << e.texts[1] << "|"
+            << e.comment << " p" << e.ints.present;
         for (int s = 0; s < kMaxEntryIntSlots; ++s)
             out << " " << e.ints.v[s];
         out << "\n";
@@ -87,9 +87,8 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
              h.saveEntry(kSat, row);
          },
          "change Sat Far West", UndoPlace::Page::Entries},
-        {"entry deleted with its transponders",
-         [](TDM&, UndoHistory& h) { h.deleteEntry(kSat, kEast); }, "delete Sat East with its transponders",
-         UndoPlace::Page::Entries},
+        {"entry deleted with its transponders", [](TDM&, UndoHistory& h) { h.deleteEntry(kSat, kEast); },
+         "delete Sat East with its transponders", UndoPlace::Page::Entries},
         {"new transponder",
          [](TDM& dm, UndoHistory& h) {
              TransponderRow row = dm.newTransponder(kSat);
@@ -106,7 +105,9 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
          },
          "change transponder 10 773 000 of Sat East", UndoPlace::Page::Transponders},
         {"scattered transponders deleted",
-         [](TDM& dm, UndoHistory& h) { h.deleteTransponders(kSat, kEast, {id(dm, kEast, 0), id(dm, kEast, 2)}); },
+         [](TDM& dm, UndoHistory& h) {
+             h.deleteTransponders(kSat, kEast, {id(dm, kEast, 0), id(dm, kEast, 2)});
+         },
          "delete 2 transponders of Sat East", UndoPlace::Page::Transponders},
         {"one transponder deleted",
          [](TDM& dm, UndoHistory& h) { h.deleteTransponders(kSat, kEast, {id(dm, kEast, 3)}); },
@@ -125,7 +126,9 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
          },
          "switch 3 transponders on or off in Sat East", UndoPlace::Page::Transponders},
         {"intro comment",
-         [](TDM&, UndoHistory& h) { ASSERT_TRUE(h.setIntro(kSat, {"edited", "", "lines"})); },
+         [](TDM&, UndoHistory& h) {
+             ASSERT_TRUE(h.setIntro(kSat, {"edited", "", "lines"}));
+         },
          "edit the intro comment", UndoPlace::Page::Intro},
     };
     for (const StepCase& c : cases) {
@@ -265,11 +268,11 @@ TEST(UndoHistoryTexts, PluralFormsFollowEachLanguagesRule) {
         long long n;
         int form;
     };
-    const Case cases[] = {{kLangEnglish, 1, 0}, {kLangEnglish, 0, 1},  {kLangEnglish, 12, 1},
-                          {kLangGerman, 1, 0},  {kLangGerman, 2, 1},   {kLangCzech, 1, 0},
-                          {kLangCzech, 3, 1},   {kLangCzech, 5, 2},    {kLangCzech, 22, 2},
-                          {kLangRussian, 21, 0}, {kLangRussian, 11, 2}, {kLangRussian, 23, 1},
-                          {kLangRussian, 13, 2}, {kLangRussian, 112, 2}, {kLangSerbian, 101, 0},
+    const Case cases[] = {{kLangEnglish, 1, 0},  {kLangEnglish, 0, 1},    {kLangEnglish, 12, 1},
+                          {kLangGerman, 1, 0},   {kLangGerman, 2, 1},     {kLangCzech, 1, 0},
+                          {kLangCzech, 3, 1},    {kLangCzech, 5, 2},      {kLangCzech, 22, 2},
+                          {kLangRussian, 21, 0}, {kLangRussian, 11, 2},   {kLangRussian, 23, 1},
+                          {kLangRussian, 13, 2}, {kLangRussian, 112, 2},  {kLangSerbian, 101, 0},
                           {kLangSerbian, 4, 1},  {kLangSerbian, 10000, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(pluralForm("a|b|c", c.n, c.language), std::string(1, char('a' + c.form)))

@@ -1,12 +1,13 @@
 #include "EditorFixture.h"
 #include "clipboard/TransponderLine.h"
+#include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/clipboard/TFClip.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -19,8 +20,12 @@ using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) { return QString::fromStdString(text(m)); }
-QClipboard* clipboard() { return QApplication::clipboard(); }
+QString msg(Msg m) {
+    return QString::fromStdString(text(m));
+}
+QClipboard* clipboard() {
+    return QApplication::clipboard();
+}
 
 // Runs `inWindow` once the clipboard window is up, then closes it with Esc as the user would.
 struct WindowScript {
@@ -55,11 +60,11 @@ private slots:
         EditorFixture f;
         TFMain& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
-        sat.currentEntry = int(sat.entries.size()) - 1;  // one with many transponders
+        sat.currentEntry = int(sat.entries.size()) - 1; // one with many transponders
         for (int i = 0; i < int(sat.entries.size()); ++i)
             if (sat.entries[i].transponders.size() >= 10)
                 sat.currentEntry = i;
@@ -69,7 +74,8 @@ private slots:
         QCOMPARE(script.opened, 1);
         QCOMPARE(script.caption, msg(Msg::wndClipCapt));
         const KindDesc& desc = kindDesc(Kind::Satellite);
-        const QString expected = QString::fromStdString(buildClipboardText(desc, {&rows[2], &rows[5], &rows[9]}));
+        const QString expected =
+            QString::fromStdString(buildClipboardText(desc, {&rows[2], &rows[5], &rows[9]}));
         QCOMPARE(clipboard()->text(), expected);
         // The window showed the same lines (without the final line break).
         QCOMPARE(QString(script.seen).remove('\r').trimmed(), QString(expected).remove('\r').trimmed());
@@ -80,7 +86,7 @@ private slots:
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
         TFMain& w = f.start();
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         commands.showClipboard();
@@ -92,11 +98,13 @@ private slots:
         EditorFixture f;
         TFMain& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
-        script.inWindow = [](QPlainTextEdit* box) { box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\"")); };
+        script.inWindow = [](QPlainTextEdit* box) {
+            box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\""));
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
 
@@ -130,7 +138,7 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         TFMain& w = f.start();
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
@@ -140,7 +148,7 @@ private slots:
         EditorFixture f;
         TFMain& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
         const size_t before = sat.current()->transponders.size();
 
@@ -159,7 +167,6 @@ private slots:
         QVERIFY(f.dm().isConnected());
         QCOMPARE(f.ui.waitDepth, 0);
     }
-
 
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {

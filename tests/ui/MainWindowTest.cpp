@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/GridFooter.h"
@@ -7,7 +8,6 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -129,8 +129,9 @@ private slots:
         EditorFixture f;
         TFMain& w = f.start();
         const NavBar* nav = w.navBar();
-        QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
+        QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -142,11 +143,11 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",          "Open",     "Save",   "Data",          "Receiver",
-                                   "Intro Comment", "atsc",     "cables", "satellites",    "terrestrial",
-                                   "Transponders",  "settings", "Info",   "Documentation", "About program",
-                                   "Language",      "English",  "Česky",  "Deutsch",       "Русский",
-                                   "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
+                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
+                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
+                                   "Info",   "Documentation", "About program", "Language",      "English",
+                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 

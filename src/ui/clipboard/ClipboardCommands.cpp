@@ -2,11 +2,11 @@
 #include "ui/editor/UiText.h"
 
 #include "clipboard/TransponderLine.h"
+#include "document/UndoHistory.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/clipboard/TFClip.h"
 #include "ui/editor/Interaction.h"
-#include "lang/Catalogue.h"
-#include "document/UndoHistory.h"
-#include "store/TDM.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,8 +17,9 @@
 namespace velmora {
 namespace {
 
-
-void repaint() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void repaint() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 } // namespace
 

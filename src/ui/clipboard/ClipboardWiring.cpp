@@ -19,7 +19,8 @@ constexpr int kClipboardPanel = 8;
 } // namespace
 
 void attachClipboardCommands(TFMain& window) {
-    auto* commands = new ClipboardCommands(window.dataStore(), window.editing().history(), window.interaction(), &window);
+    auto* commands =
+        new ClipboardCommands(window.dataStore(), window.editing().history(), window.interaction(), &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
         KindPages& pages = window.kindPages(kind);

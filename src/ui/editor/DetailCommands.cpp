@@ -1,11 +1,11 @@
 #include "ui/editor/DetailCommands.h"
 
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/TFMain.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/Kind.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
-#include "store/Kind.h"
 
 #include <QObject>
 #include <array>
@@ -62,8 +62,7 @@ protected:
     void openPanel();
     // Esc: the working copy is forgotten and the editors show the row's old values again; while
     // browsing only the grid takes the focus.
-    template <typename Row>
-    void discardEdit(const Row& oldValues) {
+    template <typename Row> void discardEdit(const Row& oldValues) {
         if (isOpen()) {
             m_panel->load(oldValues);
             closePanel();

@@ -1,14 +1,14 @@
 #include "ui/editor/EntryCommands.h"
 
+#include "base/Errors.h"
+#include "document/UndoHistory.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "document/UndoHistory.h"
-#include "store/TDM.h"
 
 namespace velmora {
 namespace {
@@ -95,7 +95,6 @@ void EntryCommands::remove() {
     Interaction::Wait wait(ui());
     history().deleteEntry(kind(), data.currentEntry);
     grid()->setFocus(Qt::OtherFocusReason);
-    window().setChanged(kind(), true);
     pages().restartTimer();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/editor/DetailCommands.h"
 #include "store/Rows.h"
+#include "ui/editor/DetailCommands.h"
 
 namespace velmora {
 

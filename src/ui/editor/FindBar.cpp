@@ -14,8 +14,8 @@
 namespace velmora {
 
 FindBar::FindBar(GridView* grid, QWidget* page)
-    : QWidget(page), m_grid(grid), m_label(new QLabel(this)), m_text(new QLineEdit(this)), m_count(new QLabel(this)),
-      m_open(new QAction(page)) {
+    : QWidget(page), m_grid(grid), m_label(new QLabel(this)), m_text(new QLineEdit(this)),
+      m_count(new QLabel(this)), m_open(new QAction(page)) {
     const QString name = grid->objectName();
     setObjectName(name + QStringLiteral("Find"));
     m_text->setObjectName(name + QStringLiteral("FindText"));

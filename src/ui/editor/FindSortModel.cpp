@@ -30,7 +30,8 @@ FindSortModel::FindSortModel(TuningTableModel* source, QObject* parent)
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
                 // Rows may be scattered once mapped: the whole column span is announced.
                 if (rowCount() > 0)
-                    emit dataChanged(index(0, topLeft.column()), index(rowCount() - 1, bottomRight.column()), roles);
+                    emit dataChanged(index(0, topLeft.column()), index(rowCount() - 1, bottomRight.column()),
+                                     roles);
             });
 }
 
@@ -153,7 +154,8 @@ void FindSortModel::rebuild(bool narrowing) {
             std::vector<const ColumnDesc*> columns;
             for (int c = 0; c < m_source->visibleColumnCount(); ++c)
                 columns.push_back(&m_source->columnDesc(c));
-            m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
+            m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns),
+                                                   m_source->codeTables());
             if (entries)
                 m_finder->build(*entries);
             else if (transponders)

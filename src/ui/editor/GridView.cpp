@@ -122,8 +122,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // The cursor and the selection are table rows: they are taken before the shown rows change and
 // put back afterwards, on the same rows wherever those are now shown.
-template <typename Change>
-void GridView::rearrange(Change change) {
+template <typename Change> void GridView::rearrange(Change change) {
     const int current = currentRow();
     const QList<int> selected = selectedRowNumbers();
     const bool hadRows = m_shown->rowCount() > 0;
@@ -171,9 +170,9 @@ void GridView::cycleOrder(int column) {
     rearrange([&] { m_shown->cycleOrder(column); });
     horizontalHeader()->setSortIndicatorShown(m_shown->orderColumn() >= 0);
     if (m_shown->orderColumn() >= 0)
-        horizontalHeader()->setSortIndicator(m_shown->orderColumn(), m_shown->order() == FindSortModel::Order::Ascending
-                                                                         ? Qt::AscendingOrder
-                                                                         : Qt::DescendingOrder);
+        horizontalHeader()->setSortIndicator(
+            m_shown->orderColumn(),
+            m_shown->order() == FindSortModel::Order::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void GridView::paintEvent(QPaintEvent* event) {

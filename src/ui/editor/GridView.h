@@ -52,8 +52,7 @@ protected:
 
 private:
     void applyColumnWidths();
-    template <typename Change>
-    void rearrange(Change change);
+    template <typename Change> void rearrange(Change change);
 
     QPointer<TuningTableModel> m_model;
     FindSortModel* m_shown;

@@ -1,11 +1,11 @@
 #include "ui/editor/KindPages.h"
 
+#include "store/TDM.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
-#include "store/TDM.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -1,6 +1,7 @@
 #include "ui/editor/ListEditing.h"
 
 #include "document/UndoHistory.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/EntryCommands.h"
 #include "ui/editor/GridView.h"
@@ -8,7 +9,6 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/TFMain.h"
 #include "ui/editor/TransponderCommands.h"
-#include "store/TDM.h"
 
 #include <QEvent>
 #include <QTabWidget>

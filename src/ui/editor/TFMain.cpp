@@ -1,12 +1,16 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
 
+#include "base/ProgramFolder.h"
+#include "base/Settings.h"
+#include "document/UndoHistory.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
-#include "receiver/ConnectionSettings.h"
-#include "base/ProgramFolder.h"
-#include "base/Settings.h"
+#include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -14,14 +18,10 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/UndoCommands.h"
-#include "ui/editor/FindBar.h"
-#include "document/UndoHistory.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
-#include "store/TDM.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,7 +39,6 @@
 
 namespace velmora {
 namespace {
-
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
     auto* tabs = new QTabWidget(parent);

@@ -1,21 +1,20 @@
 #include "ui/editor/TransponderCommands.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
+#include "document/UndoHistory.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/TFMain.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "document/UndoHistory.h"
-#include "store/TDM.h"
 
 #include <algorithm>
 
 namespace velmora {
 namespace {
-
 
 // An empty frequency counts as 0.
 int32_t frequencyOf(const TransponderRow& row) {
@@ -167,9 +166,11 @@ bool TransponderCommands::space() {
         for (int row : selected) {
             const int shown = grid()->shownModel()->shownRow(row);
             if (shown >= 0)
-                selection.select(grid()->shownModel()->index(shown, 0), grid()->shownModel()->index(shown, 0));
+                selection.select(grid()->shownModel()->index(shown, 0),
+                                 grid()->shownModel()->index(shown, 0));
         }
-        grid()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid()->selectionModel()->select(selection,
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     window().setChanged(kind(), true);
     return true;

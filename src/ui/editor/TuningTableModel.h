@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/editor/GridColumns.h"
 #include "store/Kind.h"
+#include "ui/editor/GridColumns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

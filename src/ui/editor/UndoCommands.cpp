@@ -18,15 +18,16 @@
 namespace velmora {
 
 UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
-    : QObject(&window), m_window(window), m_history(history), m_undo(window.action(QStringLiteral("actUndo"))),
-      m_redo(window.action(QStringLiteral("actRedo"))) {
+    : QObject(&window), m_window(window), m_history(history),
+      m_undo(window.action(QStringLiteral("actUndo"))), m_redo(window.action(QStringLiteral("actRedo"))) {
     setObjectName(QStringLiteral("UndoCommands"));
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {m_undo, m_redo}) {
         // Text boxes keep these keys for their own undo: they claim them before the window's shortcut.
         action->setShortcutContext(Qt::WindowShortcut);
-        window.addAction(action);
+        static_cast<QWidget&>(window).addAction(action);
     }
     connect(m_undo, &QAction::triggered, this, &UndoCommands::undo);
     connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
@@ -103,12 +104,15 @@ void UndoCommands::updateItems() {
     const Kind kind = m_window.dataStore().currentKind();
     const int language = m_window.dataStore().ActualLang;
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
-        {m_window.navBar()->item(QStringLiteral("itUndo")), {Msg::sbUndo, m_history.undoDescription(kind, language)}},
-        {m_window.navBar()->item(QStringLiteral("itRedo")), {Msg::sbRedo, m_history.redoDescription(kind, language)}},
+        {m_window.navBar()->item(QStringLiteral("itUndo")),
+         {Msg::sbUndo, m_history.undoDescription(kind, language)}},
+        {m_window.navBar()->item(QStringLiteral("itRedo")),
+         {Msg::sbRedo, m_history.redoDescription(kind, language)}},
     };
     for (const auto& [button, texts] : items) {
         const QString word = fromStd(text(texts.first));
-        const QString full = texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
+        const QString full =
+            texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
         // The bar is narrow: the item shows what fits, its tooltip the whole description.
         const int room = std::max(60, m_window.navBar()->viewport()->width() - 24);
         button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, room));

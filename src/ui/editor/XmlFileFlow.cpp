@@ -1,22 +1,22 @@
 #include "ui/editor/XmlFileFlow.h"
 #include "ui/editor/UiText.h"
 
+#include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
+#include "document/UndoHistory.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TFMain.h"
-#include "ui/editor/ListEditing.h"
 #include "ui/editor/UndoCommands.h"
-#include "document/UndoHistory.h"
-#include "lang/Catalogue.h"
-#include "base/Errors.h"
-#include "store/KindDetect.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,7 +25,6 @@
 
 namespace velmora {
 namespace {
-
 
 // The extension as the open chain compares it: from the file name's last dot, dot included.
 QString extensionOf(const QString& path) {

@@ -1,9 +1,9 @@
 #include "ui/lang/WindowLanguage.h"
 
-#include "ui/editor/Interaction.h"
-#include "ui/editor/TFMain.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
+#include "ui/editor/Interaction.h"
+#include "ui/editor/TFMain.h"
 
 #include <QAction>
 
