@@ -65,7 +65,7 @@ void UndoCommands::step(bool forward) {
 
 void UndoCommands::show(const UndoPlace& place) {
     KindPages& pages = m_window.kindPages(place.kind);
-    const KindData& data = m_window.dataStore().data(place.kind);
+    TDM& dm = m_window.dataStore();
     auto reveal = [](GridView* grid, FindBar* find, int row) {
         // A row the find hides is shown by ending the find.
         if (row >= 0 && grid->shownModel()->shownRow(row) < 0)
@@ -77,15 +77,18 @@ void UndoCommands::show(const UndoPlace& place) {
         m_window.actShowComment();
         return;
     }
-    reveal(pages.entryGrid(), pages.entryFind(), data.currentEntry);
-    const int transponder = data.currentTransponder;
-    pages.selectEntry(data.currentEntry);
+    // The rows by identity: the grids may have moved the store's cursor off a row the find hides.
+    const int entry = dm.findEntry(place.kind, place.entryId);
+    const int transponder = dm.findTransponder(place.kind, entry, place.transponderId);
+    reveal(pages.entryGrid(), pages.entryFind(), entry);
+    pages.selectEntry(entry);
     if (place.page == UndoPlace::Page::Entries) {
         m_window.actShowKind(place.kind);
         return;
     }
     reveal(pages.transponderGrid(), pages.transponderFind(), transponder);
-    pages.selectTransponder(transponder);
+    if (transponder >= 0)
+        pages.selectTransponder(transponder);
     m_window.setCurrentKind(place.kind);
     m_window.actShowTransponder();
 }
