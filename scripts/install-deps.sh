@@ -10,6 +10,8 @@ PACKAGES=(
   clang clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev qtkeychain-qt6-dev
   xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static
+  weasyprint python3-markdown fonts-dejavu-core
+  help2man desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -16,8 +16,3 @@ set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_BIN_
 add_dependencies(velmora velmora_data)
 
 install(TARGETS velmora RUNTIME DESTINATION bin)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/app/velmora.desktop DESTINATION share/applications)
-# The manuals, one PDF per language, once they are part of the sources.
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/Doc)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Doc DESTINATION share/velmora)
-endif()

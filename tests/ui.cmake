@@ -26,3 +26,17 @@ foreach(source ${VELMORA_UI_TESTS})
   add_test(NAME ui.${name} COMMAND ${name})
   set_tests_properties(ui.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
+
+# Not a test: makes the pictures of the user manuals (scripts/manual-images.sh).
+add_executable(velmora_manual_images ${CMAKE_CURRENT_SOURCE_DIR}/ui/tools/ManualImages.cpp)
+target_link_libraries(velmora_manual_images PRIVATE velmora_ui_test_support)
+
+# The built manuals: the test reads them from Doc/ beside the program and their sources.
+target_compile_definitions(ManualTest PRIVATE
+  VELMORA_MANUAL_DIR="${VELMORA_BIN_DIR}/Doc"
+  VELMORA_MANUAL_SOURCES="${PROJECT_SOURCE_DIR}/docs/manual")
+add_dependencies(ManualTest velmora_manuals)
+
+# The Debian package, installed into an empty root and started from there.
+add_test(NAME package_install
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/package_install.sh ${CMAKE_BINARY_DIR} ${VELMORA_CORPUS})

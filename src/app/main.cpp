@@ -1,10 +1,11 @@
 // velmora: the editor window.
 #include "base/ProgramFolder.h"
+#include "document/Document.h"
+#include "store/TDM.h"
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/QtInteraction.h"
 #include "ui/editor/TFMain.h"
 #include "ui/receiver/KeychainSecretStore.h"
-#include "store/TDM.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,8 +24,10 @@ int main(int argc, char* argv[]) {
     TDM dm;
     startDataStore(dm, folder, ui);
 
+    Document document(dm);
+
     KeychainSecretStore secrets;
-    TFMain window(dm, folder, ui, secrets);
+    TFMain window(document, folder, ui, secrets);
     ui.setParentWindow(&window);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)

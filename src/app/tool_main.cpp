@@ -16,13 +16,62 @@ namespace {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Atsc: return "atsc";
-    case Kind::Cable: return "cables";
-    case Kind::Satellite: return "satellites";
-    case Kind::Terrestrial: return "terrestrial";
+    case Kind::Atsc:
+        return "atsc";
+    case Kind::Cable:
+        return "cables";
+    case Kind::Satellite:
+        return "satellites";
+    case Kind::Terrestrial:
+        return "terrestrial";
     }
     return "";
 }
+
+// The help of --help, also the source of the manual page (man velmora-tool).
+const char* const kHelp =
+    "Usage: velmora-tool COMMAND [OPTION]... [FILE]...\n"
+    "Read, check, resave and transfer the tuning files of an Enigma2 receiver (satellites.xml,\n"
+    "cables.xml, terrestrial.xml, atsc.xml) without the Velmora window. The kind of a file is taken\n"
+    "from its content.\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE               print the kind, encoding and the numbers of entries, transponders,\n"
+    "                          inactive transponders and intro comment lines of FILE\n"
+    "  resave IN OUT           read IN and write it to OUT in IN's encoding; OUT is left as it\n"
+    "                          was when anything fails\n"
+    "  download --host H --user U [--kind K] OUT\n"
+    "                          fetch the kind's tuning file (K: satellites, cables, terrestrial\n"
+    "                          or atsc; satellites by default) from the receiver into OUT after\n"
+    "                          checking that it reads, and the receiver's settings file into\n"
+    "                          OUT.settings\n"
+    "  upload --host H --user U FILE\n"
+    "                          check FILE, stop the receiver's user interface (init 4), store\n"
+    "                          FILE as its kind's tuning file and restart the receiver (init 6)\n"
+    "\n"
+    "Options of download and upload:\n"
+    "  --ftp-port N            FTP port of the receiver (21)\n"
+    "  --telnet-port N         Telnet port of the receiver (23)\n"
+    "  --remote-dir DIR        folder of the tuning files on the receiver (/etc/tuxbox/)\n"
+    "  --settings-dir DIR      folder of the settings file on the receiver (/etc/tuxbox/)\n"
+    "\n"
+    "Other options:\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VELMORA_PASSWORD        the receiver's password; it is never taken from the command line,\n"
+    "                          where other users could read it\n"
+    "\n"
+    "Exit status:\n"
+    "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
+    "  command line. The connection log of a transfer goes to standard output.\n"
+    "\n"
+    "Examples:\n"
+    "  velmora-tool info satellites.xml\n"
+    "  velmora-tool resave cables.xml /tmp/cables-checked.xml\n"
+    "  VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root --kind cables "
+    "cables.xml\n";
 
 int usage() {
     std::fputs("usage:\n"
@@ -62,9 +111,9 @@ int info(const std::string& path) {
             if (!(t.ints.has(activeSlot) && t.ints.get(activeSlot)))
                 ++inactive;
         }
-    std::printf("kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
-                kindName(kind), dm.TextCode.c_str(), data.entries.size(), transponders, inactive,
-                data.intro.size());
+    std::printf(
+        "kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
+        kindName(kind), dm.TextCode.c_str(), data.entries.size(), transponders, inactive, data.intro.size());
     return 0;
 }
 
@@ -78,12 +127,20 @@ int resave(const std::string& in, const std::string& out) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("velmora-tool %s\n", VELMORA_PROJECT_VERSION);
+        return 0;
+    }
     if (isReceiverCommand(command))
         return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     try {

@@ -52,7 +52,10 @@ ProgramFolder::ProgramFolder() {
             m_dataFallbacks.push_back(installed);
     }
     m_userConfigFolder = defaultUserConfigFolder();
-    m_isWritable = &ProgramFolder::canCreateFilesIn;
+    if (isInstalledLayout(m_folder, m_dataFallbacks))
+        m_isWritable = [](const fs::path&) { return false; };
+    else
+        m_isWritable = &ProgramFolder::canCreateFilesIn;
 }
 
 ProgramFolder::ProgramFolder(fs::path folder, std::vector<fs::path> dataFallbacks, fs::path userConfigFolder,
@@ -82,6 +85,24 @@ fs::path ProgramFolder::workFile(std::string_view name) const {
     std::error_code ec;
     fs::create_directories(m_userConfigFolder, ec);
     return m_userConfigFolder / name;
+}
+
+Settings ProgramFolder::settings() const {
+    fs::path path = settingsPath();
+    const fs::path own = m_folder / "Velmora.ini";
+    if (path == own)
+        return Settings(std::move(path));
+    return Settings(std::move(path), own);
+}
+
+bool ProgramFolder::isInstalledLayout(const fs::path& folder, const std::vector<fs::path>& dataFolders) {
+    std::error_code ec;
+    if (fs::exists(folder / "Languages.xml", ec))
+        return false;
+    for (const fs::path& data : dataFolders)
+        if (fs::exists(data / "Languages.xml", ec))
+            return true;
+    return false;
 }
 
 fs::path ProgramFolder::executableFolder() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Settings.h"
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -13,6 +15,11 @@ namespace velmora {
 // The program folder is the folder named by the environment variable VELMORA_HOME when that is set
 // and not empty, else the folder of the running executable. Paths are built anew on every call, so a
 // change of the environment is seen at once.
+//
+// A portable copy (the executable beside its data files) writes beside itself while it can. An
+// installed program (the executable in <prefix>/bin, its data in <prefix>/share/velmora) never writes
+// into the installation, even where it could as root: its written files go to the user's
+// configuration folder.
 class ProgramFolder {
 public:
     // Tells whether files can be created in a folder.
@@ -39,6 +46,10 @@ public:
 
     // The settings file, Velmora.ini.
     std::filesystem::path settingsPath() const { return workFile("Velmora.ini"); }
+    // The settings file to read and write. When written files go to the user's configuration folder
+    // and no settings file is there yet, a Velmora.ini in the program folder (a portable copy on a
+    // read-only medium, an older install) is read, and the first write starts from its content.
+    Settings settings() const;
 
     // The folder of the running executable.
     static std::filesystem::path executableFolder();
@@ -47,6 +58,10 @@ public:
     // True when a file can really be created in the folder. It tries, instead of looking at permission
     // bits, because a read-only mount or a folder that does not exist refuses even a privileged user.
     static bool canCreateFilesIn(const std::filesystem::path& folder);
+    // True for the installed layout: the folder holds no Languages.xml of its own, while one of the
+    // data folders does.
+    static bool isInstalledLayout(const std::filesystem::path& folder,
+                                  const std::vector<std::filesystem::path>& dataFolders);
 
 private:
     std::filesystem::path m_folder;

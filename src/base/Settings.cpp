@@ -128,17 +128,30 @@ std::optional<int> parseIniInteger(std::string_view text) {
 
 Settings::Settings(fs::path path) : m_path(std::move(path)) {}
 
+Settings::Settings(fs::path path, fs::path standIn)
+    : m_path(std::move(path)), m_standIn(std::move(standIn)) {}
+
+const fs::path& Settings::sourcePath() const {
+    if (m_standIn.empty())
+        return m_path;
+    // Only a file that is really absent hands over; one that exists but cannot be read is reported.
+    struct stat info;
+    if (::lstat(m_path.c_str(), &info) == 0 || errno != ENOENT)
+        return m_path;
+    return m_standIn;
+}
+
 std::string Settings::readString(std::string_view section, std::string_view key,
                                  std::string_view fallback) const {
     CSimpleIniA ini;
-    loadForReading(m_path, ini);
+    loadForReading(sourcePath(), ini);
     const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
     return value ? std::string(value) : std::string(fallback);
 }
 
 int Settings::readInt(std::string_view section, std::string_view key, int fallback) const {
     CSimpleIniA ini;
-    loadForReading(m_path, ini);
+    loadForReading(sourcePath(), ini);
     const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
     if (!value)
         return fallback;
@@ -156,11 +169,13 @@ void Settings::writeString(std::string_view section, std::string_view key, std::
 
     CSimpleIniA ini;
     prepare(ini);
-    const FileContents contents = readWhole(m_path);
-    if (contents.error != 0)
-        throw FileError(readError(m_path, contents.error));
+    const fs::path& source = sourcePath();
+    const FileContents contents = readWhole(source);
+    // An unreadable stand-in only means starting afresh: it is never written, so nothing is lost.
+    if (contents.error != 0 && source == m_path)
+        throw FileError(readError(source, contents.error));
     if (contents.data && ini.LoadData(contents.data->data(), contents.data->size()) < 0)
-        throw FileError(readError(m_path, EIO));
+        throw FileError(readError(source, EIO));
 
     const std::string sectionName(section), keyName(key), text(value);
     if (ini.SetValue(sectionName.c_str(), keyName.c_str(), text.c_str(), nullptr, true) < 0)

@@ -36,6 +36,10 @@ inline constexpr int kDefaultLanguage = 0;
 class Settings {
 public:
     explicit Settings(std::filesystem::path path);
+    // A settings file with a second file that stands in for it while it does not exist: reads take
+    // the stand-in, and the first write starts from the stand-in's keys (the stand-in is never
+    // written). Used for the Velmora.ini of a read-only program folder.
+    Settings(std::filesystem::path path, std::filesystem::path standIn);
 
     const std::filesystem::path& path() const { return m_path; }
 
@@ -57,7 +61,11 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
 
 private:
+    // The path whose content counts: the file itself, or the stand-in while the file does not exist.
+    const std::filesystem::path& sourcePath() const;
+
     std::filesystem::path m_path;
+    std::filesystem::path m_standIn;
 };
 
 } // namespace velmora

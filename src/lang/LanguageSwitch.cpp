@@ -50,7 +50,7 @@ void LanguageSwitch::SetLang(int language) {
 
 void LanguageSwitch::NactiJazyk(int language) {
     SetLang(language);
-    Settings(m_folder.settingsPath()).writeInt(ini::kGlobal, ini::kLanguage, language);
+    m_folder.settings().writeInt(ini::kGlobal, ini::kLanguage, language);
 }
 
 } // namespace velmora

@@ -27,12 +27,9 @@ public:
 
     TDM();
 
-    // Current kind (1 ATSC, 2 cable, 3 satellite, 4 terrestrial), language and encoding.
-    int TypeXml = 3;
+    // Language and the encoding the tables are written in.
     int ActualLang = 0;
     std::string TextCode;
-
-    Kind currentKind() const { return static_cast<Kind>(TypeXml); }
 
     KindData& data(Kind kind) { return m_data[kindIndex(kind)]; }
     const KindData& data(Kind kind) const { return m_data[kindIndex(kind)]; }

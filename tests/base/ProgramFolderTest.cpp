@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using velmora::test::readText;
 using velmora::test::ScopedEnv;
 using velmora::test::TempFolder;
 using velmora::test::writeText;
@@ -101,4 +102,47 @@ TEST(ProgramFolder, UserConfigurationFolder) {
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         EXPECT_EQ(ProgramFolder::defaultUserConfigFolder(), c.expected) << c.xdg.value_or("(unset)");
     }
+}
+
+TEST(ProgramFolder, InstalledLayoutIsToldByWhereTheDataLies) {
+    TempFolder bin, share, empty;
+    writeText(share / "Languages.xml", "<Languages/>");
+    EXPECT_TRUE(ProgramFolder::isInstalledLayout(bin.path(), {empty.path(), share.path()}));
+    // A folder with no data anywhere is not taken for an installation.
+    EXPECT_FALSE(ProgramFolder::isInstalledLayout(bin.path(), {empty.path()}));
+    // A portable copy holds its data beside the executable, whatever is installed elsewhere.
+    writeText(bin / "Languages.xml", "<Languages/>");
+    EXPECT_FALSE(ProgramFolder::isInstalledLayout(bin.path(), {share.path()}));
+}
+
+TEST(ProgramFolder, SettingsOfAReadOnlyProgramFolderAreReadAndCopiedOnTheFirstWrite) {
+    TempFolder own, config;
+    const std::string portable = "[Connection]\nIP=10.0.0.7\n[Global]\nLanguage=2\n";
+    writeText(own / "Velmora.ini", portable);
+    const ProgramFolder folder(own.path(), {}, config.path(), [](const fs::path&) { return false; });
+
+    EXPECT_EQ(folder.settings().path(), config / "Velmora.ini");
+    EXPECT_EQ(folder.settings().readString("Connection", "IP", ""), "10.0.0.7");
+    EXPECT_EQ(folder.settings().readInt("Global", "Language", 0), 2);
+    EXPECT_FALSE(fs::exists(config / "Velmora.ini"));
+
+    folder.settings().writeInt("Global", "Language", 3);
+    EXPECT_EQ(readText(own / "Velmora.ini"), portable);
+    EXPECT_EQ(folder.settings().readString("Connection", "IP", ""), "10.0.0.7");
+    EXPECT_EQ(folder.settings().readInt("Global", "Language", 0), 3);
+    EXPECT_EQ(Settings(config / "Velmora.ini").readString("Connection", "IP", ""), "10.0.0.7");
+
+    // From then on the user's copy counts, even when the program folder's file changes.
+    writeText(own / "Velmora.ini", "[Global]\nLanguage=1\n");
+    EXPECT_EQ(folder.settings().readInt("Global", "Language", 0), 3);
+}
+
+TEST(ProgramFolder, AWritableProgramFolderKeepsItsOwnSettings) {
+    TempFolder own, config;
+    writeText(own / "Velmora.ini", "[Global]\nLanguage=4\n");
+    const ProgramFolder folder(own.path(), {}, config.path(), [](const fs::path&) { return true; });
+    folder.settings().writeInt("Global", "TextCode", 1);
+    EXPECT_EQ(folder.settings().path(), own / "Velmora.ini");
+    EXPECT_EQ(folder.settings().readInt("Global", "Language", 0), 4);
+    EXPECT_TRUE(fs::is_empty(config.path()));
 }

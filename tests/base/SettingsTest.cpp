@@ -1,10 +1,12 @@
 #include "TempFolder.h"
 
-#include "base/Settings.h"
 #include "base/Errors.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <variant>
 
 using namespace velmora;
@@ -184,4 +186,40 @@ TEST(Settings, ReplacingKeepsPermissionsAndLinks) {
     EXPECT_EQ(Settings(folder / "real.ini").readInt(ini::kGlobal, ini::kLanguage, 0), 2);
     EXPECT_EQ(std::filesystem::status(folder / "real.ini").permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0640));
+}
+
+// The stand-in (a read-only program folder's Velmora.ini) counts only while the file itself is
+// absent, and is never written.
+TEST(Settings, AStandInIsReadUntilTheFileExistsAndNeverWritten) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;    // the settings file, absent when nullopt
+        std::optional<std::string> standIn; // the stand-in: text, "<folder>" for an unreadable one
+        int languageRead;                   // Global/Language before the write
+        std::string fileAfterWrite;         // the settings file after writing TextCode=1
+    };
+    const Case cases[] = {
+        {"stand-in only", std::nullopt, "[Global]\nLanguage=2\n", 2, "[Global]\nLanguage=2\nTextCode=1\n"},
+        {"both", "[Global]\nLanguage=3\n", "[Global]\nLanguage=2\n", 3, "[Global]\nLanguage=3\nTextCode=1\n"},
+        {"neither", std::nullopt, std::nullopt, 0, "[Global]\nTextCode=1\n"},
+        {"unreadable stand-in", std::nullopt, "<folder>", 0, "[Global]\nTextCode=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own, config;
+        const std::filesystem::path file = config / "Velmora.ini", standIn = own / "Velmora.ini";
+        if (c.file)
+            writeText(file, *c.file);
+        if (c.standIn && *c.standIn == "<folder>")
+            std::filesystem::create_directory(standIn);
+        else if (c.standIn)
+            writeText(standIn, *c.standIn);
+
+        Settings settings(file, standIn);
+        EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 0), c.languageRead);
+        settings.writeInt(ini::kGlobal, "TextCode", 1);
+        EXPECT_EQ(nonEmptyLines(readText(file)), nonEmptyLines(c.fileAfterWrite));
+        if (c.standIn && *c.standIn != "<folder>")
+            EXPECT_EQ(readText(standIn), *c.standIn);
+    }
 }

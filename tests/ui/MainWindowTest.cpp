@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
         QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
         QVERIFY(w.pageMain()->tabBar()->isHidden());
-        QCOMPARE(f.dm().TypeXml, 3);
+        QCOMPARE(int(f.document().currentKind()), 3);
         QCOMPARE(w.receiverPage()->selectedFile(), 2);
         QCOMPARE(w.mainStatus()->text(2), format);
         for (QTabWidget* sub : {w.pageComment(), w.pageDevice(), w.pageTrans()}) {
@@ -158,7 +158,7 @@ private slots:
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
-        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(w.receiverPage()->selectedFile(), 1);
         nav->item("itTransponder")->click();
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevTrans"));
@@ -170,13 +170,13 @@ private slots:
         // A tab of a sub-page control changes the kind without any command.
         nav->item("itSat")->click();
         w.pageDevice()->tabBar()->setCurrentIndex(3);
-        QCOMPARE(f.dm().TypeXml, 4);
+        QCOMPARE(int(f.document().currentKind()), 4);
         QCOMPARE(w.receiverPage()->selectedFile(), 3);
         QVERIFY(w.kindPages(Kind::Terrestrial).timer()->isActive());
 
         // The file choice sets the kind; the page on view stays.
         w.findChild<QRadioButton*>("rgSelFileItem0")->click();
-        QCOMPARE(f.dm().TypeXml, 1);
+        QCOMPARE(int(f.document().currentKind()), 1);
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsTerr"));
         nav->item("itTransponder")->click();
         QCOMPARE(currentPageName(w.pageTrans()), QString("tsATransponder"));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(w.isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::red));
-        w.showFileState(Kind::Terrestrial, "Opened file: /x/terrestrial.xml");
+        f.document().fileOpened(Kind::Terrestrial, "/x/terrestrial.xml");
         QVERIFY(!w.isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::black));
         // Marked without a text, the panel keeps its text.
@@ -320,7 +320,7 @@ private slots:
         f.ui.answer(false);
         QVERIFY(f.close());
         QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgSExit), msg(Msg::dlgTExit)}));
-        QCOMPARE(f.dm().TypeXml, 3);
+        QCOMPARE(int(f.document().currentKind()), 3);
         QVERIFY(f.ui.scriptUsedUp());
     }
 

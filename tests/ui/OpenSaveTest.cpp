@@ -65,7 +65,7 @@ struct KindSnapshot {
                 p.fileStatusColor(),
                 f.dm().TextCode,
                 currentPageName(w.pageMain()),
-                f.dm().TypeXml};
+                int(f.document().currentKind())};
     }
     bool operator==(const KindSnapshot&) const = default;
 };
@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
 
         KindPages& cables = w.kindPages(Kind::Cable);
-        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
         QCOMPARE(w.receiverPage()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
         QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));
-        QCOMPARE(cables.path, path);
+        QCOMPARE(QString::fromStdString(f.document().state(Kind::Cable).path), path);
         QCOMPARE(w.mainStatus()->text(2), QString(" Format: iso-8859-1"));
         QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
         QVERIFY(cables.entryGrid()->model()->rowCount() > 0);
@@ -150,14 +150,14 @@ private slots:
         w.TestFileExt(path);
         if (message.isEmpty()) {
             QCOMPARE(f.ui.messages(), QStringList());
-            QCOMPARE(f.dm().TypeXml, kind);
+            QCOMPARE(int(f.document().currentKind()), kind);
             QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
             QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
             QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
                      !content.startsWith("<?xml"));
         } else {
             QCOMPARE(f.ui.messages(), QStringList{message});
-            QCOMPARE(f.dm().TypeXml, 3);
+            QCOMPARE(int(f.document().currentKind()), 3);
             QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
             // The settings file holds the language from the start; a refused file adds nothing.
             QCOMPARE(settingsValue(f, "TextCode"), QString("-"));
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
-        QCOMPARE(f.dm().TypeXml, 2);
+        QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
         // Each entry was read from a file of its own, under its bare name, which is gone now.
         const QString shown = w.kindPages(Kind::Cable).fileStatusText().mid(QString("Opened file: ").size());
@@ -296,7 +296,7 @@ private slots:
         w.TestFileExt(path);
         QCOMPARE(f.ui.messages().size(), 1);
         QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
-        QCOMPARE(f.dm().TypeXml, 3);
+        QCOMPARE(int(f.document().currentKind()), 3);
         QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
     }
 
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &drop);
-        QTRY_COMPARE(f.dm().TypeXml, 2);
+        QTRY_COMPARE(int(f.document().currentKind()), 2);
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
         QTest::qWait(20);
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
         QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
         QVERIFY(!w.isChanged(Kind::Satellite));
-        QCOMPARE(sats.path, target);
+        QCOMPARE(QString::fromStdString(f.document().state(Kind::Satellite).path), target);
         QCOMPARE(d.entries[d.currentEntry].id, entryId);
         QCOMPARE(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
         QCOMPARE(sats.entryGrid()->currentRow(), d.currentEntry);

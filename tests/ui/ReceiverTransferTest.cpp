@@ -120,7 +120,7 @@ private slots:
         KindPages& sat = w.kindPages(Kind::Satellite);
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainOpenDown));
-        QVERIFY(sat.path.isEmpty());
+        QVERIFY(r.editor.document().state(Kind::Satellite).path.empty());
 
         // The Settings page: the receiver's file, config.Nims lines in blue.
         QPlainTextEdit* settings = w.settingsView();
@@ -333,7 +333,7 @@ private slots:
         ReceiverWindow r;
         TFMain& w = r.start(r.closed.port(), r.closed.port());
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
-        QCOMPARE(r.editor.dm().TypeXml, 2);
+        QCOMPARE(int(r.editor.document().currentKind()), 2);
         r.page().appendLine("kept");
 
         r.page().uploadButton()->click();
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(!r.log().join('\n').contains("legacy-Pa55"));
 
         ProgramFolder folder;
-        TFMain next(r.editor.dm(), folder, r.editor.ui, r.editor.secrets);
+        TFMain next(r.editor.document(), folder, r.editor.ui, r.editor.secrets);
         QCOMPARE(next.receiverPage()->passEdit()->text(), QString("legacy-Pa55"));
         QVERIFY(next.receiverPage()->savePassBox()->isChecked());
         Q_UNUSED(w);

@@ -568,7 +568,7 @@ private slots:
         QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());
 
         d.w().pageTrans()->setCurrentIndex(kindIndex(Kind::Cable));
-        QCOMPARE(d.dm().TypeXml, int(Kind::Cable));
+        QCOMPARE(int(d.document().currentKind()), int(Kind::Cable));
         QVERIFY(d.grid(Kind::Cable, true)->isEnabled());
         d.gridKey(Kind::Cable, true, Qt::Key_F5);
         QVERIFY(d.commands(Kind::Cable, true).isOpen());

@@ -1,5 +1,6 @@
 #include "ui/clipboard/ClipboardWiring.h"
 
+#include "document/Document.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -35,9 +36,9 @@ void attachClipboardCommands(TFMain& window) {
                 rows.push_back(row);
             commands->copy(kind, rows);
         };
-        auto paste = [commands, &pages, kind] {
+        auto paste = [commands, &window, kind] {
             if (commands->paste(kind))
-                pages.markChangedKeepText();
+                window.document().markChanged(kind, false);
         };
         auto show = [commands] { commands->showClipboard(); };
 

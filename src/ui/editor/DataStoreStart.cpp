@@ -2,17 +2,15 @@
 
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
-#include "ui/editor/Interaction.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageSwitch.h"
 #include "store/TDM.h"
+#include "ui/editor/Interaction.h"
 
 namespace velmora {
 
 void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
-    dm.ActualLang =
-        Settings(folder.settingsPath()).readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
-    dm.TypeXml = 3;
+    dm.ActualLang = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     // The messages in the saved language before anything can show one, the parameter file's included.
     LanguageSwitch(folder, [&ui](const std::string& message) {
         ui.error(QString::fromStdString(message));

@@ -7,7 +7,7 @@ class ProgramFolder;
 class TDM;
 
 // The data store's start, before the main window exists: the language number from the settings
-// file, the satellite kind, the message texts in that language from Languages.xml, and the code
+// file, the message texts in that language from Languages.xml, and the code
 // tables from Explanation.xml, whose problems are shown one message box after another.
 void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui);
 

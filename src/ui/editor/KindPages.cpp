@@ -1,11 +1,14 @@
 #include "ui/editor/KindPages.h"
 
+#include "document/Document.h"
+#include "document/UndoHistory.h"
 #include "store/TDM.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
+#include "ui/editor/UiText.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -47,10 +50,11 @@ const KindNames& namesOf(Kind kind) {
 
 } // namespace
 
-KindPages::KindPages(TDM& dm, Kind kind, QObject* parent)
-    : QObject(parent), m_dm(dm), m_kind(kind),
-      m_entryModel(new TuningTableModel(dm, gridLayout(kind, false), this)),
-      m_transModel(new TuningTableModel(dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
+KindPages::KindPages(Document& document, Kind kind, QObject* parent)
+    : QObject(parent), m_document(document), m_dm(document.tables()), m_kind(kind),
+      m_entryModel(new TuningTableModel(m_dm, gridLayout(kind, false), this)),
+      m_transModel(new TuningTableModel(m_dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
+    TDM& dm = m_dm;
     const KindNames& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
@@ -79,6 +83,11 @@ KindPages::KindPages(TDM& dm, Kind kind, QObject* parent)
         if (self)
             self->onViewEvent(e == TDM::ViewEvent::Connect);
     });
+    document.addListener([self, kind](Document::Change change, Kind changed) {
+        if (self && changed == kind)
+            self->onDocumentChange(static_cast<int>(change));
+    });
+    drawFileStatus();
     selectEntry(dm.data(kind).currentEntry);
 }
 
@@ -160,31 +169,40 @@ QString KindPages::currentEntryName() const {
     return entry ? QString::fromStdString(entry->texts[kNameSlot]) : QString();
 }
 
-void KindPages::showFileState(const QString& text) {
-    m_fileState = text;
-    m_entryBar->setText(kFileStatusPanel, text);
-    m_entryBar->setColor(kFileStatusPanel, Qt::black);
+void KindPages::onDocumentChange(int change) {
+    switch (static_cast<Document::Change>(change)) {
+    case Document::Change::FileStatus:
+        drawFileStatus();
+        break;
+    case Document::Change::Loaded:
+        loadIntroFromStore();
+        break;
+    case Document::Change::Writing:
+        storeIntroFromBox();
+        break;
+    case Document::Change::Written:
+        // The intro comment as written, and the cursor where the document put it back.
+        loadIntroFromStore();
+        if (m_dm.data(m_kind).currentEntry >= 0) {
+            const int transponder = m_dm.data(m_kind).currentTransponder;
+            selectEntry(m_dm.data(m_kind).currentEntry);
+            if (transponder >= 0)
+                selectTransponder(transponder);
+        }
+        break;
+    case Document::Change::CurrentKind:
+    case Document::Change::Encoding:
+        break;
+    }
 }
 
-void KindPages::restoreFileState() {
-    showFileState(m_fileState);
-}
-
-void KindPages::markChanged(const QString& text) {
-    m_entryBar->setText(kFileStatusPanel, text);
-    markChangedKeepText();
-}
-
-void KindPages::markChangedKeepText() {
-    m_entryBar->setColor(kFileStatusPanel, Qt::red);
+void KindPages::drawFileStatus() {
+    m_entryBar->setText(kFileStatusPanel, fromStd(m_document.statusText(m_kind)));
+    m_entryBar->setColor(kFileStatusPanel, m_document.isChanged(m_kind) ? Qt::red : Qt::black);
 }
 
 bool KindPages::isChanged() const {
     return m_entryBar->color(kFileStatusPanel) == QColor(Qt::red);
-}
-
-void KindPages::setFileStatusText(const QString& text) {
-    m_entryBar->setText(kFileStatusPanel, text);
 }
 
 QString KindPages::fileStatusText() const {
@@ -264,7 +282,9 @@ void KindPages::storeIntroFromBox() {
     if (!text.isEmpty())
         for (const QString& line : text.split(u'\n'))
             lines.push_back(line.toStdString());
-    m_dm.data(m_kind).intro = std::move(lines);
+    // A changed intro comment is a step of the history, which can take it back.
+    if (m_document.history().setIntro(m_kind, std::move(lines)))
+        m_document.markChanged(m_kind, true);
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace velmora {
 
+class Document;
 class FindBar;
 class GridFooter;
 class GridView;
@@ -22,8 +23,8 @@ class TuningTableModel;
 
 // Everything the window shows of one tuning kind: its intro comment page, its delivery entry page
 // and its transponder page (grid, footer, detail panel, status bar), the two grid models, the
-// kind's status-bar timer, its file status panel with the changed marker, and the kind's window
-// fields (path of the last file, positions remembered across a save).
+// kind's status-bar timer, and its file status panel, which draws the document's changed marker and
+// status text of the kind.
 class KindPages : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     static constexpr int kEntryPanels = 7;
     static constexpr int kTransponderPanels = 10;
 
-    KindPages(TDM& dm, Kind kind, QObject* parent = nullptr);
+    KindPages(Document& document, Kind kind, QObject* parent = nullptr);
 
     Kind kind() const { return m_kind; }
     // The kind's label in the first panel of the main status bar (" satellites: ").
@@ -63,29 +64,17 @@ public:
     // Name of the current entry, empty when the kind has none.
     QString currentEntryName() const;
 
-    // File status panel: a state text in black clears the changed marker.
-    void showFileState(const QString& text);
-    // The last file state shown, in black again: an undo took the kind back to its saved state.
-    void restoreFileState();
-    // Sets the changed marker: the panel turns red, with a new text or keeping its text.
-    void markChanged(const QString& text);
-    void markChangedKeepText();
+    // The file status panel as drawn: red while the document has unsaved changes of the kind.
     bool isChanged() const;
-    // A new text that keeps the panel's colour (and so the marker).
-    void setFileStatusText(const QString& text);
     QString fileStatusText() const;
     QColor fileStatusColor() const;
-
-    // The kind's window fields: last file path, entry and transponder identities kept over a save.
-    QString path;
-    int32_t entryArch = 0;
-    int32_t transponderArch = 0;
 
     // Cursor of the entry grid and, following it, the transponder grid.
     void selectEntry(int row);
     void selectTransponder(int row);
 
-    // The intro comment box and the store's intro comment of the kind.
+    // The intro comment box and the store's intro comment of the kind; what the box holds goes in
+    // as one step of the undo history, with the changed marker, when it differs.
     void loadIntroFromStore();
     void storeIntroFromBox();
 
@@ -98,9 +87,12 @@ private:
     void buildCommentPage();
     QWidget* buildGridPage(bool transponders);
     void onViewEvent(bool connect);
+    void onDocumentChange(int change);
+    void drawFileStatus();
     void onEntryRowChanged(int row);
     void onTransponderRowChanged(int row);
 
+    Document& m_document;
     TDM& m_dm;
     Kind m_kind;
     QWidget* m_commentPage = nullptr;
@@ -113,7 +105,6 @@ private:
     GridView* m_transGrid = nullptr;
     FindBar* m_entryFind = nullptr;
     FindBar* m_transFind = nullptr;
-    QString m_fileState;
     GridFooter* m_entryFooter = nullptr;
     GridFooter* m_transFooter = nullptr;
     QFrame* m_entryDetail = nullptr;

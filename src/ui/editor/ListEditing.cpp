@@ -1,6 +1,6 @@
 #include "ui/editor/ListEditing.h"
 
-#include "document/UndoHistory.h"
+#include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/EntryCommands.h"
@@ -15,8 +15,7 @@
 
 namespace velmora {
 
-ListEditing::ListEditing(TFMain& window)
-    : QObject(&window), m_window(window), m_history(std::make_unique<UndoHistory>(window.dataStore())) {
+ListEditing::ListEditing(TFMain& window) : QObject(&window), m_window(window) {
     setObjectName(QStringLiteral("ListEditing"));
     for (Kind kind : kAllKinds) {
         m_entries[kindIndex(kind)] = new EntryCommands(*this, window, kind);
@@ -29,7 +28,9 @@ ListEditing::ListEditing(TFMain& window)
     window.installEventFilter(this);
 }
 
-ListEditing::~ListEditing() = default;
+UndoHistory& ListEditing::history() const {
+    return m_window.document().history();
+}
 
 DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
     if (transponders)

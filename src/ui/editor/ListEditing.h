@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <array>
-#include <memory>
 
 namespace velmora {
 
@@ -23,10 +22,9 @@ class ListEditing : public QObject {
     Q_OBJECT
 public:
     explicit ListEditing(TFMain& window);
-    ~ListEditing() override;
 
-    // Every change of the tables made by the commands goes through it.
-    UndoHistory& history() const { return *m_history; }
+    // The document's undo history: every change of the tables made by the commands goes through it.
+    UndoHistory& history() const;
 
     EntryCommands& entries(Kind kind) const { return *m_entries[kindIndex(kind)]; }
     TransponderCommands& transponders(Kind kind) const { return *m_transponders[kindIndex(kind)]; }
@@ -46,7 +44,6 @@ private:
     void setKindGridsEnabled(Kind kind, bool enabled);
 
     TFMain& m_window;
-    std::unique_ptr<UndoHistory> m_history;
     std::array<EntryCommands*, 4> m_entries{};
     std::array<TransponderCommands*, 4> m_transponders{};
     int m_openPanels = 0;

@@ -3,6 +3,8 @@
 
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "document/Document.h"
+#include "document/FileChain.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
@@ -30,6 +32,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -54,16 +57,18 @@ Kind kindAt(int index) {
 
 } // namespace
 
-TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_folder(folder), m_ui(ui) {
+TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+               QWidget* parent)
+    : QMainWindow(parent), m_document(document), m_dm(document.tables()), m_folder(folder), m_ui(ui) {
     setObjectName(QStringLiteral("FMain"));
     // The kinds' models come first: they are gone before the grids that show them.
     for (Kind kind : kAllKinds) {
-        auto* pages = new KindPages(dm, kind, this);
+        auto* pages = new KindPages(document, kind, this);
         m_kinds[kindIndex(kind)] = pages;
         connect(pages, &KindPages::timerFired, this, &TFMain::kindTimerFired);
     }
-    m_files = std::make_unique<XmlFileFlow>(*this);
+    m_chain = std::make_unique<FileChain>(document, folder.settings());
+    m_files = std::make_unique<XmlFileFlow>(*this, *m_chain);
 
     buildNavBar();
     buildPages();
@@ -106,7 +111,7 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
         emit languageApplied();
     });
     NactiJazyk(m_dm.ActualLang);
-    setWindowTitle(fromStd(text(Msg::wndMainCapt)));
+    setWindowTitle(fromStd(m_document.windowTitle()));
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
@@ -121,7 +126,18 @@ TFMain::TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStor
     m_pageDevice->setCurrentIndex(3);
     m_pageTrans->setCurrentIndex(3);
     setCurrentKind(Kind::Satellite);
+    m_receiver->setSelectedFile(kindIndex(m_document.currentKind()));
     updateFormatPanel();
+    // The document outlives the window; a window already gone hears nothing.
+    QPointer<TFMain> self(this);
+    m_document.addListener([self](Document::Change change, Kind) {
+        if (!self)
+            return;
+        if (change == Document::Change::CurrentKind)
+            self->m_receiver->setSelectedFile(kindIndex(self->m_document.currentKind()));
+        else if (change == Document::Change::Encoding)
+            self->updateFormatPanel();
+    });
 
     resize(kDesignWidth, kDesignHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -193,7 +209,8 @@ void TFMain::buildPages() {
     m_pageMain->setObjectName(QStringLiteral("PageMain"));
 
     m_receiver = new ReceiverPage(m_ui);
-    connect(m_receiver, &ReceiverPage::fileChosen, this, [this](int index) { m_dm.TypeXml = index + 1; });
+    connect(m_receiver, &ReceiverPage::fileChosen, this,
+            [this](int index) { m_document.setCurrentKind(kindAt(index)); });
 
     m_commentPage = new QWidget;
     m_commentPage->setObjectName(QStringLiteral("tsComment"));
@@ -243,19 +260,15 @@ void TFMain::buildPages() {
 }
 
 void TFMain::readSettings() {
-    const Settings settings(m_folder.settingsPath());
+    const Settings settings = m_folder.settings();
     m_receiver->setConnectionValues(ConnectionSettings::read(settings));
-    m_dm.TextCode = settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode);
+    m_document.setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
 }
 
 // ---- operations -----------------------------------------------------------------------------
 
 void TFMain::setCurrentKind(Kind kind) {
-    const bool changed = m_dm.TypeXml != static_cast<int>(kind);
-    m_dm.TypeXml = static_cast<int>(kind);
-    m_receiver->setSelectedFile(kindIndex(kind));
-    if (changed)
-        emit currentKindChanged();
+    m_document.setCurrentKind(kind);
 }
 
 void TFMain::NactiJazyk(int aJazyk) {
@@ -267,24 +280,15 @@ void TFMain::restartTimer(Kind kind) {
 }
 
 void TFMain::setChanged(Kind kind, bool withText) {
-    if (withText)
-        kindPages(kind).markChanged(fromStd(text(Msg::sbMainChange)));
-    else
-        kindPages(kind).markChangedKeepText();
+    m_document.markChanged(kind, withText);
 }
 
 bool TFMain::isChanged(Kind kind) const {
-    return kindPages(kind).isChanged();
-}
-
-void TFMain::showFileState(Kind kind, const QString& state) {
-    kindPages(kind).showFileState(state);
-    // The kind was just loaded or saved: this is the state an undo can come back to unchanged.
-    m_editing->history().markSaved(kind);
+    return m_document.isChanged(kind);
 }
 
 void TFMain::updateFormatPanel() {
-    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.TextCode));
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_document.encoding()));
 }
 
 void TFMain::showEntryPage(Kind kind) {
@@ -354,18 +358,14 @@ void TFMain::actShowKind(Kind kind) {
 }
 
 void TFMain::actShowComment() {
-    if (m_dm.TypeXml < 1 || m_dm.TypeXml > 4)
-        return;
-    const Kind kind = m_dm.currentKind();
+    const Kind kind = m_document.currentKind();
     m_pageComment->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_commentPage);
     kindPages(kind).commentBox()->setFocus();
 }
 
 void TFMain::actShowTransponder() {
-    if (m_dm.TypeXml < 1 || m_dm.TypeXml > 4)
-        return;
-    const Kind kind = m_dm.currentKind();
+    const Kind kind = m_document.currentKind();
     m_pageTrans->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_transPage);
     kindPages(kind).transponderGrid()->setFocus();
@@ -401,7 +401,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
             continue;
         setCurrentKind(kind);
         // A save that failed keeps the window, its data and the marker: closing now would lose them.
-        if (m_files->actXmlSave() == XmlFileFlow::SaveOutcome::Failed) {
+        if (m_files->actXmlSave() == FileChain::SaveOutcome::Failed) {
             event->ignore();
             return;
         }

@@ -14,6 +14,8 @@ class QTabWidget;
 namespace velmora {
 
 class AboutPage;
+class Document;
+class FileChain;
 class Interaction;
 class KindPages;
 class ListEditing;
@@ -29,7 +31,7 @@ class WindowLanguage;
 class XmlFileFlow;
 
 // The main window: navigation bar, the page area with its six pages, the main status bar, and
-// the commands that move between pages. It keeps the store's current kind (TypeXml) in step with
+// the commands that move between pages. It keeps the document's current kind in step with
 // the page on view and asks about unsaved kinds when it is closed.
 class TFMain : public QMainWindow {
     Q_OBJECT
@@ -39,13 +41,14 @@ public:
     static constexpr int kDesignHeight = 762;
 
     // secrets keeps the receiver password (the desktop's store in the program, memory in tests).
-    TFMain(TDM& dm, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+    TFMain(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
            QWidget* parent = nullptr);
     ~TFMain() override;
 
     // A file named on the command line: opened once, when the window is first shown.
     void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
 
+    Document& document() const { return m_document; }
     TDM& dataStore() const { return m_dm; }
     const ProgramFolder& programFolder() const { return m_folder; }
     Interaction& interaction() const { return m_ui; }
@@ -66,15 +69,13 @@ public:
     UndoCommands& undoCommands() const { return *m_undo; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
-    // The current kind (the store's TypeXml), shown by the file choice on the Receiver page.
+    // The document's current kind, shown by the file choice on the Receiver page.
     void setCurrentKind(Kind kind);
     void restartTimer(Kind kind);
-    // The changed marker: the kind's file status panel in red, with the "changed" text or keeping its text.
+    // The document's changed marker of a kind, with the "changed" text or keeping the status text.
     void setChanged(Kind kind, bool withText);
     bool isChanged(Kind kind) const;
-    // A file state ("Opened file: ...") in black, which clears the marker.
-    void showFileState(Kind kind, const QString& text);
-    // Panel 2 of the main status bar: the format label and the store's TextCode.
+    // Panel 2 of the main status bar: the format label and the document's encoding.
     void updateFormatPanel();
     // The kind's delivery entry page on view (its show handler then makes the kind current).
     void showEntryPage(Kind kind);
@@ -95,8 +96,6 @@ public:
     void actShowDoc();
 
 signals:
-    // The store's current kind changed (setCurrentKind).
-    void currentKindChanged();
     // A user-interface language was applied to the texts and captions.
     void languageApplied();
 
@@ -117,6 +116,7 @@ private:
     void kindTimerFired(Kind kind);
     bool isOnView(QTabWidget* control) const;
 
+    Document& m_document;
     TDM& m_dm;
     const ProgramFolder& m_folder;
     Interaction& m_ui;
@@ -135,6 +135,7 @@ private:
     QWidget* m_devicePage = nullptr;
     QWidget* m_transPage = nullptr;
     PanelStatusBar* m_status = nullptr;
+    std::unique_ptr<FileChain> m_chain;
     std::unique_ptr<XmlFileFlow> m_files;
     ReceiverTransfers* m_transfers = nullptr;
     WindowLanguage* m_language = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/editor/UndoCommands.h"
 
+#include "document/Document.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
 #include "ui/editor/FindBar.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace velmora {
@@ -33,8 +35,15 @@ UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
     connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
     for (Kind kind : kAllKinds)
         window.kindPages(kind).commentBox()->installEventFilter(this);
-    m_history.addListener([this](Kind) { updateItems(); });
-    connect(&window, &TFMain::currentKindChanged, this, &UndoCommands::updateItems);
+    m_history.addListener([self = QPointer<UndoCommands>(this)](Kind) {
+        if (self)
+            self->updateItems();
+    });
+    QPointer<UndoCommands> self(this);
+    window.document().addListener([self](Document::Change change, Kind) {
+        if (self && change == Document::Change::CurrentKind)
+            self->updateItems();
+    });
     connect(&window, &TFMain::languageApplied, this, &UndoCommands::updateItems);
     updateItems();
 }
@@ -50,17 +59,14 @@ void UndoCommands::redo() {
 void UndoCommands::step(bool forward) {
     if (m_window.editing().openPanels() > 0)
         return;
-    const Kind kind = m_window.dataStore().currentKind();
+    const Kind kind = m_window.document().currentKind();
     commitIntro(kind);
     if (forward ? !m_history.canRedo(kind) : !m_history.canUndo(kind))
         return;
     const UndoPlace place = forward ? m_history.redo(kind) : m_history.undo(kind);
     show(place);
     // The marker follows the history: back at the saved state the file state shows again.
-    if (m_history.isChanged(kind))
-        m_window.setChanged(kind, true);
-    else
-        m_window.kindPages(kind).restoreFileState();
+    m_window.document().followHistory(kind);
 }
 
 void UndoCommands::show(const UndoPlace& place) {
@@ -94,17 +100,11 @@ void UndoCommands::show(const UndoPlace& place) {
 }
 
 void UndoCommands::commitIntro(Kind kind) {
-    const QString text = m_window.kindPages(kind).commentBox()->toPlainText();
-    std::vector<std::string> lines;
-    if (!text.isEmpty())
-        for (const QString& line : text.split(u'\n'))
-            lines.push_back(line.toStdString());
-    if (m_history.setIntro(kind, std::move(lines)))
-        m_window.setChanged(kind, true);
+    m_window.kindPages(kind).storeIntroFromBox();
 }
 
 void UndoCommands::updateItems() {
-    const Kind kind = m_window.dataStore().currentKind();
+    const Kind kind = m_window.document().currentKind();
     const int language = m_window.dataStore().ActualLang;
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
         {m_window.navBar()->item(QStringLiteral("itUndo")),

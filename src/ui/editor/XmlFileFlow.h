@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FileChain.h"
+#include "document/FilePrompts.h"
 #include "store/Kind.h"
 
 #include <QString>
@@ -9,40 +11,40 @@ namespace velmora {
 
 class TFMain;
 
-// Opening and saving tuning files: the chain from a path to a loaded kind (extension test, ZIP
-// archive, one XML file, content test and load) and the save command of the current kind.
-class XmlFileFlow {
+// The window's half of opening and saving: the open command's file dialog, and the answers the
+// document's file chain asks for (message boxes, the save dialog, the wait cursor, the status bar's
+// progress, the page of a kind just opened). The chain itself is the document's.
+class XmlFileFlow : public FilePrompts {
 public:
-    enum class SaveOutcome {
-        Saved,
-        Cancelled, // the user cancelled the file dialog
-        Empty,     // the kind has no entries: nothing to store
-        Failed,    // the writer reported an error; the data and the marker stay
-        NoKind,
-    };
+    using SaveOutcome = FileChain::SaveOutcome;
 
-    explicit XmlFileFlow(TFMain& window);
+    XmlFileFlow(TFMain& window, FileChain& chain);
 
     // The open command: a file dialog, then the extension test.
     void actXmlOpen();
-    // ".xml" loads the file, ".zip" every XML entry of the archive; the comparison is exact.
+    // Opens a tuning file or every tuning file of a ZIP archive.
     void TestFileExt(const QString& path);
-    void TestZipFile(const QString& path);
-    // Loads one tuning file and shows its kind's page.
-    void TestXmlFile(const QString& path);
-    // Finds the kind from the root element, offers to save unsaved data of that kind, reads the
-    // file. True when the kind's tables now hold the file. A failure changes nothing.
+    // Loads one tuning file without showing it, as the download does. True when the kind's tables
+    // now hold the file.
     bool LoadXmlFile(const QString& path);
-
-    // Saves the current kind (TypeXml) to a file the user names.
+    // Saves the current kind to a file the user names.
     SaveOutcome actXmlSave();
-    // Writes the kind's tables with its writer to path, as the save command and the upload do:
-    // the intro comment box goes into the store first, and the entry and transponder that were
-    // current are current again afterwards. Throws VelmoraError when the file cannot be written.
+    // Writes the kind as the save does; throws VelmoraError when the file cannot be written.
     void writeKindFile(Kind kind, const std::string& path);
+
+    // ---- FilePrompts ------------------------------------------------------------------------
+    void error(const std::string& text) override;
+    void information(const std::string& text) override;
+    bool question(const std::string& text) override;
+    std::string saveTarget(Kind kind) override;
+    void progress(const std::string& label, const std::string& entryName) override;
+    void beginWait() override;
+    void endWait() override;
+    void opened(Kind kind) override;
 
 private:
     TFMain& m_window;
+    FileChain& m_chain;
 };
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "ui/lang/WindowCaptionTargets.h"
 
+#include "document/Document.h"
+#include "store/TDM.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -8,7 +10,6 @@
 #include "ui/editor/TFMain.h"
 #include "ui/editor/TuningTableModel.h"
 #include "ui/receiver/ReceiverPage.h"
-#include "store/TDM.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -87,9 +88,18 @@ void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<
 }
 
 void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, const std::string& text) {
-    // Only the text: the colour of a file status panel is the changed marker and must stay.
-    if (auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar)))
-        bar->setText(panel, QString::fromStdString(text));
+    auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar));
+    if (bar == nullptr)
+        return;
+    // A kind's file status is the document's, and the language change writes there only the bare
+    // opened-file text: the document takes it, and its marker stays.
+    if (panel == KindPages::kFileStatusPanel)
+        for (Kind kind : kAllKinds)
+            if (m_window.kindPages(kind).entryBar() == bar) {
+                m_window.document().setStatus(kind, {Msg::sbMainOpenFile, {}});
+                return;
+            }
+    bar->setText(panel, QString::fromStdString(text));
 }
 
 void WindowCaptionTargets::setListColumnCaption(std::string_view lookupBox, const std::string& text) {
@@ -116,7 +126,7 @@ void WindowCaptionTargets::setFooterText(std::string_view gridViewName, int item
 }
 
 int WindowCaptionTargets::tuningKind() const {
-    return m_window.dataStore().TypeXml;
+    return static_cast<int>(m_window.document().currentKind());
 }
 
 std::string WindowCaptionTargets::currentEntryName(int kind) const {

@@ -1,9 +1,17 @@
 #include "ui/receiver/ReceiverTransfers.h"
 #include "ui/editor/UiText.h"
 
-#include "receiver/ConnectionSettings.h"
+#include "base/Errors.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
+#include "document/Document.h"
+#include "lang/Catalogue.h"
+#include "receiver/ConnectionSettings.h"
+#include "receiver/ReceiverConnection.h"
+#include "receiver/ReceiverDownload.h"
+#include "receiver/ReceiverTexts.h"
+#include "receiver/ReceiverUpload.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailCommands.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/Interaction.h"
@@ -12,14 +20,7 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/TFMain.h"
 #include "ui/editor/XmlFileFlow.h"
-#include "lang/Catalogue.h"
-#include "receiver/ReceiverConnection.h"
-#include "receiver/ReceiverDownload.h"
-#include "receiver/ReceiverTexts.h"
-#include "receiver/ReceiverUpload.h"
 #include "ui/receiver/ReceiverPage.h"
-#include "base/Errors.h"
-#include "store/TDM.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,7 +32,6 @@
 
 namespace velmora {
 namespace {
-
 
 Msg unsavedQuestion(Kind kind) {
     const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
@@ -116,7 +116,7 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.appendLine(QString::fromUtf8(kTextPasswordNotSaved));
     if (!values.savePass)
         m_page.passEdit()->clear();
-    Settings settings(m_window.programFolder().settingsPath());
+    Settings settings = m_window.programFolder().settings();
     writeConnection(settings, values);
     if (withTextCode)
         settings.writeString(ini::kGlobal, ini::kTextCode, m_window.dataStore().TextCode);
@@ -125,13 +125,13 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
 // ---- download -------------------------------------------------------------------------------
 
 void ReceiverTransfers::actRecDownloadExecute() {
-    TDM& dm = m_window.dataStore();
-    if (m_running || dm.TypeXml < 1 || dm.TypeXml > 4)
+    Document& document = m_window.document();
+    if (m_running)
         return;
     RunningFlag running(m_running);
     // Every kind-dependent step keeps to the kind chosen now, even when the file loaded is
     // another kind's.
-    const Kind kind = dm.currentKind();
+    const Kind kind = document.currentKind();
     DownloadStart(kind);
 
     std::optional<Kind> loadedKind; // the kind LoadXmlFile filled, when it did
@@ -145,7 +145,7 @@ void ReceiverTransfers::actRecDownloadExecute() {
             // The open flow: its own unsaved-data question, its own error messages.
             const bool loaded = m_window.LoadXmlFile(fromStd(path));
             if (loaded)
-                loadedKind = dm.currentKind();
+                loadedKind = document.currentKind();
             // The kind's detail panels look unedited, as after Esc, whatever the load did.
             for (bool transponders : {false, true})
                 m_window.editing().commands(kind, transponders).panel()->setAllNormal();
@@ -174,7 +174,7 @@ void ReceiverTransfers::DownloadEnd(std::optional<Kind> loadedKind) {
     // Only data that really came from the receiver counts as unchanged; after a failed download
     // the marker keeps protecting the user's edits.
     if (loadedKind)
-        m_window.showFileState(*loadedKind, msg(Msg::sbMainOpenDown));
+        m_window.document().downloaded(*loadedKind);
 }
 
 void ReceiverTransfers::showSettingsFile(const std::string& path) {
@@ -210,9 +210,9 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 
 void ReceiverTransfers::actRecUploadExecute() {
     TDM& dm = m_window.dataStore();
-    if (m_running || dm.TypeXml < 1 || dm.TypeXml > 4)
+    if (m_running)
         return;
-    const Kind kind = dm.currentKind();
+    const Kind kind = m_window.document().currentKind();
     if (dm.data(kind).entries.empty()) {
         m_window.interaction().information(msg(Msg::msgDBEmptySt));
         return;
@@ -234,7 +234,7 @@ void ReceiverTransfers::UploadEnd(Kind kind, bool stored) {
     setTransferControlsEnabled(true);
     // The data counts as saved only when the receiver has the file.
     if (stored)
-        m_window.showFileState(kind, msg(Msg::sbMainSaveUp));
+        m_window.document().uploaded(kind);
 }
 
 } // namespace velmora

@@ -26,6 +26,7 @@ public:
 
     TFMain& w() { return m_f.window(); }
     TDM& dm() { return m_f.dm(); }
+    Document& document() { return m_f.document(); }
 
     bool showWindow() {
         w().show();

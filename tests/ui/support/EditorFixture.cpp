@@ -24,6 +24,7 @@ EditorFixture::EditorFixture(bool withExplanation, bool withLanguages) {
 
 EditorFixture::~EditorFixture() {
     m_window.reset();
+    m_document.reset();
     m_dm.reset();
     if (m_hadHome)
         qputenv("VELMORA_HOME", m_oldHome);
@@ -35,7 +36,8 @@ TFMain& EditorFixture::start() {
     m_folder = std::make_unique<ProgramFolder>();
     m_dm = std::make_unique<TDM>();
     startDataStore(*m_dm, *m_folder, ui);
-    m_window = std::make_unique<TFMain>(*m_dm, *m_folder, ui, secrets);
+    m_document = std::make_unique<Document>(*m_dm);
+    m_window = std::make_unique<TFMain>(*m_document, *m_folder, ui, secrets);
     return *m_window;
 }
 

@@ -2,9 +2,10 @@
 
 #include "ScriptedInteraction.h"
 #include "base/ProgramFolder.h"
-#include "ui/editor/TFMain.h"
+#include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
+#include "ui/editor/TFMain.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ public:
     TFMain& start();
     TFMain& window() { return *m_window; }
     TDM& dm() { return *m_dm; }
+    Document& document() { return *m_document; }
     ScriptedInteraction ui;
     // The window's secret store: the tests never touch the desktop's.
     MemorySecretStore secrets;
@@ -47,6 +49,7 @@ private:
     bool m_hadHome = false;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<Document> m_document;
     std::unique_ptr<TFMain> m_window;
 };
 

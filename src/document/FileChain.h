@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Settings.h"
+#include "store/Kind.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class Document;
+class FilePrompts;
+
+// Opening and saving without a window: the chain from a path to a loaded kind (extension test, ZIP
+// archive, one XML file, content test, the unsaved-data question, load) and the save of the current
+// kind with the cursor put back. Every question and message goes through FilePrompts; a failure
+// leaves the tables, the marker and the files on disk as they were.
+class FileChain {
+public:
+    enum class SaveOutcome {
+        Saved,
+        Cancelled, // the user cancelled the file dialog
+        Empty,     // the kind has no entries: nothing to store
+        Failed,    // the writer reported an error; the data and the marker stay
+    };
+
+    // settingsFile receives the encoding of every file opened (the next start begins with it).
+    FileChain(Document& document, std::string settingsFile);
+    // The same with the settings file as the program folder gives it (see ProgramFolder::settings).
+    FileChain(Document& document, Settings settings);
+
+    // ".xml" opens the file, ".zip" every XML entry of the archive; the comparison is exact, from the
+    // name's last dot. Returns the kinds opened, in order.
+    std::vector<Kind> open(const std::string& path, FilePrompts& prompts);
+    // Opens one tuning file and tells the prompts which kind it became.
+    std::optional<Kind> openXml(const std::string& path, FilePrompts& prompts);
+    // Finds the kind from the root element, offers to save unsaved data of that kind, reads the file
+    // and makes its kind current. The kind loaded, or nothing (and no change) on failure.
+    std::optional<Kind> load(const std::string& path, FilePrompts& prompts);
+
+    // Saves the current kind to a file the user names.
+    SaveOutcome saveCurrent(FilePrompts& prompts);
+    // Writes the kind with its writer, as the save and the upload do: the views hand over their
+    // unsaved texts first, and the entry and transponder that were current are current again
+    // afterwards. Throws VelmoraError when the file cannot be written.
+    void write(Kind kind, const std::string& path, FilePrompts& prompts);
+
+private:
+    std::vector<Kind> openArchive(const std::string& path, FilePrompts& prompts);
+    std::optional<Kind> openXml(const std::string& path, const std::string& archive, const std::string& entry,
+                                FilePrompts& prompts);
+
+    Document& m_document;
+    Settings m_settings;
+};
+
+} // namespace velmora

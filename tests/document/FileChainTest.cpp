@@ -1,0 +1,272 @@
+#include "document/FileChain.h"
+#include "TempDir.h"
+#include "ZipBuilder.h"
+#include "base/Settings.h"
+#include "document/Document.h"
+#include "document/FilePrompts.h"
+#include "lang/Catalogue.h"
+#include "store/KindDetect.h"
+#include "store/TDM.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCorpus = VELMORA_CORPUS "/openpli/";
+
+// Answers from a script and records every text; a question or save dialog nobody scripted fails the
+// test.
+class ScriptedPrompts : public FilePrompts {
+public:
+    std::deque<bool> answers;
+    std::deque<std::string> targets;
+    std::vector<std::string> errors, informations, questions;
+    std::vector<Kind> openedKinds;
+    int waitDepth = 0;
+    int progressCalls = 0;
+
+    void error(const std::string& text) override { errors.push_back(text); }
+    void information(const std::string& text) override { informations.push_back(text); }
+    bool question(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unasked question: " << text;
+            return false;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    std::string saveTarget(Kind) override {
+        if (targets.empty()) {
+            ADD_FAILURE() << "unasked save dialog";
+            return {};
+        }
+        std::string t = targets.front();
+        targets.pop_front();
+        return t;
+    }
+    void progress(const std::string&, const std::string&) override { ++progressCalls; }
+    void beginWait() override { ++waitDepth; }
+    void endWait() override { --waitDepth; }
+    void opened(Kind kind) override { openedKinds.push_back(kind); }
+};
+
+struct Chain {
+    TempDir dir;
+    TDM tables;
+    Document document{tables};
+    FileChain chain{document, dir.file("Velmora.ini")};
+    ScriptedPrompts prompts;
+    std::vector<Document::Change> heard;
+
+    Chain() {
+        tables.TextCode = "UTF-8";
+        document.addListener([this](Document::Change c, Kind) { heard.push_back(c); });
+    }
+    ~Chain() {
+        EXPECT_TRUE(prompts.answers.empty()) << "script not used up";
+        EXPECT_TRUE(prompts.targets.empty()) << "script not used up";
+        EXPECT_EQ(prompts.waitDepth, 0);
+    }
+    size_t entries(Kind kind) const { return tables.data(kind).entries.size(); }
+    std::string settingsTextCode() const {
+        return Settings(dir.file("Velmora.ini")).readString(ini::kGlobal, ini::kTextCode, "-");
+    }
+};
+
+} // namespace
+
+TEST(FileChainTest, OpeningATuningFileMakesItsKindCurrentAndSettled) {
+    Chain c;
+    c.document.markChanged(Kind::Satellite, true); // another kind's marker is not this open's business
+    c.heard.clear();
+    const std::string path = kCorpus + "cables.xml";
+    const std::vector<Kind> opened = c.chain.open(path, c.prompts);
+    EXPECT_EQ(opened, std::vector<Kind>{Kind::Cable});
+    EXPECT_EQ(c.prompts.openedKinds, std::vector<Kind>{Kind::Cable});
+    EXPECT_TRUE(c.prompts.errors.empty());
+    EXPECT_TRUE(c.prompts.questions.empty());
+    EXPECT_EQ(c.document.currentKind(), Kind::Cable);
+    EXPECT_GT(c.entries(Kind::Cable), 0u);
+    EXPECT_GT(c.prompts.progressCalls, 0);
+    EXPECT_FALSE(c.document.isChanged(Kind::Cable));
+    EXPECT_TRUE(c.document.isChanged(Kind::Satellite));
+    EXPECT_EQ(c.document.statusText(Kind::Cable), "Opened file: " + path);
+    EXPECT_EQ(c.document.state(Kind::Cable).path, path);
+    EXPECT_EQ(c.document.state(Kind::Cable).encoding, c.tables.TextCode);
+    EXPECT_EQ(c.settingsTextCode(), c.tables.TextCode);
+    // The views hear of the new tables before the status is settled.
+    ASSERT_GE(c.heard.size(), 3u);
+    EXPECT_EQ(c.heard[0], Document::Change::CurrentKind);
+    EXPECT_EQ(c.heard[1], Document::Change::Loaded);
+}
+
+// Every refused open shows one message and changes nothing: tables, current kind, marker, settings.
+TEST(FileChainTest, ARefusedOpenChangesNothing) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"other extension", "cables.txt", "<cables/>", text(Msg::msgErrExt)},
+        {"extension compared exactly", "cables.XML", "<cables/>", text(Msg::msgErrExt)},
+        {"no extension", "cables", "<cables/>", text(Msg::msgErrExt)},
+        {"not XML", "a.xml", "this is no xml", text(Msg::msgErrNoXml)},
+        {"unknown root", "a.xml", "<?xml version=\"1.0\"?><channels/>", kUnknownRootText},
+        {"broken after the root", "cables.xml",
+         "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\" flags=\"0\">\n<transponder frequency=\"1\"",
+         text(Msg::msgErrNoXml)},
+        {"not a ZIP archive", "set.zip", "PK no archive", ""},
+    };
+    for (const Case& k : cases) {
+        Chain c;
+        c.chain.open(kCorpus + "satellites.xml", c.prompts);
+        c.document.markChanged(Kind::Satellite, true);
+        const size_t before = c.entries(Kind::Satellite);
+        c.prompts.openedKinds.clear();
+        const std::vector<Kind> opened = c.chain.open(c.dir.write(k.name, k.bytes), c.prompts);
+        EXPECT_TRUE(opened.empty()) << k.what;
+        ASSERT_EQ(c.prompts.errors.size(), 1u) << k.what;
+        if (!k.message.empty()) {
+            EXPECT_EQ(c.prompts.errors[0], k.message) << k.what;
+        }
+        EXPECT_TRUE(c.prompts.openedKinds.empty()) << k.what;
+        EXPECT_EQ(c.document.currentKind(), Kind::Satellite) << k.what;
+        EXPECT_EQ(c.entries(Kind::Satellite), before) << k.what;
+        EXPECT_EQ(c.entries(Kind::Cable), 0u) << k.what;
+        EXPECT_TRUE(c.document.isChanged(Kind::Satellite)) << k.what;
+    }
+}
+
+// Unsaved data of the kind being opened: the question, and what each answer leads to.
+TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
+    struct Case {
+        const char* what;
+        bool yes;
+        std::string target; // "" cancels the save dialog; "bad" names a folder that is not there
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"No lets it go", false, "-", true},
+        {"Yes and saved", true, "saved.xml", true},
+        {"Yes and the dialog cancelled", true, "", true},
+        {"Yes and the save failed", true, "bad", false},
+    };
+    for (const Case& k : cases) {
+        Chain c;
+        c.chain.open(kCorpus + "cables.xml", c.prompts);
+        c.tables.deleteEntry(Kind::Cable, 0);
+        c.document.markChanged(Kind::Cable, true);
+        const size_t edited = c.entries(Kind::Cable);
+        c.document.setCurrentKind(Kind::Atsc);
+        c.prompts.answers.push_back(k.yes);
+        if (k.yes)
+            c.prompts.targets.push_back(k.target == "bad"  ? c.dir.file("missing/cables.xml")
+                                        : k.target.empty() ? std::string()
+                                                           : c.dir.file(k.target));
+        const std::optional<Kind> loaded = c.chain.openXml(kCorpus + "cables.xml", c.prompts);
+        EXPECT_EQ(c.prompts.questions, std::vector<std::string>{text(Msg::dlgCExit)}) << k.what;
+        EXPECT_EQ(loaded.has_value(), k.replaced) << k.what;
+        if (k.replaced) {
+            EXPECT_EQ(c.entries(Kind::Cable), edited + 1) << k.what;
+            EXPECT_FALSE(c.document.isChanged(Kind::Cable)) << k.what;
+            EXPECT_EQ(c.document.currentKind(), Kind::Cable) << k.what;
+        } else {
+            EXPECT_EQ(c.entries(Kind::Cable), edited) << k.what;
+            EXPECT_TRUE(c.document.isChanged(Kind::Cable)) << k.what;
+            EXPECT_EQ(c.document.currentKind(), Kind::Atsc) << k.what;
+            EXPECT_EQ(c.prompts.errors.size(), 1u) << k.what;
+        }
+        if (k.target == "saved.xml") {
+            TDM again;
+            again.load(Kind::Cable, c.dir.file("saved.xml"));
+            EXPECT_EQ(again.data(Kind::Cable).entries.size(), edited) << k.what;
+        }
+    }
+}
+
+// The archive's XML entries open one after the other; anything else in it is passed over.
+TEST(FileChainTest, AnArchiveOpensEveryTuningFileInIt) {
+    Chain c;
+    const std::string zip = c.dir.file("set.zip");
+    test::writeZip(zip, {{"readme.txt", "hello"},
+                         {"etc/", ""},
+                         {"etc/tuxbox/cables.xml", readFile(kCorpus + "cables.xml")},
+                         {"broken.xml", "no xml at all"},
+                         {"terrestrial.xml", readFile(kCorpus + "terrestrial.xml")}});
+    const std::vector<Kind> opened = c.chain.open(zip, c.prompts);
+    EXPECT_EQ(opened, (std::vector<Kind>{Kind::Cable, Kind::Terrestrial}));
+    EXPECT_EQ(c.prompts.errors, std::vector<std::string>{text(Msg::msgErrNoXml)});
+    EXPECT_EQ(c.document.currentKind(), Kind::Terrestrial);
+    const KindDocument& cables = c.document.state(Kind::Cable);
+    EXPECT_EQ(cables.archive, zip);
+    EXPECT_EQ(cables.archiveEntry, "etc/tuxbox/cables.xml");
+    // The extracted copy is gone with its private folder once opened.
+    EXPECT_FALSE(fs::exists(fs::path(cables.path).parent_path()));
+
+    Chain none;
+    const std::string empty = none.dir.file("empty.zip");
+    test::writeZip(empty, {{"readme.txt", "hello"}});
+    EXPECT_TRUE(none.chain.open(empty, none.prompts).empty());
+    EXPECT_EQ(none.prompts.errors, std::vector<std::string>{text(Msg::msgErrNoXml)});
+}
+
+TEST(FileChainTest, SavingWritesTheKindSettlesItAndPutsTheCursorBack) {
+    Chain c;
+    c.chain.open(kCorpus + "satellites.xml", c.prompts);
+    KindData& d = c.tables.data(Kind::Satellite);
+    d.currentEntry = 3;
+    d.currentTransponder = 2;
+    const int32_t entryId = d.entries[3].id;
+    const int32_t transId = d.entries[3].transponders[2].id;
+    c.document.markChanged(Kind::Satellite, true);
+    // The views hand over their texts before the write: the intro comment box here.
+    c.document.addListener([&](Document::Change change, Kind kind) {
+        if (change == Document::Change::Writing && kind == Kind::Satellite)
+            d.intro = {"", "from the box", ""};
+    });
+    const std::string target = c.dir.file("out.xml");
+    c.prompts.targets.push_back(target);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_FALSE(c.document.isChanged(Kind::Satellite));
+    EXPECT_EQ(c.document.statusText(Kind::Satellite), "File saved as: " + target);
+    EXPECT_EQ(c.document.state(Kind::Satellite).path, target);
+    EXPECT_EQ(d.entries[d.currentEntry].id, entryId);
+    EXPECT_EQ(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
+    EXPECT_NE(readFile(target).find("from the box"), std::string::npos);
+    // The writer drops the empty first and last intro lines.
+    EXPECT_EQ(d.intro, std::vector<std::string>{"from the box"});
+}
+
+TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
+    Chain c;
+    c.chain.open(kCorpus + "atsc.xml", c.prompts);
+    c.document.markChanged(Kind::Atsc, true);
+
+    c.prompts.targets.push_back("");
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
+    EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
+
+    // A file already there stays exactly as it was when the write fails.
+    const std::string target = c.dir.write("atsc.xml", "keep me");
+    c.tables.TextCode = "no-such-encoding";
+    c.prompts.targets.push_back(target);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Failed);
+    EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
+    EXPECT_EQ(c.prompts.errors.size(), 1u);
+    EXPECT_EQ(readFile(target), "keep me");
+    EXPECT_EQ(c.document.statusText(Kind::Atsc), text(Msg::sbMainChange));
+
+    c.tables.deleteAll(Kind::Atsc);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Empty);
+    EXPECT_EQ(c.prompts.informations, std::vector<std::string>{text(Msg::msgDBEmptySt)});
+}

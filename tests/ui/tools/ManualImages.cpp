@@ -1,0 +1,207 @@
+// Makes the pictures of the user manuals: the window started as in the window tests (a private
+// program folder, scripted dialogs), the corpus files opened, and every page and panel saved as PNG
+// per language under OUTPUT/<language code>/. Run through scripts/manual-images.sh.
+//
+// It drives the window the way a user does, through the navigation actions and keys found by their
+// object names, so it keeps working as the window's classes change.
+#include "EditorFixture.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+using velmora::test::EditorFixture;
+
+namespace {
+
+struct Language {
+    const char* code;
+    const char* action;
+};
+const Language kLanguages[] = {
+    {"en", "actLangEn"}, {"cs", "actLangCz"}, {"de", "actLangDe"}, {"ru", "actLangRu"}, {"sr", "actLangSrb"}};
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+void trigger(QWidget& window, const char* name) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    if (!action) {
+        std::fprintf(stderr, "manual-images: no action %s\n", name);
+        std::exit(1);
+    }
+    action->trigger();
+    settle();
+}
+
+// The grid on view: the visible item view that has the focus, else the first visible one.
+QAbstractItemView* gridOnView(QWidget& window) {
+    if (auto* focused = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        focused && focused->isVisible())
+        return focused;
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        if (view->isVisible() && view->model() && view->model()->rowCount() > 0)
+            return view;
+    return nullptr;
+}
+
+void key(QWidget& window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QAbstractItemView* grid = gridOnView(window);
+    if (!grid) {
+        std::fprintf(stderr, "manual-images: no grid on view\n");
+        std::exit(1);
+    }
+    grid->setFocus();
+    for (int i = 0; i < 100 && !grid->hasFocus(); ++i)
+        QTest::qWait(20);
+    QTest::keyClick(grid, k, modifiers);
+    settle();
+}
+
+// Makes the row whose first column starts with the text current in the grid on view.
+void selectRow(QWidget& window, const QString& start) {
+    QAbstractItemView* grid = gridOnView(window);
+    if (!grid)
+        return;
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data().toString().startsWith(start)) {
+            grid->setCurrentIndex(index);
+            grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            settle();
+            return;
+        }
+    }
+}
+
+// A key for the widget that has the focus: an editor of an open detail panel.
+void keyToFocus(Qt::Key k) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        std::fprintf(stderr, "manual-images: nothing has the focus\n");
+        std::exit(1);
+    }
+    QTest::keyClick(focused, k);
+    settle();
+}
+
+void save(QWidget& widget, const QString& folder, const char* name) {
+    settle();
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "manual-images: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// The clipboard and documentation windows run modally: the picture is taken and the window
+// closed from a timer once it is up.
+void saveModalOnceShown(const QString& folder, const char* name, QSize size) {
+    QTimer::singleShot(300, [folder, name, size] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            std::fprintf(stderr, "manual-images: the %s window did not open\n", name);
+            return;
+        }
+        if (size.isValid())
+            modal->resize(size);
+        QTest::qWait(500);
+        save(*modal, folder, name);
+        modal->close();
+    });
+}
+
+void copyManuals(const QString& from, const QString& home) {
+    QDir source(from);
+    if (!source.exists())
+        return;
+    QDir().mkpath(home + QStringLiteral("/Doc"));
+    for (const QString& name : source.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        QFile::copy(source.filePath(name), home + QStringLiteral("/Doc/") + name);
+}
+
+void shootLanguage(const Language& language, const QString& output, const QString& manuals) {
+    const QString folder = output + QLatin1Char('/') + QLatin1String(language.code);
+    QDir().mkpath(folder);
+    EditorFixture fixture;
+    copyManuals(manuals, fixture.home());
+    QWidget& window = fixture.start();
+    window.show();
+    window.activateWindow();
+    // Keys reach the window's shortcuts only while it is the active window.
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window))
+        std::exit(1);
+    trigger(window, language.action);
+    trigger(window, "actShowReceiver");
+    save(window, folder, "receiver");
+
+    // Opened from a folder whose name means something to the reader, not from the source tree.
+    for (const char* file : {"satellites.xml", "cables.xml", "terrestrial.xml"}) {
+        const QString name = QString::fromLatin1(file);
+        fixture.ui.pick(fixture.copyToScratch(EditorFixture::corpus(QStringLiteral("openpli/") + name),
+                                              QStringLiteral("Enigma2/") + name));
+        trigger(window, "actXmlOpen");
+    }
+
+    trigger(window, "actShowSat");
+    selectRow(window, QStringLiteral("19.2E"));
+    save(window, folder, "satellites");
+    key(window, Qt::Key_F5);
+    save(window, folder, "satellite-panel");
+    keyToFocus(Qt::Key_Escape);
+    key(window, Qt::Key_Right);
+    save(window, folder, "transponders");
+    key(window, Qt::Key_F5);
+    save(window, folder, "transponder-panel");
+    keyToFocus(Qt::Key_Escape);
+    key(window, Qt::Key_Down, Qt::ShiftModifier);
+    key(window, Qt::Key_Down, Qt::ShiftModifier);
+    // Ctrl+C shows what it copied in the clipboard window.
+    saveModalOnceShown(folder, "clipboard", QSize());
+    key(window, Qt::Key_C, Qt::ControlModifier);
+
+    trigger(window, "actShowTerr");
+    trigger(window, "actShowTransponder");
+    save(window, folder, "terrestrial-transponders");
+    trigger(window, "actShowComment");
+    save(window, folder, "intro-comment");
+    if (!manuals.isEmpty()) {
+        saveModalOnceShown(folder, "documentation", QSize(1000, 640));
+        trigger(window, "actShowDoc");
+    }
+    // Nothing is saved: the window closes without questions.
+    fixture.ui.answer(false);
+    fixture.ui.answer(false);
+    fixture.ui.answer(false);
+    window.close();
+    settle();
+    for (const QString& text : fixture.ui.unexpected)
+        std::fprintf(stderr, "manual-images: unexpected dialog: %s\n", qPrintable(text));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmora_manual_images OUTPUT [MANUALS]\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString manuals = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    for (const Language& language : kLanguages)
+        shootLanguage(language, output, manuals);
+    return 0;
+}
