@@ -4,7 +4,7 @@
 #include "store/TDM.h"
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/QtInteraction.h"
-#include "ui/editor/TFMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/receiver/KeychainSecretStore.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     Document document(dm);
 
     KeychainSecretStore secrets;
-    TFMain window(document, folder, ui, secrets);
+    MainWindow window(document, folder, ui, secrets);
     ui.setParentWindow(&window);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)

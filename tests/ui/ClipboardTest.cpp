@@ -7,7 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -58,9 +58,9 @@ private slots:
 
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
@@ -85,8 +85,8 @@ private slots:
 
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
-        TFMain& w = f.start();
-        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
+        MainWindow& w = f.start();
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         commands.showClipboard();
@@ -96,9 +96,9 @@ private slots:
 
     void editedWindowTextIsWhatThePasteImports() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
@@ -137,8 +137,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
-        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
+        MainWindow& w = f.start();
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
@@ -146,9 +146,9 @@ private slots:
 
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), w.editing().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
         const size_t before = sat.current()->transponders.size();
 
@@ -171,7 +171,7 @@ private slots:
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));

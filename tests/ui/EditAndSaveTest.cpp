@@ -1,5 +1,5 @@
 #include "EditingDriver.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +80,7 @@ private slots:
 
         const QString path = f.scratch("satellites.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
 
         const KindData back = readBack(Kind::Satellite, path);
@@ -141,7 +141,7 @@ private slots:
 
         const QString path = f.scratch("out.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         const KindData back = readBack(Kind::Satellite, path);
         QCOMPARE(back.entries.size(), original.entries.size());
         QCOMPARE(transponderTotal(back), transponderTotal(original) - 2);
@@ -181,7 +181,7 @@ private slots:
 
         const QString path = f.scratch("cables.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), XmlFileFlow::SaveOutcome::Saved);
+        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("<!--"));

@@ -288,7 +288,7 @@ private slots:
     // Every panel: its editors and labels by name, in their Enter order, with their limits.
     void panelsFollowTheirDescriptions() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         for (Kind k : kAllKinds) {
             for (bool t : {false, true}) {
                 const DetailPanelDesc& desc = detailPanelDesc(k, t);

@@ -56,7 +56,7 @@ private:
     LanguageFile m_file;
 };
 
-QString columnCaption(TFMain& w, const char* grid, const char* component) {
+QString columnCaption(MainWindow& w, const char* grid, const char* component) {
     auto* view = w.findChild<GridView*>(grid);
     const int column = view->tuningModel()->columnOfComponent(component);
     return view->tuningModel()->headerData(column, Qt::Horizontal).toString();
@@ -74,7 +74,7 @@ void writeHomeFile(const EditorFixture& f, const QString& name, const QByteArray
 
 // Every caption on the page on view can be read in full: labels, buttons and frames have the room
 // their text asks for, tabs hold their text, and a footer item holds its text with a five-digit number.
-void checkCaptionsFit(TFMain& w, const QString& where) {
+void checkCaptionsFit(MainWindow& w, const QString& where) {
     QApplication::processEvents();
     for (QLabel* label : w.findChildren<QLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
@@ -112,7 +112,7 @@ void checkCaptionsFit(TFMain& w, const QString& where) {
 // With VELMORA_SCREENSHOTS naming a folder, the pages where long translations would show first are
 // saved there, to be looked at: the Receiver page, the satellite page with its detail panel open and
 // the terrestrial transponder page.
-void saveScreenshots(TFMain& w, const QString& language) {
+void saveScreenshots(MainWindow& w, const QString& language) {
     const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
     if (folder.isEmpty())
         return;
@@ -160,7 +160,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, languageGroup);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action(command)->trigger();
         const Expected tr(language);
 
@@ -223,11 +223,11 @@ private slots:
     void captionsFitAtTheDesignSize() {
         QFETCH(QString, command);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.action(command)->trigger();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.size(), QSize(TFMain::kDesignWidth, TFMain::kDesignHeight));
+        QCOMPARE(w.size(), QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight));
         w.actShowReceiver();
         checkCaptionsFit(w, "Receiver");
         auto* notice = w.findChild<QTextEdit*>("rchNotice");
@@ -244,7 +244,7 @@ private slots:
     // panel stay, and the file status panel loses its path but not its colour.
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         sats.selectEntry(3);
@@ -287,7 +287,7 @@ private slots:
         QFETCH(QString, itDoc);
         EditorFixture f;
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=" + QByteArray::number(saved) + "\n");
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(w.navBar()->caption("itDoc"), itDoc);
         QCOMPARE(w.windowTitle(), msg(Msg::wndMainCapt));
@@ -313,7 +313,7 @@ private slots:
         if (!file.isEmpty())
             writeHomeFile(f, "Languages.xml", file);
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=2\n");
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.texts(Shown::Error), errors);
         QCOMPARE(w.navBar()->caption("itDoc"), QString("Documentation"));
         QCOMPARE(savedLanguage(f), 2);

@@ -7,7 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -89,7 +89,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(ini);
         }
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(w.size(), QSize(1610, 762));
         QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
@@ -127,7 +127,7 @@ private slots:
 
     void navigationBarHoldsEveryItemInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const NavBar* nav = w.navBar();
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
@@ -153,7 +153,7 @@ private slots:
 
     void pagesFollowTheKind() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         NavBar* nav = w.navBar();
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
@@ -191,7 +191,7 @@ private slots:
     // Moving quickly through the rows updates the status bar once, after the cursor rested.
     void restingCursorUpdatesTheStatusBarOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
@@ -214,7 +214,7 @@ private slots:
 
     void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& sats = w.kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
@@ -257,7 +257,7 @@ private slots:
 
     void statusBarsHaveHintsAndClickablePanels() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& cable = w.kindPages(Kind::Cable);
         QCOMPARE(cable.entryBar()->panelCount(), 7);
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
@@ -280,7 +280,7 @@ private slots:
 
     void changedMarkerIsTheRedFileStatusPanel() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         KindPages& terr = w.kindPages(Kind::Terrestrial);
         w.setChanged(Kind::Terrestrial, true);
         QVERIFY(w.isChanged(Kind::Terrestrial));
@@ -298,7 +298,7 @@ private slots:
 
     void exitAsksAboutEachChangedKindInOrder() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.setChanged(Kind::Terrestrial, true);
         w.setChanged(Kind::Cable, true);
         f.ui.answer(false);
@@ -310,7 +310,7 @@ private slots:
 
     void exitWithACancelledSaveGoesOn() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         w.setChanged(Kind::Terrestrial, true);
@@ -327,7 +327,7 @@ private slots:
     // A save that fails at exit keeps the window open with the data and the marker.
     void exitWithAFailedSaveKeepsTheWindow() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         f.ui.clear();
@@ -344,7 +344,7 @@ private slots:
 
     void aboutPageShowsItsLinesOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.navBar()->item("itAbout")->click();
         w.actShowReceiver();
         w.navBar()->item("itAbout")->click();
@@ -375,7 +375,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, file);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile pdf(f.home() + "/Doc/" + file);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -395,7 +395,7 @@ private slots:
     // A missing manual is reported once; no other language's manual is tried.
     void missingManualIsReportedOnce() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         QDir(f.home()).mkdir("Doc");
         QFile english(f.home() + "/Doc/User Guide.pdf");
         QVERIFY(english.open(QIODevice::WriteOnly));
@@ -427,7 +427,7 @@ private slots:
     // Hundreds of thousands of transponders under one entry: one fixed row height, nothing measured.
     void largeTransponderListsStayCheap() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         TDM& dm = f.dm();
         {
             ViewBatch batch(dm);

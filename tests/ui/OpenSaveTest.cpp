@@ -5,7 +5,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 #include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -57,7 +57,7 @@ struct KindSnapshot {
     int kind;
 
     static KindSnapshot of(EditorFixture& f, Kind kind) {
-        TFMain& w = f.window();
+        MainWindow& w = f.window();
         KindPages& p = w.kindPages(kind);
         return {f.dm().data(kind).entries.size(),
                 p.commentBox()->toPlainText(),
@@ -78,7 +78,7 @@ class OpenSaveTest : public QObject {
 private slots:
     void openCommandLoadsTheFileAndShowsItsPage() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, kind);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString path = f.writeScratch(name, content);
         w.TestFileExt(path);
         if (message.isEmpty()) {
@@ -166,7 +166,7 @@ private slots:
 
     void aMissingFileIsNoXml() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.scratch("gone.xml"));
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
     }
@@ -186,7 +186,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
@@ -209,7 +209,7 @@ private slots:
 
     void changedDataIsOfferedForSavingBeforeItIsReplaced() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.TestFileExt(sats);
@@ -257,7 +257,7 @@ private slots:
 
     void archivesYieldEachXmlEntry() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const std::string zip = f.scratch("lists.zip").toStdString();
         test::writeZip(zip, {{"satellites.xml", readStd(EditorFixture::corpus("openpli/satellites.xml"))},
                              {"readme.txt", "not a tuning file"},
@@ -287,7 +287,7 @@ private slots:
         QFETCH(bool, archive);
         QFETCH(QString, message);
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString path = f.scratch("lists.zip");
         if (archive)
             test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.XML", "<satellites/>"}});
@@ -304,7 +304,7 @@ private slots:
     // but their own temporary file.
     void archiveEntryNamesCannotReachOtherFiles() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QByteArray explanation = readAll(f.home() + "/Explanation.xml");
         const std::string sats = readStd(EditorFixture::corpus("openpli/satellites.xml"));
         const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
@@ -322,7 +322,7 @@ private slots:
 
     void droppedFilesOpenTheFirstOnly() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString cables = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
@@ -343,7 +343,7 @@ private slots:
 
     void commandLineFileOpensOnceWhenTheWindowIsShown() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.setCommandLineFile(sats);
@@ -361,7 +361,7 @@ private slots:
 
     void saveProposesTheKindsNameAndKeepsTheCursor() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         const KindData& d = f.dm().data(Kind::Satellite);
@@ -394,7 +394,7 @@ private slots:
 
     void saveWritesTheIntroCommentBox() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(
             f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
         QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
@@ -409,18 +409,18 @@ private slots:
 
     void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
         EditorFixture f;
-        TFMain& w = f.start();
+        MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
         w.actShowKind(Kind::Cable);
         f.ui.clear();
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Empty);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Empty);
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QVERIFY(f.ui.texts(Shown::SaveFile).isEmpty());
 
         w.actShowKind(Kind::Satellite);
         w.setChanged(Kind::Satellite, true);
         f.ui.pick(QString());
-        QCOMPARE(w.files().actXmlSave(), XmlFileFlow::SaveOutcome::Cancelled);
+        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Cancelled);
         QVERIFY(w.isChanged(Kind::Satellite));
     }
 };

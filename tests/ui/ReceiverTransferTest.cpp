@@ -40,7 +40,7 @@ constexpr auto dated = ReceiverWindow::dated;
 // lines with all five locked.
 class ControlWatch {
 public:
-    explicit ControlWatch(TFMain& w) : m_window(w) {
+    explicit ControlWatch(MainWindow& w) : m_window(w) {
         QObject::connect(w.receiverPage()->log(), &QPlainTextEdit::textChanged, [this] {
             ++changes;
             if (anyEnabled())
@@ -63,7 +63,7 @@ public:
     int unlockedChanges = 0;
 
 private:
-    TFMain& m_window;
+    MainWindow& m_window;
 };
 
 QByteArray readAll(const fs::path& path) {
@@ -91,7 +91,7 @@ private slots:
                         "config.nims.1.configMode=nothing\r\nconfig.usage.name=Příliš\r\n"
                         "config.Nims.1.diseqcMode=single\r\n");
         test::FtpServer ftp(r.root);
-        TFMain& w = r.start(ftp.port(), r.closed.port());
+        MainWindow& w = r.start(ftp.port(), r.closed.port());
         w.setChanged(Kind::Satellite, true);
         // The download's question, answered No, and the open flow's own, also No.
         r.editor.ui.answer(false);
@@ -156,7 +156,7 @@ private slots:
         keepBytes.binaryAscii = true;
         test::FtpServer ftp(r.root, keepBytes);
         test::TelnetServer telnet(r.telnetDir);
-        TFMain& w = r.start(ftp.port(), telnet.port());
+        MainWindow& w = r.start(ftp.port(), telnet.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
         KindPages& sat = w.kindPages(Kind::Satellite);
         sat.selectEntry(1);
@@ -194,7 +194,7 @@ private slots:
         ReceiverWindow r;
         fs::remove(r.root / "etc/enigma2/settings");
         test::FtpServer ftp(r.root);
-        TFMain& w = r.start(ftp.port(), r.closed.port());
+        MainWindow& w = r.start(ftp.port(), r.closed.port());
         w.settingsView()->setPlainText("shown before");
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
 
@@ -231,7 +231,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QList<LogLine>, lines);
         ReceiverWindow r;
-        TFMain& w = r.start(r.closed.port(), r.closed.port());
+        MainWindow& w = r.start(r.closed.port(), r.closed.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
         KindPages& sat = w.kindPages(Kind::Satellite);
         const QString state = sat.fileStatusText();
@@ -263,7 +263,7 @@ private slots:
     void wrongPasswordIsRefusedLikeAnUnreachableReceiver() {
         ReceiverWindow r;
         test::FtpServer ftp(r.root);
-        TFMain& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
+        MainWindow& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
         const QString state = w.kindPages(Kind::Satellite).fileStatusText();
 
         r.page().downloadButton()->click();
@@ -281,7 +281,7 @@ private slots:
         for (bool upload : {false, true}) {
             ReceiverWindow r;
             test::ScriptedPeer peer({});
-            TFMain& w = r.start(peer.port(), peer.port(), QString("secret\r\nreboot"));
+            MainWindow& w = r.start(peer.port(), peer.port(), QString("secret\r\nreboot"));
             QCOMPARE(r.page().passEdit()->text(), QString("secret\r\nreboot"));
             if (upload)
                 loadChanged(r, Kind::Satellite, "satellites.xml");
@@ -306,7 +306,7 @@ private slots:
     void writerFailureEndsTheUploadBeforeTheReceiverIsTouched() {
         ReceiverWindow r;
         test::ScriptedPeer peer({});
-        TFMain& w = r.start(peer.port(), peer.port());
+        MainWindow& w = r.start(peer.port(), peer.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
         r.editor.dm().TextCode = "no-such-code";
         r.editor.ui.clear();
@@ -331,7 +331,7 @@ private slots:
 
     void uploadOfAnEmptyKindSaysSoAndLeavesTheLog() {
         ReceiverWindow r;
-        TFMain& w = r.start(r.closed.port(), r.closed.port());
+        MainWindow& w = r.start(r.closed.port(), r.closed.port());
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
         QCOMPARE(int(r.editor.document().currentKind()), 2);
         r.page().appendLine("kept");
@@ -351,7 +351,7 @@ private slots:
         ReceiverWindow r;
         r.setConnectionKey("Pass", "legacy-Pa55");
         r.setConnectionKey("SavePass", "1");
-        TFMain& w = r.start(r.closed.port(), r.closed.port(), QString());
+        MainWindow& w = r.start(r.closed.port(), r.closed.port(), QString());
         QCOMPARE(r.page().passEdit()->text(), QString("legacy-Pa55"));
         QVERIFY(r.page().savePassBox()->isChecked());
 
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(!r.log().join('\n').contains("legacy-Pa55"));
 
         ProgramFolder folder;
-        TFMain next(r.editor.document(), folder, r.editor.ui, r.editor.secrets);
+        MainWindow next(r.editor.document(), folder, r.editor.ui, r.editor.secrets);
         QCOMPARE(next.receiverPage()->passEdit()->text(), QString("legacy-Pa55"));
         QVERIFY(next.receiverPage()->savePassBox()->isChecked());
         Q_UNUSED(w);

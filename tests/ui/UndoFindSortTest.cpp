@@ -4,8 +4,8 @@
 #include "lang/Catalogue.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/NavBar.h"
-#include "ui/editor/UndoCommands.h"
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/UndoCommands.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -39,11 +39,11 @@ QList<int> activeFlags(const EntryRow& entry) {
     return out;
 }
 
-QString itemTip(TFMain& w, const char* item) {
+QString itemTip(MainWindow& w, const char* item) {
     return w.navBar()->item(QString::fromLatin1(item))->toolTip();
 }
 
-QString pageOnView(TFMain& w) {
+QString pageOnView(MainWindow& w) {
     return w.pageMain()->currentWidget()->objectName();
 }
 
@@ -73,7 +73,7 @@ class UndoFindSortTest : public QObject {
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    void key(TFMain& w, int key, Qt::KeyboardModifiers mods) {
+    void key(MainWindow& w, int key, Qt::KeyboardModifiers mods) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : &w, static_cast<Qt::Key>(key), mods);
     }
@@ -86,7 +86,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 0);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         KindPages& pages = w.kindPages(kSat);
         const QString fileState = pages.fileStatusText();
         QVERIFY(!w.navBar()->item("itUndo")->isEnabled());
@@ -136,7 +136,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openSatellites(d);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         d.showList(kSat, false);
         d.grid(kSat, false)->setCurrentRow(kEast);
         d.gridKey(kSat, false, Qt::Key_F5);
@@ -173,7 +173,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openSatellites(d);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         w.setCurrentKind(kSat);
         w.actShowComment();
         QPlainTextEdit* box = w.kindPages(kSat).commentBox();
@@ -218,7 +218,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openSatellites(d);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         d.showList(kSat, false);
         GridView* grid = d.grid(kSat, false);
         grid->setCurrentRow(0);
@@ -264,7 +264,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 0);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         GridView* grid = d.grid(kSat, true);
         FindBar* find = w.kindPages(kSat).transponderFind();
         d.gridKey(kSat, true, Qt::Key_F, Qt::ControlModifier);
@@ -314,7 +314,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 2);
-        TFMain& w = d.w();
+        MainWindow& w = d.w();
         GridView* grid = d.grid(kSat, true);
         const int32_t id = d.entry(kSat, kEast).transponders[2].id;
         QHeaderView* header = grid->horizontalHeader();

@@ -4,8 +4,7 @@
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/ListEditing.h"
-#include "ui/editor/TFMain.h"
+#include "ui/editor/KindViews.h"
 
 #include <QAction>
 #include <QFrame>
@@ -19,12 +18,11 @@ constexpr int kClipboardPanel = 8;
 
 } // namespace
 
-void attachClipboardCommands(TFMain& window) {
-    auto* commands =
-        new ClipboardCommands(window.dataStore(), window.editing().history(), window.interaction(), &window);
+void attachClipboardCommands(KindViews& views, Document& document, Interaction& ui, QWidget& window) {
+    auto* commands = new ClipboardCommands(document.tables(), document.history(), ui, &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
-        KindPages& pages = window.kindPages(kind);
+        KindPages& pages = views.kindPages(kind);
         const QString letter = QString::fromLatin1(kindDesc(kind).letter);
         // The commands act only while no transponder of the kind is being edited.
         auto browsing = [&pages] { return pages.transponderDetail()->isHidden(); };
@@ -36,9 +34,9 @@ void attachClipboardCommands(TFMain& window) {
                 rows.push_back(row);
             commands->copy(kind, rows);
         };
-        auto paste = [commands, &window, kind] {
+        auto paste = [commands, &document, kind] {
             if (commands->paste(kind))
-                window.document().markChanged(kind, false);
+                document.markChanged(kind, false);
         };
         auto show = [commands] { commands->showClipboard(); };
 

@@ -1,11 +1,12 @@
 #include "ui/editor/DetailCommands.h"
 
+#include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
-#include "ui/editor/TFMain.h"
 
 #include <QAction>
 #include <QFrame>
@@ -31,8 +32,8 @@ QString actionName(Kind kind, bool transponders, int command) {
 
 } // namespace
 
-DetailCommands::DetailCommands(ListEditing& editing, TFMain& window, Kind kind, bool transponders)
-    : QObject(&editing), m_editing(editing), m_window(window), m_kind(kind), m_transponders(transponders) {
+DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponders)
+    : QObject(&editing), m_editing(editing), m_kind(kind), m_transponders(transponders) {
     KindPages& kindPages = pages();
     QFrame* detail = frame();
     auto* layout = new QVBoxLayout(detail);
@@ -96,8 +97,16 @@ QFrame* DetailCommands::frame() const {
     return m_transponders ? pages().transponderDetail() : pages().entryDetail();
 }
 
+KindViews& DetailCommands::views() const {
+    return m_editing.views();
+}
+
+Document& DetailCommands::document() const {
+    return m_editing.document();
+}
+
 TDM& DetailCommands::dm() const {
-    return m_window.dataStore();
+    return m_editing.document().tables();
 }
 
 UndoHistory& DetailCommands::history() const {
@@ -105,11 +114,11 @@ UndoHistory& DetailCommands::history() const {
 }
 
 Interaction& DetailCommands::ui() const {
-    return m_window.interaction();
+    return m_editing.interaction();
 }
 
 KindPages& DetailCommands::pages() const {
-    return m_window.kindPages(m_kind);
+    return m_editing.views().kindPages(m_kind);
 }
 
 void DetailCommands::run(Command command) {

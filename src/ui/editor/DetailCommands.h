@@ -15,8 +15,9 @@ namespace velmora {
 class Interaction;
 class KindPages;
 class ListEditing;
+class Document;
+class KindViews;
 class TDM;
-class TFMain;
 class UndoHistory;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
@@ -31,7 +32,7 @@ public:
     enum Command { Save, Change, Delete, New, Cancel, Arrow };
     static constexpr int kCommandCount = 6;
 
-    DetailCommands(ListEditing& editing, TFMain& window, Kind kind, bool transponders);
+    DetailCommands(ListEditing& editing, Kind kind, bool transponders);
 
     Kind kind() const { return m_kind; }
     bool transponders() const { return m_transponders; }
@@ -73,7 +74,8 @@ protected:
     // Unlocks, sets every editor back to normal, focuses the grid and hides the panel.
     void closePanel();
 
-    TFMain& window() const { return m_window; }
+    KindViews& views() const;
+    Document& document() const;
     TDM& dm() const;
     Interaction& ui() const;
     UndoHistory& history() const;
@@ -85,7 +87,6 @@ private:
     QFrame* frame() const;
 
     ListEditing& m_editing;
-    TFMain& m_window;
     Kind m_kind;
     bool m_transponders;
     DetailPanel* m_panel = nullptr;

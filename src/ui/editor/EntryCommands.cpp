@@ -1,6 +1,7 @@
 #include "ui/editor/EntryCommands.h"
 
 #include "base/Errors.h"
+#include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
@@ -8,7 +9,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
+#include "ui/editor/KindViews.h"
 
 namespace velmora {
 namespace {
@@ -33,8 +34,7 @@ Msg deleteQuestion(Kind kind) {
 
 } // namespace
 
-EntryCommands::EntryCommands(ListEditing& editing, TFMain& window, Kind kind)
-    : DetailCommands(editing, window, kind, false) {}
+EntryCommands::EntryCommands(ListEditing& editing, Kind kind) : DetailCommands(editing, kind, false) {}
 
 void EntryCommands::change() {
     if (!mayOpen())
@@ -72,7 +72,7 @@ void EntryCommands::save() {
     // A changed entry keeps its transponders and the transponder cursor stays where it was.
     history().saveEntry(kind(), std::move(row));
     closePanel();
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
     // The saved entry may have a new name or place: the status bar shows it once the cursor rests.
     pages().restartTimer();
 }
@@ -99,8 +99,8 @@ void EntryCommands::remove() {
 }
 
 void EntryCommands::arrow() {
-    window().setCurrentKind(kind());
-    window().actShowTransponder();
+    document().setCurrentKind(kind());
+    views().showTransponders();
 }
 
 } // namespace velmora

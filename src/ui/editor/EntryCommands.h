@@ -12,7 +12,7 @@ namespace velmora {
 class EntryCommands : public DetailCommands {
     Q_OBJECT
 public:
-    EntryCommands(ListEditing& editing, TFMain& window, Kind kind);
+    EntryCommands(ListEditing& editing, Kind kind);
 
     bool isInserting() const { return isOpen() && m_inserting; }
     // The row the open panel works on (its identity tells which entry it is).

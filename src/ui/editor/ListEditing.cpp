@@ -6,8 +6,7 @@
 #include "ui/editor/EntryCommands.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/NavBar.h"
-#include "ui/editor/TFMain.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/TransponderCommands.h"
 
 #include <QEvent>
@@ -15,21 +14,22 @@
 
 namespace velmora {
 
-ListEditing::ListEditing(TFMain& window) : QObject(&window), m_window(window) {
+ListEditing::ListEditing(KindViews& views, Document& document, Interaction& ui, QWidget& window)
+    : QObject(&window), m_views(views), m_document(document), m_ui(ui), m_window(window) {
     setObjectName(QStringLiteral("ListEditing"));
     for (Kind kind : kAllKinds) {
-        m_entries[kindIndex(kind)] = new EntryCommands(*this, window, kind);
-        m_transponders[kindIndex(kind)] = new TransponderCommands(*this, window, kind);
+        m_entries[kindIndex(kind)] = new EntryCommands(*this, kind);
+        m_transponders[kindIndex(kind)] = new TransponderCommands(*this, kind);
     }
     // Whenever the main page changes, the satellite editors that the window has always reset then
     // go back to the normal colour.
     for (DetailPanel* panel : {entries(Kind::Satellite).panel(), transponders(Kind::Satellite).panel()})
-        connect(window.pageMain(), &QTabWidget::currentChanged, panel, &DetailPanel::setNormalOnPageChange);
+        connect(views.pageArea(), &QTabWidget::currentChanged, panel, &DetailPanel::setNormalOnPageChange);
     window.installEventFilter(this);
 }
 
 UndoHistory& ListEditing::history() const {
-    return m_window.document().history();
+    return m_document.history();
 }
 
 DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
@@ -38,8 +38,13 @@ DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
     return *m_entries[kindIndex(kind)];
 }
 
+void ListEditing::setPanelsNormal(Kind kind) {
+    for (bool transponders : {false, true})
+        commands(kind, transponders).panel()->setAllNormal();
+}
+
 void ListEditing::setKindGridsEnabled(Kind kind, bool enabled) {
-    KindPages& pages = m_window.kindPages(kind);
+    KindPages& pages = m_views.kindPages(kind);
     pages.entryGrid()->setEnabled(enabled);
     pages.transponderGrid()->setEnabled(enabled);
 }
@@ -49,7 +54,7 @@ void ListEditing::setKindGridsEnabled(Kind kind, bool enabled) {
 void ListEditing::panelOpened(Kind kind) {
     ++m_openPanels;
     setKindGridsEnabled(kind, false);
-    m_window.navBar()->setEnabled(false);
+    m_views.setNavigationEnabled(false);
 }
 
 void ListEditing::panelClosed(Kind kind) {
@@ -57,7 +62,7 @@ void ListEditing::panelClosed(Kind kind) {
         --m_openPanels;
     setKindGridsEnabled(kind, true);
     if (m_openPanels == 0)
-        m_window.navBar()->setEnabled(true);
+        m_views.setNavigationEnabled(true);
 }
 
 // A file dropped while a panel is open would replace the tables under the row being edited.

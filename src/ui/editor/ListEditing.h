@@ -3,13 +3,17 @@
 #include "store/Kind.h"
 
 #include <QObject>
+
+class QWidget;
 #include <array>
 
 namespace velmora {
 
 class DetailCommands;
+class Document;
 class EntryCommands;
-class TFMain;
+class Interaction;
+class KindViews;
 class TransponderCommands;
 class UndoHistory;
 
@@ -21,7 +25,12 @@ class UndoHistory;
 class ListEditing : public QObject {
     Q_OBJECT
 public:
-    explicit ListEditing(TFMain& window);
+    // window: the main window, which refuses dropped files while a panel is open.
+    ListEditing(KindViews& views, Document& document, Interaction& ui, QWidget& window);
+
+    KindViews& views() const { return m_views; }
+    Document& document() const { return m_document; }
+    Interaction& interaction() const { return m_ui; }
 
     // The document's undo history: every change of the tables made by the commands goes through it.
     UndoHistory& history() const;
@@ -33,6 +42,9 @@ public:
     // Number of detail panels open now, over all kinds.
     int openPanels() const { return m_openPanels; }
 
+    // Both detail panels of the kind look unedited, as after Esc.
+    void setPanelsNormal(Kind kind);
+
     // Called by the commands as their panels open and close.
     void panelOpened(Kind kind);
     void panelClosed(Kind kind);
@@ -43,7 +55,10 @@ protected:
 private:
     void setKindGridsEnabled(Kind kind, bool enabled);
 
-    TFMain& m_window;
+    KindViews& m_views;
+    Document& m_document;
+    Interaction& m_ui;
+    QWidget& m_window;
     std::array<EntryCommands*, 4> m_entries{};
     std::array<TransponderCommands*, 4> m_transponders{};
     int m_openPanels = 0;

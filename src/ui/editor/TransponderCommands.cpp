@@ -2,6 +2,7 @@
 #include "ui/editor/UiText.h"
 
 #include "base/Errors.h"
+#include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
@@ -9,7 +10,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/TFMain.h"
+#include "ui/editor/KindViews.h"
 
 #include <algorithm>
 
@@ -23,8 +24,8 @@ int32_t frequencyOf(const TransponderRow& row) {
 
 } // namespace
 
-TransponderCommands::TransponderCommands(ListEditing& editing, TFMain& window, Kind kind)
-    : DetailCommands(editing, window, kind, true) {}
+TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
+    : DetailCommands(editing, kind, true) {}
 
 void TransponderCommands::change() {
     if (!mayOpen())
@@ -103,7 +104,7 @@ void TransponderCommands::save() {
     }
     returnToRememberedFrequency();
     closePanel();
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
 }
 
 void TransponderCommands::cancel() {
@@ -136,7 +137,7 @@ void TransponderCommands::remove() {
     // The step holds the rows; the cursor goes to the row after the first one deleted.
     history().deleteTransponders(kind(), data.currentEntry, ids);
     grid()->setFocus(Qt::OtherFocusReason);
-    window().setChanged(kind(), false);
+    document().markChanged(kind(), false);
 }
 
 bool TransponderCommands::space() {
@@ -172,12 +173,12 @@ bool TransponderCommands::space() {
         grid()->selectionModel()->select(selection,
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    window().setChanged(kind(), true);
+    document().markChanged(kind(), true);
     return true;
 }
 
 void TransponderCommands::arrow() {
-    window().actShowKind(kind());
+    views().showEntries(kind());
 }
 
 void TransponderCommands::returnToRememberedFrequency() {

@@ -17,7 +17,7 @@ namespace velmora {
 class TransponderCommands : public DetailCommands {
     Q_OBJECT
 public:
-    TransponderCommands(ListEditing& editing, TFMain& window, Kind kind);
+    TransponderCommands(ListEditing& editing, Kind kind);
 
     bool isInserting() const { return isOpen() && m_inserting; }
     const TransponderRow& workingRow() const { return m_row; }

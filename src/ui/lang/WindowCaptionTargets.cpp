@@ -5,9 +5,9 @@
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/TFMain.h"
 #include "ui/editor/TuningTableModel.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -36,6 +36,10 @@ bool isKind(int kind) {
 
 } // namespace
 
+NavBar* WindowCaptionTargets::navBar() const {
+    return m_window.findChild<NavBar*>();
+}
+
 GridView* WindowCaptionTargets::gridView(std::string_view target, QString* component) const {
     const QString name = qtext(target);
     const qsizetype mark = name.indexOf(kViewMark);
@@ -55,12 +59,15 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
         return;
     }
     const QString name = qtext(target);
-    if (m_window.navBar()->setCaption(name, caption))
+    if (navBar()->setCaption(name, caption))
         return;
     QWidget* widget = m_window.findChild<QWidget*>(name);
     if (widget == nullptr)
         return;
-    for (QTabWidget* tabs : {m_window.pageComment(), m_window.pageDevice(), m_window.pageTrans()}) {
+    for (const char* control : {"PageComment", "PageDevice", "PageTrans"}) {
+        auto* tabs = m_window.findChild<QTabWidget*>(QString::fromLatin1(control));
+        if (tabs == nullptr)
+            continue;
         if (const int index = tabs->indexOf(widget); index >= 0) {
             tabs->setTabText(index, caption);
             return;
@@ -80,8 +87,8 @@ void WindowCaptionTargets::setLabelTop(std::string_view label, int top) {
 }
 
 void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<std::string>& paragraphs) {
-    ReceiverPage* page = m_window.receiverPage();
-    if (paragraphs.size() != 3 || page->findChild<QTextEdit*>(qtext(target)) == nullptr)
+    ReceiverPage* page = m_window.findChild<ReceiverPage*>();
+    if (paragraphs.size() != 3 || page == nullptr || page->findChild<QTextEdit*>(qtext(target)) == nullptr)
         return;
     page->setNotice(QString::fromStdString(paragraphs[0]), QString::fromStdString(paragraphs[1]),
                     QString::fromStdString(paragraphs[2]));
@@ -95,8 +102,8 @@ void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, c
     // opened-file text: the document takes it, and its marker stays.
     if (panel == KindPages::kFileStatusPanel)
         for (Kind kind : kAllKinds)
-            if (m_window.kindPages(kind).entryBar() == bar) {
-                m_window.document().setStatus(kind, {Msg::sbMainOpenFile, {}});
+            if (m_views.kindPages(kind).entryBar() == bar) {
+                m_document.setStatus(kind, {Msg::sbMainOpenFile, {}});
                 return;
             }
     bar->setText(panel, QString::fromStdString(text));
@@ -117,7 +124,7 @@ void WindowCaptionTargets::setFooterText(std::string_view gridViewName, int item
     if (grid == nullptr)
         return;
     for (Kind kind : kAllKinds) {
-        KindPages& pages = m_window.kindPages(kind);
+        KindPages& pages = m_views.kindPages(kind);
         if (pages.entryGrid() == grid)
             pages.entryFooter()->setFormat(item, QString::fromStdString(text));
         else if (pages.transponderGrid() == grid)
@@ -126,17 +133,17 @@ void WindowCaptionTargets::setFooterText(std::string_view gridViewName, int item
 }
 
 int WindowCaptionTargets::tuningKind() const {
-    return static_cast<int>(m_window.document().currentKind());
+    return static_cast<int>(m_document.currentKind());
 }
 
 std::string WindowCaptionTargets::currentEntryName(int kind) const {
     if (!isKind(kind))
         return {};
-    return m_window.kindPages(static_cast<Kind>(kind)).currentEntryName().toStdString();
+    return m_views.kindPages(static_cast<Kind>(kind)).currentEntryName().toStdString();
 }
 
 std::string WindowCaptionTargets::textCode() const {
-    return m_window.dataStore().TextCode;
+    return m_document.encoding();
 }
 
 } // namespace velmora

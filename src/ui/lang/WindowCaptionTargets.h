@@ -3,11 +3,14 @@
 #include "lang/CaptionTargets.h"
 
 class QString;
+class QWidget;
 
 namespace velmora {
 
+class Document;
 class GridView;
-class TFMain;
+class KindViews;
+class NavBar;
 
 // The main window as the caption rules see it: every target is found by its object name. Grid
 // columns, empty-grid texts and footers are named after their grid view ("GridSatDBTableView1name"
@@ -15,7 +18,8 @@ class TFMain;
 // over, so rules for controls of later parts cost nothing until those controls exist.
 class WindowCaptionTargets : public CaptionTargets {
 public:
-    explicit WindowCaptionTargets(TFMain& window) : m_window(window) {}
+    WindowCaptionTargets(QWidget& window, KindViews& views, Document& document)
+        : m_window(window), m_views(views), m_document(document) {}
 
     void setCaption(std::string_view target, const std::string& text) override;
     void setLabelTop(std::string_view label, int top) override;
@@ -33,7 +37,11 @@ private:
     // The grid view of a target name, and the column component after the grid view's name.
     GridView* gridView(std::string_view target, QString* component = nullptr) const;
 
-    TFMain& m_window;
+    NavBar* navBar() const;
+
+    QWidget& m_window;
+    KindViews& m_views;
+    Document& m_document;
 };
 
 } // namespace velmora

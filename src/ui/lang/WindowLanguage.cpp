@@ -1,19 +1,19 @@
 #include "ui/lang/WindowLanguage.h"
 
 #include "base/Errors.h"
+#include "document/Document.h"
 #include "store/TDM.h"
 #include "ui/editor/Interaction.h"
-#include "ui/editor/TFMain.h"
 
 #include <QAction>
+#include <QMainWindow>
 
 namespace velmora {
 
-WindowLanguage::WindowLanguage(TFMain& window)
-    : QObject(&window), m_window(window), m_targets(window),
-      m_switch(window.programFolder(), [&window](const std::string& message) {
-          window.interaction().error(QString::fromStdString(message));
-      }) {
+WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& document,
+                               const ProgramFolder& folder, Interaction& ui)
+    : QObject(&window), m_window(window), m_document(document), m_ui(ui), m_targets(window, views, document),
+      m_switch(folder, [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); }) {
     m_switch.setCaptionTargets(&m_targets);
     const std::pair<const char*, int> commands[] = {{"actLangEn", kLangEnglish},
                                                     {"actLangCz", kLangCzech},
@@ -21,7 +21,7 @@ WindowLanguage::WindowLanguage(TFMain& window)
                                                     {"actLangRu", kLangRussian},
                                                     {"actLangSrb", kLangSerbian}};
     for (const auto& [name, language] : commands)
-        if (QAction* action = window.action(QString::fromLatin1(name)))
+        if (auto* action = window.findChild<QAction*>(QString::fromLatin1(name)))
             connect(action, &QAction::triggered, this, [this, number = language] { choose(number); });
 }
 
@@ -29,16 +29,16 @@ void WindowLanguage::NactiJazyk(int language) {
     try {
         m_switch.NactiJazyk(language);
     } catch (const VelmoraError& error) {
-        m_window.interaction().error(QString::fromUtf8(error.what()));
+        m_ui.error(QString::fromUtf8(error.what()));
     }
     emit applied();
 }
 
 void WindowLanguage::choose(int language) {
-    TDM& dm = m_window.dataStore();
+    TDM& dm = m_document.tables();
     dm.ActualLang = language;
     NactiJazyk(dm.ActualLang);
-    m_window.setWindowTitle(QString::fromStdString(text(Msg::wndMainCapt)));
+    m_window.setWindowTitle(QString::fromStdString(m_document.windowTitle()));
 }
 
 } // namespace velmora

@@ -5,9 +5,14 @@
 
 #include <QObject>
 
+class QMainWindow;
+
 namespace velmora {
 
-class TFMain;
+class Document;
+class Interaction;
+class KindViews;
+class ProgramFolder;
 
 // The main window's side of the user-interface language: applies a language to the message texts
 // and to every caption of the window, keeps its number in the settings file, and runs the five
@@ -16,7 +21,8 @@ class WindowLanguage : public QObject {
     Q_OBJECT
 public:
     // Connects the window's language commands; the window owns the object.
-    explicit WindowLanguage(TFMain& window);
+    WindowLanguage(QMainWindow& window, KindViews& views, Document& document, const ProgramFolder& folder,
+                   Interaction& ui);
 
     // Applies the language (missing file and wrong root are reported in the error box and leave
     // English), then saves the number. A settings file that cannot be written is reported too; the
@@ -31,7 +37,9 @@ signals:
     void applied();
 
 private:
-    TFMain& m_window;
+    QMainWindow& m_window;
+    Document& m_document;
+    Interaction& m_ui;
     WindowCaptionTargets m_targets;
     LanguageSwitch m_switch;
 };

@@ -5,6 +5,8 @@
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "document/Document.h"
+#include "document/FileChain.h"
+#include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
 #include "receiver/ReceiverConnection.h"
@@ -12,14 +14,10 @@
 #include "receiver/ReceiverTexts.h"
 #include "receiver/ReceiverUpload.h"
 #include "store/TDM.h"
-#include "ui/editor/DetailCommands.h"
-#include "ui/editor/DetailPanel.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
-#include "ui/editor/NavBar.h"
-#include "ui/editor/TFMain.h"
-#include "ui/editor/XmlFileFlow.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QCoreApplication>
@@ -52,8 +50,8 @@ private:
 
 } // namespace
 
-ReceiverTransfers::ReceiverTransfers(TFMain& window, SecretStore& secrets)
-    : QObject(&window), m_window(window), m_page(*window.receiverPage()), m_keeper(secrets) {
+ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
     connect(m_page.downloadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecDownloadExecute);
     connect(m_page.uploadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecUploadExecute);
@@ -95,7 +93,7 @@ TransferHooks ReceiverTransfers::hooks(std::function<void()> saveSettings) {
         else
             m_page.appendLine(fromStd(line.text));
     };
-    h.failure = [this](const std::string& message) { m_window.interaction().information(fromStd(message)); };
+    h.failure = [this](const std::string& message) { m_parts.ui.information(fromStd(message)); };
     // Painting and timers get their turn, the user's input does not: the locked controls are not
     // enough while a click could still reach the grids or the page's text boxes.
     h.repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -104,7 +102,7 @@ TransferHooks ReceiverTransfers::hooks(std::function<void()> saveSettings) {
 }
 
 void ReceiverTransfers::setTransferControlsEnabled(bool enabled) {
-    m_window.navBar()->setEnabled(enabled);
+    m_parts.views.setNavigationEnabled(enabled);
     m_page.setTransferButtonsEnabled(enabled);
 }
 
@@ -116,16 +114,16 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.appendLine(QString::fromUtf8(kTextPasswordNotSaved));
     if (!values.savePass)
         m_page.passEdit()->clear();
-    Settings settings = m_window.programFolder().settings();
+    Settings settings = m_parts.folder.settings();
     writeConnection(settings, values);
     if (withTextCode)
-        settings.writeString(ini::kGlobal, ini::kTextCode, m_window.dataStore().TextCode);
+        settings.writeString(ini::kGlobal, ini::kTextCode, m_parts.document.encoding());
 }
 
 // ---- download -------------------------------------------------------------------------------
 
 void ReceiverTransfers::actRecDownloadExecute() {
-    Document& document = m_window.document();
+    Document& document = m_parts.document;
     if (m_running)
         return;
     RunningFlag running(m_running);
@@ -136,19 +134,18 @@ void ReceiverTransfers::actRecDownloadExecute() {
 
     std::optional<Kind> loadedKind; // the kind LoadXmlFile filled, when it did
     {
-        Interaction::Wait wait(m_window.interaction());
-        const ProgramFolder& folder = m_window.programFolder();
+        Interaction::Wait wait(m_parts.ui);
+        const ProgramFolder& folder = m_parts.folder;
         const DownloadFiles files{folder.workFile("Temp.tmp").string(),
                                   folder.workFile("settings.tmp").string()};
         DownloadActions actions;
         actions.loadTuningFile = [&](const std::string& path) {
             // The open flow: its own unsaved-data question, its own error messages.
-            const bool loaded = m_window.LoadXmlFile(fromStd(path));
+            const bool loaded = m_parts.files.load(path, m_parts.prompts).has_value();
             if (loaded)
                 loadedKind = document.currentKind();
             // The kind's detail panels look unedited, as after Esc, whatever the load did.
-            for (bool transponders : {false, true})
-                m_window.editing().commands(kind, transponders).panel()->setAllNormal();
+            m_parts.editing.setPanelsNormal(kind);
             return loaded;
         };
         actions.showSettingsFile = [this](const std::string& path) { showSettingsFile(path); };
@@ -157,31 +154,30 @@ void ReceiverTransfers::actRecDownloadExecute() {
         if (!result.tuningFileLoaded)
             loadedKind.reset();
         if (result.outcome == DownloadOutcome::Downloaded)
-            m_window.actShowKind(loadedKind.value_or(kind));
+            m_parts.views.showEntries(loadedKind.value_or(kind));
         DownloadEnd(loadedKind);
     }
 }
 
 void ReceiverTransfers::DownloadStart(Kind kind) {
-    if (m_window.isChanged(kind) && m_window.interaction().question(msg(unsavedQuestion(kind))))
-        m_window.files().actXmlSave();
+    if (m_parts.document.isChanged(kind) && m_parts.ui.question(msg(unsavedQuestion(kind))))
+        m_parts.files.saveCurrent(m_parts.prompts);
     setTransferControlsEnabled(false);
 }
 
 void ReceiverTransfers::DownloadEnd(std::optional<Kind> loadedKind) {
     setTransferControlsEnabled(true);
-    m_window.updateFormatPanel();
     // Only data that really came from the receiver counts as unchanged; after a failed download
     // the marker keeps protecting the user's edits.
     if (loadedKind)
-        m_window.document().downloaded(*loadedKind);
+        m_parts.document.downloaded(*loadedKind);
 }
 
 void ReceiverTransfers::showSettingsFile(const std::string& path) {
     QFile file(fromStd(path));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("Cannot read " + path + ": " + file.errorString().toStdString());
-    showSettingsText(*m_window.settingsView(), QString::fromUtf8(file.readAll()));
+    showSettingsText(m_parts.settingsView, QString::fromUtf8(file.readAll()));
 }
 
 void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& text) {
@@ -209,22 +205,22 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 // ---- upload ---------------------------------------------------------------------------------
 
 void ReceiverTransfers::actRecUploadExecute() {
-    TDM& dm = m_window.dataStore();
+    TDM& dm = m_parts.document.tables();
     if (m_running)
         return;
-    const Kind kind = m_window.document().currentKind();
+    const Kind kind = m_parts.document.currentKind();
     if (dm.data(kind).entries.empty()) {
-        m_window.interaction().information(msg(Msg::msgDBEmptySt));
+        m_parts.ui.information(msg(Msg::msgDBEmptySt));
         return;
     }
     RunningFlag running(m_running);
-    Interaction::Wait wait(m_window.interaction());
+    Interaction::Wait wait(m_parts.ui);
     setTransferControlsEnabled(false);
     UploadActions actions;
     actions.writeTuningFile = [this, kind](const std::string& path) {
-        m_window.files().writeKindFile(kind, path);
+        m_parts.files.write(kind, path, m_parts.prompts);
     };
-    const std::string workFile = m_window.programFolder().workFile("Temp.tmp").string();
+    const std::string workFile = m_parts.folder.workFile("Temp.tmp").string();
     const UploadResult result =
         uploadToReceiver(kind, connection(), workFile, actions, hooks([this] { saveConnection(false); }));
     UploadEnd(kind, result.stored);
@@ -234,7 +230,7 @@ void ReceiverTransfers::UploadEnd(Kind kind, bool stored) {
     setTransferControlsEnabled(true);
     // The data counts as saved only when the receiver has the file.
     if (stored)
-        m_window.document().uploaded(kind);
+        m_parts.document.uploaded(kind);
 }
 
 } // namespace velmora

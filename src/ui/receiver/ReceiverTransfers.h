@@ -17,9 +17,15 @@ namespace velmora {
 
 struct ConnectionSettings;
 struct ReceiverConnection;
+class Document;
+class FileChain;
+class FilePrompts;
+class Interaction;
+class KindViews;
+class ListEditing;
+class ProgramFolder;
 class ReceiverPage;
 class SecretStore;
-class TFMain;
 
 // The window's side of the receiver link: "Download" fetches the current kind's tuning file and
 // the receiver's settings file and loads them as the open command would; "Upload" writes the
@@ -30,9 +36,24 @@ class TFMain;
 class ReceiverTransfers : public QObject {
     Q_OBJECT
 public:
+    // What a transfer works with: the window's pages and list editing, the document with its file
+    // chain and the window's answers to it, the dialogs, the program folder and the secret store.
+    struct Parts {
+        ReceiverPage& page;
+        QPlainTextEdit& settingsView;
+        KindViews& views;
+        ListEditing& editing;
+        Document& document;
+        FileChain& files;
+        FilePrompts& prompts;
+        Interaction& ui;
+        const ProgramFolder& folder;
+        SecretStore& secrets;
+    };
+
     // Connects the Receiver page's transfer buttons and puts a remembered password into the
-    // password box. The window's connection fields must already hold the settings file's values.
-    ReceiverTransfers(TFMain& window, SecretStore& secrets);
+    // password box. The page's connection fields must already hold the settings file's values.
+    ReceiverTransfers(const Parts& parts, QObject* parent);
 
     // Time limits of the receiver's services; the defaults are the receiver link's own.
     void setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet);
@@ -61,7 +82,7 @@ private:
     void saveConnection(bool withTextCode);
     void showSettingsFile(const std::string& path);
 
-    TFMain& m_window;
+    Parts m_parts;
     ReceiverPage& m_page;
     PasswordKeeper m_keeper;
     FtpTimeouts m_ftpTimeouts;

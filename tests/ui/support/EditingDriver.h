@@ -24,7 +24,7 @@ class EditingDriver {
 public:
     explicit EditingDriver(EditorFixture& f) : m_f(f) {}
 
-    TFMain& w() { return m_f.window(); }
+    MainWindow& w() { return m_f.window(); }
     TDM& dm() { return m_f.dm(); }
     Document& document() { return m_f.document(); }
 

@@ -32,12 +32,12 @@ EditorFixture::~EditorFixture() {
         qunsetenv("VELMORA_HOME");
 }
 
-TFMain& EditorFixture::start() {
+MainWindow& EditorFixture::start() {
     m_folder = std::make_unique<ProgramFolder>();
     m_dm = std::make_unique<TDM>();
     startDataStore(*m_dm, *m_folder, ui);
     m_document = std::make_unique<Document>(*m_dm);
-    m_window = std::make_unique<TFMain>(*m_document, *m_folder, ui, secrets);
+    m_window = std::make_unique<MainWindow>(*m_document, *m_folder, ui, secrets);
     return *m_window;
 }
 

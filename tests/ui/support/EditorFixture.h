@@ -5,7 +5,7 @@
 #include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
-#include "ui/editor/TFMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -22,8 +22,8 @@ public:
     ~EditorFixture();
 
     // Starts the data store and creates the window (not shown).
-    TFMain& start();
-    TFMain& window() { return *m_window; }
+    MainWindow& start();
+    MainWindow& window() { return *m_window; }
     TDM& dm() { return *m_dm; }
     Document& document() { return *m_document; }
     ScriptedInteraction ui;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<Document> m_document;
-    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace velmora::test

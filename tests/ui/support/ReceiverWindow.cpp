@@ -20,7 +20,7 @@ void ReceiverWindow::setConnectionKey(const char* key, const std::string& value)
     Settings((editor.home() + "/Velmora.ini").toStdString()).writeString(ini::kConnection, key, value);
 }
 
-TFMain& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& password) {
+MainWindow& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& password) {
     Settings ini((editor.home() + "/Velmora.ini").toStdString());
     ini.writeString(ini::kConnection, ini::kIp, "127.0.0.1");
     ini.writeString(ini::kConnection, ini::kUser, "root");
@@ -28,7 +28,7 @@ TFMain& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& passwo
     ini.writeString(ini::kConnection, ini::kPathSettings, "/etc/enigma2/");
     ini.writeInt(ini::kConnection, ini::kFtpPort, ftpPort);
     ini.writeInt(ini::kConnection, ini::kTelnetPort, telnetPort);
-    TFMain& w = editor.start();
+    MainWindow& w = editor.start();
     w.receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 3000});
     if (!password.isNull())
         page().passEdit()->setText(password);

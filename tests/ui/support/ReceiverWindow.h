@@ -31,11 +31,11 @@ public:
     // Writes the connection keys (IP 127.0.0.1, user root, the tuning files in /etc/tuxbox/, the
     // settings file in /etc/enigma2/, SavePass off) with the two ports to Velmora.ini, starts the
     // window and types password into the password box.
-    TFMain& start(int ftpPort, int telnetPort, const QString& password = QStringLiteral("secret"));
+    MainWindow& start(int ftpPort, int telnetPort, const QString& password = QStringLiteral("secret"));
     // Before start(): another key of the Connection section.
     void setConnectionKey(const char* key, const std::string& value);
 
-    TFMain& window() { return editor.window(); }
+    MainWindow& window() { return editor.window(); }
     ReceiverPage& page();
     QStringList log();
     // A Connection or Global key of Velmora.ini as it is on disk now, "<none>" when missing.

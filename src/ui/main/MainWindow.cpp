@@ -1,4 +1,4 @@
-#include "ui/editor/TFMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/editor/UiText.h"
 
 #include "base/ProgramFolder.h"
@@ -19,9 +19,9 @@
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/UndoCommands.h"
-#include "ui/editor/XmlFileFlow.h"
 #include "ui/lang/WindowLanguage.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/UndoCommands.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
@@ -57,24 +57,24 @@ Kind kindAt(int index) {
 
 } // namespace
 
-TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
-               QWidget* parent)
+MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+                       QWidget* parent)
     : QMainWindow(parent), m_document(document), m_dm(document.tables()), m_folder(folder), m_ui(ui) {
     setObjectName(QStringLiteral("FMain"));
     // The kinds' models come first: they are gone before the grids that show them.
     for (Kind kind : kAllKinds) {
         auto* pages = new KindPages(document, kind, this);
         m_kinds[kindIndex(kind)] = pages;
-        connect(pages, &KindPages::timerFired, this, &TFMain::kindTimerFired);
+        connect(pages, &KindPages::timerFired, this, &MainWindow::kindTimerFired);
     }
     m_chain = std::make_unique<FileChain>(document, folder.settings());
-    m_files = std::make_unique<XmlFileFlow>(*this, *m_chain);
+    m_files = std::make_unique<FileCommands>(*this, *m_chain);
 
     buildNavBar();
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
-    m_editing = new ListEditing(*this);
-    m_undo = new UndoCommands(*this, m_editing->history());
+    m_editing = new ListEditing(*this, m_document, m_ui, *this);
+    m_undo = new UndoCommands(*this, m_document.history());
 
     m_status = new PanelStatusBar(
         QStringLiteral("dxsbMain"),
@@ -100,9 +100,11 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
     // Window creation, in the order the program has always done it.
     m_dm.TextCode = "UTF-8";
     readSettings();
-    m_transfers = new ReceiverTransfers(*this, secrets);
+    m_transfers = new ReceiverTransfers({*m_receiver, *m_settingsView, *this, *m_editing, m_document,
+                                         *m_chain, *m_files, m_ui, m_folder, secrets},
+                                        this);
     // The language connects its own commands and sets every caption, this window's included.
-    m_language = new WindowLanguage(*this);
+    m_language = new WindowLanguage(*this, *this, m_document, m_folder, m_ui);
     connect(m_language, &WindowLanguage::applied, this, [this] {
         for (KindPages* pages : m_kinds) {
             pages->entryFind()->updateTexts();
@@ -129,7 +131,7 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
     m_receiver->setSelectedFile(kindIndex(m_document.currentKind()));
     updateFormatPanel();
     // The document outlives the window; a window already gone hears nothing.
-    QPointer<TFMain> self(this);
+    QPointer<MainWindow> self(this);
     m_document.addListener([self](Document::Change change, Kind) {
         if (!self)
             return;
@@ -145,20 +147,20 @@ TFMain::TFMain(Document& document, const ProgramFolder& folder, Interaction& ui,
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    attachClipboardCommands(*this);
+    attachClipboardCommands(*this, m_document, m_ui, *this);
     m_ready = true;
 }
 
-TFMain::~TFMain() = default;
+MainWindow::~MainWindow() = default;
 
-QAction* TFMain::addAction(const QString& name) {
+QAction* MainWindow::addAction(const QString& name) {
     auto* action = new QAction(this);
     action->setObjectName(name);
     m_actions.insert(name, action);
     return action;
 }
 
-void TFMain::buildNavBar() {
+void MainWindow::buildNavBar() {
     m_nav = new NavBar;
     m_nav->setMinimumWidth(120);
     auto item = [this](const char* itemName, const char* actionName, auto handler) {
@@ -204,7 +206,7 @@ void TFMain::buildNavBar() {
         m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
 }
 
-void TFMain::buildPages() {
+void MainWindow::buildPages() {
     m_pageMain = new QTabWidget;
     m_pageMain->setObjectName(QStringLiteral("PageMain"));
 
@@ -256,10 +258,10 @@ void TFMain::buildPages() {
     m_pageMain->addTab(m_transPage, QStringLiteral("Transponder"));
     m_pageMain->addTab(m_settingsPage, QStringLiteral("Settings"));
     m_pageMain->addTab(m_about, QStringLiteral("About"));
-    connect(m_pageMain, &QTabWidget::currentChanged, this, &TFMain::onMainPageChanged);
+    connect(m_pageMain, &QTabWidget::currentChanged, this, &MainWindow::onMainPageChanged);
 }
 
-void TFMain::readSettings() {
+void MainWindow::readSettings() {
     const Settings settings = m_folder.settings();
     m_receiver->setConnectionValues(ConnectionSettings::read(settings));
     m_document.setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
@@ -267,50 +269,54 @@ void TFMain::readSettings() {
 
 // ---- operations -----------------------------------------------------------------------------
 
-void TFMain::setCurrentKind(Kind kind) {
+void MainWindow::setCurrentKind(Kind kind) {
     m_document.setCurrentKind(kind);
 }
 
-void TFMain::NactiJazyk(int aJazyk) {
+void MainWindow::NactiJazyk(int aJazyk) {
     m_language->NactiJazyk(aJazyk);
 }
 
-void TFMain::restartTimer(Kind kind) {
+void MainWindow::setNavigationEnabled(bool enabled) {
+    m_nav->setEnabled(enabled);
+}
+
+void MainWindow::restartTimer(Kind kind) {
     kindPages(kind).restartTimer();
 }
 
-void TFMain::setChanged(Kind kind, bool withText) {
+void MainWindow::setChanged(Kind kind, bool withText) {
     m_document.markChanged(kind, withText);
 }
 
-bool TFMain::isChanged(Kind kind) const {
+bool MainWindow::isChanged(Kind kind) const {
     return m_document.isChanged(kind);
 }
 
-void TFMain::updateFormatPanel() {
+void MainWindow::updateFormatPanel() {
     m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_document.encoding()));
 }
 
-void TFMain::showEntryPage(Kind kind) {
+void MainWindow::showEntryPage(Kind kind) {
     m_pageDevice->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_devicePage);
 }
 
-void TFMain::TestFileExt(const QString& path) {
+void MainWindow::TestFileExt(const QString& path) {
     m_files->TestFileExt(path);
 }
 
-bool TFMain::LoadXmlFile(const QString& path) {
+bool MainWindow::LoadXmlFile(const QString& path) {
     return m_files->LoadXmlFile(path);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
 
-bool TFMain::isOnView(QTabWidget* control) const {
+bool MainWindow::isOnView(QTabWidget* control) const {
     return m_pageMain->currentWidget() == control->parentWidget();
 }
 
-void TFMain::onMainPageChanged() {
+void MainWindow::onMainPageChanged() {
     if (!m_ready)
         return;
     QWidget* page = m_pageMain->currentWidget();
@@ -323,18 +329,18 @@ void TFMain::onMainPageChanged() {
             kindPageShown(kindAt(control->currentIndex()));
 }
 
-void TFMain::onSubPageChanged(QTabWidget* control) {
+void MainWindow::onSubPageChanged(QTabWidget* control) {
     if (m_ready && isOnView(control) && control->currentIndex() >= 0)
         kindPageShown(kindAt(control->currentIndex()));
 }
 
 // Every kind page that comes into view makes its kind the current one.
-void TFMain::kindPageShown(Kind kind) {
+void MainWindow::kindPageShown(Kind kind) {
     setCurrentKind(kind);
     restartTimer(kind);
 }
 
-void TFMain::kindTimerFired(Kind kind) {
+void MainWindow::kindTimerFired(Kind kind) {
     const KindPages& pages = kindPages(kind);
     m_status->setText(0, pages.statusLabel());
     m_status->setText(1, pages.currentEntryName());
@@ -342,40 +348,40 @@ void TFMain::kindTimerFired(Kind kind) {
 
 // ---- commands -------------------------------------------------------------------------------
 
-void TFMain::actShowReceiver() {
+void MainWindow::actShowReceiver() {
     m_pageMain->setCurrentWidget(m_receiver);
 }
 
-void TFMain::actShowSettings() {
+void MainWindow::actShowSettings() {
     m_pageMain->setCurrentWidget(m_settingsPage);
 }
 
-void TFMain::actShowKind(Kind kind) {
+void MainWindow::actShowKind(Kind kind) {
     setCurrentKind(kind);
     showEntryPage(kind);
     kindPages(kind).entryGrid()->setFocus();
     restartTimer(kind);
 }
 
-void TFMain::actShowComment() {
+void MainWindow::actShowComment() {
     const Kind kind = m_document.currentKind();
     m_pageComment->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_commentPage);
     kindPages(kind).commentBox()->setFocus();
 }
 
-void TFMain::actShowTransponder() {
+void MainWindow::actShowTransponder() {
     const Kind kind = m_document.currentKind();
     m_pageTrans->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_transPage);
     kindPages(kind).transponderGrid()->setFocus();
 }
 
-void TFMain::actShowAbout() {
+void MainWindow::actShowAbout() {
     m_pageMain->setCurrentWidget(m_about);
 }
 
-void TFMain::actShowDoc() {
+void MainWindow::actShowDoc() {
     TFDoc doc(m_folder, m_ui, this);
     doc.setLanguageTag(m_dm.ActualLang);
     doc.exec();
@@ -383,7 +389,7 @@ void TFMain::actShowDoc() {
 
 // ---- window events --------------------------------------------------------------------------
 
-void TFMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
         return;
@@ -392,7 +398,7 @@ void TFMain::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     for (Kind kind : kAllKinds) {
         if (!isChanged(kind))
             continue;
@@ -409,13 +415,13 @@ void TFMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TFMain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* mime = event->mimeData();
     if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile())
         event->acceptProposedAction();
 }
 
-void TFMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.constFirst().isLocalFile())
         return;

@@ -1,54 +1,54 @@
-#include "ui/editor/XmlFileFlow.h"
+#include "ui/main/FileCommands.h"
 
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
+#include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
 
 namespace velmora {
 
-XmlFileFlow::XmlFileFlow(TFMain& window, FileChain& chain) : m_window(window), m_chain(chain) {}
+FileCommands::FileCommands(MainWindow& window, FileChain& chain) : m_window(window), m_chain(chain) {}
 
-void XmlFileFlow::actXmlOpen() {
+void FileCommands::actXmlOpen() {
     const QString path = m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter),
                                                          QStringLiteral("xml"));
     if (!path.isEmpty())
         TestFileExt(path);
 }
 
-void XmlFileFlow::TestFileExt(const QString& path) {
+void FileCommands::TestFileExt(const QString& path) {
     m_chain.open(path.toStdString(), *this);
 }
 
-bool XmlFileFlow::LoadXmlFile(const QString& path) {
+bool FileCommands::LoadXmlFile(const QString& path) {
     return m_chain.load(path.toStdString(), *this).has_value();
 }
 
-XmlFileFlow::SaveOutcome XmlFileFlow::actXmlSave() {
+FileCommands::SaveOutcome FileCommands::actXmlSave() {
     return m_chain.saveCurrent(*this);
 }
 
-void XmlFileFlow::writeKindFile(Kind kind, const std::string& path) {
+void FileCommands::writeKindFile(Kind kind, const std::string& path) {
     m_chain.write(kind, path, *this);
 }
 
-void XmlFileFlow::error(const std::string& text) {
+void FileCommands::error(const std::string& text) {
     m_window.interaction().error(fromStd(text));
 }
 
-void XmlFileFlow::information(const std::string& text) {
+void FileCommands::information(const std::string& text) {
     m_window.interaction().information(fromStd(text));
 }
 
-bool XmlFileFlow::question(const std::string& text) {
+bool FileCommands::question(const std::string& text) {
     return m_window.interaction().question(fromStd(text));
 }
 
-std::string XmlFileFlow::saveTarget(Kind kind) {
+std::string FileCommands::saveTarget(Kind kind) {
     return m_window.interaction()
         .saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
                   QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"))
@@ -57,22 +57,22 @@ std::string XmlFileFlow::saveTarget(Kind kind) {
 
 // Readers and writers report each delivery entry: its kind's label and name go to the main status
 // bar, and pending events (painting, timers, not the user's input) get their turn.
-void XmlFileFlow::progress(const std::string& label, const std::string& entryName) {
+void FileCommands::progress(const std::string& label, const std::string& entryName) {
     PanelStatusBar* status = m_window.mainStatus();
     status->setText(0, fromStd(label));
     status->setText(1, fromStd(entryName));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void XmlFileFlow::beginWait() {
+void FileCommands::beginWait() {
     m_window.interaction().beginWait();
 }
 
-void XmlFileFlow::endWait() {
+void FileCommands::endWait() {
     m_window.interaction().endWait();
 }
 
-void XmlFileFlow::opened(Kind kind) {
+void FileCommands::opened(Kind kind) {
     m_window.showEntryPage(kind);
     m_window.kindPages(kind).entryGrid()->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Kind.h"
+#include "ui/editor/KindViews.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -28,12 +29,12 @@ class SecretStore;
 class TDM;
 class UndoCommands;
 class WindowLanguage;
-class XmlFileFlow;
+class FileCommands;
 
 // The main window: navigation bar, the page area with its six pages, the main status bar, and
 // the commands that move between pages. It keeps the document's current kind in step with
 // the page on view and asks about unsaved kinds when it is closed.
-class TFMain : public QMainWindow {
+class MainWindow : public QMainWindow, public KindViews {
     Q_OBJECT
 public:
     // Design size of the window, centred on the screen.
@@ -41,9 +42,9 @@ public:
     static constexpr int kDesignHeight = 762;
 
     // secrets keeps the receiver password (the desktop's store in the program, memory in tests).
-    TFMain(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
-           QWidget* parent = nullptr);
-    ~TFMain() override;
+    MainWindow(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // A file named on the command line: opened once, when the window is first shown.
     void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
@@ -52,7 +53,7 @@ public:
     TDM& dataStore() const { return m_dm; }
     const ProgramFolder& programFolder() const { return m_folder; }
     Interaction& interaction() const { return m_ui; }
-    KindPages& kindPages(Kind kind) const { return *m_kinds[kindIndex(kind)]; }
+    KindPages& kindPages(Kind kind) const override { return *m_kinds[kindIndex(kind)]; }
     NavBar* navBar() const { return m_nav; }
     ReceiverPage* receiverPage() const { return m_receiver; }
     PanelStatusBar* mainStatus() const { return m_status; }
@@ -62,7 +63,7 @@ public:
     QTabWidget* pageTrans() const { return m_pageTrans; }
     QPlainTextEdit* settingsView() const { return m_settingsView; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
-    XmlFileFlow& files() const { return *m_files; }
+    FileCommands& files() const { return *m_files; }
     ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
     // The detail panels and commands of the delivery entry and transponder pages.
     ListEditing& editing() const { return *m_editing; }
@@ -85,6 +86,12 @@ public:
 
     // Applies a user-interface language to every text and caption and saves its number.
     void NactiJazyk(int aJazyk);
+
+    // ---- KindViews ----------------------------------------------------------------------------
+    void showEntries(Kind kind) override { actShowKind(kind); }
+    void showTransponders() override { actShowTransponder(); }
+    void setNavigationEnabled(bool enabled) override;
+    QTabWidget* pageArea() const override { return m_pageMain; }
 
     // ---- commands ---------------------------------------------------------------------------
     void actShowReceiver();
@@ -136,7 +143,7 @@ private:
     QWidget* m_transPage = nullptr;
     PanelStatusBar* m_status = nullptr;
     std::unique_ptr<FileChain> m_chain;
-    std::unique_ptr<XmlFileFlow> m_files;
+    std::unique_ptr<FileCommands> m_files;
     ReceiverTransfers* m_transfers = nullptr;
     WindowLanguage* m_language = nullptr;
     ListEditing* m_editing = nullptr;

@@ -4,12 +4,15 @@
 #include "store/Kind.h"
 
 #include <QObject>
+#include <QPointer>
+#include <array>
 
 class QAction;
 
 namespace velmora {
 
-class TFMain;
+class KindPages;
+class MainWindow;
 
 // Undo and redo in the window: the commands actUndo (Ctrl+Z) and actRedo (Ctrl+Shift+Z, Ctrl+Y),
 // the navigation items itUndo and itRedo that carry the description of the step ("Undo: delete
@@ -23,7 +26,7 @@ class TFMain;
 class UndoCommands : public QObject {
     Q_OBJECT
 public:
-    UndoCommands(TFMain& window, UndoHistory& history);
+    UndoCommands(MainWindow& window, UndoHistory& history);
 
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
@@ -42,10 +45,11 @@ private:
     void step(bool forward);
     void show(const UndoPlace& place);
 
-    TFMain& m_window;
+    MainWindow& m_window;
     UndoHistory& m_history;
     QAction* m_undo;
     QAction* m_redo;
+    std::array<QPointer<KindPages>, 4> m_pages;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "ui/editor/UndoCommands.h"
+#include "ui/main/UndoCommands.h"
 
 #include "document/Document.h"
 #include "lang/Catalogue.h"
@@ -8,8 +8,8 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
-#include "ui/editor/TFMain.h"
 #include "ui/editor/UiText.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QEvent>
@@ -19,7 +19,7 @@
 
 namespace velmora {
 
-UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
+UndoCommands::UndoCommands(MainWindow& window, UndoHistory& history)
     : QObject(&window), m_window(window), m_history(history),
       m_undo(window.action(QStringLiteral("actUndo"))), m_redo(window.action(QStringLiteral("actRedo"))) {
     setObjectName(QStringLiteral("UndoCommands"));
@@ -33,8 +33,10 @@ UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
     }
     connect(m_undo, &QAction::triggered, this, &UndoCommands::undo);
     connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
-    for (Kind kind : kAllKinds)
+    for (Kind kind : kAllKinds) {
+        m_pages[kindIndex(kind)] = &window.kindPages(kind);
         window.kindPages(kind).commentBox()->installEventFilter(this);
+    }
     m_history.addListener([self = QPointer<UndoCommands>(this)](Kind) {
         if (self)
             self->updateItems();
@@ -44,7 +46,7 @@ UndoCommands::UndoCommands(TFMain& window, UndoHistory& history)
         if (self && change == Document::Change::CurrentKind)
             self->updateItems();
     });
-    connect(&window, &TFMain::languageApplied, this, &UndoCommands::updateItems);
+    connect(&window, &MainWindow::languageApplied, this, &UndoCommands::updateItems);
     updateItems();
 }
 
@@ -128,9 +130,12 @@ void UndoCommands::updateItems() {
 
 bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        for (Kind kind : kAllKinds)
-            if (watched == m_window.kindPages(kind).commentBox())
-                commitIntro(kind);
+        // While the window is taken down its pages go first; a box losing the focus then is no edit.
+        for (Kind kind : kAllKinds) {
+            const QPointer<KindPages>& pages = m_pages[kindIndex(kind)];
+            if (pages && watched == pages->commentBox())
+                pages->storeIntroFromBox();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -9,16 +9,16 @@
 
 namespace velmora {
 
-class TFMain;
+class MainWindow;
 
 // The window's half of opening and saving: the open command's file dialog, and the answers the
 // document's file chain asks for (message boxes, the save dialog, the wait cursor, the status bar's
 // progress, the page of a kind just opened). The chain itself is the document's.
-class XmlFileFlow : public FilePrompts {
+class FileCommands : public FilePrompts {
 public:
     using SaveOutcome = FileChain::SaveOutcome;
 
-    XmlFileFlow(TFMain& window, FileChain& chain);
+    FileCommands(MainWindow& window, FileChain& chain);
 
     // The open command: a file dialog, then the extension test.
     void actXmlOpen();
@@ -43,7 +43,7 @@ public:
     void opened(Kind kind) override;
 
 private:
-    TFMain& m_window;
+    MainWindow& m_window;
     FileChain& m_chain;
 };
 

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Checks that every include of the sources points down the layers, never up or sideways.
+
+Usage: scripts/check-includes.py [SRC_DIR]   (default: src/ beside this script's folder)
+
+Each folder under src/ has a floor; a file may include files of its own folder and of lower floors
+only. Folders on the same floor know nothing of each other. The core folders (floors below the
+window) include no Qt header. Prints every offending line and exits with 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+# Lowest first. Folders on one floor share a line.
+FLOORS = [
+    ["base"],
+    ["store"],
+    ["lang"],
+    ["clipboard", "receiver"],
+    ["document"],
+    ["ui/editor"],
+    ["ui/doc", "ui/clipboard", "ui/receiver"],
+    ["ui/lang"],
+    ["ui/main"],
+    ["app"],
+]
+FLOOR_OF = {area: level for level, areas in enumerate(FLOORS) for area in areas}
+WINDOW_FLOOR = FLOOR_OF["ui/editor"]
+
+LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]*)(?:/[^>]*)?>")
+
+
+def area_of(relative: str):
+    """The folder a path under src/ belongs to: "ui/<area>" for the window, else the first part."""
+    parts = relative.split("/")
+    if parts[0] == "ui" and len(parts) > 2:
+        return "ui/" + parts[1]
+    return parts[0] if len(parts) > 1 else None
+
+
+def check(src: pathlib.Path):
+    problems = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(src).as_posix()
+        area = area_of(relative)
+        if area not in FLOOR_OF:
+            problems.append(f"{relative}: folder {area or '(top)'} has no floor in {sys.argv[0]}")
+            continue
+        floor = FLOOR_OF[area]
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            where = f"{relative}:{number}"
+            match = LOCAL.match(line)
+            if match:
+                target = area_of(match.group(1))
+                if target is None or target == area:
+                    continue
+                if target not in FLOOR_OF:
+                    problems.append(f"{where}: includes {match.group(1)} from an unknown folder")
+                elif FLOOR_OF[target] >= floor:
+                    way = "up" if FLOOR_OF[target] > floor else "sideways"
+                    problems.append(f"{where}: {area} includes {match.group(1)} ({way})")
+                continue
+            match = SYSTEM.match(line)
+            if match and floor < WINDOW_FLOOR:
+                problems.append(f"{where}: the core ({area}) includes the Qt header <{match.group(1)}>")
+    return problems
+
+
+def main():
+    src = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src"
+    problems = check(src)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) against the layers")
+        return 1
+    print("includes point down the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
