@@ -133,7 +133,7 @@ Kind checkTuningFile(const std::string& path, std::optional<Kind> expected) {
     if (d.status == Detection::NotXml)
         throw VelmoraError("Error: The file being opened is not of type xml. (" + d.detail + ")");
     if (d.status == Detection::UnknownRoot)
-        throw VelmoraError(kUnknownRootText);
+        throw VelmoraError(text(Msg::msgErrNoData));
     if (expected && d.kind != *expected)
         throw VelmoraError("The file holds another kind of tuning data than its name says.");
     TDM dm;

@@ -1,6 +1,7 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
 #include "app/ToolReceiver.h"
 #include "base/Errors.h"
+#include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
 
@@ -92,7 +93,7 @@ bool detect(const std::string& path, Kind& kind) {
     if (d.status == Detection::NotXml)
         std::fprintf(stderr, "Error: The file being opened is not of type xml. (%s)\n", d.detail.c_str());
     else
-        std::fprintf(stderr, "%s\n", kUnknownRootText);
+        std::fprintf(stderr, "%s\n", text(Msg::msgErrNoData).c_str());
     return false;
 }
 

@@ -58,6 +58,10 @@ void Document::fileOpenedFromArchive(Kind kind, const std::string& path, const s
     KindDocument& k = edit(kind);
     k.archive = archive;
     k.archiveEntry = entry;
+    // The extracted copy is gone after the open: the status names the archive and the entry.
+    const size_t slash = archive.rfind('/');
+    settle(kind, {Msg::sbMainOpenFile,
+                  (slash == std::string::npos ? archive : archive.substr(slash + 1)) + ": " + entry});
 }
 
 void Document::fileSaved(Kind kind, const std::string& path) {

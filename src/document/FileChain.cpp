@@ -9,6 +9,7 @@
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
+#include "store/TuningWriter.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,47 @@ std::string extensionOf(const std::string& path) {
 Msg unsavedQuestion(Kind kind) {
     const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
     return questions[kindIndex(kind)];
+}
+
+// "%1" … "%9" of a catalogue text replaced by the values, in one pass, so that a value holding
+// "%2" stays as it is.
+std::string fill(const std::string& pattern, const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const size_t n = i + 1 < pattern.size() ? static_cast<size_t>(pattern[i + 1] - '1') : values.size();
+        if (pattern[i] == '%' && n < values.size()) {
+            out += values[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+// The question before a save that would turn a comment character into a reference: the
+// character, its code point, where it stands and the encoding.
+std::string unencodableQuestion(const UnencodableTextError& e) {
+    using Place = UnencodableTextError::Place;
+    std::string place;
+    switch (e.place) {
+    case Place::Intro:
+        place = fill(text(Msg::msgPlaceIntro), {std::to_string(e.line)});
+        break;
+    case Place::EntryComment:
+        place = fill(text(Msg::msgPlaceEntry), {e.entryName});
+        break;
+    case Place::TransponderComment:
+        place = fill(text(Msg::msgPlaceTrans), {std::to_string(e.frequency), e.entryName});
+        break;
+    case Place::BeforeEntry:
+        place = fill(text(Msg::msgPlaceBefore), {e.entryName});
+        break;
+    case Place::AtEnd:
+        place = text(Msg::msgPlaceEnd);
+        break;
+    }
+    return fill(text(Msg::dlgUnencodable), {e.character, codePointText(e.character), place, e.encoding});
 }
 
 class WaitGuard {
@@ -92,6 +134,8 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
             zip->extract(i, target);
             if (const std::optional<Kind> kind = openXml(target, path, name, prompts))
                 opened.push_back(*kind);
+            if (m_openCancelled)
+                break;
         }
     } catch (const VelmoraError& e) {
         prompts.error(e.what());
@@ -126,22 +170,30 @@ std::optional<Kind> FileChain::openXml(const std::string& path, const std::strin
 }
 
 std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
+    m_openCancelled = false;
     const Detection found = detectKind(path);
     if (found.status == Detection::NotXml) {
         prompts.error(text(Msg::msgErrNoXml));
         return std::nullopt;
     }
     if (found.status == Detection::UnknownRoot) {
-        prompts.error(kUnknownRootText);
+        prompts.error(text(Msg::msgErrNoData));
         return std::nullopt;
     }
     const Kind kind = found.kind;
     const Kind previousKind = m_document.currentKind();
     m_document.setCurrentKind(kind);
-    if (m_document.isChanged(kind) && prompts.question(text(unsavedQuestion(kind)))) {
-        // The unsaved data is replaced only when it was saved or the user let it go; a save that
-        // failed keeps it.
-        if (saveCurrent(prompts) == SaveOutcome::Failed) {
+    if (m_document.isChanged(kind)) {
+        // The unsaved data is replaced only when it was saved or the user let it go; Cancel, a save
+        // dialog cancelled after Yes and a save that failed keep it, and stop the open.
+        const FilePrompts::Answer answer = prompts.askYesNoCancel(text(unsavedQuestion(kind)));
+        bool keep = answer == FilePrompts::Answer::Cancel;
+        if (answer == FilePrompts::Answer::Yes) {
+            const SaveOutcome saved = saveCurrent(prompts);
+            keep = saved == SaveOutcome::Cancelled || saved == SaveOutcome::Failed;
+        }
+        if (keep) {
+            m_openCancelled = true;
             m_document.setCurrentKind(previousKind);
             return std::nullopt;
         }
@@ -178,7 +230,16 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
 
     WaitGuard wait(prompts);
     try {
-        write(kind, path, prompts);
+        try {
+            write(kind, path, prompts);
+        } catch (const UnencodableTextError& e) {
+            // Nothing is written until the user chooses UTF-8, which the kind then keeps.
+            if (!prompts.question(unencodableQuestion(e)))
+                return SaveOutcome::Cancelled;
+            m_document.tables().setEncoding(kind, "UTF-8");
+            m_document.notify(Document::Change::Encoding, kind);
+            write(kind, path, prompts);
+        }
     } catch (const VelmoraError& e) {
         prompts.error(e.what());
         return SaveOutcome::Failed;

@@ -35,11 +35,16 @@ public:
     std::vector<Kind> open(const std::string& path, FilePrompts& prompts);
     // Opens one tuning file and tells the prompts which kind it became.
     std::optional<Kind> openXml(const std::string& path, FilePrompts& prompts);
-    // Finds the kind from the root element, offers to save unsaved data of that kind, reads the file
-    // and makes its kind current. The kind loaded, or nothing (and no change) on failure.
+    // Finds the kind from the root element, offers to save unsaved data of that kind (Yes, No or
+    // Cancel), reads the file and makes its kind current. The kind loaded, or nothing (and no change)
+    // on failure, on Cancel and when the save after Yes was cancelled or failed.
     std::optional<Kind> load(const std::string& path, FilePrompts& prompts);
+    // The last load stopped at the user's word (Cancel, or a save that did not happen): an archive's
+    // remaining entries are not opened either.
+    bool openCancelled() const { return m_openCancelled; }
 
-    // Saves the current kind to a file the user names.
+    // Saves the current kind to a file the user names. A comment character the kind's encoding
+    // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
     SaveOutcome saveCurrent(FilePrompts& prompts);
     // Writes the kind with its writer, as the save and the upload do: the views hand over their
     // unsaved texts first, and the entry and transponder that were current are current again
@@ -53,6 +58,7 @@ private:
 
     Document& m_document;
     Settings m_settings;
+    bool m_openCancelled = false;
 };
 
 } // namespace velmora

@@ -16,7 +16,11 @@ public:
     virtual void information(const std::string& text) = 0;
     // Yes or No; true for Yes.
     virtual bool question(const std::string& text) = 0;
-    // The file the user names to save a kind in; empty when the user cancels.
+    // A question that guards unsaved work: Yes, No or Cancel (Esc and closing it cancel too).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const std::string& text) = 0;
+    // The file the user names to save a kind in; empty when the user cancels. A kind opened from an
+    // archive is proposed under the entry's name in the archive's folder.
     virtual std::string saveTarget(Kind kind) = 0;
     // Readers and writers report each delivery entry: its kind's label and its name.
     virtual void progress(const std::string& label, const std::string& entryName) = 0;

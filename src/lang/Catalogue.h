@@ -54,6 +54,8 @@ enum class Msg {
     dlgSaveXmlFilter,
     dlgSaveLogTitle,
     dlgSaveLogFilter,
+    dlgPanelExit,
+    dlgUnencodable,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -66,6 +68,12 @@ enum class Msg {
     msgErrTelnet,
     msgErrExt,
     msgErrNoXml,
+    msgErrNoData,
+    msgPlaceIntro,
+    msgPlaceEntry,
+    msgPlaceTrans,
+    msgPlaceBefore,
+    msgPlaceEnd,
     msgErrXmlLang,
     msgErrXmlExp,
     msgErrFileSat,
@@ -164,7 +172,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 132;
+inline constexpr std::size_t kCatalogueSize = 140;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -2,6 +2,8 @@
 
 #include "store/Values.h"
 
+#include <cctype>
+#include <cstdint>
 
 namespace velmora {
 namespace {
@@ -33,23 +35,106 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// "#233" or "#xE9" naming a character XML allows.
+bool isCharacterReference(std::string_view ref) {
+    if (ref.size() < 2 || ref[0] != '#')
+        return false;
+    const bool hex = ref[1] == 'x';
+    const std::string_view digits = ref.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    uint32_t cp = 0;
+    for (char c : digits) {
+        const auto u = static_cast<unsigned char>(c);
+        if (hex ? !std::isxdigit(u) : !std::isdigit(u))
+            return false;
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(std::isdigit(u) ? u - '0' : (std::tolower(u) - 'a' + 10));
+        if (cp > 0x10FFFF)
+            return false;
+    }
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           cp >= 0x10000;
+}
+
+// Whether the text may stand between double quotes as written: "<" may not, and "&" only as
+// the start of a reference.
+bool isAttributeText(std::string_view value) {
+    if (value.find('<') != std::string_view::npos)
+        return false;
+    for (size_t amp = value.find('&'); amp != std::string_view::npos; amp = value.find('&', amp + 1)) {
+        const size_t semi = value.find(';', amp);
+        if (semi == std::string_view::npos)
+            return false;
+        const std::string_view ref = value.substr(amp + 1, semi - amp - 1);
+        const bool named = ref == "lt" || ref == "gt" || ref == "amp" || ref == "quot" || ref == "apos";
+        if (!named && !isCharacterReference(ref))
+            return false;
+    }
+    return true;
+}
+
+// An attribute of the tag that is none of the kind's ('name="value"', maybe followed by "/>"):
+// kept as written, so that a transponder made active again still has it. Only what is sure to
+// stay well-formed XML there is kept: a plain name (no namespace prefix, which might not be
+// declared), a value without markup, and no name twice.
+void keepUnknownAttribute(std::string_view tok, std::string& extra) {
+    const size_t eq = tok.find("=\"");
+    if (eq == 0 || eq == std::string_view::npos)
+        return;
+    const size_t close = tok.find('"', eq + 2);
+    if (close == std::string_view::npos)
+        return;
+    const std::string_view name = tok.substr(0, eq);
+    if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return;
+    if (!isAttributeText(tok.substr(eq + 2, close - eq - 2)))
+        return;
+    const std::string written = " " + std::string(name) + "=\"";
+    if (extra.find(written) != std::string::npos)
+        return;
+    extra += ' ';
+    extra += tok.substr(0, close + 1);
+}
+
 TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
     TransponderRow row;
     const std::vector<std::string_view> toks = tokens(segment);
+    bool inTag = true; // up to the token that closes the tag
     for (size_t t = 1; t < toks.size(); ++t) {
         const std::string_view tok = toks[t];
+        bool known = false;
         for (const char* name : kind.transponder.scanOrder) {
             if (tok.find(name) == std::string_view::npos)
                 continue;
+            known = true;
             const size_t q1 = tok.find('"');
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
             if (q2 == std::string_view::npos || q2 == q1 + 1)
                 continue;  // no value between quotes: the attribute counts as missing
             row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
         }
+        if (!known && inTag)
+            keepUnknownAttribute(tok, row.extra);
+        if (tok.find('>') != std::string_view::npos)
+            inTag = false;
     }
-    if (!toks.empty() && toks.back().find('>') == std::string_view::npos && toks.size() > 1)
+    // The words after the tag are the row's comment, all of them; a tag that is never closed
+    // leaves only its last word.
+    size_t close = 1;
+    while (close < toks.size() && toks[close].find('>') == std::string_view::npos)
+        ++close;
+    if (close + 1 < toks.size()) {
+        for (size_t t = close + 1; t < toks.size(); ++t) {
+            if (!row.comment.empty())
+                row.comment += ' ';
+            row.comment += toks[t];
+        }
+    } else if (close == toks.size() && toks.size() > 1) {
         row.comment = std::string(toks.back());
+    }
     return row;
 }
 

@@ -34,6 +34,10 @@ constexpr ColumnDesc comment(const char* n, int size) {
     return {n, CT::Comment, nullptr, WR::Never, -1, int16_t(size), CI::None, false, L, false, -1, -1};
 }
 
+// Transponder attributes are written only when present: the receiver reads a missing one with a
+// default of its own, often not 0 (a missing terrestrial system means "try DVB-T, then DVB-T2").
+// Only those it needs to accept a transponder at all are written as 0 when absent.
+
 // ---- satellites ----------------------------------------------------------------------------
 constexpr ColumnDesc kSatColumns[] = {
     id("IDSat"),
@@ -51,9 +55,9 @@ constexpr ColumnDesc kSTransColumns[] = {
     num("frequency", "frequency", WR::Always, 0, true, 0),
     num("symbol_rate", "symbol_rate", WR::Always, 1, true, 1),
     code("polarization", "polarization", WR::Always, 2, CI::stblPolar, L, 2),
-    code("fec_inner", "fec_inner", WR::Always, 3, CI::stblFEC, R, 3),
-    code("system", "system", WR::Always, 4, CI::stblSys, R, 4),
-    code("modulation", "modulation", WR::Always, 5, CI::stblMod, L, 5),
+    code("fec_inner", "fec_inner", WR::WhenPresent, 3, CI::stblFEC, R, 3),
+    code("system", "system", WR::WhenPresent, 4, CI::stblSys, R, 4),
+    code("modulation", "modulation", WR::WhenPresent, 5, CI::stblMod, L, 5),
     num("onid", "onid", WR::WhenPresent, 6, true, 6),
     num("tsid", "tsid", WR::WhenPresent, 7, true, 7),
     num("is_id", "is_id", WR::WhenPresent, 8, true, 8),
@@ -96,8 +100,8 @@ constexpr ColumnDesc kCTransColumns[] = {
     active("CActive", 5, 1),
     num("CFrequency", "frequency", WR::Always, 0, true, 0),
     num("CSymRate", "symbol_rate", WR::Always, 1, true, 1),
-    code("CFec", "fec_inner", WR::Always, 2, CI::ctblFEC, R, 2),
-    code("CModulation", "modulation", WR::Always, 3, CI::ctblMod, R, 3),
+    code("CFec", "fec_inner", WR::WhenPresent, 2, CI::ctblFEC, R, 2),
+    code("CModulation", "modulation", WR::WhenPresent, 3, CI::ctblMod, R, 3),
     code("CSystem", "system", WR::WhenPresent, 4, CI::ctblSys, R, 4),
     lookup("CFecLookup", 2, 20, CI::ctblFEC),
     lookup("CModLookup", 3, 10, CI::ctblMod),
@@ -120,9 +124,9 @@ constexpr ColumnDesc kTTransColumns[] = {
     id("IDTTrans"),
     active("TActive", 10, 1),
     num("TFrequency", "centre_frequency", WR::Always, 0, true, 0),
-    code("TBandWidth", "bandwidth", WR::Always, 1, CI::ttblBand, R, 1),
-    code("TSystem", "system", WR::Always, 3, CI::ttblSys, R, 3),
-    code("TConst", "constellation", WR::Always, 2, CI::ttblConst, R, 2),
+    code("TBandWidth", "bandwidth", WR::WhenPresent, 1, CI::ttblBand, R, 1),
+    code("TSystem", "system", WR::WhenPresent, 3, CI::ttblSys, R, 3),
+    code("TConst", "constellation", WR::WhenPresent, 2, CI::ttblConst, R, 2),
     code("TCRate_hp", "code_rate_hp", WR::WhenPresent, 4, CI::ttblCoderate_hp, R, 4),
     code("TCRate_lp", "code_rate_lp", WR::WhenPresent, 5, CI::ttblCoderate_lp, R, 5),
     code("TGuardInt", "guard_interval", WR::WhenPresent, 6, CI::ttblGuard, R, 6),
@@ -157,7 +161,7 @@ constexpr ColumnDesc kATransColumns[] = {
     id("IDATrans"),
     active("AActive", 2, 1),
     num("AFrequency", "frequency", WR::Always, 0, true, 0),
-    code("AModulation", "modulation", WR::Always, 1, CI::atblMod, R, 1),
+    code("AModulation", "modulation", WR::WhenPresent, 1, CI::atblMod, R, 1),
     lookup("AModLookup", 1, 10, CI::atblMod),
     comment("AComment", 100),
 };

@@ -4,16 +4,30 @@
 #include "store/Rows.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
+// The line that parts two comments of the intro on the Intro Comment page: a file may have
+// several comments before its root, and each is written back as a comment of its own.
+inline constexpr std::string_view kIntroBreak = "--><!--";
+
 // The two nested tables of one kind, their current rows and the kind's intro comment.
 struct KindData {
     std::vector<EntryRow> entries;  // always in sort order
-    std::vector<std::string> intro; // lines of the intro comment
-    int currentEntry = -1;          // index into entries, -1 when empty
-    int currentTransponder = -1;    // index into the current entry's transponders, -1 when none
+    std::vector<std::string> intro; // lines of the intro comment (comments parted by kIntroBreak)
+    // What stood after the last entry inside the root, and the comments after the root, as written.
+    std::vector<std::string> tail;
+    std::vector<std::string> after;
+    // Attributes of the root element (' name="value"' pairs, escaped), kept as the file had them.
+    std::string rootAttributes;
+    // The encoding the kind's file was read in, empty while the kind holds no file; a UTF-16 or
+    // UTF-32 file without a byte order in its name remembers the order of its bytes.
+    std::string encoding;
+    bool bigEndian = false;
+    int currentEntry = -1;       // index into entries, -1 when empty
+    int currentTransponder = -1; // index into the current entry's transponders, -1 when none
 
     EntryRow* current() { return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr; }
     const EntryRow* current() const {

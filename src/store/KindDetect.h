@@ -6,9 +6,6 @@
 
 namespace velmora {
 
-// The fixed text shown for a well-formed file whose root names no tuning kind.
-inline constexpr const char* kUnknownRootText = "Soubor xml neobsahuje očekávaná data.";
-
 struct Detection {
     enum Status { Found, NotXml, UnknownRoot } status = NotXml;
     Kind kind = Kind::Satellite;

@@ -46,7 +46,12 @@ struct EntryRow {
     IntSlots<kMaxEntryIntSlots> ints;
     std::string texts[kMaxEntryTextSlots];
     std::string comment;
-    std::string extra;  // unknown attributes, as for transponders
+    std::string extra; // unknown attributes, as for transponders
+    // What stood in the file right before the entry (comments, elements of no entry), as written:
+    // it belongs to the entry that follows it and goes wherever sorting puts the entry.
+    std::vector<std::string> before;
+    // Elements inside the entry that are no transponders, as written; they stay inside the entry.
+    std::vector<std::string> inner;
     std::vector<TransponderRow> transponders;
 };
 

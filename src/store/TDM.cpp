@@ -50,20 +50,28 @@ TransponderRow TDM::newTransponder(Kind kind) {
     return row;
 }
 
-void TDM::cutTexts(const KindDesc& desc, EntryRow& row) const {
+void TDM::cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment) const {
     for (const ColumnDesc& c : desc.entry.columns)
         if (c.type == ColumnType::Text)
             row.texts[c.slot] = cutText(row.texts[c.slot], c.size);
-    row.comment = cutText(row.comment, desc.entry.commentSize);
+    // A comment the file had longer than the column stays whole while nobody changes it.
+    if (!oldComment || row.comment != *oldComment)
+        row.comment = cutText(row.comment, desc.entry.commentSize);
 }
 
-void TDM::cutTexts(const KindDesc& desc, TransponderRow& row) const {
-    row.comment = cutText(row.comment, desc.transponder.commentSize);
+void TDM::cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment) const {
+    if (!oldComment || row.comment != *oldComment)
+        row.comment = cutText(row.comment, desc.transponder.commentSize);
 }
 
 int TDM::insertEntry(Kind kind, EntryRow row) {
     const KindDesc& desc = kindDesc(kind);
     cutTexts(desc, row);
+    return placeEntry(kind, std::move(row));
+}
+
+int TDM::placeEntry(Kind kind, EntryRow row) {
+    const KindDesc& desc = kindDesc(kind);
     auto& rows = data(kind).entries;
     const size_t pos = entryInsertPos(desc, rows, row);
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
@@ -72,14 +80,23 @@ int TDM::insertEntry(Kind kind, EntryRow row) {
 
 int TDM::updateEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
-    row.transponders = std::move(rows[index].transponders);
+    EntryRow& old = rows[index];
+    cutTexts(kindDesc(kind), row, &old.comment);
+    // What the file had around and inside the entry is no field of it: it stays with the entry.
+    row.transponders = std::move(old.transponders);
+    row.before = std::move(old.before);
+    row.inner = std::move(old.inner);
     rows.erase(rows.begin() + index);
-    return insertEntry(kind, std::move(row));
+    return placeEntry(kind, std::move(row));
 }
 
 int TDM::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
+    cutTexts(kindDesc(kind), row);
+    return placeTransponder(kind, entryIndex, std::move(row));
+}
+
+int TDM::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
     const KindDesc& desc = kindDesc(kind);
-    cutTexts(desc, row);
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& rows = entry.transponders;
     const size_t pos = transponderInsertPos(desc, rows, row);
@@ -94,7 +111,8 @@ int TDM::updateTransponder(Kind kind, int entryIndex, int transIndex, Transponde
     TransponderRow old = std::move(rows[transIndex]);
     rows.erase(rows.begin() + transIndex);
     try {
-        return insertTransponder(kind, entryIndex, std::move(row));
+        cutTexts(kindDesc(kind), row, &old.comment);
+        return placeTransponder(kind, entryIndex, std::move(row));
     } catch (...) {
         rows.insert(rows.begin() + transIndex, std::move(old));
         throw;
@@ -222,9 +240,22 @@ void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     TextCode = std::move(outcome.encoding);
 }
 
+std::string TDM::encodingOf(Kind kind) const {
+    const std::string& own = data(kind).encoding;
+    return own.empty() ? TextCode : own;
+}
+
+void TDM::setEncoding(Kind kind, const std::string& encoding) {
+    KindData& d = data(kind);
+    if (d.encoding != encoding)
+        d.bigEndian = false;
+    d.encoding = encoding;
+}
+
 void TDM::save(Kind kind, const std::string& path, const ProgressFn& progress) {
     ViewBatch batch(*this);
-    writeTuningFile(kindDesc(kind), data(kind), TextCode, path, progress);
+    KindData& d = data(kind);
+    writeTuningFile(kindDesc(kind), d, encodingOf(kind), path, progress, d.bigEndian && !d.encoding.empty());
 }
 
 } // namespace velmora

@@ -94,11 +94,17 @@ public:
     void AtscDeleteAll() { deleteAll(Kind::Atsc); }
 
     // ---- files --------------------------------------------------------------------------
-    // Reads a tuning file of the given kind. On success the kind's tables, intro comment and
-    // TextCode are replaced; on any error (thrown) everything stays as it was.
+    // Reads a tuning file of the given kind. On success the kind's tables, intro comment, its own
+    // encoding and TextCode are replaced; on any error (thrown) everything stays as it was.
     void load(Kind kind, const std::string& path, const ProgressFn& progress = {});
-    // Writes the kind's tables in TextCode. The intro comment loses its empty first and last lines.
+    // Writes the kind's tables in the kind's encoding. The intro comment loses its empty first and
+    // last lines. A comment character the encoding cannot hold throws UnencodableTextError.
     void save(Kind kind, const std::string& path, const ProgressFn& progress = {});
+
+    // The encoding a save of the kind writes: the one of the file it was read from, TextCode (the
+    // settings file's) for a kind that holds no file.
+    std::string encodingOf(Kind kind) const;
+    void setEncoding(Kind kind, const std::string& encoding);
 
     void LoadSatXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Satellite, p, f); }
     void LoadCablesXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Cable, p, f); }
@@ -115,8 +121,11 @@ public:
 
 private:
     void deleteCurrent(Kind kind);
-    void cutTexts(const KindDesc& desc, EntryRow& row) const;
-    void cutTexts(const KindDesc& desc, TransponderRow& row) const;
+    // Texts are cut to their columns; a comment equal to oldComment is left whole.
+    void cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment = nullptr) const;
+    void cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment = nullptr) const;
+    int placeEntry(Kind kind, EntryRow row);
+    int placeTransponder(Kind kind, int entryIndex, TransponderRow row);
 
     std::array<KindData, 4> m_data;
     std::array<int32_t, 4> m_entryIds{};

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -121,7 +122,59 @@ bool markAgreesWithDeclaration(std::string_view head, const Declaration& declara
            (family == "utf-16" && order == "le" && declared == "unicode");
 }
 
-std::string encodeText(std::string_view utf8, const std::string& encoding) {
+bool isBigEndianText(std::string_view head) {
+    const std::string mark = byteOrderMarkEncoding(head);
+    if (!mark.empty())
+        return mark == "UTF-16BE" || mark == "UTF-32BE";
+    return head.substr(0, 2) == std::string_view("\0<", 2) ||
+           head.substr(0, 4) == std::string_view("\0\0\0<", 4);
+}
+
+EncodingProbe::EncodingProbe(const std::string& encoding) {
+    if (isUtf8Name(encoding))
+        return;
+    if (encoding.empty())
+        throw EncodingError("No encoding is set for the file; it cannot be written.");
+    const std::string l = lower(encoding);
+    iconv_t cd = iconv_open(l == "unicode" ? "UTF-16LE" : encoding.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EncodingError("Unknown encoding '" + encoding + "': the file cannot be written in it.");
+    m_cd = cd;
+}
+
+EncodingProbe::~EncodingProbe() {
+    if (m_cd)
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+std::string EncodingProbe::firstUnencodable(std::string_view utf8) {
+    if (!m_cd || utf8.empty())
+        return {};
+    const auto cd = static_cast<iconv_t>(m_cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[4096];
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        // The character that stopped the conversion, whole.
+        size_t len = 1;
+        const auto lead = static_cast<unsigned char>(*in);
+        if ((lead & 0xE0) == 0xC0)
+            len = 2;
+        else if ((lead & 0xF0) == 0xE0)
+            len = 3;
+        else if ((lead & 0xF8) == 0xF0)
+            len = 4;
+        return std::string(in, std::min(len, inLeft));
+    }
+    return {};
+}
+
+std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian) {
     if (isUtf8Name(encoding)) {
         std::string out = "\xEF\xBB\xBF";
         out.append(utf8);
@@ -141,7 +194,15 @@ std::string encodeText(std::string_view utf8, const std::string& encoding) {
         bom = std::string("\xFF\xFE\x00\x00", 4);
     else if (l == "utf-32be")
         bom = std::string("\x00\x00\xFE\xFF", 4);
-    const std::string target = l == "unicode" ? "UTF-16LE" : encoding;
+    std::string target = l == "unicode" ? "UTF-16LE" : encoding;
+    // iconv writes the bare names little-endian; a file that was big-endian stays so.
+    if (bigEndian && (l == "utf-16" || l == "utf16")) {
+        bom = std::string("\xFE\xFF", 2);
+        target = "UTF-16BE";
+    } else if (bigEndian && (l == "utf-32" || l == "utf32")) {
+        bom = std::string("\x00\x00\xFE\xFF", 4);
+        target = "UTF-32BE";
+    }
 
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "store/InactiveScan.h"
 #include "store/TextEncoding.h"
+#include "store/TuningWriter.h"
 #include "store/Values.h"
 #include "store/XmlEscape.h"
 
@@ -39,13 +40,12 @@ std::string fileHead(const std::string& path) {
 
 const char* str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
-// A comment longer than its column first loses the blanks the writer puts around it, so that
-// a comment at the column size survives any number of saves and loads.
-std::string cutComment(std::string_view text, int size) {
-    if (charCount(text) > static_cast<size_t>(size) && text.size() >= 2 && text.front() == ' ' &&
-        text.back() == ' ')
-        text = text.substr(1, text.size() - 2);
-    return cutText(text, size);
+// A comment as markup, exactly as the file had it.
+std::string commentMarkup(std::string_view text) {
+    std::string out = "<!--";
+    out += text;
+    out += "-->";
+    return out;
 }
 
 // Attribute name → column, for one table.
@@ -97,6 +97,8 @@ public:
                                  " byte-order mark but declares the encoding " + decl.encoding +
                                  "; it is not read, because either could be wrong.");
         out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
+        out.data.encoding = out.encoding;
+        out.data.bigEndian = isBigEndianText(head);
 
         ErrorCapture errors;
         std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
@@ -107,39 +109,70 @@ public:
         m_reader = reader.get();
         xmlTextReaderSetStructuredErrorHandler(m_reader, captureError, &errors);
 
-        bool firstNode = true, rootSeen = false;
+        bool rootSeen = false;
         EntryRow* entry = nullptr;
         int childIndex = 0;
-        int rc;
-        while ((rc = xmlTextReaderRead(m_reader)) == 1) {
+        // Comments and unknown elements between entries wait for the entry that follows them.
+        std::vector<std::string> pending;
+        int rc = xmlTextReaderRead(m_reader);
+        while (rc == 1) {
             const int type = xmlTextReaderNodeType(m_reader);
-            if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE ||
-                type == XML_READER_TYPE_END_ELEMENT)
-                continue;
             const int depth = xmlTextReaderDepth(m_reader);
-            if (depth == 0) {
-                if (firstNode && !rootSeen && type == XML_READER_TYPE_COMMENT)
-                    out.data.intro = introLines(value());
-                if (type == XML_READER_TYPE_ELEMENT)
+            if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE ||
+                type == XML_READER_TYPE_END_ELEMENT) {
+            } else if (depth == 0) {
+                if (type == XML_READER_TYPE_COMMENT && !rootSeen) {
+                    if (!out.data.intro.empty())
+                        out.data.intro.emplace_back(kIntroBreak);
+                    for (std::string& line : introLines(value()))
+                        out.data.intro.push_back(std::move(line));
+                } else if (type == XML_READER_TYPE_COMMENT) {
+                    // The generated-by line is written anew by every save.
+                    if (value().rfind(kGeneratedByStart, 0) != 0)
+                        out.data.after.push_back(commentMarkup(value()));
+                } else if (type == XML_READER_TYPE_ELEMENT) {
                     rootSeen = true;
-                firstNode = false;
+                    out.data.rootAttributes = allAttributes();
+                }
             } else if (depth == 1) {
-                if (type != XML_READER_TYPE_ELEMENT)
-                    continue;  // comments and stray text between entries are not kept
-                finishEntry(entry);
-                out.data.entries.emplace_back();
-                entry = &out.data.entries.back();
-                startEntry(*entry);
-                childIndex = 0;
+                if (type == XML_READER_TYPE_COMMENT) {
+                    pending.push_back(commentMarkup(value()));
+                } else if (type == XML_READER_TYPE_ELEMENT) {
+                    finishEntry(entry);
+                    entry = nullptr;
+                    out.data.entries.emplace_back();
+                    if (startEntry(out.data.entries.back())) {
+                        entry = &out.data.entries.back();
+                        entry->before = std::move(pending);
+                        pending.clear();
+                        childIndex = 0;
+                    } else {
+                        // An element of another name that carries none of the entry attributes
+                        // is no entry: it is kept as written, at its place.
+                        out.data.entries.pop_back();
+                        --m_entryIds;
+                        if (std::string xml = outerXml(); !xml.empty())
+                            pending.push_back(std::move(xml));
+                        rc = xmlTextReaderNext(m_reader);
+                        continue;
+                    }
+                }
             } else if (depth == 2 && entry) {
                 if (type == XML_READER_TYPE_ELEMENT) {
-                    readActiveTransponder(*entry);
-                    ++childIndex;
+                    if (readActiveTransponder()) {
+                        ++childIndex;
+                    } else {
+                        if (std::string xml = outerXml(); !xml.empty())
+                            entry->inner.push_back(std::move(xml));
+                        rc = xmlTextReaderNext(m_reader);
+                        continue;
+                    }
                 } else if (type == XML_READER_TYPE_COMMENT) {
                     readComment(*entry, childIndex);
                     ++childIndex;
                 }
             }
+            rc = xmlTextReaderRead(m_reader);
         }
         if (rc < 0 || !errors.text.empty())
             throw XmlSyntaxError("The file \"" + path + "\" is not well-formed XML (" +
@@ -147,6 +180,7 @@ public:
         if (!rootSeen)
             throw XmlSyntaxError("The file \"" + path + "\" holds no XML element.");
         finishEntry(entry);
+        out.data.tail = std::move(pending);
 
         sortEntries(m_kind, out.data.entries);
         if (!out.data.entries.empty()) {
@@ -163,15 +197,17 @@ private:
     }
 
     // Reads the element's attributes into the row; returns a bit per integer slot that was present.
-    template <typename Row>
-    uint32_t readAttributes(Row& row, const AttributeMap& map) {
+    // known tells whether the element carries any attribute of the table at all.
+    template <typename Row> uint32_t readAttributes(Row& row, const AttributeMap& map, bool& known) {
         uint32_t seen = 0;
+        known = false;
         if (xmlTextReaderHasAttributes(m_reader) != 1)
             return seen;
         while (xmlTextReaderMoveToNextAttribute(m_reader) == 1) {
             const char* name = str(xmlTextReaderConstName(m_reader));
             const std::string_view v = value();
             if (const ColumnDesc* col = map.find(name)) {
+                known = true;
                 if (col->type == ColumnType::Text) {
                     if constexpr (requires { row.texts; }) {
                         if (!v.empty())
@@ -193,12 +229,54 @@ private:
         return seen;
     }
 
-    void startEntry(EntryRow& entry) {
+    bool isNamed(const char* element) const {
+        const xmlChar* name = xmlTextReaderConstName(m_reader);
+        return name && std::strcmp(str(name), element) == 0;
+    }
+
+    // The attributes of the root element, every one as written.
+    std::string allAttributes() {
+        std::string out;
+        if (xmlTextReaderHasAttributes(m_reader) != 1)
+            return out;
+        while (xmlTextReaderMoveToNextAttribute(m_reader) == 1) {
+            out += ' ';
+            out += str(xmlTextReaderConstName(m_reader));
+            out += "=\"";
+            out += escapeAttribute(value());
+            out += '"';
+        }
+        xmlTextReaderMoveToElement(m_reader);
+        return out;
+    }
+
+    // The element the reader stands on with everything inside it, as XML text. A reference to an
+    // entity of the file's own declarations would not read back without them: then nothing.
+    std::string outerXml() {
+        std::unique_ptr<xmlChar, void (*)(void*)> text(xmlTextReaderReadOuterXml(m_reader),
+                                                       [](void* p) { xmlFree(p); });
+        std::string xml = text ? std::string(str(text.get())) : std::string();
+        for (size_t amp = xml.find('&'); amp != std::string::npos; amp = xml.find('&', amp + 1)) {
+            const std::string_view rest = std::string_view(xml).substr(amp + 1);
+            if (rest.empty() || rest.front() == '#')
+                continue;
+            if (rest.rfind("lt;", 0) != 0 && rest.rfind("gt;", 0) != 0 && rest.rfind("amp;", 0) != 0 &&
+                rest.rfind("quot;", 0) != 0 && rest.rfind("apos;", 0) != 0)
+                return {};
+        }
+        return xml;
+    }
+
+    // False when the element carries none of the entry attributes.
+    bool startEntry(EntryRow& entry) {
         entry.id = ++m_entryIds;
         for (const ColumnDesc& c : m_kind.entry.columns)
             if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
                 entry.ints.set(c.slot, c.defaultValue);
-        const uint32_t seen = readAttributes(entry, m_entryAttrs);
+        bool known = false;
+        const uint32_t seen = readAttributes(entry, m_entryAttrs, known);
+        if (!known && !isNamed(m_kind.entry.element))
+            return false;
         // A boolean with a default (satellite feed) is absent when the file has no such attribute.
         for (const ColumnDesc& c : m_kind.entry.columns)
             if (c.type == ColumnType::Boolean && c.attribute && !((seen >> c.slot) & 1u))
@@ -206,6 +284,7 @@ private:
         m_scratch.clear();
         if (m_progress)
             m_progress(m_kind.label, entry.texts[kNameSlot]);
+        return true;
     }
 
     TransponderRow& addTransponder(bool active) {
@@ -216,9 +295,16 @@ private:
         return row;
     }
 
-    void readActiveTransponder(EntryRow&) {
+    // False (and no row) when the element carries none of the transponder attributes.
+    bool readActiveTransponder() {
         TransponderRow& row = addTransponder(true);
-        readAttributes(row, m_transAttrs);
+        bool known = false;
+        readAttributes(row, m_transAttrs, known);
+        if (!known && !isNamed(m_kind.transponder.element)) {
+            m_scratch.pop_back();
+            --m_transIds;
+        }
+        return known;
     }
 
     void readComment(EntryRow& entry, int childIndex) {
@@ -231,16 +317,24 @@ private:
                 row = std::move(scanned);
                 row.id = id;
                 row.ints.set(activeSlot, 0);
-                row.comment = cutComment(row.comment, m_kind.transponder.commentSize);
             }
         } else if (childIndex == 0) {
-            entry.comment = cutComment(text, m_kind.entry.commentSize);
+            entry.comment = std::string(text);
         } else if (!m_scratch.empty()) {
-            m_scratch.back().comment = cutComment(text, m_kind.transponder.commentSize);
+            // A second comment after a transponder joins the first one.
+            joinComment(m_scratch.back().comment, text);
         } else {
             // A second comment before any transponder joins the entry comment.
-            entry.comment = cutText(entry.comment + " " + std::string(text), m_kind.entry.commentSize);
+            joinComment(entry.comment, text);
         }
+    }
+
+    // Comments are kept whole whatever their column's size: the size limits typing, and cutting
+    // a comment on reading would lose words nobody touched.
+    static void joinComment(std::string& comment, std::string_view text) {
+        if (!comment.empty())
+            comment += ' ';
+        comment += text;
     }
 
     void finishEntry(EntryRow* entry) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -78,7 +79,49 @@ void appendEntryAttributes(std::string& out, const KindDesc& kind, const EntryRo
     out += row.extra;
 }
 
-}  // namespace
+// Comments and elements kept as the file had them, each on its own line; their inner line ends
+// follow the file's.
+void appendPieces(std::string& out, const std::vector<std::string>& pieces, const char* indent) {
+    for (const std::string& piece : pieces) {
+        out += indent;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == '\n' && (i == 0 || piece[i - 1] != '\r'))
+                out += '\r';
+            out += piece[i];
+        }
+        out += kEol;
+    }
+}
+
+} // namespace
+
+void normalizeIntro(std::vector<std::string>& intro) {
+    // Each comment of the intro loses its empty first and last lines; a comment left empty goes.
+    std::vector<std::string> result;
+    std::vector<std::string> block;
+    auto flush = [&] {
+        size_t first = 0, last = block.size();
+        while (first < last && block[first].empty())
+            ++first;
+        while (last > first && block[last - 1].empty())
+            --last;
+        if (first < last) {
+            if (!result.empty())
+                result.emplace_back(kIntroBreak);
+            for (size_t i = first; i < last; ++i)
+                result.push_back(std::move(block[i]));
+        }
+        block.clear();
+    };
+    for (std::string& line : intro) {
+        if (line == kIntroBreak)
+            flush();
+        else
+            block.push_back(std::move(line));
+    }
+    flush();
+    intro = std::move(result);
+}
 
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row) {
     for (const ColumnDesc* c : written(kind).transponder)
@@ -118,36 +161,46 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
     out += "\"?>";
     out += kEol;
 
-    auto& intro = data.intro;
-    while (!intro.empty() && intro.front().empty())
-        intro.erase(intro.begin());
-    while (!intro.empty() && intro.back().empty())
-        intro.pop_back();
-    if (!intro.empty()) {
+    normalizeIntro(data.intro);
+    std::vector<std::string> block;
+    auto writeBlock = [&] {
+        if (block.empty())
+            return;
         out += "<!--";
         out += kEol;
-        for (const std::string& line : intro) {
+        for (const std::string& line : block) {
             out += commentSafe(line);
             out += kEol;
         }
         out += "-->";
         out += kEol;
+        block.clear();
+    };
+    for (const std::string& line : data.intro) {
+        if (line == kIntroBreak)
+            writeBlock();
+        else
+            block.push_back(line);
     }
+    writeBlock();
 
     out += '<';
     out += kind.rootElement;
+    out += data.rootAttributes;
     out += '>';
     out += kEol;
     const int activeSlot = kind.transponder.activeSlot;
     for (const EntryRow& entry : data.entries) {
         if (progress)
             progress(kind.label, entry.texts[kNameSlot]);
+        appendPieces(out, entry.before, "    ");
         out += "    <";
         out += kind.entry.element;
         appendEntryAttributes(out, kind, entry);
         out += '>';
         appendCommentPart(out, entry.comment);
         out += kEol;
+        appendPieces(out, entry.inner, "        ");
         for (const TransponderRow& t : entry.transponders) {
             const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
             out += active ? "        <transponder" : "        <!-- <transponder";
@@ -162,21 +215,101 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
         out += '>';
         out += kEol;
     }
+    appendPieces(out, data.tail, "    ");
     out += "</";
     out += kind.rootElement;
     out += '>';
     out += kEol;
-    out += "<!-- This file was generated ";
+    appendPieces(out, data.after, "");
+    out += "<!--";
+    out += kGeneratedByStart;
     out += generatedAt;
     out += " by " VELMORA_VERSION_TEXT "   email: " VELMORA_EMAIL "   web: " VELMORA_WEB " -->";
     out += kEol;
     return out;
 }
 
-void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding, const std::string& path,
-                     const ProgressFn& progress) {
+std::string codePointText(std::string_view c) {
+    const auto* p = reinterpret_cast<const unsigned char*>(c.data());
+    uint32_t cp = c.empty() ? 0 : p[0];
+    if (c.size() == 2)
+        cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    else if (c.size() == 3)
+        cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    else if (c.size() == 4)
+        cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", cp);
+    return buf;
+}
+
+namespace {
+
+std::string placeText(UnencodableTextError::Place place, const std::string& name, int64_t frequency,
+                      int line) {
+    using Place = UnencodableTextError::Place;
+    switch (place) {
+    case Place::Intro:
+        return "in line " + std::to_string(line) + " of the intro comment";
+    case Place::EntryComment:
+        return "in the comment of \"" + name + "\"";
+    case Place::TransponderComment:
+        return "in the comment of the transponder " + std::to_string(frequency) + " of \"" + name + "\"";
+    case Place::BeforeEntry:
+        return "in a comment before \"" + name + "\"";
+    case Place::AtEnd:
+        return "in a comment after the last entry";
+    }
+    return {};
+}
+
+// The text of a kept piece that must stay free of references: a comment's, or nothing.
+std::string_view commentOfPiece(std::string_view piece) {
+    if (piece.size() >= 7 && piece.substr(0, 4) == "<!--")
+        return piece.substr(4, piece.size() - 7);
+    return {};
+}
+
+} // namespace
+
+UnencodableTextError::UnencodableTextError(std::string character_, std::string encoding_, Place place_,
+                                           std::string entryName_, int64_t frequency_, int line_)
+    : EncodingError("The character \"" + character_ + "\" (" + codePointText(character_) + ") " +
+                    placeText(place_, entryName_, frequency_, line_) + " cannot be written in the encoding " +
+                    encoding_ + ": a comment cannot hold a character reference."),
+      character(std::move(character_)), encoding(std::move(encoding_)), place(place_),
+      entryName(std::move(entryName_)), frequency(frequency_), line(line_) {}
+
+void checkCommentsEncodable(const KindData& data, const std::string& encoding) {
+    using Place = UnencodableTextError::Place;
+    EncodingProbe probe(encoding);
+    auto check = [&](std::string_view text, Place place, const std::string& name, int64_t frequency,
+                     int line) {
+        std::string c = probe.firstUnencodable(text);
+        if (!c.empty())
+            throw UnencodableTextError(std::move(c), encoding, place, name, frequency, line);
+    };
+    int line = 0;
+    for (const std::string& l : data.intro)
+        check(l, Place::Intro, {}, 0, ++line);
+    for (const EntryRow& entry : data.entries) {
+        const std::string& name = entry.texts[kNameSlot];
+        for (const std::string& piece : entry.before)
+            check(commentOfPiece(piece), Place::BeforeEntry, name, 0, 0);
+        check(entry.comment, Place::EntryComment, name, 0, 0);
+        for (const TransponderRow& t : entry.transponders)
+            check(t.comment, Place::TransponderComment, name, t.ints.valueOrZero(kFrequencySlot), 0);
+    }
+    for (const auto* pieces : {&data.tail, &data.after})
+        for (const std::string& piece : *pieces)
+            check(commentOfPiece(piece), Place::AtEnd, {}, 0, 0);
+}
+
+void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
+                     const std::string& path, const ProgressFn& progress, bool bigEndian) {
+    checkCommentsEncodable(data, encoding);
     const std::string text = buildTuningText(kind, data, encoding, localTimestamp(), progress);
-    const std::string bytes = encodeText(text, encoding);
+    const std::string bytes = encodeText(text, encoding, bigEndian);
     // A reader learns the encoding from the declaration, so the declaration must come out as
     // readable text. Some encodings iconv knows do not write it so (UTF-7 turns "<" into "+ADw-",
     // EBCDIC moves every letter): such a file could not be opened again, and is not written.

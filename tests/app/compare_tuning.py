@@ -2,17 +2,17 @@
 """Checks with an independent XML parser that a file written by velmora-tool holds the same
 entries, transponders and attribute values as the file it was read from.
 
-Allowed differences: order (entries and transponders are sorted), attributes the program always
-writes appear as "0" when the input lacked them, and a satfeed value is written as true/false."""
+Allowed differences: order (entries and transponders are sorted), the attributes the receiver
+needs to accept an entry or a transponder appear as "0" when the input lacked them (every other
+one stays absent), and a satfeed value is written as true/false."""
 import sys
 import xml.etree.ElementTree as ET
 
 ALWAYS = {
-    "sat": ({"name": "", "flags": "0", "position": "0"},
-            {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation"}),
-    "cable": ({"name": "", "flags": "0"}, {"frequency", "symbol_rate", "fec_inner", "modulation"}),
-    "terrestrial": ({"name": "", "flags": "0"}, {"centre_frequency", "bandwidth", "constellation", "system"}),
-    "atsc": ({"name": "", "flags": "0"}, {"frequency", "modulation"}),
+    "sat": ({"name": "", "flags": "0", "position": "0"}, {"frequency", "symbol_rate", "polarization"}),
+    "cable": ({"name": "", "flags": "0"}, {"frequency", "symbol_rate"}),
+    "terrestrial": ({"name": "", "flags": "0"}, {"centre_frequency"}),
+    "atsc": ({"name": "", "flags": "0"}, {"frequency"}),
 }
 
 

@@ -107,7 +107,8 @@ TEST(DocumentTest, AnArchiveEntryIsRememberedUntilTheKindIsSavedElsewhere) {
     const KindDocument& s = f.document.state(Kind::Satellite);
     EXPECT_EQ(s.archive, "/home/u/set.zip");
     EXPECT_EQ(s.archiveEntry, "enigma/satellites.xml");
-    EXPECT_EQ(f.document.statusText(Kind::Satellite), "Opened file: /tmp/x/satellites.xml");
+    // The temporary copy is gone after the open: the status names the archive and the entry.
+    EXPECT_EQ(f.document.statusText(Kind::Satellite), "Opened file: set.zip: enigma/satellites.xml");
     f.document.fileSaved(Kind::Satellite, "/home/u/satellites.xml");
     EXPECT_EQ(s.archive, "");
     EXPECT_EQ(s.archiveEntry, "");

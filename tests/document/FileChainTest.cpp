@@ -25,6 +25,8 @@ const std::string kCorpus = VELMORA_CORPUS "/openpli/";
 class ScriptedPrompts : public FilePrompts {
 public:
     std::deque<bool> answers;
+    // Answers of the Yes/No/Cancel questions; without one they take the next of answers.
+    std::deque<Answer> guardAnswers;
     std::deque<std::string> targets;
     std::vector<std::string> errors, informations, questions;
     std::vector<Kind> openedKinds;
@@ -42,6 +44,14 @@ public:
         const bool yes = answers.front();
         answers.pop_front();
         return yes;
+    }
+    Answer askYesNoCancel(const std::string& text) override {
+        if (guardAnswers.empty())
+            return question(text) ? Answer::Yes : Answer::No;
+        questions.push_back(text);
+        const Answer a = guardAnswers.front();
+        guardAnswers.pop_front();
+        return a;
     }
     std::string saveTarget(Kind) override {
         if (targets.empty()) {
@@ -121,7 +131,7 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
         {"extension compared exactly", "cables.XML", "<cables/>", text(Msg::msgErrExt)},
         {"no extension", "cables", "<cables/>", text(Msg::msgErrExt)},
         {"not XML", "a.xml", "this is no xml", text(Msg::msgErrNoXml)},
-        {"unknown root", "a.xml", "<?xml version=\"1.0\"?><channels/>", kUnknownRootText},
+        {"unknown root", "a.xml", "<?xml version=\"1.0\"?><channels/>", text(Msg::msgErrNoData)},
         {"broken after the root", "cables.xml",
          "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\" flags=\"0\">\n<transponder frequency=\"1\"",
          text(Msg::msgErrNoXml)},
@@ -158,7 +168,8 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
     const std::vector<Case> cases = {
         {"No lets it go", false, "-", true},
         {"Yes and saved", true, "saved.xml", true},
-        {"Yes and the dialog cancelled", true, "", true},
+        // The user stopped it: the open does not go on behind a cancelled dialog.
+        {"Yes and the dialog cancelled", true, "", false},
         {"Yes and the save failed", true, "bad", false},
     };
     for (const Case& k : cases) {
@@ -184,7 +195,8 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
             EXPECT_EQ(c.entries(Kind::Cable), edited) << k.what;
             EXPECT_TRUE(c.document.isChanged(Kind::Cable)) << k.what;
             EXPECT_EQ(c.document.currentKind(), Kind::Atsc) << k.what;
-            EXPECT_EQ(c.prompts.errors.size(), 1u) << k.what;
+            EXPECT_EQ(c.prompts.errors.size(), k.target == "bad" ? 1u : 0u) << k.what;
+            EXPECT_TRUE(c.chain.openCancelled()) << k.what;
         }
         if (k.target == "saved.xml") {
             TDM again;
@@ -210,6 +222,8 @@ TEST(FileChainTest, AnArchiveOpensEveryTuningFileInIt) {
     const KindDocument& cables = c.document.state(Kind::Cable);
     EXPECT_EQ(cables.archive, zip);
     EXPECT_EQ(cables.archiveEntry, "etc/tuxbox/cables.xml");
+    // The status names the archive and the entry, not the temporary copy.
+    EXPECT_EQ(c.document.statusText(Kind::Cable), "Opened file: set.zip: etc/tuxbox/cables.xml");
     // The extracted copy is gone with its private folder once opened.
     EXPECT_FALSE(fs::exists(fs::path(cables.path).parent_path()));
 
@@ -258,7 +272,7 @@ TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
 
     // A file already there stays exactly as it was when the write fails.
     const std::string target = c.dir.write("atsc.xml", "keep me");
-    c.tables.TextCode = "no-such-encoding";
+    c.tables.setEncoding(Kind::Atsc, "no-such-encoding");
     c.prompts.targets.push_back(target);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Failed);
     EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
@@ -269,4 +283,52 @@ TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
     c.tables.deleteAll(Kind::Atsc);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Empty);
     EXPECT_EQ(c.prompts.informations, std::vector<std::string>{text(Msg::msgDBEmptySt)});
+}
+
+// Cancel keeps the unsaved data and stops an archive's open before its next entries.
+TEST(FileChainTest, CancelKeepsTheDataAndStopsTheWholeArchive) {
+    Chain c;
+    c.chain.open(kCorpus + "atsc.xml", c.prompts);
+    c.tables.deleteEntry(Kind::Atsc, 0);
+    c.document.markChanged(Kind::Atsc, true);
+    const std::string zip = c.dir.file("set.zip");
+    test::writeZip(zip, {{"atsc.xml", readFile(kCorpus + "atsc.xml")},
+                         {"terrestrial.xml", readFile(kCorpus + "terrestrial.xml")}});
+    c.prompts.guardAnswers.push_back(FilePrompts::Answer::Cancel);
+    EXPECT_TRUE(c.chain.open(zip, c.prompts).empty());
+    EXPECT_TRUE(c.chain.openCancelled());
+    EXPECT_EQ(c.entries(Kind::Atsc), 2u);
+    EXPECT_EQ(c.entries(Kind::Terrestrial), 0u);
+    EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
+    EXPECT_EQ(c.document.currentKind(), Kind::Atsc);
+    EXPECT_TRUE(c.prompts.errors.empty());
+}
+
+// A comment character the kind's encoding lacks: No writes nothing, Yes writes UTF-8 and the kind
+// keeps it.
+TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
+    Chain c;
+    const std::string in = c.dir.write("c.xml", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                                                "<cables><cable name=\"K\xF6ln\"/></cables>");
+    c.chain.open(in, c.prompts);
+    c.tables.data(Kind::Cable).entries.at(0).comment = "\xD0\x9C";
+    c.document.markChanged(Kind::Cable, true);
+    const std::string target = c.dir.write("out.xml", "old");
+    c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(false);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
+    EXPECT_EQ(readFile(target), "old");
+    ASSERT_EQ(c.prompts.questions.size(), 1u);
+    EXPECT_EQ(c.prompts.questions[0],
+              "The character \"\xD0\x9C\" (U+041C) in the comment of \"K\xC3\xB6ln\" cannot be written in the "
+              "encoding iso-8859-1: in a comment a character reference is no character. Do you want to save "
+              "this file in UTF-8 instead? No cancels the save and writes nothing.");
+    EXPECT_TRUE(c.document.isChanged(Kind::Cable));
+
+    c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_NE(readFile(target).find("encoding=\"UTF-8\""), std::string::npos);
+    EXPECT_NE(readFile(target).find("\xD0\x9C"), std::string::npos);
+    EXPECT_EQ(c.tables.encodingOf(Kind::Cable), "UTF-8");
 }

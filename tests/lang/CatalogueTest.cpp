@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 132u);
+    ASSERT_EQ(entries.size(), 140u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -48,8 +48,8 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 20},
-                    {MsgGroup::Dialog, "dlg", 15},
-                    {MsgGroup::Msg, "msg", 40},
+                    {MsgGroup::Dialog, "dlg", 17},
+                    {MsgGroup::Msg, "msg", 46},
                     {MsgGroup::Lines, "lin", 54}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

@@ -36,7 +36,7 @@ TEST(Reader, CommentsInEveryPosition) {
   <sat name="A" flags="0" position="192">
     <!-- entry comment -->
     <transponder frequency="100" symbol_rate="1" polarization="0" fec_inner="0" system="0" modulation="0"/>
-    <!-- first --><!-- second wins -->
+    <!-- first --><!-- second joins -->
     <!-- <transponder frequency="200" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="2" is_id="5"/> --><!-- behind inactive -->
     <!-- <transponder frequency="300" polarization="1" remark -->
   </sat>
@@ -57,7 +57,8 @@ TEST(Reader, CommentsInEveryPosition) {
     EXPECT_EQ(a.comment, " entry comment ");
     ASSERT_EQ(a.count, 3);
     EXPECT_TRUE(f.active(2, 0));
-    EXPECT_EQ(f.trans(2, 0).comment, " second wins ");
+    // Every comment after a transponder is kept, joined to the first.
+    EXPECT_EQ(f.trans(2, 0).comment, " first   second joins ");
     EXPECT_FALSE(f.active(2, 1));
     EXPECT_EQ(f.value(2, 1, "fec_inner"), 3);
     EXPECT_EQ(f.value(2, 1, "is_id"), 5);
@@ -185,9 +186,12 @@ TEST(Reader, EncodingAndIntroComment) {
     struct Case { std::string xml; std::string encoding; std::vector<std::string> intro; };
     const Case cases[] = {
         {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!--\nline one\n\tline two\n-->\n<satellites/>",
-         "iso-8859-1", {"line one", "\tline two"}},
-        // No declaration: UTF-8, and a comment standing first is the intro comment.
-        {"<!-- first -->\n<!-- second -->\n<satellites/>", "UTF-8", {" first "}},
+         "iso-8859-1",
+         {"line one", "\tline two"}},
+        // No declaration: UTF-8; every comment before the root is part of the intro, each its own.
+        {"<!-- first -->\n<!-- second -->\n<satellites/>",
+         "UTF-8",
+         {" first ", std::string(kIntroBreak), " second "}},
         {"<?xml version=\"1.0\"?><satellites/>", "UTF-8", {}},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?>\n<satellites><!-- not intro --></satellites>", "utf-8", {}},
     };
@@ -198,13 +202,14 @@ TEST(Reader, EncodingAndIntroComment) {
     }
 }
 
-TEST(Reader, TextsAreCutToTheirColumns) {
+// Names are cut to their column; comments are kept whole, the column size only limits typing.
+TEST(Reader, NamesAreCutToTheirColumnsCommentsAreNot) {
     const std::string longName(170, 'n'), longComment(250, 'c'), entryComment(150, 'e');
     Loaded f(Kind::Satellite, satFile("<sat name=\"" + longName + "\"><!--" + entryComment +
                                       "--><transponder frequency=\"1\"/><!--" + longComment + "--></sat>"));
     EXPECT_EQ(f.entries()[0].texts[kNameSlot], std::string(160, 'n'));
-    EXPECT_EQ(f.entries()[0].comment, std::string(100, 'e'));
-    EXPECT_EQ(f.trans(0, 0).comment, std::string(200, 'c'));
+    EXPECT_EQ(f.entries()[0].comment, entryComment);
+    EXPECT_EQ(f.trans(0, 0).comment, longComment);
 }
 
 TEST(Reader, IdentitiesContinueAcrossLoads) {

@@ -45,8 +45,10 @@ TEST(Writer, LayoutOfEachKind) {
 </sat></satellites>)",
          "<satellites>\n"
          "    <sat name=\"A &amp; B\" flags=\"1\" position=\"0\"><!-- word -->\n"
-         "        <!-- <transponder frequency=\"10700000\" symbol_rate=\"1\" polarization=\"0\" fec_inner=\"0\" system=\"0\" modulation=\"0\"/> -->\n"
-         "        <transponder frequency=\"11494000\" symbol_rate=\"0\" polarization=\"1\" fec_inner=\"0\" system=\"0\" modulation=\"0\" onid=\"0\" inversion=\"2\"/><!-- kept -->\n"
+         "        <!-- <transponder frequency=\"10700000\" symbol_rate=\"1\" polarization=\"0\" "
+         "fec_inner=\"0\" system=\"0\" modulation=\"0\"/> -->\n"
+         "        <transponder frequency=\"11494000\" symbol_rate=\"0\" polarization=\"1\" onid=\"0\" "
+         "inversion=\"2\"/><!-- kept -->\n"
          "    </sat>\n"
          "</satellites>\n"},
         {Kind::Cable,
@@ -56,14 +58,14 @@ TEST(Writer, LayoutOfEachKind) {
          "    <cable name=\"Bare\" flags=\"0\">\n    </cable>\n"
          "    <cable name=\"Empty\" flags=\"0\" satfeed=\"false\">\n    </cable>\n"
          "    <cable name=\"Net\" flags=\"9\" satfeed=\"true\" countrycode=\"NLD\">\n"
-         "        <transponder frequency=\"1\" symbol_rate=\"0\" fec_inner=\"0\" modulation=\"0\" system=\"0\"/>\n"
+         "        <transponder frequency=\"1\" symbol_rate=\"0\" system=\"0\"/>\n"
          "    </cable>\n"
          "</cables>\n"},
         {Kind::Terrestrial,
          kDecl + R"(<locations><terrestrial name="T" countrycode="DEU"><transponder centre_frequency="5" inversion="1" plp_id="3"/></terrestrial></locations>)",
          "<locations>\n"
          "    <terrestrial name=\"T\" flags=\"0\" countrycode=\"DEU\">\n"
-         "        <transponder centre_frequency=\"5\" bandwidth=\"0\" constellation=\"0\" system=\"0\" inversion=\"1\" plp_id=\"3\"/>\n"
+         "        <transponder centre_frequency=\"5\" inversion=\"1\" plp_id=\"3\"/>\n"
          "    </terrestrial>\n"
          "</locations>\n"},
         {Kind::Atsc,
@@ -71,7 +73,7 @@ TEST(Writer, LayoutOfEachKind) {
          "<locations>\n"
          "    <atsc name=\"A\" flags=\"0\">\n"
          "        <!-- <transponder frequency=\"1\" modulation=\"7\"/> -->\n"
-         "        <transponder frequency=\"57000000\" modulation=\"0\"/>\n"
+         "        <transponder frequency=\"57000000\"/>\n"
          "    </atsc>\n"
          "    <atsc name=\"B\" flags=\"0\">\n    </atsc>\n"
          "</locations>\n"},

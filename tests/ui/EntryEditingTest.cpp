@@ -151,7 +151,7 @@ private slots:
         QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
     }
 
-    // F8 asks first; Yes removes the region with its 12 transponders and leaves the marker alone.
+    // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.
     void terrestrialDelete() {
         EditorFixture f;
         f.start();
@@ -170,8 +170,9 @@ private slots:
         QCOMPARE(names(d, Kind::Terrestrial), QStringList{"Beta"});
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 2"));
         QCOMPARE(d.grid(Kind::Terrestrial, true)->model()->rowCount(), 2);
-        QCOMPARE(pages.fileStatusColor(), color);
-        QVERIFY(!pages.isChanged());
+        QVERIFY(color != pages.fileStatusColor());
+        QVERIFY(pages.isChanged());
+        QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
         QCOMPARE(d.focusName(), QString("gridTerr"));
     }
 

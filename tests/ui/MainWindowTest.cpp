@@ -308,7 +308,8 @@ private slots:
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 
-    void exitWithACancelledSaveGoesOn() {
+    // Cancelling the save dialog after Yes stops the exit: closing now would lose the change.
+    void exitWithACancelledSaveStaysOpen() {
         EditorFixture f;
         MainWindow& w = f.start();
         w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
@@ -317,11 +318,15 @@ private slots:
         f.ui.clear();
         f.ui.answer(true);    // save the satellites ...
         f.ui.pick(QString()); // ... but cancel the dialog
+        QVERIFY(!f.close());
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
+        QCOMPARE(int(f.document().currentKind()), 3);
+        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QVERIFY(f.ui.scriptUsedUp());
+        f.ui.answer(false);
         f.ui.answer(false);
         QVERIFY(f.close());
-        QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgSExit), msg(Msg::dlgTExit)}));
-        QCOMPARE(int(f.document().currentKind()), 3);
-        QVERIFY(f.ui.scriptUsedUp());
     }
 
     // A save that fails at exit keeps the window open with the data and the marker.

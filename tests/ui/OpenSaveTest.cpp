@@ -26,7 +26,7 @@ namespace {
 QString msg(Msg m) {
     return QString::fromStdString(text(m));
 }
-const QString kUnknownRoot = QString::fromUtf8("Soubor xml neobsahuje očekávaná data.");
+const QString kUnknownRoot = QStringLiteral("Error: The xml file does not contain the expected data.");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -262,18 +262,28 @@ private slots:
         test::writeZip(zip, {{"satellites.xml", readStd(EditorFixture::corpus("openpli/satellites.xml"))},
                              {"readme.txt", "not a tuning file"},
                              {"more/cables.xml", readStd(EditorFixture::corpus("openpli/cables.xml"))}});
+        // The entries are taken out into a temporary folder of this test's own.
+        QTemporaryDir temp;
+        const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
         w.TestFileExt(QString::fromStdString(zip));
+        if (hadTemp)
+            qputenv("TMPDIR", oldTemp);
+        else
+            qunsetenv("TMPDIR");
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
-        // Each entry was read from a file of its own, under its bare name, which is gone now.
-        const QString shown = w.kindPages(Kind::Cable).fileStatusText().mid(QString("Opened file: ").size());
-        QVERIFY(shown.endsWith("/cables.xml"));
-        QVERIFY(!shown.contains("more"));
-        QVERIFY(!QFile::exists(shown));
-        QVERIFY(!QDir(QFileInfo(shown).path()).exists());
+        // Each entry is named by the archive and the entry, not by the temporary copy it was read
+        // from, which is gone now.
+        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
+                 QString("Opened file: lists.zip: more/cables.xml"));
+        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(),
+                 QString("Opened file: lists.zip: satellites.xml"));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void archivesWithoutXmlOrUnreadable_data() {

@@ -1,6 +1,9 @@
 #include "ui/editor/QtInteraction.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace velmora;
@@ -26,6 +29,45 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, qt);
         QCOMPARE(QtInteraction::qtFilter(filter), qt);
+    }
+
+    // The question that guards unsaved work: Esc and closing the box count as Cancel.
+    void guardQuestionAnswers_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "yes" << int(Interaction::Answer::Yes);
+        QTest::newRow("no") << "no" << int(Interaction::Answer::No);
+        QTest::newRow("cancel") << "cancel" << int(Interaction::Answer::Cancel);
+        QTest::newRow("escape") << "escape" << int(Interaction::Answer::Cancel);
+        QTest::newRow("closed") << "close" << int(Interaction::Answer::Cancel);
+    }
+
+    void guardQuestionAnswers() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QtInteraction ui;
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            shown = box->text();
+            if (how == "escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == "close")
+                box->close();
+            else
+                box->button(how == "yes"  ? QMessageBox::Yes
+                            : how == "no" ? QMessageBox::No
+                                          : QMessageBox::Cancel)
+                    ->click();
+        });
+        poll.start();
+        QCOMPARE(int(ui.askYesNoCancel("Save the satellites?")), answer);
+        QCOMPARE(shown, QString("Save the satellites?"));
     }
 
     void waitCursorNests() {

@@ -260,6 +260,35 @@ private slots:
         QVERIFY(r.page().passEdit()->text().isEmpty());
     }
 
+    // Cancel, or a save dialog cancelled after Yes, stops the download before the receiver is
+    // reached: the changed satellites stay, the log stays empty.
+    void cancelledSaveQuestionStopsTheDownload() {
+        for (const bool viaDialog : {false, true}) {
+            ReceiverWindow r;
+            test::ScriptedPeer peer({});
+            MainWindow& w = r.start(peer.port(), peer.port());
+            loadChanged(r, Kind::Satellite, "satellites.xml");
+            const size_t entries = r.editor.dm().data(Kind::Satellite).entries.size();
+            r.editor.ui.clear();
+            if (viaDialog) {
+                r.editor.ui.answer(true);
+                r.editor.ui.pick(QString());
+            } else {
+                r.editor.ui.cancel();
+            }
+
+            r.page().downloadButton()->click();
+
+            QCOMPARE(r.editor.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
+            QVERIFY(r.editor.ui.scriptUsedUp());
+            QCOMPARE(peer.accepted(), 0);
+            QVERIFY(r.log().isEmpty());
+            QVERIFY(w.isChanged(Kind::Satellite));
+            QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
+            QVERIFY(r.page().downloadButton()->isEnabled());
+        }
+    }
+
     void wrongPasswordIsRefusedLikeAnUnreachableReceiver() {
         ReceiverWindow r;
         test::FtpServer ftp(r.root);
@@ -308,7 +337,7 @@ private slots:
         test::ScriptedPeer peer({});
         MainWindow& w = r.start(peer.port(), peer.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
-        r.editor.dm().TextCode = "no-such-code";
+        r.editor.dm().setEncoding(Kind::Satellite, "no-such-code");
         r.editor.ui.clear();
         ControlWatch watch(w);
 

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -189,9 +191,15 @@ template <typename Row> void DetailPanel::loadRow(const Row& row) {
     for (Editor& e : m_editors) {
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
-        case EditorKind::Text:
-            static_cast<QLineEdit*>(e.widget)->setText(QString::fromStdString(textOf(row, c)));
+        case EditorKind::Text: {
+            // A text the file had longer than the field's limit is shown whole, so that saving
+            // the row for another field does not cut it; typing stays within the limit.
+            auto* box = static_cast<QLineEdit*>(e.widget);
+            const QString text = QString::fromStdString(textOf(row, c));
+            box->setMaxLength(std::max<int>(e.field->maxLength, static_cast<int>(text.size())));
+            box->setText(text);
             break;
+        }
         case EditorKind::Number:
             static_cast<QLineEdit*>(e.widget)->setText(
                 row.ints.has(c.slot) ? QString::number(row.ints.get(c.slot)) : QString());

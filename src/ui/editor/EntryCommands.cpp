@@ -94,6 +94,7 @@ void EntryCommands::remove() {
         return;
     Interaction::Wait wait(ui());
     history().deleteEntry(kind(), data.currentEntry);
+    document().markChanged(kind(), true);
     grid()->setFocus(Qt::OtherFocusReason);
     pages().restartTimer();
 }

@@ -17,6 +17,9 @@ public:
     virtual void error(const QString& text) = 0;
     // A confirmation with Yes and No; true for Yes.
     virtual bool question(const QString& text) = 0;
+    // A question that guards unsaved work: Yes, No and Cancel. Esc and closing the box cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const QString& text) = 0;
 
     // Filters are pairs of description and pattern separated by "|" ("Data *.xml|*.xml|All *.*|*.*").
     // defaultSuffix completes a name typed without extension. An empty result means cancelled.

@@ -8,6 +8,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/UiText.h"
 
 #include <QFrame>
@@ -66,6 +67,11 @@ KindPages::KindPages(Document& document, Kind kind, QObject* parent)
     m_entryPage = buildGridPage(false);
     m_transPage = buildGridPage(true);
 
+    // Typing on the Intro Comment page is a change of the kind like any other.
+    connect(m_commentBox, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loadingIntro)
+            m_document.markChanged(m_kind, true);
+    });
     connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
     connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
     connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
@@ -272,8 +278,11 @@ void KindPages::loadIntroFromStore() {
     for (const std::string& line : m_dm.data(m_kind).intro)
         lines << QString::fromStdString(line);
     const QString text = lines.join(u'\n');
-    if (m_commentBox->toPlainText() != text)
+    if (m_commentBox->toPlainText() != text) {
+        m_loadingIntro = true;
         m_commentBox->setPlainText(text);
+        m_loadingIntro = false;
+    }
 }
 
 void KindPages::storeIntroFromBox() {

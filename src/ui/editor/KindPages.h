@@ -113,6 +113,7 @@ private:
     PanelStatusBar* m_transBar = nullptr;
     QTimer* m_timer;
     bool m_restoring = false;
+    bool m_loadingIntro = false;
 };
 
 } // namespace velmora

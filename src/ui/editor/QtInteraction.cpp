@@ -45,6 +45,17 @@ bool QtInteraction::question(const QString& text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+Interaction::Answer QtInteraction::askYesNoCancel(const QString& text) {
+    NormalCursor normal(m_waitDepth > 0);
+    // With a Cancel button, Esc and the window's close button answer Cancel.
+    const auto button =
+        QMessageBox::question(m_parent, programTitle(), text,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (button == QMessageBox::Yes)
+        return Answer::Yes;
+    return button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 QString QtInteraction::qtFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|');
     QStringList out;

@@ -15,6 +15,7 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
                      const QString& defaultSuffix) override;

@@ -142,8 +142,9 @@ std::string WindowCaptionTargets::currentEntryName(int kind) const {
     return m_views.kindPages(static_cast<Kind>(kind)).currentEntryName().toStdString();
 }
 
+// Each kind has its own encoding: the panel shows the one of the kind on view.
 std::string WindowCaptionTargets::textCode() const {
-    return m_document.encoding();
+    return m_document.tables().encodingOf(m_document.currentKind());
 }
 
 } // namespace velmora

@@ -7,7 +7,11 @@
 #include "ui/editor/UiText.h"
 #include "ui/main/MainWindow.h"
 
+#include "document/Document.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -48,10 +52,28 @@ bool FileCommands::question(const std::string& text) {
     return m_window.interaction().question(fromStd(text));
 }
 
+FilePrompts::Answer FileCommands::askYesNoCancel(const std::string& text) {
+    switch (m_window.interaction().askYesNoCancel(fromStd(text))) {
+    case Interaction::Answer::Yes:
+        return Answer::Yes;
+    case Interaction::Answer::No:
+        return Answer::No;
+    case Interaction::Answer::Cancel:
+        break;
+    }
+    return Answer::Cancel;
+}
+
 std::string FileCommands::saveTarget(Kind kind) {
+    // A kind taken out of an archive goes beside the archive, under the entry's name.
+    const KindDocument& state = m_window.document().state(kind);
+    QString proposed = QString::fromLatin1(kindDesc(kind).defaultFileName);
+    if (!state.archive.empty())
+        proposed = QFileInfo(fromStd(state.archive))
+                       .absoluteDir()
+                       .filePath(QFileInfo(fromStd(state.archiveEntry)).fileName());
     return m_window.interaction()
-        .saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
-                  QString::fromLatin1(kindDesc(kind).defaultFileName), QStringLiteral("xml"))
+        .saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed, QStringLiteral("xml"))
         .toStdString();
 }
 

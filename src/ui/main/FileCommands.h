@@ -36,6 +36,7 @@ public:
     void error(const std::string& text) override;
     void information(const std::string& text) override;
     bool question(const std::string& text) override;
+    Answer askYesNoCancel(const std::string& text) override;
     std::string saveTarget(Kind kind) override;
     void progress(const std::string& label, const std::string& entryName) override;
     void beginWait() override;

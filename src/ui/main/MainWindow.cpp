@@ -12,6 +12,7 @@
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
+#include "ui/editor/DetailCommands.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
@@ -137,7 +138,8 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
             return;
         if (change == Document::Change::CurrentKind)
             self->m_receiver->setSelectedFile(kindIndex(self->m_document.currentKind()));
-        else if (change == Document::Change::Encoding)
+        // Each kind has its own encoding: the panel follows the kind on view.
+        if (change == Document::Change::Encoding || change == Document::Change::CurrentKind)
             self->updateFormatPanel();
     });
 
@@ -294,7 +296,8 @@ bool MainWindow::isChanged(Kind kind) const {
 }
 
 void MainWindow::updateFormatPanel() {
-    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_document.encoding()));
+    // Each kind has its own encoding: the panel shows the one of the kind now current.
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.encodingOf(m_document.currentKind())));
 }
 
 void MainWindow::showEntryPage(Kind kind) {
@@ -399,18 +402,39 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // An edit in a detail panel first: saved, it becomes a change the questions below guard.
+    for (Kind kind : kAllKinds)
+        for (bool transponders : {false, true}) {
+            DetailCommands& commands = m_editing->commands(kind, transponders);
+            if (!commands.isOpen())
+                continue;
+            const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(Msg::dlgPanelExit)));
+            if (answer != Interaction::Answer::Cancel)
+                commands.run(answer == Interaction::Answer::Yes ? DetailCommands::Save
+                                                                : DetailCommands::Cancel);
+            // Cancel, or a value the panel refused: the window stays with the panel open.
+            if (commands.isOpen()) {
+                event->ignore();
+                return;
+            }
+        }
     for (Kind kind : kAllKinds) {
         if (!isChanged(kind))
             continue;
         const Msg question[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
-        if (!m_ui.question(fromStd(text(question[kindIndex(kind)]))))
+        const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(question[kindIndex(kind)])));
+        if (answer == Interaction::Answer::No)
             continue;
-        setCurrentKind(kind);
-        // A save that failed keeps the window, its data and the marker: closing now would lose them.
-        if (m_files->actXmlSave() == FileChain::SaveOutcome::Failed) {
-            event->ignore();
-            return;
+        if (answer == Interaction::Answer::Yes) {
+            setCurrentKind(kind);
+            // A save that failed or whose dialog was cancelled keeps the window, its data and the
+            // marker: closing now would lose them.
+            const FileChain::SaveOutcome saved = m_files->actXmlSave();
+            if (saved != FileChain::SaveOutcome::Failed && saved != FileChain::SaveOutcome::Cancelled)
+                continue;
         }
+        event->ignore();
+        return;
     }
     event->accept();
 }

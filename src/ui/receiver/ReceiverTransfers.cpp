@@ -130,7 +130,8 @@ void ReceiverTransfers::actRecDownloadExecute() {
     // Every kind-dependent step keeps to the kind chosen now, even when the file loaded is
     // another kind's.
     const Kind kind = document.currentKind();
-    DownloadStart(kind);
+    if (!DownloadStart(kind))
+        return;
 
     std::optional<Kind> loadedKind; // the kind LoadXmlFile filled, when it did
     {
@@ -159,10 +160,20 @@ void ReceiverTransfers::actRecDownloadExecute() {
     }
 }
 
-void ReceiverTransfers::DownloadStart(Kind kind) {
-    if (m_parts.document.isChanged(kind) && m_parts.ui.question(msg(unsavedQuestion(kind))))
-        m_parts.files.saveCurrent(m_parts.prompts);
+bool ReceiverTransfers::DownloadStart(Kind kind) {
+    if (m_parts.document.isChanged(kind)) {
+        // Cancel, or a save dialog cancelled after Yes, stops the download before anything happens.
+        const Interaction::Answer answer = m_parts.ui.askYesNoCancel(msg(unsavedQuestion(kind)));
+        if (answer == Interaction::Answer::Cancel)
+            return false;
+        if (answer == Interaction::Answer::Yes) {
+            const FileChain::SaveOutcome saved = m_parts.files.saveCurrent(m_parts.prompts);
+            if (saved == FileChain::SaveOutcome::Cancelled || saved == FileChain::SaveOutcome::Failed)
+                return false;
+        }
+    }
     setTransferControlsEnabled(false);
+    return true;
 }
 
 void ReceiverTransfers::DownloadEnd(std::optional<Kind> loadedKind) {

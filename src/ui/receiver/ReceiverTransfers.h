@@ -68,7 +68,8 @@ public:
 
 private:
     // Before the download: offers to save unsaved data of the kind, then locks the controls.
-    void DownloadStart(Kind kind);
+    // False when the user cancelled the unsaved-data question or its save: no download then.
+    bool DownloadStart(Kind kind);
     // After the download: controls back, format panel, and the file state of the kind that was
     // loaded from the receiver, if any.
     void DownloadEnd(std::optional<Kind> loadedKind);

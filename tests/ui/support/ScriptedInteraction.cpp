@@ -39,6 +39,18 @@ bool ScriptedInteraction::question(const QString& text) {
         unexpected << QStringLiteral("question: ") + text;
         return false;
     }
+    const Answer a = m_answers.takeFirst();
+    if (a == Answer::Cancel)
+        unexpected << QStringLiteral("cancel for a Yes/No question: ") + text;
+    return a == Answer::Yes;
+}
+
+Interaction::Answer ScriptedInteraction::askYesNoCancel(const QString& text) {
+    shown.push_back({Kind::Question, text, QStringLiteral("Yes/No/Cancel")});
+    if (m_answers.isEmpty()) {
+        unexpected << QStringLiteral("question: ") + text;
+        return Answer::No;
+    }
     return m_answers.takeFirst();
 }
 

@@ -19,8 +19,10 @@ public:
         QString detail; // filter and proposed name of a file dialog
     };
 
-    // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels).
-    void answer(bool yes) { m_answers << yes; }
+    // Queue the answers of the next questions (true: Yes) and file dialogs ("" cancels). A
+    // Yes/No/Cancel question takes a bool as Yes or No; cancel() queues its Cancel.
+    void answer(bool yes) { m_answers << (yes ? Answer::Yes : Answer::No); }
+    void cancel() { m_answers << Answer::Cancel; }
     void pick(const QString& path) { m_paths << path; }
 
     QList<Shown> shown;
@@ -38,6 +40,7 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     QString openFile(const QString& title, const QString& filter, const QString& defaultSuffix) override;
     QString saveFile(const QString& title, const QString& filter, const QString& proposedName,
                      const QString& defaultSuffix) override;
@@ -47,7 +50,7 @@ public:
 private:
     QString nextPath(const QString& what);
 
-    QList<bool> m_answers;
+    QList<Answer> m_answers;
     QStringList m_paths;
 };
 

@@ -132,7 +132,8 @@ void copyManuals(const QString& from, const QString& home) {
         QFile::copy(source.filePath(name), home + QStringLiteral("/Doc/") + name);
 }
 
-void shootLanguage(const Language& language, const QString& output, const QString& manuals) {
+void shootLanguage(const Language& language, const QString& output, const QString& manuals,
+                   const QString& filesFolder) {
     const QString folder = output + QLatin1Char('/') + QLatin1String(language.code);
     QDir().mkpath(folder);
     EditorFixture fixture;
@@ -147,11 +148,15 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     trigger(window, "actShowReceiver");
     save(window, folder, "receiver");
 
-    // Opened from a folder whose name means something to the reader, not from the source tree.
+    // Opened from a folder whose name means something to the reader, not from the source tree, and
+    // always the same one, so that pictures made again differ only where the window changed.
     for (const char* file : {"satellites.xml", "cables.xml", "terrestrial.xml"}) {
         const QString name = QString::fromLatin1(file);
-        fixture.ui.pick(fixture.copyToScratch(EditorFixture::corpus(QStringLiteral("openpli/") + name),
-                                              QStringLiteral("Enigma2/") + name));
+        const QString target = filesFolder + QLatin1Char('/') + name;
+        QFile::remove(target);
+        if (!QFile::copy(EditorFixture::corpus(QStringLiteral("openpli/") + name), target))
+            std::exit(1);
+        fixture.ui.pick(target);
         trigger(window, "actXmlOpen");
     }
 
@@ -201,7 +206,10 @@ int main(int argc, char* argv[]) {
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const QString manuals = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString filesFolder = QDir::tempPath() + QStringLiteral("/velmora-manual/Enigma2");
+    QDir().mkpath(filesFolder);
     for (const Language& language : kLanguages)
-        shootLanguage(language, output, manuals);
+        shootLanguage(language, output, manuals, filesFolder);
+    QDir(QDir::tempPath() + QStringLiteral("/velmora-manual")).removeRecursively();
     return 0;
 }
