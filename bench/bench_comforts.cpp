@@ -13,8 +13,8 @@
 #include "ui/editor/GridColumns.h"
 #include "ui/editor/TuningTableModel.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -64,17 +64,25 @@ void BM_DeleteAndUndo(benchmark::State& state) {
     TDM dm;
     fill(dm);
     UndoHistory history(dm);
-    std::vector<int32_t> ids;
-    const auto& rows = dm.data(kSat).entries[0].transponders;
-    for (int i = 0; i < kDeleted; ++i)
-        ids.push_back(rows[static_cast<size_t>(i) * (kTransponders / kDeleted) + 3].id);
+    // Every thirtieth row, spread over the whole list; the identities are taken anew
+    // after each refill, since new rows get new ones.
+    auto scattered = [&dm] {
+        std::vector<int32_t> ids;
+        const auto& rows = dm.data(kSat).entries[0].transponders;
+        for (int i = 0; i < kDeleted; ++i)
+            ids.push_back(rows[static_cast<size_t>(i) * (kTransponders / kDeleted) + 3].id);
+        return ids;
+    };
+    std::vector<int32_t> ids = scattered();
+    size_t deletedRows = 0, restoredRows = 0;
     Clock::duration deleting{}, undoing{}, redoing{}, plain{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        history.deleteTransponders(kSat, 0, ids);
+        deletedRows = history.deleteTransponders(kSat, 0, ids);
         const auto t1 = Clock::now();
         history.undo(kSat);
         const auto t2 = Clock::now();
+        restoredRows = dm.data(kSat).entries[0].transponders.size();
         history.redo(kSat);
         const auto t3 = Clock::now();
         history.undo(kSat);
@@ -87,6 +95,7 @@ void BM_DeleteAndUndo(benchmark::State& state) {
         dm.data(kSat).entries.shrink_to_fit();
         state.PauseTiming();
         fill(dm);
+        ids = scattered();
         state.ResumeTiming();
         deleting += t1 - t0;
         undoing += t2 - t1;
@@ -98,8 +107,8 @@ void BM_DeleteAndUndo(benchmark::State& state) {
     g_ms["undo of it"] = ms(undoing) / n;
     g_ms["redo of it"] = ms(redoing) / n;
     g_ms["delete 10 000 (store)"] = ms(plain) / n;
-    if (dm.data(kSat).entries[0].transponders.size() != size_t(kTransponders))
-        state.SkipWithError("the table did not come back whole");
+    if (deletedRows != size_t(kDeleted) || restoredRows != size_t(kTransponders))
+        state.SkipWithError("the delete or the undo did not move every row");
 }
 
 void BM_FindKeystroke(benchmark::State& state) {
