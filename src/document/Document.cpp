@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-Document::Document(TDM& tables) : m_tables(tables) {}
+Document::Document(TDM& tables) : m_tables(tables), m_history(tables) {}
 
 void Document::setCurrentKind(Kind kind) {
     if (kind == m_current)
@@ -31,6 +31,15 @@ void Document::settle(Kind kind, FileStatus status) {
     KindDocument& k = edit(kind);
     k.changed = false;
     k.status = std::move(status);
+    k.settledStatus = k.status;
+    m_history.markSaved(kind);
+    notify(Change::FileStatus, kind);
+}
+
+void Document::followHistory(Kind kind) {
+    KindDocument& k = edit(kind);
+    k.changed = m_history.isChanged(kind);
+    k.status = k.changed ? FileStatus{Msg::sbMainChange, {}} : k.settledStatus;
     notify(Change::FileStatus, kind);
 }
 

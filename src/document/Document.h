@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/Kind.h"
 
@@ -33,6 +34,8 @@ struct KindDocument {
     // Unsaved changes: the marker the window shows in red.
     bool changed = false;
     FileStatus status;
+    // What the status said when the data was last the file's: an undo back to that state shows it again.
+    FileStatus settledStatus;
     // The entry and transponder that were current when the kind was last written, by identity.
     int32_t rememberedEntry = 0;
     int32_t rememberedTransponder = 0;
@@ -84,6 +87,15 @@ public:
     // The status text in the current language.
     std::string statusText(Kind kind) const;
 
+    // ---- undo history ------------------------------------------------------------------------
+    // Every change of the tables the user can take back. Opening a kind's file forgets its steps;
+    // opening and saving mark the state an undo can return to unchanged.
+    UndoHistory& history() { return m_history; }
+    const UndoHistory& history() const { return m_history; }
+    // After an undo or redo: the marker and the status follow the history (unchanged again at the
+    // state last opened or saved, with that state's status text).
+    void followHistory(Kind kind);
+
     // ---- encoding ---------------------------------------------------------------------------
     // The encoding the tables are written in: the one of the file read last (the settings file's at
     // the start).
@@ -112,6 +124,7 @@ private:
     TDM& m_tables;
     Kind m_current = Kind::Satellite;
     std::array<KindDocument, 4> m_kinds;
+    UndoHistory m_history;
     std::vector<Listener> m_listeners;
 };
 

@@ -299,6 +299,8 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
         refuse(e.what(), prompts);
         return std::nullopt;
     }
+    // The steps were made on tables the file has just replaced.
+    m_document.history().clear(kind);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
     return kind;

@@ -37,6 +37,7 @@ constexpr CaptionRule kRules[] = {
 
     // Navigation bar groups and items.
     {G::NavBar, "grFile", "File", K::Plain, "grFile"},
+    {G::NavBar, "grEdit", "Edit", K::Plain, "grEdit"},
     {G::NavBar, "grData", "Data", K::Plain, "grData"},
     {G::NavBar, "grInfo", "Info", K::Plain, "grInfo"},
     {G::NavBar, "grLang", "Language", K::Plain, "grLang"},

@@ -27,6 +27,19 @@ enum class Msg {
     sbMainSaveUp,
     sbMainChange,
     sbHintTip,
+    sbUndo,
+    sbRedo,
+    sbStepAddEntry,
+    sbStepChangeEntry,
+    sbStepDeleteEntry,
+    sbStepAddTrans,
+    sbStepChangeTrans,
+    sbStepDeleteTrans,
+    sbStepPaste,
+    sbStepSwitch,
+    sbStepIntro,
+    sbFind,
+    sbFindCount,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -190,7 +203,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 157;
+inline constexpr std::size_t kCatalogueSize = 170;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

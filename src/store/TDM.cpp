@@ -237,6 +237,60 @@ void TDM::deleteAll(Kind kind) {
     d.currentTransponder = -1;
 }
 
+std::vector<PlacedTransponder> TDM::takeTransponders(Kind kind, int entryIndex,
+                                                     const std::vector<int32_t>& ids) {
+    auto& rows = data(kind).entries[entryIndex].transponders;
+    std::vector<PlacedTransponder> taken;
+    if (ids.empty())
+        return taken;
+    const std::unordered_set<int32_t> wanted(ids.begin(), ids.end());
+    taken.reserve(ids.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (wanted.count(rows[i].id))
+            taken.push_back({i, std::move(rows[i])});
+        else if (kept != i)
+            rows[kept++] = std::move(rows[i]);
+        else
+            ++kept;
+    }
+    rows.resize(kept);
+    data(kind).entries[entryIndex].count = static_cast<int32_t>(kept);
+    return taken;
+}
+
+void TDM::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> back) {
+    EntryRow& entry = data(kind).entries[entryIndex];
+    auto& rows = entry.transponders;
+    const size_t oldSize = rows.size();
+    const size_t total = oldSize + back.size();
+    // Merged from the back within the same vector: the rows after the last returning one move once,
+    // and the vector keeps the capacity it had before they were taken.
+    rows.resize(total);
+    size_t from = oldSize;
+    size_t to = total;
+    for (size_t b = back.size(); b-- > 0;) {
+        const size_t place = std::min(back[b].index, to - 1);
+        while (to - 1 > place && from > 0)
+            rows[--to] = std::move(rows[--from]);
+        rows[--to] = std::move(back[b].row);
+    }
+    entry.count = static_cast<int32_t>(total);
+}
+
+EntryRow TDM::takeEntry(Kind kind, int index) {
+    auto& rows = data(kind).entries;
+    EntryRow row = std::move(rows[index]);
+    rows.erase(rows.begin() + index);
+    return row;
+}
+
+void TDM::putBackEntry(Kind kind, int index, EntryRow row) {
+    auto& rows = data(kind).entries;
+    const auto at = std::min(static_cast<size_t>(std::max(index, 0)), rows.size());
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+}
+
 int TDM::findEntry(Kind kind, int32_t id) const {
     const auto& rows = data(kind).entries;
     for (size_t i = 0; i < rows.size(); ++i)

@@ -12,6 +12,12 @@
 
 namespace velmora {
 
+// A transponder together with the place it holds (or held) in its entry's list.
+struct PlacedTransponder {
+    size_t index = 0;
+    TransponderRow row;
+};
+
 // The data store: the tables of all four kinds, the code tables, the identity counters and the
 // readers and writers. Views hear about batch work through the disconnect/connect notifications.
 class TDM {
@@ -68,6 +74,19 @@ public:
     // Deletes the entry at index with all its transponders; the next row (or the one before) becomes current.
     void deleteEntry(Kind kind, int index);
     void deleteAll(Kind kind);
+
+    // Row moves for taking a change back: rows leave and return by moving, never by copying, and
+    // each call is one pass over the list whatever the number of rows.
+    // Removes the transponders with these identities and hands them over with their places, ascending.
+    std::vector<PlacedTransponder> takeTransponders(Kind kind, int entryIndex,
+                                                    const std::vector<int32_t>& ids);
+    // Puts transponders back at their places (ascending, counted in the list as it is afterwards),
+    // as takeTransponders handed them over. The entry's count follows.
+    void putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> rows);
+    // Removes the entry at index with its transponders and hands it over.
+    EntryRow takeEntry(Kind kind, int index);
+    // Puts an entry back at exactly this index (where takeEntry or an insert had it).
+    void putBackEntry(Kind kind, int index, EntryRow row);
 
     int findEntry(Kind kind, int32_t id) const;
     int findTransponder(Kind kind, int entryIndex, int32_t id) const;

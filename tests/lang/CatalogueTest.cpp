@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 157u);
+    ASSERT_EQ(entries.size(), 170u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -47,7 +47,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 8},
+                    {MsgGroup::StatusBar, "sb", 21},
                     {MsgGroup::Dialog, "dlg", 18},
                     {MsgGroup::Msg, "msg", 71},
                     {MsgGroup::Lines, "lin", 57}}) {

@@ -5,6 +5,7 @@
 #include "ui/clipboard/TFClip.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/main/FileCommands.h"
 
@@ -61,7 +62,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
@@ -87,7 +88,7 @@ private slots:
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         commands.showClipboard();
@@ -99,7 +100,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
@@ -184,7 +185,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
         const size_t before = sat.current()->transponders.size();
 

@@ -9,7 +9,6 @@
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/main/FileCommands.h"
-#include "lang/Catalogue.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAbstractButton>
@@ -134,8 +133,9 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         const NavBar* nav = w.navBar();
-        QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grData", "grInfo", "grLang"}));
+        QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -147,11 +147,11 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",          "Open",     "Save",   "Data",          "Receiver",
-                                   "Intro Comment", "atsc",     "cables", "satellites",    "terrestrial",
-                                   "Transponders",  "settings", "Info",   "Documentation", "About program",
-                                   "Language",      "English",  "Česky",  "Deutsch",       "Русский",
-                                   "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
+                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
+                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
+                                   "Info",   "Documentation", "About program", "Language",      "English",
+                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 

@@ -2,6 +2,7 @@
 #include "ui/editor/UiText.h"
 
 #include "clipboard/TransponderLine.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
 #include "ui/clipboard/TFClip.h"
@@ -22,8 +23,8 @@ void repaint() {
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(TDM& dm, Interaction& ui, QWidget* window)
-    : QObject(window), m_dm(dm), m_ui(ui), m_window(window) {}
+ClipboardCommands::ClipboardCommands(TDM& dm, UndoHistory& history, Interaction& ui, QWidget* window)
+    : QObject(window), m_dm(dm), m_history(history), m_ui(ui), m_window(window) {}
 
 void ClipboardCommands::showClipboard() {
     QClipboard* clipboard = QApplication::clipboard();
@@ -96,7 +97,7 @@ bool ClipboardCommands::paste(Kind kind) {
     {
         Interaction::Wait wait(m_ui);
         const int entry = data.currentEntry >= 0 ? data.currentEntry : 0;
-        result = pasteTransponders(m_dm, kind, entry, clip.toStdString());
+        result = m_history.paste(kind, entry, clip.toStdString());
     }
     if (result.recognised == 0)
         m_ui.information(msg(Msg::msgClipNoTrans));

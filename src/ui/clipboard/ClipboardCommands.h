@@ -13,12 +13,14 @@ namespace velmora {
 class Interaction;
 class TDM;
 class TFClip;
+class UndoHistory;
 
 // Copy, paste and the clipboard window of the four transponder pages.
 class ClipboardCommands : public QObject {
     Q_OBJECT
 public:
-    ClipboardCommands(TDM& dm, Interaction& ui, QWidget* window);
+    // A paste goes through the history, as one step.
+    ClipboardCommands(TDM& dm, UndoHistory& history, Interaction& ui, QWidget* window);
 
     // F10: the clipboard window on the clipboard's text; afterwards the clipboard holds the
     // window's text. msgClipEmpty when the clipboard holds no text.
@@ -36,6 +38,7 @@ signals:
 
 private:
     TDM& m_dm;
+    UndoHistory& m_history;
     Interaction& m_ui;
     QWidget* m_window;
 };

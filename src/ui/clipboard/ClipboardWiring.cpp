@@ -19,7 +19,7 @@ constexpr int kClipboardPanel = 8;
 } // namespace
 
 void attachClipboardCommands(KindViews& views, Document& document, Interaction& ui, QWidget& window) {
-    auto* commands = new ClipboardCommands(document.tables(), ui, &window);
+    auto* commands = new ClipboardCommands(document.tables(), document.history(), ui, &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
         KindPages& pages = views.kindPages(kind);

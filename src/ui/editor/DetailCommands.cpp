@@ -110,6 +110,10 @@ TDM& DetailCommands::dm() const {
     return m_editing.document().tables();
 }
 
+UndoHistory& DetailCommands::history() const {
+    return m_editing.history();
+}
+
 Interaction& DetailCommands::ui() const {
     return m_editing.interaction();
 }
@@ -165,6 +169,8 @@ bool DetailCommands::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Insert:
         run(New);
         return true;
+    case Qt::Key_Space:
+        return space();
     case Qt::Key_Right:
         if (m_transponders)
             return false;

@@ -18,6 +18,7 @@ class ListEditing;
 class Document;
 class KindViews;
 class TDM;
+class UndoHistory;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
 // the detail panel they open. The commands exist as named actions ("actSatF2", "actSTransF9" ...)
@@ -50,6 +51,8 @@ protected:
     virtual void add() = 0;
     virtual void cancel() = 0;
     virtual void arrow() = 0;
+    // Space on the grid; true when the page uses it.
+    virtual bool space() { return false; }
 
     // Whether a new change or addition may start: this panel closed, and the kind's other panel too
     // (both panels of a kind work on the same entry).
@@ -75,6 +78,7 @@ protected:
     Document& document() const;
     TDM& dm() const;
     Interaction& ui() const;
+    UndoHistory& history() const;
     KindPages& pages() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "document/Document.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
@@ -68,18 +69,8 @@ void EntryCommands::save() {
         ui().error(QString::fromUtf8(e.what()));
         return;
     }
-    {
-        ViewBatch batch(dm());
-        KindData& data = dm().data(kind());
-        const int at = m_inserting ? -1 : dm().findEntry(kind(), row.id);
-        if (at < 0) {
-            data.currentEntry = dm().insertEntry(kind(), std::move(row));
-            data.currentTransponder = -1;
-        } else {
-            // The entry keeps its transponders and the transponder cursor stays where it was.
-            data.currentEntry = dm().updateEntry(kind(), at, std::move(row));
-        }
-    }
+    // A changed entry keeps its transponders and the transponder cursor stays where it was.
+    history().saveEntry(kind(), std::move(row));
     closePanel();
     document().markChanged(kind(), true);
     // The saved entry may have a new name or place: the status bar shows it once the cursor rests.
@@ -102,7 +93,7 @@ void EntryCommands::remove() {
     if (!ui().question(QString::fromStdString(text(deleteQuestion(kind())))))
         return;
     Interaction::Wait wait(ui());
-    dm().deleteEntry(kind(), data.currentEntry);
+    history().deleteEntry(kind(), data.currentEntry);
     document().markChanged(kind(), true);
     grid()->setFocus(Qt::OtherFocusReason);
     pages().restartTimer();

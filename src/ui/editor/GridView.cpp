@@ -11,9 +11,9 @@
 namespace velmora {
 
 GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
-    : QTableView(parent), m_model(model) {
+    : QTableView(parent), m_model(model), m_shown(new FindSortModel(model, this)) {
     setObjectName(QString::fromLatin1(model->layout().gridName));
-    setModel(model);
+    setModel(m_shown);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -34,7 +34,9 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     QHeaderView* columns = horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setHighlightSections(false);
-    columns->setSectionsClickable(false);
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(false);
+    connect(columns, &QHeaderView::sectionClicked, this, &GridView::cycleOrder);
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignCenter);
 
@@ -83,14 +85,29 @@ void GridView::setCurrentRow(int row) {
         setCurrentIndex({});
         return;
     }
-    const QModelIndex index = m_model->index(row, 0);
+    int shown = m_shown->shownRow(row);
+    if (shown < 0 && m_shown->rowCount() > 0) {
+        // Hidden by the find: the next row shown in table order takes the cursor.
+        int best = -1;
+        for (int r = 0; r < m_shown->rowCount(); ++r) {
+            const int source = m_shown->sourceRow(r);
+            if (source >= row && (best < 0 || source < m_shown->sourceRow(best)))
+                best = r;
+        }
+        shown = best >= 0 ? best : m_shown->rowCount() - 1;
+    }
+    if (shown < 0) {
+        setCurrentIndex({});
+        return;
+    }
+    const QModelIndex index = m_shown->index(shown, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
 int GridView::currentRow() const {
     const QModelIndex index = currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return index.isValid() ? m_shown->sourceRow(index.row()) : -1;
 }
 
 // From the selection's ranges, not its indexes: a selection of every row is one range, while asking
@@ -104,8 +121,9 @@ QList<int> GridView::selectedRowNumbers() const {
     rows.reserve(count);
     for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows << row;
-    // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range).
+            rows << m_shown->sourceRow(row);
+    // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range);
+    // with a sort order the shown rows are not in table order either.
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -117,7 +135,7 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool toEnd = event->key() == Qt::Key_End, toHome = event->key() == Qt::Key_Home;
     if ((toEnd || toHome) && mods == (Qt::ShiftModifier | Qt::ControlModifier) &&
-        selectionMode() == QAbstractItemView::ExtendedSelection && m_model->rowCount() > 0) {
+        selectionMode() == QAbstractItemView::ExtendedSelection && m_shown->rowCount() > 0) {
         selectToEdge(toEnd);
         event->accept();
         return;
@@ -126,8 +144,10 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void GridView::selectToEdge(bool toEnd) {
-    const int last = m_model->rowCount() - 1;
-    const int cursor = std::clamp(currentRow() < 0 ? 0 : currentRow(), 0, last);
+    // Shown rows: with a find or a sort order the last row shown is not the table's last row.
+    const int last = m_shown->rowCount() - 1;
+    const int shownCursor = currentIndex().isValid() ? currentIndex().row() : 0;
+    const int cursor = std::clamp(shownCursor, 0, last);
     // A selection made with Shift keeps its anchor: the far end of the one range the cursor ends.
     int from = cursor;
     const QItemSelection now = selectionModel()->selection();
@@ -136,10 +156,10 @@ void GridView::selectToEdge(bool toEnd) {
     else if (now.size() == 1 && now.first().bottom() == cursor)
         from = now.first().top();
     const int to = toEnd ? last : 0;
-    const QModelIndex target = m_model->index(to, currentIndex().isValid() ? currentIndex().column() : 0);
+    const QModelIndex target = m_shown->index(to, currentIndex().isValid() ? currentIndex().column() : 0);
     // One range, however many rows it spans.
-    const QItemSelection range(m_model->index(std::min(from, to), 0),
-                               m_model->index(std::max(from, to), m_model->columnCount() - 1));
+    const QItemSelection range(m_shown->index(std::min(from, to), 0),
+                               m_shown->index(std::max(from, to), m_shown->columnCount() - 1));
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
@@ -147,8 +167,66 @@ void GridView::selectToEdge(bool toEnd) {
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    const int row = current.isValid() ? m_shown->sourceRow(current.row()) : -1;
+    if (row >= 0)
+        m_lastRow = row;
     if (current.row() != previous.row() || current.isValid() != previous.isValid())
-        emit currentRowChanged(current.isValid() ? current.row() : -1);
+        emit currentRowChanged(row);
+}
+
+// The cursor and the selection are table rows: they are taken before the shown rows change and
+// put back afterwards, on the same rows wherever those are now shown.
+template <typename Change> void GridView::rearrange(Change change) {
+    const int current = currentRow();
+    const QList<int> selected = selectedRowNumbers();
+    const bool hadRows = m_shown->rowCount() > 0;
+    change();
+    int target = current >= 0 ? current : (m_shown->isFinding() ? -1 : m_lastRow);
+    if (target >= 0 && m_shown->shownRow(target) < 0)
+        target = -1;
+    if (target < 0 && m_shown->rowCount() > 0)
+        target = m_shown->sourceRow(0);
+    if (target >= 0) {
+        const QModelIndex index = m_shown->index(m_shown->shownRow(target), 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        QItemSelection selection;
+        int start = -1, previous = -1;
+        QList<int> shownRows;
+        for (int row : selected)
+            if (const int s = m_shown->shownRow(row); s >= 0)
+                shownRows << s;
+        if (shownRows.isEmpty())
+            shownRows << index.row();
+        std::sort(shownRows.begin(), shownRows.end());
+        for (int s : shownRows) {
+            if (start >= 0 && s == previous + 1) {
+                previous = s;
+                continue;
+            }
+            if (start >= 0)
+                selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+            start = previous = s;
+        }
+        selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else if (hadRows) {
+        // Nothing shown: the kind has no current row until the find finds one again.
+        emit currentRowChanged(-1);
+    }
+}
+
+void GridView::setFindText(const QString& text) {
+    rearrange([&] { m_shown->setFindText(text); });
+}
+
+void GridView::cycleOrder(int column) {
+    rearrange([&] { m_shown->cycleOrder(column); });
+    horizontalHeader()->setSortIndicatorShown(m_shown->orderColumn() >= 0);
+    if (m_shown->orderColumn() >= 0)
+        horizontalHeader()->setSortIndicator(
+            m_shown->orderColumn(),
+            m_shown->order() == FindSortModel::Order::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void GridView::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editor/FindSortModel.h"
 #include "ui/editor/TuningTableModel.h"
 
 #include <QPointer>
@@ -10,12 +11,19 @@ namespace velmora {
 // A read-only grid over a TuningTableModel: whole rows are focused and selected, rows have one
 // fixed height (so that hundreds of thousands of rows scroll smoothly), hidden fields stay hidden,
 // and an empty grid shows its empty-grid text.
+//
+// The grid shows its table through a FindSortModel (find text, column order), but speaks in table
+// rows everywhere: the current row, the selection and the row signal are rows of the table, so
+// the commands work on the rows shown without knowing how they are arranged. A header click
+// orders by that column (again: reversed, a third time: file order); the cursor and the selection
+// stay on the same rows through every rearrangement.
 class GridView : public QTableView {
     Q_OBJECT
 public:
     GridView(TuningTableModel* model, bool multiSelect, QWidget* parent = nullptr);
 
     TuningTableModel* tuningModel() const { return m_model; }
+    FindSortModel* shownModel() const { return m_shown; }
 
     void setEmptyText(const QString& text);
     QString emptyText() const { return m_emptyText; }
@@ -23,11 +31,19 @@ public:
     void setEmptyHint(const QString& text);
     QString emptyHint() const { return m_emptyHint; }
 
-    // Makes row the current row (and, with one-row selection, the selected one) and shows it.
+    // Makes the table row the current row (and, with one-row selection, the selected one) and shows
+    // it. A row the find hides gives way to the next row shown (or the last one).
     void setCurrentRow(int row);
+    // Table row of the cursor, -1 when none.
     int currentRow() const;
-    // Rows of the selection, ascending.
+    // Table rows of the selection, ascending.
     QList<int> selectedRowNumbers() const;
+
+    // The find text (empty: every row). When the row under the cursor is no longer shown, the
+    // cursor goes to the first row shown; when the find ends, it is back on the last row it was on.
+    void setFindText(const QString& text);
+    // A click on the column header.
+    void cycleOrder(int column);
 
 signals:
     // The focused row changed (-1: none); also when a reset puts the cursor back.
@@ -42,10 +58,13 @@ private:
     void applyColumnWidths();
     // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
     void selectToEdge(bool toEnd);
+    template <typename Change> void rearrange(Change change);
 
     QPointer<TuningTableModel> m_model;
+    FindSortModel* m_shown;
     QString m_emptyText;
     QString m_emptyHint;
+    int m_lastRow = -1; // the last table row the cursor was on
 };
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #include "ui/editor/KindPages.h"
 
 #include "document/Document.h"
+#include "document/UndoHistory.h"
 #include "store/TDM.h"
+#include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
@@ -124,6 +126,8 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
     auto* grid = new GridView(model, transponders, page);
     auto* footer = new GridFooter(grid, page);
+    auto* find = new FindBar(grid, page);
+    layout->addWidget(find);
     layout->addWidget(grid, 1);
     layout->addWidget(footer);
 
@@ -148,11 +152,13 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     if (transponders) {
         m_transGrid = grid;
         m_transFooter = footer;
+        m_transFind = find;
         m_transDetail = detail;
         m_transBar = bar;
     } else {
         m_entryGrid = grid;
         m_entryFooter = footer;
+        m_entryFind = find;
         m_entryDetail = detail;
         m_entryBar = bar;
     }
@@ -290,7 +296,9 @@ void KindPages::storeIntroFromBox() {
     if (!text.isEmpty())
         for (const QString& line : text.split(u'\n'))
             lines.push_back(line.toStdString());
-    m_dm.data(m_kind).intro = std::move(lines);
+    // A changed intro comment is a step of the history, which can take it back.
+    if (m_document.history().setIntro(m_kind, std::move(lines)))
+        m_document.markChanged(m_kind, true);
 }
 
 } // namespace velmora

@@ -14,6 +14,7 @@ class QWidget;
 namespace velmora {
 
 class Document;
+class FindBar;
 class GridFooter;
 class GridView;
 class PanelStatusBar;
@@ -44,6 +45,9 @@ public:
     QPlainTextEdit* commentBox() const { return m_commentBox; }
     GridView* entryGrid() const { return m_entryGrid; }
     GridView* transponderGrid() const { return m_transGrid; }
+    // The find boxes above the grids (Ctrl+F).
+    FindBar* entryFind() const { return m_entryFind; }
+    FindBar* transponderFind() const { return m_transFind; }
     GridFooter* entryFooter() const { return m_entryFooter; }
     GridFooter* transponderFooter() const { return m_transFooter; }
     // The detail panels under the grids; collapsed while browsing.
@@ -69,7 +73,8 @@ public:
     void selectEntry(int row);
     void selectTransponder(int row);
 
-    // The intro comment box and the store's intro comment of the kind.
+    // The intro comment box and the store's intro comment of the kind; what the box holds goes in
+    // as one step of the undo history, with the changed marker, when it differs.
     void loadIntroFromStore();
     void storeIntroFromBox();
 
@@ -98,6 +103,8 @@ private:
     TuningTableModel* m_transModel;
     GridView* m_entryGrid = nullptr;
     GridView* m_transGrid = nullptr;
+    FindBar* m_entryFind = nullptr;
+    FindBar* m_transFind = nullptr;
     GridFooter* m_entryFooter = nullptr;
     GridFooter* m_transFooter = nullptr;
     QFrame* m_entryDetail = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/editor/ListEditing.h"
 
+#include "document/Document.h"
+#include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/EntryCommands.h"
 #include "ui/editor/GridView.h"
@@ -24,6 +26,10 @@ ListEditing::ListEditing(KindViews& views, Document& document, Interaction& ui, 
     for (DetailPanel* panel : {entries(Kind::Satellite).panel(), transponders(Kind::Satellite).panel()})
         connect(views.pageArea(), &QTabWidget::currentChanged, panel, &DetailPanel::setNormalOnPageChange);
     window.installEventFilter(this);
+}
+
+UndoHistory& ListEditing::history() const {
+    return m_document.history();
 }
 
 DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {

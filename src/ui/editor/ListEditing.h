@@ -15,6 +15,7 @@ class EntryCommands;
 class Interaction;
 class KindViews;
 class TransponderCommands;
+class UndoHistory;
 
 // The editing of the delivery entry and transponder lists of all four kinds: the two command sets
 // of each kind, and the locks that keep an open detail panel safe. While a panel is open, the
@@ -30,6 +31,9 @@ public:
     KindViews& views() const { return m_views; }
     Document& document() const { return m_document; }
     Interaction& interaction() const { return m_ui; }
+
+    // The document's undo history: every change of the tables made by the commands goes through it.
+    UndoHistory& history() const;
 
     EntryCommands& entries(Kind kind) const { return *m_entries[kindIndex(kind)]; }
     TransponderCommands& transponders(Kind kind) const { return *m_transponders[kindIndex(kind)]; }

@@ -3,6 +3,7 @@
 
 #include "base/Errors.h"
 #include "document/Document.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
@@ -37,7 +38,8 @@ void TransponderCommands::change() {
         ui().error(msg(Msg::msgErrMultiEdit));
         return;
     }
-    const int current = data.currentTransponder;
+    // The cursor of the grid, not the table's: the find may hide every row.
+    const int current = grid()->currentRow();
     if (current < 0 || current >= static_cast<int>(entry->transponders.size()))
         return;
     m_row = entry->transponders[current];
@@ -87,7 +89,6 @@ void TransponderCommands::save() {
     m_rememberedFrequency = frequencyOf(row);
     try {
         ViewBatch batch(dm());
-        KindData& data = dm().data(kind());
         const int entryIndex = dm().findEntry(kind(), m_entryId);
         // The grids of the kind are locked while the panel is open, so the entry is still there;
         // should it be gone all the same, there is nothing left to put the transponder under.
@@ -95,23 +96,17 @@ void TransponderCommands::save() {
             closePanel();
             return;
         }
-        const int at = m_inserting ? -1 : dm().findTransponder(kind(), entryIndex, row.id);
-        // A duplicate is refused by the store with the table unchanged; the panel stays open, and the
-        // message names the shared values as the panel shows them, code names included.
-        int placed = -1;
+        // A duplicate is refused by the store with the table unchanged and no undo step kept; the
+        // panel stays open, and the message names the shared values as the panel shows them, code
+        // names included.
         try {
-            placed = at < 0 ? dm().insertTransponder(kind(), entryIndex, TransponderRow(row))
-                            : dm().updateTransponder(kind(), entryIndex, at, TransponderRow(row));
+            history().saveTransponder(kind(), entryIndex, TransponderRow(row));
         } catch (const DuplicateKeyError&) {
             ui().error(msg(Msg::msgErrKeyViolation)
-                           .arg(fromStd(data.entries[entryIndex].texts[kNameSlot]),
+                           .arg(fromStd(dm().data(kind()).entries[entryIndex].texts[kNameSlot]),
                                 panel()->describe(row, kindDesc(kind()).transponderKey)));
             return;
         }
-        EntryRow& entry = data.entries[entryIndex];
-        entry.count = static_cast<int32_t>(entry.transponders.size());
-        data.currentEntry = entryIndex;
-        data.currentTransponder = placed;
     } catch (const VelmoraError& e) {
         ui().error(QString::fromUtf8(e.what()));
         return;
@@ -148,17 +143,47 @@ void TransponderCommands::remove() {
     for (int row : rows)
         if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
             ids.push_back(entry->transponders[row].id);
-    {
-        ViewBatch batch(dm());
-        const int entryIndex = data.currentEntry;
-        dm().deleteTransponders(kind(), entryIndex, ids);
-        EntryRow& changed = data.entries[entryIndex];
-        const int left = static_cast<int>(changed.transponders.size());
-        changed.count = left;
-        data.currentTransponder = left == 0 ? -1 : std::min(rows.first(), left - 1);
-    }
+    // The step holds the rows; the cursor goes to the row after the first one deleted.
+    history().deleteTransponders(kind(), data.currentEntry, ids);
     grid()->setFocus(Qt::OtherFocusReason);
     document().markChanged(kind(), false);
+}
+
+bool TransponderCommands::space() {
+    if (!mayOpen())
+        return true;
+    KindData& data = dm().data(kind());
+    const EntryRow* entry = data.current();
+    if (!entry || entry->transponders.empty())
+        return true;
+    QList<int> rows = grid()->selectedRowNumbers();
+    if (rows.isEmpty() && grid()->currentRow() >= 0)
+        rows << grid()->currentRow();
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
+            ids.push_back(entry->transponders[row].id);
+    if (ids.empty())
+        return true;
+    const int current = grid()->currentRow();
+    const QList<int> selected = grid()->selectedRowNumbers();
+    history().switchTransponders(kind(), data.currentEntry, ids);
+    // The rows stay where they were; so do the cursor and the selection.
+    pages().selectTransponder(current);
+    if (selected.size() > 1) {
+        QItemSelection selection;
+        for (int row : selected) {
+            const int shown = grid()->shownModel()->shownRow(row);
+            if (shown >= 0)
+                selection.select(grid()->shownModel()->index(shown, 0),
+                                 grid()->shownModel()->index(shown, 0));
+        }
+        grid()->selectionModel()->select(selection,
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    document().markChanged(kind(), true);
+    return true;
 }
 
 void TransponderCommands::arrow() {

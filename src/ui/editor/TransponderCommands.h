@@ -30,6 +30,8 @@ protected:
     void add() override;
     void cancel() override;
     void arrow() override;
+    // Space: the active flag of every selected transponder turned over, as one step.
+    bool space() override;
 
 private:
     // Puts the transponder cursor on the first transponder with the remembered frequency; where

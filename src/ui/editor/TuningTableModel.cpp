@@ -40,6 +40,23 @@ const TransponderRow* TuningTableModel::transponderAt(int row) const {
     return &entry->transponders[row];
 }
 
+const std::vector<EntryRow>* TuningTableModel::entryRows() const {
+    if (m_detached || m_layout.transponders)
+        return nullptr;
+    return &m_dm.data(m_layout.kind).entries;
+}
+
+const std::vector<TransponderRow>* TuningTableModel::transponderRows() const {
+    if (m_detached || !m_layout.transponders)
+        return nullptr;
+    const EntryRow* entry = m_dm.data(m_layout.kind).current();
+    return entry ? &entry->transponders : nullptr;
+}
+
+const CodeTables& TuningTableModel::codeTables() const {
+    return m_dm.codeTables();
+}
+
 int TuningTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || m_detached)
         return 0;

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class CodeTables;
 class TDM;
 struct EntryRow;
 struct TransponderRow;
@@ -45,6 +46,12 @@ public:
 
     void setCaption(int column, const QString& caption);
     QString caption(int column) const { return m_captions.value(column); }
+
+    // The rows the grid shows now: the kind's entries, or the current entry's transponders; null for
+    // the other table, while detached, and for transponders without a current entry.
+    const std::vector<EntryRow>* entryRows() const;
+    const std::vector<TransponderRow>* transponderRows() const;
+    const CodeTables& codeTables() const;
 
     // Sum of an integer column over all rows (the footer of the count columns).
     qint64 columnSum(int column) const;

@@ -40,6 +40,7 @@ void WindowLanguage::NactiJazyk(int language) {
     // Qt's dialogs speak the language the window shows: English when the language file could not serve.
     if (m_fileFailed)
         m_qtTexts.apply(kLangEnglish);
+    emit applied();
 }
 
 void WindowLanguage::choose(int language) {

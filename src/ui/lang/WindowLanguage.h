@@ -33,6 +33,10 @@ public:
     // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
     void choose(int language);
 
+signals:
+    // The texts and captions of a language are in place.
+    void applied();
+
 private:
     QMainWindow& m_window;
     Document& m_document;

@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "document/Document.h"
 #include "document/FileChain.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TDM.h"
@@ -12,6 +13,7 @@
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/DetailCommands.h"
+#include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -23,6 +25,7 @@
 #include "ui/editor/WindowPlacement.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/FileCommands.h"
+#include "ui/main/UndoCommands.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
@@ -76,6 +79,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this, m_document, m_ui, *this);
+    m_undo = new UndoCommands(*this, m_document.history());
 
     m_status =
         new PanelStatusBar(QStringLiteral("dxsbMain"),
@@ -106,6 +110,13 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
                                         this);
     // The language connects its own commands and sets every caption, this window's included.
     m_language = new WindowLanguage(*this, *this, m_document, m_folder, m_ui);
+    connect(m_language, &WindowLanguage::applied, this, [this] {
+        for (KindPages* pages : m_kinds) {
+            pages->entryFind()->updateTexts();
+            pages->transponderFind()->updateTexts();
+        }
+        emit languageApplied();
+    });
     NactiJazyk(m_dm.ActualLang);
     updateWindowTitle();
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
@@ -180,6 +191,10 @@ void MainWindow::buildNavBar() {
     m_nav->addGroup(QStringLiteral("grFile"));
     item("itFileOpen", "actXmlOpen", [this] { m_files->actXmlOpen(); });
     item("itFileSave", "actXmlSave", [this] { m_files->actXmlSave(); });
+    // Undo and redo connect their commands themselves (UndoCommands).
+    m_nav->addGroup(QStringLiteral("grEdit"));
+    item("itUndo", "actUndo", nullptr);
+    item("itRedo", "actRedo", nullptr);
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });

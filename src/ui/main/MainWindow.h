@@ -27,6 +27,7 @@ class ReceiverPage;
 class ReceiverTransfers;
 class SecretStore;
 class TDM;
+class UndoCommands;
 class WindowLanguage;
 class FileCommands;
 
@@ -66,6 +67,7 @@ public:
     ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
     // The detail panels and commands of the delivery entry and transponder pages.
     ListEditing& editing() const { return *m_editing; }
+    UndoCommands& undoCommands() const { return *m_undo; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The document's current kind, shown by the file choice on the Receiver page.
@@ -106,6 +108,10 @@ public:
     void actShowTransponder();
     void actShowAbout();
     void actShowDoc();
+
+signals:
+    // A user-interface language was applied to the texts and captions.
+    void languageApplied();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -149,6 +155,7 @@ private:
     ReceiverTransfers* m_transfers = nullptr;
     WindowLanguage* m_language = nullptr;
     ListEditing* m_editing = nullptr;
+    UndoCommands* m_undo = nullptr;
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;

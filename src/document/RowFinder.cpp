@@ -1,0 +1,150 @@
+#include "document/RowFinder.h"
+
+#include "document/CellText.h"
+#include "store/Values.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+// Cells are kept apart, so that a typed text never matches across two of them.
+constexpr char kCellBreak = '\x1f';
+
+// value / divisor as a decimal text without trailing zeros: 11494500 / 1000 -> "11494.5".
+std::string decimal(int32_t value, int32_t divisor) {
+    const int64_t v = value;
+    std::string text = std::to_string(v / divisor);
+    int64_t rest = (v < 0 ? -v : v) % divisor;
+    if (rest == 0)
+        return text;
+    std::string fraction = std::to_string(rest + divisor).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (v < 0 && v / divisor == 0)
+        text = "-" + text;
+    return text + "." + fraction;
+}
+
+} // namespace
+
+RowFinder::RowFinder(Kind kind, std::vector<const ColumnDesc*> columns, const CodeTables& codes)
+    : m_kind(kind), m_columns(std::move(columns)), m_codes(codes), m_names(m_columns.size()) {}
+
+void RowFinder::build(const std::vector<EntryRow>& rows) {
+    buildRows(rows);
+}
+
+void RowFinder::build(const std::vector<TransponderRow>& rows) {
+    buildRows(rows);
+}
+
+template <typename Row> void RowFinder::buildRows(const std::vector<Row>& rows) {
+    m_text.clear();
+    m_starts.clear();
+    m_starts.reserve(rows.size() + 1);
+    m_text.reserve(rows.size() * 64);
+    for (const Row& row : rows) {
+        m_starts.push_back(m_text.size());
+        appendRow(row);
+    }
+    m_starts.push_back(m_text.size());
+}
+
+void RowFinder::appendCell(std::string_view text) {
+    m_text += kCellBreak;
+    m_text += text;
+}
+
+void RowFinder::appendNumberForms(const ColumnDesc& c, int32_t value) {
+    if (c.grouped)
+        appendCell(std::to_string(value));
+    if (std::strcmp(c.name, "position") == 0) {
+        // Satellite positions are tenths of a degree, east positive.
+        appendCell(decimal(value < 0 ? -value : value, 10) + (value < 0 ? "w" : "e"));
+        return;
+    }
+    if (c.slot == kFrequencySlot && c.type == ColumnType::Integer && c.attribute &&
+        std::strstr(c.attribute, "frequency")) {
+        // Satellite and cable frequencies are in kHz, terrestrial and ATSC ones in Hz.
+        const bool kilohertz = m_kind == Kind::Satellite || m_kind == Kind::Cable;
+        appendCell(decimal(value, kilohertz ? 1000 : 1000000));
+    }
+}
+
+template <typename Row> void RowFinder::appendRow(const Row& row) {
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const ColumnDesc& c = *m_columns[i];
+        if (c.type == ColumnType::Lookup) {
+            if (!row.ints.has(c.slot))
+                continue;
+            const int32_t code = row.ints.get(c.slot);
+            auto& names = m_names[i];
+            auto it =
+                std::find_if(names.begin(), names.end(), [code](const auto& n) { return n.first == code; });
+            if (it == names.end()) {
+                names.emplace_back(code, foldCase(cellText(c, row, m_codes)));
+                it = names.end() - 1;
+            }
+            appendCell(it->second);
+            continue;
+        }
+        if (c.type == ColumnType::Text || c.type == ColumnType::Comment) {
+            appendCell(foldCase(cellText(c, row, m_codes)));
+            continue;
+        }
+        const std::string shown = cellText(c, row, m_codes);
+        if (shown.empty())
+            continue;
+        appendCell(shown);
+        int64_t value = 0;
+        if (c.type == ColumnType::Integer && cellNumber(c, row, value))
+            appendNumberForms(c, static_cast<int32_t>(value));
+    }
+}
+
+std::vector<int> RowFinder::match(std::string_view needle) const {
+    std::vector<int> rows;
+    const size_t count = rowCount();
+    if (needle.empty()) {
+        rows.resize(count);
+        for (size_t r = 0; r < count; ++r)
+            rows[r] = static_cast<int>(r);
+        return rows;
+    }
+    const std::string folded = foldCase(needle);
+    const char* base = m_text.data();
+    size_t pos = 0;
+    const size_t end = m_text.size();
+    while (pos < end) {
+        const void* hit = memmem(base + pos, end - pos, folded.data(), folded.size());
+        if (!hit)
+            break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+        const size_t row =
+            static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) -
+            1;
+        rows.push_back(static_cast<int>(row));
+        pos = m_starts[row + 1];
+    }
+    return rows;
+}
+
+std::vector<int> RowFinder::match(std::string_view needle, const std::vector<int>& within) const {
+    if (needle.empty())
+        return match(needle);
+    const std::string folded = foldCase(needle);
+    std::vector<int> rows;
+    for (int r : within) {
+        if (r < 0 || static_cast<size_t>(r) >= rowCount())
+            continue;
+        const size_t from = m_starts[r];
+        const size_t length = m_starts[r + 1] - from;
+        if (memmem(m_text.data() + from, length, folded.data(), folded.size()))
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/CodeTables.h"
+#include "store/Kind.h"
+#include "store/Rows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The find of a grid: every row's shown text, in lower case, laid end to end in one buffer once,
+// so that a keystroke is one scan of that buffer however many rows there are. A row is found when
+// the typed text, in any letter case, is part of what one of its visible cells shows, or of the
+// extra forms a user types for numbers: the digits without the grouping blanks ("11494000"), a
+// frequency in MHz ("11494", "119.25"), a satellite position in degrees ("19.2e").
+class RowFinder {
+public:
+    // columns: the grid's visible columns, in order. The kind decides the frequency's unit.
+    RowFinder(Kind kind, std::vector<const ColumnDesc*> columns, const CodeTables& codes);
+
+    void build(const std::vector<EntryRow>& rows);
+    void build(const std::vector<TransponderRow>& rows);
+    size_t rowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+
+    // Rows whose text holds needle, ascending; every row for an empty needle.
+    std::vector<int> match(std::string_view needle) const;
+    // The same among the rows of within (ascending): what typing one more character needs.
+    std::vector<int> match(std::string_view needle, const std::vector<int>& within) const;
+
+private:
+    template <typename Row> void buildRows(const std::vector<Row>& rows);
+    template <typename Row> void appendRow(const Row& row);
+    void appendCell(std::string_view text);
+    void appendNumberForms(const ColumnDesc& c, int32_t value);
+
+    Kind m_kind;
+    std::vector<const ColumnDesc*> m_columns;
+    const CodeTables& m_codes;
+    // Folded code names by column, filled as they are first needed.
+    std::vector<std::vector<std::pair<int32_t, std::string>>> m_names;
+    std::string m_text;
+    std::vector<size_t> m_starts; // row r is m_text[m_starts[r], m_starts[r + 1])
+};
+
+} // namespace velmora

@@ -1,0 +1,194 @@
+#include "ui/editor/FindSortModel.h"
+
+#include "document/RowFinder.h"
+#include "document/RowOrder.h"
+#include "ui/editor/TuningTableModel.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+FindSortModel::FindSortModel(TuningTableModel* source, QObject* parent)
+    : QAbstractProxyModel(parent), m_source(source) {
+    QAbstractProxyModel::setSourceModel(source);
+    // The table model only ever resets (its detach/attach bracket); the mapping follows each time.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        beginResetModel();
+        // While the table is detached it shows nothing, and neither does this model.
+        m_identity = true;
+        m_rows.clear();
+        m_shown.clear();
+    });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        invalidateIndexes();
+        rebuild(false);
+        endResetModel();
+        emit rowsRearranged();
+    });
+    connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                // Rows may be scattered once mapped: the whole column span is announced.
+                if (rowCount() > 0)
+                    emit dataChanged(index(0, topLeft.column()), index(rowCount() - 1, bottomRight.column()),
+                                     roles);
+            });
+}
+
+FindSortModel::~FindSortModel() = default;
+
+QModelIndex FindSortModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex FindSortModel::parent(const QModelIndex&) const {
+    return {};
+}
+
+int FindSortModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return m_identity ? m_source->rowCount() : static_cast<int>(m_rows.size());
+}
+
+int FindSortModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_source->columnCount();
+}
+
+int FindSortModel::totalCount() const {
+    return m_source->rowCount();
+}
+
+int FindSortModel::sourceRow(int row) const {
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return m_identity ? row : m_rows[static_cast<size_t>(row)];
+}
+
+int FindSortModel::shownRow(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return -1;
+    if (m_identity)
+        return sourceRow;
+    return static_cast<size_t>(sourceRow) < m_shown.size() ? m_shown[static_cast<size_t>(sourceRow)] : -1;
+}
+
+QModelIndex FindSortModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || proxyIndex.model() != this)
+        return {};
+    const int row = sourceRow(proxyIndex.row());
+    return row < 0 ? QModelIndex() : m_source->index(row, proxyIndex.column());
+}
+
+QModelIndex FindSortModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid())
+        return {};
+    const int row = shownRow(sourceIndex.row());
+    return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
+}
+
+QVariant FindSortModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    return m_source->headerData(section, orientation, role);
+}
+
+void FindSortModel::invalidateIndexes() {
+    m_finder.reset();
+    m_matches.clear();
+    m_sorted.clear();
+}
+
+void FindSortModel::setFindText(const QString& text) {
+    if (text == m_findText)
+        return;
+    // Typing on narrows what is shown: only the rows found so far need looking at.
+    const bool narrowing = m_finder && !m_findText.isEmpty() && text.startsWith(m_findText);
+    m_findText = text;
+    m_needle = text.toStdString();
+    beginResetModel();
+    rebuild(narrowing);
+    endResetModel();
+    emit rowsRearranged();
+}
+
+void FindSortModel::cycleOrder(int column) {
+    if (column != m_orderColumn || m_order == Order::File)
+        setOrder(column, Order::Ascending);
+    else if (m_order == Order::Ascending)
+        setOrder(column, Order::Descending);
+    else
+        setOrder(column, Order::File);
+}
+
+void FindSortModel::setOrder(int column, Order order) {
+    if (column < 0 || column >= m_source->visibleColumnCount())
+        order = Order::File;
+    if (order == m_order && (order == Order::File || column == m_orderColumn))
+        return;
+    m_order = order;
+    m_orderColumn = order == Order::File ? -1 : column;
+    m_sorted.clear();
+    beginResetModel();
+    rebuild(true);
+    endResetModel();
+    emit rowsRearranged();
+}
+
+void FindSortModel::rebuild(bool narrowing) {
+    const int total = m_source->rowCount();
+    const auto* entries = m_source->entryRows();
+    const auto* transponders = m_source->transponderRows();
+    const bool finding = !m_needle.empty() && total > 0;
+    const bool sorting = m_order != Order::File && total > 0;
+    m_identity = !finding && !sorting;
+    m_rows.clear();
+    m_shown.clear();
+    if (m_identity) {
+        m_matches.clear();
+        return;
+    }
+
+    if (finding) {
+        if (!m_finder) {
+            std::vector<const ColumnDesc*> columns;
+            for (int c = 0; c < m_source->visibleColumnCount(); ++c)
+                columns.push_back(&m_source->columnDesc(c));
+            m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns),
+                                                   m_source->codeTables());
+            if (entries)
+                m_finder->build(*entries);
+            else if (transponders)
+                m_finder->build(*transponders);
+            narrowing = false;
+        }
+        m_matches = narrowing ? m_finder->match(m_needle, m_matches) : m_finder->match(m_needle);
+    }
+    if (sorting && m_sorted.empty()) {
+        const ColumnDesc& column = m_source->columnDesc(m_orderColumn);
+        const bool descending = m_order == Order::Descending;
+        if (entries)
+            m_sorted = sortedRows(column, *entries, m_source->codeTables(), descending);
+        else if (transponders)
+            m_sorted = sortedRows(column, *transponders, m_source->codeTables(), descending);
+    }
+
+    m_shown.assign(static_cast<size_t>(total), -1);
+    if (!sorting) {
+        m_rows = m_matches;
+    } else if (!finding) {
+        m_rows = m_sorted;
+    } else {
+        std::vector<char> found(static_cast<size_t>(total), 0);
+        for (int r : m_matches)
+            found[static_cast<size_t>(r)] = 1;
+        m_rows.reserve(m_matches.size());
+        for (int r : m_sorted)
+            if (found[static_cast<size_t>(r)])
+                m_rows.push_back(r);
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_shown[static_cast<size_t>(m_rows[i])] = static_cast<int>(i);
+}
+
+} // namespace velmora

@@ -1,0 +1,143 @@
+#include "ui/main/UndoCommands.h"
+
+#include "document/Document.h"
+#include "lang/Catalogue.h"
+#include "store/TDM.h"
+#include "ui/editor/FindBar.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/UiText.h"
+#include "ui/main/MainWindow.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace velmora {
+
+UndoCommands::UndoCommands(MainWindow& window, UndoHistory& history)
+    : QObject(&window), m_window(window), m_history(history),
+      m_undo(window.action(QStringLiteral("actUndo"))), m_redo(window.action(QStringLiteral("actRedo"))) {
+    setObjectName(QStringLiteral("UndoCommands"));
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undo, m_redo}) {
+        // Text boxes keep these keys for their own undo: they claim them before the window's shortcut.
+        action->setShortcutContext(Qt::WindowShortcut);
+        static_cast<QWidget&>(window).addAction(action);
+    }
+    connect(m_undo, &QAction::triggered, this, &UndoCommands::undo);
+    connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
+    for (Kind kind : kAllKinds) {
+        m_pages[kindIndex(kind)] = &window.kindPages(kind);
+        window.kindPages(kind).commentBox()->installEventFilter(this);
+    }
+    m_history.addListener([self = QPointer<UndoCommands>(this)](Kind) {
+        if (self)
+            self->updateItems();
+    });
+    QPointer<UndoCommands> self(this);
+    window.document().addListener([self](Document::Change change, Kind) {
+        if (self && change == Document::Change::CurrentKind)
+            self->updateItems();
+    });
+    connect(&window, &MainWindow::languageApplied, this, &UndoCommands::updateItems);
+    updateItems();
+}
+
+void UndoCommands::undo() {
+    step(false);
+}
+
+void UndoCommands::redo() {
+    step(true);
+}
+
+void UndoCommands::step(bool forward) {
+    if (m_window.editing().openPanels() > 0)
+        return;
+    const Kind kind = m_window.document().currentKind();
+    commitIntro(kind);
+    if (forward ? !m_history.canRedo(kind) : !m_history.canUndo(kind))
+        return;
+    const UndoPlace place = forward ? m_history.redo(kind) : m_history.undo(kind);
+    show(place);
+    // The marker follows the history: back at the saved state the file state shows again.
+    m_window.document().followHistory(kind);
+}
+
+void UndoCommands::show(const UndoPlace& place) {
+    KindPages& pages = m_window.kindPages(place.kind);
+    TDM& dm = m_window.dataStore();
+    auto reveal = [](GridView* grid, FindBar* find, int row) {
+        // A row the find hides is shown by ending the find.
+        if (row >= 0 && grid->shownModel()->shownRow(row) < 0)
+            find->close();
+    };
+    if (place.page == UndoPlace::Page::Intro) {
+        pages.loadIntroFromStore();
+        m_window.setCurrentKind(place.kind);
+        m_window.actShowComment();
+        return;
+    }
+    // The rows by identity: the grids may have moved the store's cursor off a row the find hides.
+    const int entry = dm.findEntry(place.kind, place.entryId);
+    const int transponder = dm.findTransponder(place.kind, entry, place.transponderId);
+    reveal(pages.entryGrid(), pages.entryFind(), entry);
+    pages.selectEntry(entry);
+    if (place.page == UndoPlace::Page::Entries) {
+        m_window.actShowKind(place.kind);
+        return;
+    }
+    reveal(pages.transponderGrid(), pages.transponderFind(), transponder);
+    if (transponder >= 0)
+        pages.selectTransponder(transponder);
+    m_window.setCurrentKind(place.kind);
+    m_window.actShowTransponder();
+}
+
+void UndoCommands::commitIntro(Kind kind) {
+    m_window.kindPages(kind).storeIntroFromBox();
+}
+
+void UndoCommands::updateItems() {
+    const Kind kind = m_window.document().currentKind();
+    const int language = m_window.dataStore().ActualLang;
+    const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
+        {m_window.navBar()->item(QStringLiteral("itUndo")),
+         {Msg::sbUndo, m_history.undoDescription(kind, language)}},
+        {m_window.navBar()->item(QStringLiteral("itRedo")),
+         {Msg::sbRedo, m_history.redoDescription(kind, language)}},
+    };
+    for (const auto& [button, texts] : items) {
+        const QString word = fromStd(text(texts.first));
+        const QString full =
+            texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
+        // The bar is narrow: the item shows what fits, its tooltip the whole description.
+        const int room = std::max(60, m_window.navBar()->viewport()->width() - 24);
+        button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, room));
+        button->setToolTip(full);
+        button->setEnabled(!texts.second.empty());
+    }
+    m_undo->setEnabled(m_history.canUndo(kind));
+    m_redo->setEnabled(m_history.canRedo(kind));
+}
+
+bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // While the window is taken down its pages go first; a box losing the focus then is no edit.
+        for (Kind kind : kAllKinds) {
+            const QPointer<KindPages>& pages = m_pages[kindIndex(kind)];
+            if (pages && watched == pages->commentBox())
+                pages->storeIntroFromBox();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmora
