@@ -97,6 +97,17 @@ void keyToFocus(Qt::Key k) {
     settle();
 }
 
+// Text typed into the widget that has the focus: the find box.
+void typeToFocus(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        std::fprintf(stderr, "manual-images: nothing has the focus\n");
+        std::exit(1);
+    }
+    QTest::keyClicks(focused, text);
+    settle();
+}
+
 void save(QWidget& widget, const QString& folder, const char* name) {
     settle();
     const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
@@ -176,6 +187,18 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     // Ctrl+C shows what it copied in the clipboard window.
     saveModalOnceShown(folder, "clipboard", QSize());
     key(window, Qt::Key_C, Qt::ControlModifier);
+    // Space switches the three selected transponders off; the Undo item says so. Ctrl+Z puts them
+    // back, so that nothing is left changed.
+    key(window, Qt::Key_Space);
+    save(window, folder, "undo");
+    key(window, Qt::Key_Z, Qt::ControlModifier);
+
+    // The find box over the satellites, with the count of the rows found.
+    trigger(window, "actShowSat");
+    key(window, Qt::Key_F, Qt::ControlModifier);
+    typeToFocus(QStringLiteral("astra"));
+    save(window, folder, "find");
+    keyToFocus(Qt::Key_Escape);
 
     trigger(window, "actShowTerr");
     trigger(window, "actShowTransponder");
