@@ -5,6 +5,7 @@
 // It drives the window the way a user does, through the navigation actions and keys found by their
 // object names, so it keeps working as the window's classes change.
 #include "EditorFixture.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -155,6 +156,10 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     // Keys reach the window's shortcuts only while it is the active window.
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window))
         std::exit(1);
+    // The offscreen screen is small: the window opens fitted to it. The pictures show it at the
+    // size it was designed for.
+    window.resize(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    settle();
     trigger(window, language.action);
     trigger(window, "actShowReceiver");
     save(window, folder, "receiver");
