@@ -97,6 +97,7 @@ void verifyUnlocked(MainWindow& w) {
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
     ReceiverPage* p = w.receiverPage();
     QVERIFY(!p->stopButton()->isEnabled());
+    QVERIFY(p->progressBar()->isHidden());
     QCOMPARE(p->progressBar()->value(), 0);
     QVERIFY(!p->progressBar()->isTextVisible());
 }
@@ -135,6 +136,7 @@ private slots:
         for (QWidget* widget : lockedWhileRunning(w))
             QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
         QVERIFY(r.page().stopButton()->isEnabled());
+        QVERIFY(!r.page().progressBar()->isHidden());
         // Clicks and a dropped file meanwhile start nothing, now or afterwards.
         QTest::mouseClick(r.page().uploadButton(), Qt::LeftButton);
         QTest::mouseClick(r.page().downloadButton(), Qt::LeftButton);

@@ -120,6 +120,12 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    // Shown only while a transfer runs (an empty bar looks like one more text box); its room stays,
+    // so nothing moves when it comes and goes.
+    QSizePolicy keepRoom = m_progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepRoom);
+    m_progress->hide();
     form->addWidget(m_progress, row++, 1);
     form->setRowStretch(row, 1);
     form->setColumnStretch(1, 1);
@@ -272,6 +278,7 @@ void ReceiverPage::setTransferRunning(bool running) {
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_progress->resetFormat();
+    m_progress->setVisible(running);
 }
 
 void ReceiverPage::showProgress(quint64 done, quint64 total) {
