@@ -1,6 +1,7 @@
 // The window while a transfer with the receiver runs: it keeps working, locks what would start
 // a second transfer or change the data, stops the transfer in order, and asks before it closes.
 
+#include "EditingDriver.h"
 #include "ReceiverWindow.h"
 #include "store/TDM.h"
 #include "ui/editor/KindPages.h"
@@ -180,9 +181,16 @@ private slots:
         MainWindow& w = r.start(ftp.port(), telnet.port());
         // Only Stop ends the stalled transfer.
         w.receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
+        std::size_t entries = 0;
         if (upload) {
+            // One satellite deleted: a change to upload, and a step that undo could take back.
             r.window().TestFileExt(QString::fromStdString((test::receiverData() / "satellites.xml").string()));
-            w.setChanged(Kind::Satellite, true);
+            test::EditingDriver d(r.editor);
+            d.showList(Kind::Satellite, false);
+            r.editor.ui.answer(true);
+            d.gridKey(Kind::Satellite, false, Qt::Key_F8);
+            entries = r.editor.dm().data(Kind::Satellite).entries.size();
+            QCOMPARE(entries, std::size_t(1));
             w.actShowReceiver();
         }
         const QString statusBefore = w.kindPages(Kind::Satellite).fileStatusText();
@@ -204,6 +212,10 @@ private slots:
         QTest::mouseClick(r.page().uploadButton(), Qt::LeftButton);
         w.receiverTransfers().actRecUploadExecute();
         QVERIFY(w.receiverTransfers().isRunning());
+        // Nor does undo change the data being sent, or leave the Receiver page.
+        w.action("actUndo")->trigger();
+        QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
+        QCOMPARE(w.pageMain()->currentWidget(), static_cast<QWidget*>(&r.page()));
         QTest::mouseClick(r.page().stopButton(), Qt::LeftButton);
         QVERIFY(!r.page().stopButton()->isEnabled()); // once is enough
         QVERIFY(r.finishTransfer());
@@ -240,6 +252,11 @@ private slots:
         // The closing step wrote the connection fields.
         QCOMPARE(r.iniValue("Connection", "IP"), std::string("127.0.0.1"));
         verifyUnlocked(w);
+        if (upload) {
+            // Undo works again once the transfer is over.
+            w.action("actUndo")->trigger();
+            QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries + 1);
+        }
     }
 
     // Closing the window, or the desktop's log-out, during a transfer asks first. No: the transfer
