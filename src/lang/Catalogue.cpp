@@ -1,5 +1,7 @@
 #include "lang/Catalogue.h"
 
+#include "base/BuildConfig.h"
+
 #include <array>
 #include <exception>
 

@@ -1,5 +1,7 @@
 #include "lang/Catalogue.h"
 
+#include "base/BuildConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -103,8 +105,8 @@ TEST_F(Catalogue, StartsInEnglish) {
         std::string english;
     };
     for (const Case& c :
-         {Case{Msg::wndMainCapt, std::string("Velmora Ver. 2.3.5 written by ") + VELMORA_AUTHOR},
-          {Msg::wndDocCapt, "Velmora Ver. 2.3.5 - documentation"},
+         {Case{Msg::wndMainCapt, std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR},
+          {Msg::wndDocCapt, VELMORA_VERSION_TEXT " - documentation"},
           {Msg::sbStatus, " Format: "},
           {Msg::dlgOpenFilter, "SatList *.xml|*.xml|All *.*|*.*"},
           {Msg::dlgSaveLogFilter, "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"},
@@ -136,13 +138,13 @@ TEST_F(Catalogue, WindowCaptionsFollowTheVersionText) {
     const std::string& doc = text(Msg::wndDocCapt);
     SetLangWnds(
         languageOf({{{"Window", "wndDocCapt"}, " - Dokumentation"}, {{"Window", "wndMainCapt"}, ""}}));
-    EXPECT_EQ(doc, "Velmora Ver. 2.3.5 - Dokumentation");
-    EXPECT_EQ(text(Msg::wndMainCapt), "Velmora Ver. 2.3.5");
-    EXPECT_EQ(text(Msg::wndClipCapt), "Velmora Ver. 2.3.5 - the contents of the clipboard");
+    EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - Dokumentation");
+    EXPECT_EQ(text(Msg::wndMainCapt), VELMORA_VERSION_TEXT);
+    EXPECT_EQ(text(Msg::wndClipCapt), VELMORA_VERSION_TEXT " - the contents of the clipboard");
 
     SetLangWnds(noLanguageLookup());
-    EXPECT_EQ(doc, "Velmora Ver. 2.3.5 - documentation");
-    EXPECT_EQ(text(Msg::wndMainCapt), std::string("Velmora Ver. 2.3.5 written by ") + VELMORA_AUTHOR);
+    EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - documentation");
+    EXPECT_EQ(text(Msg::wndMainCapt), std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR);
 }
 
 TEST_F(Catalogue, EachEntryIsFilledOnItsOwn) {
@@ -194,7 +196,7 @@ TEST_F(Catalogue, FillingAsksForItsOwnGroupInOrderAndSkipsKeylessEntries) {
     for (const CatalogueEntry& entry : catalogueEntries()) {
         std::string expected = entry.english;
         if (entry.key)
-            expected = (entry.group == MsgGroup::Window ? "Velmora Ver. 2.3.5" : "") +
+            expected = (entry.group == MsgGroup::Window ? VELMORA_VERSION_TEXT : "") +
                        *everyKey(groupName(entry.group), entry.key);
         EXPECT_EQ(text(entry.msg), expected) << entry.name;
     }

@@ -1,6 +1,7 @@
 // Checks the shipped Languages.xml itself: complete, nothing unknown, and every text usable by the
 // rule that shows it.
 
+#include "base/BuildConfig.h"
 #include "lang/CaptionRules.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"

@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
 #include "store/TuningWriter.h"
@@ -89,7 +90,7 @@ TEST(Writer, FileFraming) {
     // Every line ends in CR LF, the last one too.
     EXPECT_EQ(out.substr(out.size() - 6), " -->\r\n");
     EXPECT_NE(out.find("\r\n<!-- This file was generated "), std::string::npos);
-    EXPECT_NE(out.find(" by Velmora Ver. 2.3.5   email: "), std::string::npos);
+    EXPECT_NE(out.find(" by " VELMORA_VERSION_TEXT "   email: "), std::string::npos);
     size_t lf = 0, crlf = 0;
     for (size_t i = 0; i < out.size(); ++i)
         if (out[i] == '\n') {

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "WindowChecks.h"
+#include "base/BuildConfig.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
@@ -106,8 +107,8 @@ private slots:
         QCOMPARE(savedLanguage(f), language);
         QCOMPARE(f.dm().ActualLang, language);
         // Window
-        QCOMPARE(w.windowTitle(), "Velmora Ver. 2.3.5" + tr("Window", "wndMainCapt"));
-        QCOMPARE(msg(Msg::wndClipCapt), "Velmora Ver. 2.3.5" + tr("Window", "wndClipCapt"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndMainCapt"));
+        QCOMPARE(msg(Msg::wndClipCapt), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndClipCapt"));
         // Page
         QCOMPARE(w.pageTrans()->tabText(2), tr("Page", "tsSTrans"));
         QCOMPARE(w.pageComment()->tabText(0), tr("Page", "tsAIntro"));
@@ -243,7 +244,7 @@ private slots:
         w.action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
-        QCOMPARE(w.windowTitle(), QStringLiteral("*Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(w.windowTitle(), QStringLiteral("*" VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
@@ -96,7 +97,7 @@ private slots:
         // The design size where the screen has room for it, the screen's free area otherwise.
         QCOMPARE(w.geometry(), WindowPlacement::openingGeometry(QSize(1610, 762),
                                                                 w.screen()->availableGeometry(), QMargins()));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
         QVERIFY(w.pageMain()->tabBar()->isHidden());
         QCOMPARE(int(f.document().currentKind()), 3);
@@ -363,7 +364,7 @@ private slots:
         const QStringList lines = about->toPlainText().split('\n');
         QCOMPARE(lines, AboutPage::aboutLines());
         QCOMPARE(lines.size(), 14);
-        QCOMPARE(lines.at(0), QString("Velmora Ver. 2.3.5"));
+        QCOMPARE(lines.at(0), QStringLiteral(VELMORA_VERSION_TEXT));
         QCOMPARE(lines.at(2), QString("2023"));
         QCOMPARE(lines.at(6), QStringLiteral("Mail: " VELMORA_EMAIL));
         QCOMPARE(lines.at(8), QStringLiteral("Web: " VELMORA_WEB));
