@@ -1,5 +1,6 @@
 #include "lang/Catalogue.h"
 
+#include "LanguageOf.h"
 #include "base/BuildConfig.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,8 @@ using namespace velmora;
 
 namespace {
 
-using Texts = std::map<std::pair<std::string, std::string>, std::string>;
-
-// A language given as (group, key) -> text; everything else is not found.
-LanguageLookup languageOf(Texts texts) {
-    return [texts = std::move(texts)](std::string_view group,
-                                      std::string_view key) -> std::optional<std::string> {
-        const auto it = texts.find({std::string(group), std::string(key)});
-        if (it == texts.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
+using Texts = test::LanguageTexts;
+using test::languageOf;
 
 // A language that has every key of every group, as "<group>/<key>".
 std::optional<std::string> everyKey(std::string_view group, std::string_view key) {
@@ -51,7 +42,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 21},
                     {MsgGroup::Dialog, "dlg", 18},
-                    {MsgGroup::Msg, "msg", 71},
+                    {MsgGroup::Msg, "msg", 72},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

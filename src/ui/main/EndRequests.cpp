@@ -1,5 +1,6 @@
 #include "ui/main/EndRequests.h"
 
+#include "ui/editor/CommandBoundary.h"
 #include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,10 @@ bool EndRequests::commitData(bool mayAsk) {
     // Without permission to ask there is nobody to answer; the data stays as it is.
     if (!mayAsk)
         return true;
-    return m_window.offerToSaveChanges();
+    // A failure while asking or saving cancels the log-out: going on could lose unsaved work.
+    bool done = false;
+    runCommand(m_window.interaction(), [&] { done = m_window.offerToSaveChanges(); });
+    return done;
 }
 
 void EndRequests::onCommitDataRequest(QSessionManager& manager) {

@@ -14,6 +14,7 @@
 #include "receiver/ReceiverTexts.h"
 #include "receiver/ReceiverUpload.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
@@ -53,8 +54,9 @@ private:
 ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
-    connect(m_page.downloadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecDownloadExecute);
-    connect(m_page.uploadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecUploadExecute);
+    connect(m_page.downloadButton(), &QPushButton::clicked, this,
+            guarded(parts.ui, [this] { actRecDownloadExecute(); }));
+    connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { actRecUploadExecute(); }));
 
     // The store is asked only when the user chose to keep the password: a desktop whose store is
     // locked would otherwise ask for its unlocking at every start. A password an older settings
