@@ -1,3 +1,4 @@
+#include "ColumnSlots.h"
 #include "TempDir.h"
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using test::entrySlot;
 
 namespace {
 
@@ -194,9 +196,9 @@ TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
 TEST(Writer, AbsentPositionIsWrittenAsZeroAndReadBackAsZero) {
     TDM dm;
     const std::string out = resave(Kind::Satellite, kDecl + "<satellites><sat name=\"p\"/></satellites>", &dm);
-    EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(1));
+    EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
     TempDir dir;
     dm.load(Kind::Satellite, dir.write("again.xml", out));
-    EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(1));
-    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(1), 0);
+    EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(entrySlot(Kind::Satellite, "position")), 0);
 }

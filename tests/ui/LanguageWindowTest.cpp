@@ -10,6 +10,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAction>
@@ -32,10 +33,6 @@ using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 // The shipped file read on its own, to say what the window must show in a language.
 class Expected {

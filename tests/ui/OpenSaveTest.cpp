@@ -6,6 +6,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -19,13 +20,11 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 const QString kUnknownRoot = QStringLiteral("Error: The xml file does not contain the expected data.");
 
 QByteArray readAll(const QString& path) {
@@ -40,10 +39,6 @@ std::string readStd(const QString& path) {
 QString settingsValue(const EditorFixture& f, const char* key) {
     return QString::fromStdString(
         Settings((f.home() + "/Velmora.ini").toStdString()).readString("Global", key, "-"));
-}
-
-QString currentPageName(QTabWidget* tabs) {
-    return tabs->currentWidget()->objectName();
 }
 
 // Everything of one kind the window shows, to compare before and after a failed open.
@@ -64,7 +59,7 @@ struct KindSnapshot {
                 p.fileStatusText(),
                 p.fileStatusColor(),
                 f.dm().TextCode,
-                currentPageName(w.pageMain()),
+                currentPageName(w),
                 int(f.document().currentKind())};
     }
     bool operator==(const KindSnapshot&) const = default;
@@ -92,8 +87,8 @@ private slots:
 
         KindPages& cables = w.kindPages(Kind::Cable);
         QCOMPARE(int(f.document().currentKind()), 2);
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(currentPageName(w), QString("tsDevice"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         QCOMPARE(w.receiverPage()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
@@ -153,14 +148,14 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(f.ui.messages(), QStringList());
             QCOMPARE(int(f.document().currentKind()), kind);
-            QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
+            QCOMPARE(currentPageName(w), QString("tsDevice"));
             QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
             QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
                      !content.startsWith("<?xml"));
         } else {
             QCOMPARE(f.ui.messages(), QStringList{message});
             QCOMPARE(int(f.document().currentKind()), 3);
-            QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+            QCOMPARE(currentPageName(w), QString("tsReceiver"));
             // The settings file holds the language from the start; a refused file adds nothing.
             QCOMPARE(settingsValue(f, "TextCode"), QString("-"));
         }
@@ -281,7 +276,7 @@ private slots:
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(int(f.document().currentKind()), 2);
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         // Each entry is named by the archive and the entry, not by the temporary copy it was read
         // from, which is gone now.
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
@@ -312,7 +307,7 @@ private slots:
         QCOMPARE(f.ui.messages().size(), 1);
         QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
         QCOMPARE(int(f.document().currentKind()), 3);
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
     }
 
     // Entry names that climb out of a folder or name a file of the program folder reach nothing
@@ -365,7 +360,7 @@ private slots:
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
         w.show();
         QTRY_COMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsSatellite"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
         w.setChanged(Kind::Satellite, true);
         w.hide();
         w.show();
