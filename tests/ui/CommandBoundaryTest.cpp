@@ -4,6 +4,7 @@
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/UiText.h"
+#include "ui/receiver/ReceiverPage.h"
 
 #include <QPushButton>
 #include <QtTest>
