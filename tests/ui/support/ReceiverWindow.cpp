@@ -57,8 +57,13 @@ QByteArray ReceiverWindow::programFolderBytes() const {
         if (it.fileName() == QLatin1String("Languages.xml") ||
             it.fileName() == QLatin1String("Explanation.xml"))
             continue;
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        // Which file holds a password, should one ever be found there.
+        if (bytes.contains("secret"))
+            qWarning("the program folder's %s holds the password", qPrintable(it.filePath()));
+        all += bytes;
     }
     return all;
 }
