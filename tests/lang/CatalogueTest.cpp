@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 170u);
+    ASSERT_EQ(entries.size(), 171u);
     struct Group {
         MsgGroup group;
         const char* prefix;

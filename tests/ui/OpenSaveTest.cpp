@@ -173,18 +173,23 @@ private slots:
     void aFileThatFailsPartWayChangesNothing_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
+        // Whether the question about the changed satellites comes first: a fault within the part of
+        // the file the kind detection reads (the whole of this small file) is found before it; a
+        // value that does not convert only by the reader, after it.
+        QTest::addColumn<bool>("asked");
         QTest::newRow("not well-formed further down")
-            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
+            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml) << false;
         QTest::newRow("frequency not a number")
             << "broken-satellites-frequency.xml"
             << QString(
                    "broken-satellites-frequency.xml, line 10, satellite 13.0E Hot Bird, attribute frequency: "
-                   "'10.719 GHz' is not a whole number.");
+                   "'10.719 GHz' is not a whole number.")
+            << true;
     }
-
     void aFileThatFailsPartWayChangesNothing() {
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QFETCH(bool, asked);
         EditorFixture f;
         MainWindow& w = f.start();
         const QString sats =
@@ -194,13 +199,11 @@ private slots:
         w.setChanged(Kind::Satellite, true);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
-        f.ui.answer(false); // do not save the changed satellites first
+        if (asked)
+            f.ui.answer(false); // do not save the changed satellites first
         w.TestFileExt(EditorFixture::testData(file));
-        // The kind is known from the file's start; whether the error further down is found before
-        // the save question depends on how much the first look at the file reads.
-        QStringList shown = f.ui.messages();
-        QCOMPARE(shown.takeLast(), message);
-        QVERIFY(shown.isEmpty() || shown == QStringList{msg(Msg::dlgSExit)});
+        const QStringList expected = asked ? QStringList{msg(Msg::dlgSExit), message} : QStringList{message};
+        QCOMPARE(f.ui.messages(), expected);
         QVERIFY(KindSnapshot::of(f, Kind::Satellite) == before);
         QCOMPARE(before.kind, 2);
         QVERIFY(w.isChanged(Kind::Satellite));
