@@ -97,7 +97,7 @@ private slots:
         r.editor.ui.answer(false);
         ControlWatch watch(w);
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
         QVERIFY(r.editor.ui.unexpected.isEmpty());
@@ -163,7 +163,7 @@ private slots:
         w.actShowReceiver();
         ControlWatch watch(w);
 
-        r.page().uploadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList());
         // The receiver's previous file is kept beside the settings file, and the log says where.
@@ -214,7 +214,7 @@ private slots:
         w.settingsView()->setPlainText("shown before");
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
@@ -259,7 +259,7 @@ private slots:
             r.editor.ui.answer(false); // keep the changes unsaved
         ControlWatch watch(w);
 
-        (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+        QVERIFY(r.clickAndFinish((upload ? r.page().uploadButton() : r.page().downloadButton())));
 
         QStringList shown = r.editor.ui.messages();
         if (!upload)
@@ -295,6 +295,7 @@ private slots:
             }
 
             r.page().downloadButton()->click();
+            QVERIFY(!r.window().receiverTransfers().isRunning());
 
             QCOMPARE(r.editor.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
             QVERIFY(r.editor.ui.scriptUsedUp());
@@ -312,7 +313,7 @@ private slots:
         MainWindow& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
         const QString state = w.kindPages(Kind::Satellite).fileStatusText();
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgErrCon)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp),
@@ -334,7 +335,7 @@ private slots:
                 loadChanged(r, Kind::Satellite, "satellites.xml");
             r.editor.ui.clear();
 
-            (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+            QVERIFY(r.clickAndFinish((upload ? r.page().uploadButton() : r.page().downloadButton())));
 
             const QString unsafe = QString::fromUtf8(kTextUnsafeCredentials);
             QCOMPARE(r.editor.ui.texts(Shown::Information), QStringList{unsafe});
@@ -359,7 +360,7 @@ private slots:
         r.editor.ui.clear();
         ControlWatch watch(w);
 
-        r.page().uploadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         const QStringList shown = r.editor.ui.texts(Shown::Information);
         QCOMPARE(shown.size(), 1);
@@ -384,6 +385,7 @@ private slots:
         r.page().appendLine("kept");
 
         r.page().uploadButton()->click();
+        QVERIFY(!r.window().receiverTransfers().isRunning());
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QCOMPARE(r.log(), QStringList{"kept"});
@@ -402,7 +404,7 @@ private slots:
         QCOMPARE(r.page().passEdit()->text(), QString("legacy-Pa55"));
         QVERIFY(r.page().savePassBox()->isChecked());
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.secrets.get(PasswordKeeper::kKey), std::optional<std::string>("legacy-Pa55"));
         QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
@@ -423,8 +425,9 @@ private slots:
             r.editor.secrets.set(PasswordKeeper::kKey, "old");
             r.start(r.closed.port(), r.closed.port());
             r.page().uploadButton()->click(); // nothing to upload: nothing changes
+            QVERIFY(!r.window().receiverTransfers().isRunning());
             QCOMPARE(r.editor.secrets.size(), size_t(1));
-            r.page().downloadButton()->click();
+            QVERIFY(r.clickAndFinish(r.page().downloadButton()));
             QCOMPARE(r.editor.secrets.size(), size_t(0));
             QVERIFY(r.page().passEdit()->text().isEmpty());
         }
@@ -433,7 +436,7 @@ private slots:
             r.editor.secrets.setAvailable(false);
             r.setConnectionKey("SavePass", "1");
             r.start(r.closed.port(), r.closed.port(), "Kept-0nly-N0w");
-            r.page().downloadButton()->click();
+            QVERIFY(r.clickAndFinish(r.page().downloadButton()));
             const QStringList log = r.log();
             QVERIFY2(log.contains(QString::fromUtf8(kTextPasswordNotSaved)), qPrintable(log.join('\n')));
             QCOMPARE(r.page().passEdit()->text(), QString("Kept-0nly-N0w"));

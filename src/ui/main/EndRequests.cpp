@@ -62,12 +62,17 @@ void EndRequests::onSignal() {
 }
 
 bool EndRequests::commitData(bool mayAsk) {
-    // Without permission to ask there is nobody to answer; the data stays as it is.
-    if (!mayAsk)
-        return true;
-    // A failure while asking or saving cancels the log-out: going on could lose unsaved work.
+    // A transfer with the receiver ends first, its closing steps included, so that a receiver it
+    // stopped is restarted; unasked it is simply stopped.
+    // A failure while asking, stopping or saving cancels the log-out: going on could lose unsaved
+    // work.
     bool done = false;
-    runCommand(m_window.interaction(), [&] { done = m_window.offerToSaveChanges(); });
+    runCommand(m_window.interaction(), [&] {
+        if (!m_window.stopTransferForExit(mayAsk))
+            return;
+        // Without permission to ask there is nobody to answer; the data stays as it is.
+        done = !mayAsk || m_window.offerToSaveChanges();
+    });
     return done;
 }
 
