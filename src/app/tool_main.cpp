@@ -1,5 +1,6 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
 #include "app/ToolReceiver.h"
+#include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "--version") {
-        std::printf("velmora-tool %s\n", VELMORA_PROJECT_VERSION);
+        std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
     if (isReceiverCommand(command))

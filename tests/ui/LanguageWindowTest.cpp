@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "WindowChecks.h"
+#include "base/BuildConfig.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
@@ -10,6 +11,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAction>
@@ -32,10 +34,6 @@ using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 // The shipped file read on its own, to say what the window must show in a language.
 class Expected {
@@ -107,8 +105,8 @@ private slots:
         QCOMPARE(savedLanguage(f), language);
         QCOMPARE(f.dm().ActualLang, language);
         // Window
-        QCOMPARE(w.windowTitle(), "Velmora Ver. 2.3.5" + tr("Window", "wndMainCapt"));
-        QCOMPARE(msg(Msg::wndClipCapt), "Velmora Ver. 2.3.5" + tr("Window", "wndClipCapt"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndMainCapt"));
+        QCOMPARE(msg(Msg::wndClipCapt), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndClipCapt"));
         // Page
         QCOMPARE(w.pageTrans()->tabText(2), tr("Page", "tsSTrans"));
         QCOMPARE(w.pageComment()->tabText(0), tr("Page", "tsAIntro"));
@@ -254,7 +252,7 @@ private slots:
         w.action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
-        QCOMPARE(w.windowTitle(), QStringLiteral("*Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(w.windowTitle(), QStringLiteral("*" VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
     }
 
