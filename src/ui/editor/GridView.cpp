@@ -4,6 +4,7 @@
 #include "ui/editor/TuningTableModel.h"
 
 #include <QHeaderView>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -43,6 +44,11 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
         setColumnHidden(c, true);
     applyColumnWidths();
     connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyColumnWidths(); });
+    // A column the user widens or narrows takes its room from the comment column, or gives it back.
+    connect(columns, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != m_fillColumn)
+            fitFillColumn();
+    });
 }
 
 // Widths come from the layout, the captions and the code names, never from the rows: measuring rows
@@ -57,8 +63,10 @@ void GridView::applyColumnWidths() {
         for (const QString& line : m_model->caption(c).split(u'\n'))
             captionWidth = std::max(captionWidth, hfm.horizontalAdvance(line));
         if (visible[c].widthChars == 0) {
-            // The comment column takes what the others leave and gives it back when they grow.
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            // The comment column takes what the others leave, but never less than its caption and a
+            // few words: where the others fill the page, the grid scrolls sideways instead.
+            m_fillColumn = c;
+            m_fillMinimum = std::max(captionWidth, fm.averageCharWidth() * kFillChars) + padding;
             continue;
         }
         // A code column is as wide as its longest name, so that no flag combination is cut.
@@ -67,6 +75,26 @@ void GridView::applyColumnWidths() {
             contentWidth = std::max(contentWidth, fm.horizontalAdvance(name));
         setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
     }
+    fitFillColumn();
+}
+
+void GridView::fitFillColumn() {
+    if (m_fillColumn < 0)
+        return;
+    const QHeaderView* columns = horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < columns->count(); ++c)
+        if (c != m_fillColumn && !columns->isSectionHidden(c))
+            others += columns->sectionSize(c);
+    setColumnWidth(m_fillColumn, std::max(m_fillMinimum, viewport()->width() - others));
+}
+
+// The viewport, not the view: a vertical scroll bar coming or going changes its width alone.
+bool GridView::viewportEvent(QEvent* event) {
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fitFillColumn();
+    return handled;
 }
 
 void GridView::setEmptyText(const QString& text) {

@@ -53,9 +53,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The comment column is never narrower than this many average characters.
+    static constexpr int kFillChars = 16;
+
     void applyColumnWidths();
+    // Gives the comment column the room the other columns leave, at least m_fillMinimum.
+    void fitFillColumn();
     // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
     void selectToEdge(bool toEnd);
     template <typename Change> void rearrange(Change change);
@@ -65,6 +71,8 @@ private:
     QString m_emptyText;
     QString m_emptyHint;
     int m_lastRow = -1; // the last table row the cursor was on
+    int m_fillColumn = -1; // the comment column, -1 when the grid has none
+    int m_fillMinimum = 0;
 };
 
 } // namespace velmora

@@ -1,12 +1,14 @@
 #include "WindowChecks.h"
 
 #include "ui/editor/GridFooter.h"
+#include "ui/editor/GridView.h"
 #include "ui/editor/StatusPanelLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +46,21 @@ void checkCaptionsFit(QWidget& w, const QString& where) {
         for (int i = 0; i < tabs->count(); ++i)
             QVERIFY2(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + 8,
                      qPrintable(where + ": tab [" + tabs->tabText(i) + "]"));
+    }
+    // Every column of a grid is as wide as its caption; where they do not all fit, the grid scrolls.
+    for (GridView* grid : w.findChildren<GridView*>()) {
+        if (!grid->isVisible())
+            continue;
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            for (const QString& line : caption.split(u'\n'))
+                QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(line) + 8,
+                         qPrintable(where + ": column [" + line + "] of " + grid->objectName() + " is " +
+                                    QString::number(header->sectionSize(c)) + " wide"));
+        }
     }
     for (GridFooter* footer : w.findChildren<GridFooter*>()) {
         if (!footer->isVisible())
