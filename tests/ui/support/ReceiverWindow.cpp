@@ -5,7 +5,9 @@
 #include "ui/receiver/ReceiverTransfers.h"
 
 #include <QDirIterator>
+#include <QAbstractButton>
 #include <QFile>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -37,6 +39,19 @@ MainWindow& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& pa
 
 ReceiverPage& ReceiverWindow::page() {
     return *window().receiverPage();
+}
+
+bool ReceiverWindow::finishTransfer() {
+    ReceiverTransfers& transfers = window().receiverTransfers();
+    if (!transfers.isRunning())
+        return false;
+    QSignalSpy ended(&transfers, &ReceiverTransfers::transferFinished);
+    return ended.wait(120000) && !transfers.isRunning();
+}
+
+bool ReceiverWindow::clickAndFinish(QAbstractButton* button) {
+    button->click();
+    return finishTransfer();
 }
 
 QStringList ReceiverWindow::log() {
