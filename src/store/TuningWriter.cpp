@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -33,15 +34,30 @@ std::vector<const ColumnDesc*> writtenColumns(const TableDesc& table) {
     return cols;
 }
 
+// A transponder column as it is written: ' name="' in front of its value.
+struct WrittenColumn {
+    const ColumnDesc* column;
+    std::string start;
+};
+
 struct WrittenColumns {
     std::vector<const ColumnDesc*> entry, transponder;
+    std::vector<WrittenColumn> transponderStarts;
+    size_t transponderBytes = 0; // the most the transponder attributes can take
 };
 
 const WrittenColumns& written(const KindDesc& kind) {
     static const auto all = [] {
         std::vector<WrittenColumns> v;
-        for (Kind k : kAllKinds)
-            v.push_back({writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder)});
+        for (Kind k : kAllKinds) {
+            WrittenColumns w{writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder), {}, 0};
+            for (const ColumnDesc* c : w.transponder) {
+                w.transponderStarts.push_back({c, std::string(" ") + c->attribute + "=\""});
+                // The start, "false" or an integer of at most 11 characters, the closing quote.
+                w.transponderBytes += w.transponderStarts.back().start.size() + 12;
+            }
+            v.push_back(std::move(w));
+        }
         return v;
     }();
     return all[kindIndex(kind.kind)];
@@ -125,8 +141,29 @@ void normalizeIntro(std::vector<std::string>& intro) {
 }
 
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row) {
-    for (const ColumnDesc* c : written(kind).transponder)
-        appendIntAttribute(out, *c, row);
+    // Written straight into room made for the longest possible attributes: this runs for every
+    // transponder of a save.
+    const WrittenColumns& w = written(kind);
+    const size_t start = out.size();
+    out.resize(start + w.transponderBytes);
+    char* p = out.data() + start;
+    for (const WrittenColumn& wc : w.transponderStarts) {
+        const ColumnDesc& c = *wc.column;
+        const bool has = row.ints.has(c.slot);
+        if (!has && c.write != WriteRule::Always)
+            continue;
+        std::memcpy(p, wc.start.data(), wc.start.size());
+        p += wc.start.size();
+        if (c.type == ColumnType::Boolean) {
+            const std::string_view word = has && row.ints.get(c.slot) ? "true" : "false";
+            std::memcpy(p, word.data(), word.size());
+            p += word.size();
+        } else {
+            p = std::to_chars(p, p + 11, has ? row.ints.get(c.slot) : 0).ptr;
+        }
+        *p++ = '"';
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 void appendCommentPart(std::string& out, const std::string& comment) {
@@ -138,7 +175,11 @@ void appendCommentPart(std::string& out, const std::string& comment) {
     out += "<!--";
     if (!isSpace(comment.front()))
         out += ' ';
-    out += commentSafe(comment);
+    // Only a "--" needs mending.
+    if (comment.find("--") == std::string::npos)
+        out += comment;
+    else
+        out += commentSafe(comment);
     if (!isSpace(comment.back()))
         out += ' ';
     out += "-->";
@@ -238,7 +279,10 @@ void makeTuningText(const KindDesc& kind, KindData& data, const std::string& enc
             const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
             out += active ? "        <transponder" : "        <!-- <transponder";
             appendTransponderAttributes(out, kind, t);
-            out += active ? t.extra : commentSafe(t.extra);
+            if (active || t.extra.find("--") == std::string::npos)
+                out += t.extra;
+            else
+                out += commentSafe(t.extra);
             out += active ? "/>" : "/> -->";
             appendCommentPart(out, t.comment);
             out += kEol;
