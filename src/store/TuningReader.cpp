@@ -94,14 +94,14 @@ class AttributeValue {
 public:
     explicit AttributeValue(const xmlAttr* attr) {
         const xmlNode* child = attr->children;
-        if (!child) {
-            m_text = {};
-        } else if (child->type == XML_TEXT_NODE && !child->next && child->content) {
-            m_text = str(child->content);
-        } else {
-            m_joined = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
-            m_text = m_joined ? std::string_view(str(m_joined)) : std::string_view();
-        }
+        if (!child)
+            m_chars = "";
+        else if (child->type == XML_TEXT_NODE && !child->next && child->content)
+            m_chars = str(child->content);
+        else if ((m_joined = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr))))
+            m_chars = str(m_joined);
+        else
+            m_chars = "";
     }
     ~AttributeValue() {
         if (m_joined)
@@ -110,12 +110,32 @@ public:
     AttributeValue(const AttributeValue&) = delete;
     AttributeValue& operator=(const AttributeValue&) = delete;
 
-    std::string_view text() const { return m_text; }
+    const char* chars() const { return m_chars; }
+    std::string_view text() const { return m_chars; }
 
 private:
-    std::string_view m_text;
+    const char* m_chars;
     xmlChar* m_joined = nullptr;
 };
+
+// A plain whole number (a sign and at most nine digits, which cannot overflow) read from the text
+// without measuring it first. Anything else is left to parseInteger, which knows every rule.
+bool quickInteger(const char* p, int32_t& value) {
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    int32_t v = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 9)
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (digits == 0 || *p != '\0')
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
 
 template <typename Row> void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
     switch (col.type) {
@@ -138,7 +158,7 @@ class Reader {
 public:
     Reader(const KindDesc& kind, int32_t& entryIds, int32_t& transIds, const ProgressFn& progress)
         : m_kind(kind), m_entryAttrs(kind.entry), m_transAttrs(kind.transponder), m_entryIds(entryIds),
-          m_transIds(transIds), m_progress(progress) {}
+          m_transIds(transIds), m_progress(progress), m_inactive(kind) {}
 
     ReadOutcome read(const std::string& path) {
         ReadOutcome out;
@@ -268,7 +288,15 @@ private:
                 keepUnknown(row, name.c_str(), value.text());
                 continue;
             }
-            takeAttribute(row, map.find(attr->name, dict), str(attr->name), value.text(), seen, known);
+            const ColumnDesc* col = map.find(attr->name, dict);
+            int32_t number = 0;
+            if (col && col->type == ColumnType::Integer && quickInteger(value.chars(), number)) {
+                known = true;
+                seen |= 1u << col->slot;
+                row.ints.set(col->slot, number);
+                continue;
+            }
+            takeAttribute(row, col, str(attr->name), value.text(), seen, known);
         }
         return seen;
     }
@@ -429,7 +457,7 @@ private:
         if (holdsTransponder(text)) {
             std::vector<TransponderRow> found;
             try {
-                found = scanInactiveComment(m_kind, text);
+                found = m_inactive.scan(text);
             } catch (const ConversionError& e) {
                 throw ConversionError(m_fileName + ", line " +
                                       std::to_string(xmlGetLineNo(xmlTextReaderCurrentNode(m_reader))) +
@@ -513,6 +541,7 @@ private:
     const ProgressFn& m_progress;
     xmlTextReaderPtr m_reader = nullptr;
     std::vector<TransponderRow> m_scratch;
+    InactiveScanner m_inactive;
     std::string m_fileName;
     bool m_inEntry = false; // the entry's own attributes are read: transponders follow
     std::string m_entryName;
