@@ -57,6 +57,23 @@ def tuning_seeds(repo):
             seeds.append(text)
     seeds = [s.encode("latin-1") for s in seeds]
     seeds += [p.read_bytes() for p in test_data_files(repo, "*.xml")]
+    # Namespaces: declarations on the root, an entry and a transponder, prefixed attributes that
+    # share a local name with a real one, and a default namespace on the root.
+    seeds += [
+        b'<?xml version="1.0"?>\n<satellites xmlns:x="urn:x" xmlns:y="urn:y">\n'
+        b' <sat name="19.2E Test" flags="1" position="192" x:position="5">\n'
+        b'  <transponder frequency="11778000" symbol_rate="27500000" polarization="1" fec_inner="3" '
+        b'x:frequency="1" y:note="a"/>\n'
+        b'  <transponder xmlns:z="urn:z" z:symbol_rate="2" frequency="11817000" symbol_rate="27500000" '
+        b'polarization="0" fec_inner="4"/>\n </sat>\n</satellites>\n',
+        b'<?xml version="1.0" encoding="UTF-8"?>\n<cables xmlns="urn:default">\n'
+        b' <cable name="Net" flags="9" xmlns:c="urn:c" c:flags="3">\n'
+        b'  <transponder frequency="474000" symbol_rate="6900000" modulation="3" fec_inner="0"/>\n'
+        b' </cable>\n</cables>\n',
+        b'<?xml version="1.0"?>\n<locations xmlns:t="urn:t">\n <terrestrial name="Region" t:name="other">\n'
+        b'  <transponder centre_frequency="474000000" bandwidth="0" t:bandwidth="9" constellation="3"/>\n'
+        b' </terrestrial>\n</locations>\n',
+    ]
     return seeds
 
 
@@ -156,6 +173,35 @@ def telnet_seeds(repo):
     return ["\0".join(s).encode("latin-1") for s in seeds]
 
 
+def zip_seeds(repo):
+    """Archives as users pass them around: tuning files of each kind (cut small), a folder entry, a
+    file that is not XML, an entry that is not a tuning file, a name with a path, stored and
+    deflated entries, and an archive cut short."""
+    import io
+    import zipfile
+
+    tuning = [s for s in tuning_seeds(repo) if len(s) <= 6000][:8]
+    seeds = []
+    for method in (zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED):
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", method) as z:
+            for i, t in enumerate(tuning[:4]):
+                z.writestr("list%d/satellites.xml" % i if i % 2 else "tuning%d.xml" % i, t)
+            z.writestr("folder/", b"")
+            z.writestr("readme.txt", b"not a tuning file")
+            z.writestr("other.xml", b"<?xml version='1.0'?><root/>")
+            z.writestr("../../escape.xml", tuning[0] if tuning else b"<satellites/>")
+        seeds.append(buf.getvalue())
+    for t in tuning[4:]:
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("cables.xml", t)
+        seeds.append(buf.getvalue())
+    if seeds:
+        seeds.append(seeds[0][: len(seeds[0]) // 2])
+    return seeds
+
+
 MAKERS = {
     "fuzz_tuning_file": tuning_seeds,
     "fuzz_inactive_scan": inactive_seeds,
@@ -165,6 +211,7 @@ MAKERS = {
     "fuzz_language": language_seeds,
     "fuzz_ftp_replies": ftp_seeds,
     "fuzz_telnet_prompt": telnet_seeds,
+    "fuzz_zip_open": zip_seeds,
 }
 
 

@@ -105,6 +105,7 @@ constexpr CaptionRule kRules[] = {
     {G::Button, "btnUpload", "Upload", K::Plain, "btnUpload"},
     {G::Button, "btnLogClear", "Log Clear", K::Plain, "btnLogClear"},
     {G::Button, "btnLogSave", "Log Save", K::Plain, "btnLogSave"},
+    {G::Button, "btnStop", "Stop", K::Plain, "btnStop"},
 
     // The check box and the frame of the file choice; the file names of the choice stay as they are.
     {G::CheckBox, "CheckBoxPass", "Save the password in the secret store", K::Plain, "CheckBoxPass"},

@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, back);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText(given);

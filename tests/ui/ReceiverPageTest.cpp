@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -113,6 +115,61 @@ private slots:
             QVERIFY(!page.findChild<QPushButton*>(name)->isEnabled());
         page.setTransferButtonsEnabled(true);
         QVERIFY(page.downloadButton()->isEnabled());
+    }
+
+    // A running transfer locks what it reads and writes back, frees Stop and shows the bytes.
+    void runningTransferLocksTheFieldsAndShowsTheBytes() {
+        test::ScriptedInteraction ui;
+        ReceiverPage page(ui);
+        const QList<QWidget*> locked{page.downloadButton(), page.uploadButton(),       page.logSaveButton(),
+                                     page.logClearButton(), page.ipEdit(),             page.userEdit(),
+                                     page.passEdit(),       page.pathSatellitesEdit(), page.pathSettingsEdit(),
+                                     page.savePassBox(),    page.fileChoice()};
+        QProgressBar* bar = page.progressBar();
+        QCOMPARE(bar->objectName(), QString("pbTransfer"));
+        QCOMPARE(page.stopButton()->objectName(), QString("btnStop"));
+        QVERIFY(!page.stopButton()->isEnabled());
+        QVERIFY(bar->isHidden());
+        page.showProgress(10, 20); // no transfer: nothing to show
+        QVERIFY(!bar->isTextVisible());
+
+        page.setTransferRunning(true);
+        for (QWidget* w : locked)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(page.stopButton()->isEnabled());
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->maximum(), 0); // busy until bytes move
+
+        const QLocale locale = QLocale::system();
+        auto size = [&locale](qint64 bytes) {
+            return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+        };
+        struct Case {
+            quint64 done, total;
+            int maximum, value;
+            QString text;
+        };
+        const Case cases[] = {
+            {512, 2048, 1000, 250, size(512) + " / " + size(2048)},
+            {300000, 300000, 1000, 1000, size(300000) + " / " + size(300000)},
+            {4096, 0, 0, 0, size(4096)}, // size not known: busy, with the bytes so far
+            {5000, 4000, 1000, 1000, size(4000) + " / " + size(4000)},
+        };
+        for (const Case& c : cases) {
+            page.showProgress(c.done, c.total);
+            QCOMPARE(bar->maximum(), c.maximum);
+            if (c.maximum > 0)
+                QCOMPARE(bar->value(), c.value);
+            QVERIFY(bar->isTextVisible());
+            QCOMPARE(bar->format(), c.text);
+        }
+
+        page.setTransferRunning(false);
+        for (QWidget* w : locked)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!page.stopButton()->isEnabled());
+        QVERIFY(bar->isHidden());
+        QVERIFY(!bar->isTextVisible());
     }
 };
 

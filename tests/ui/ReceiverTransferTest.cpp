@@ -99,7 +99,7 @@ private slots:
         r.editor.ui.answer(false);
         ControlWatch watch(w);
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
         QVERIFY(r.editor.ui.unexpected.isEmpty());
@@ -165,7 +165,7 @@ private slots:
         w.actShowReceiver();
         ControlWatch watch(w);
 
-        r.page().uploadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList());
         // The receiver's previous file is kept beside the settings file, and the log says where.
@@ -216,7 +216,7 @@ private slots:
         w.settingsView()->setPlainText("shown before");
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
@@ -261,7 +261,7 @@ private slots:
             r.editor.ui.answer(false); // keep the changes unsaved
         ControlWatch watch(w);
 
-        (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+        QVERIFY(r.clickAndFinish((upload ? r.page().uploadButton() : r.page().downloadButton())));
 
         QStringList shown = r.editor.ui.messages();
         if (!upload)
@@ -297,6 +297,7 @@ private slots:
             }
 
             r.page().downloadButton()->click();
+            QVERIFY(!r.window().receiverTransfers().isRunning());
 
             QCOMPARE(r.editor.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
             QVERIFY(r.editor.ui.scriptUsedUp());
@@ -314,7 +315,7 @@ private slots:
         MainWindow& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
         const QString state = w.kindPages(Kind::Satellite).fileStatusText();
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgErrCon)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp),
@@ -336,7 +337,7 @@ private slots:
                 loadChanged(r, Kind::Satellite, "satellites.xml");
             r.editor.ui.clear();
 
-            (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
+            QVERIFY(r.clickAndFinish((upload ? r.page().uploadButton() : r.page().downloadButton())));
 
             const QString unsafe = QString::fromUtf8(kTextUnsafeCredentials);
             QCOMPARE(r.editor.ui.texts(Shown::Information), QStringList{unsafe});
@@ -361,7 +362,7 @@ private slots:
         r.editor.ui.clear();
         ControlWatch watch(w);
 
-        r.page().uploadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         const QStringList shown = r.editor.ui.texts(Shown::Information);
         QCOMPARE(shown.size(), 1);
@@ -386,6 +387,7 @@ private slots:
         r.page().appendLine("kept");
 
         r.page().uploadButton()->click();
+        QVERIFY(!r.window().receiverTransfers().isRunning());
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QCOMPARE(r.log(), QStringList{"kept"});
@@ -404,7 +406,7 @@ private slots:
         QCOMPARE(r.page().passEdit()->text(), QString("legacy-Pa55"));
         QVERIFY(r.page().savePassBox()->isChecked());
 
-        r.page().downloadButton()->click();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.secrets.get(PasswordKeeper::kKey), std::optional<std::string>("legacy-Pa55"));
         QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
@@ -425,8 +427,9 @@ private slots:
             r.editor.secrets.set(PasswordKeeper::kKey, "old");
             r.start(r.closed.port(), r.closed.port());
             r.page().uploadButton()->click(); // nothing to upload: nothing changes
+            QVERIFY(!r.window().receiverTransfers().isRunning());
             QCOMPARE(r.editor.secrets.size(), size_t(1));
-            r.page().downloadButton()->click();
+            QVERIFY(r.clickAndFinish(r.page().downloadButton()));
             QCOMPARE(r.editor.secrets.size(), size_t(0));
             QVERIFY(r.page().passEdit()->text().isEmpty());
         }
@@ -435,7 +438,7 @@ private slots:
             r.editor.secrets.setAvailable(false);
             r.setConnectionKey("SavePass", "1");
             r.start(r.closed.port(), r.closed.port(), "Kept-0nly-N0w");
-            r.page().downloadButton()->click();
+            QVERIFY(r.clickAndFinish(r.page().downloadButton()));
             const QStringList log = r.log();
             QVERIFY2(log.contains(QString::fromUtf8(kTextPasswordNotSaved)), qPrintable(log.join('\n')));
             QCOMPARE(r.page().passEdit()->text(), QString("Kept-0nly-N0w"));

@@ -61,6 +61,10 @@ void EndRequests::onSignal() {
 }
 
 bool EndRequests::commitData(bool mayAsk) {
+    // A transfer with the receiver ends first, its closing steps included, so that a receiver it
+    // stopped is restarted; unasked it is simply stopped.
+    if (!m_window.stopTransferForExit(mayAsk))
+        return false;
     // Without permission to ask there is nobody to answer; the data stays as it is.
     if (!mayAsk)
         return true;

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -167,10 +168,18 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
     attachClipboardCommands(*this, m_document, m_ui, *this);
     attachWindowKeys(*this);
+    // Closing during a transfer waits for its end (closeEvent); then the window closes.
+    connect(m_transfers, &ReceiverTransfers::transferFinished, this, [this] {
+        if (m_closeAfterTransfer)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     m_ready = true;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A transfer still running ends before the document and the file chain it reports to go.
+    m_transfers->abandon();
+}
 
 QAction* MainWindow::addAction(const QString& name) {
     auto* action = new QAction(this);
@@ -470,7 +479,37 @@ bool MainWindow::offerToSaveChanges() {
     return true;
 }
 
+bool MainWindow::stopTransferForExit(bool mayAsk) {
+    if (!m_transfers->isRunning())
+        return true;
+    if (mayAsk && !m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
+        return false;
+    if (m_transfers->isRunning()) {
+        QEventLoop wait;
+        connect(m_transfers, &ReceiverTransfers::transferFinished, &wait, &QEventLoop::quit);
+        m_transfers->stopForClose();
+        wait.exec();
+    }
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_transfers->isRunning()) {
+        // The window stays until the transfer has ended: a receiver stopped by it must be
+        // restarted and the connection fields written. It closes then by itself.
+        event->ignore();
+        if (m_closeAfterTransfer)
+            return;
+        if (!m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
+            return;
+        m_closeAfterTransfer = true;
+        if (m_transfers->isRunning())
+            m_transfers->stopForClose();
+        else // it ended while the question was open
+            QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    m_closeAfterTransfer = false;
     if (offerToSaveChanges())
         event->accept();
     else
@@ -478,6 +517,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // No file opens while a transfer with the receiver runs: it may load one itself.
+    if (m_transfers->isRunning())
+        return;
     const QMimeData* mime = event->mimeData();
     if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile())
         event->acceptProposedAction();
@@ -485,7 +527,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+    if (m_transfers->isRunning() || urls.isEmpty() || !urls.constFirst().isLocalFile())
         return;
     event->acceptProposedAction();
     // Only the first file counts. It is opened once the drop is over, so that the desktop's drag

@@ -90,6 +90,11 @@ public:
     // so, an open detail panel first. False when the user cancelled or a save failed: the window, its
     // data and the marker then stay. Closing the window and the desktop's log-out both ask this way.
     bool offerToSaveChanges();
+    // A transfer with the receiver running when the window is to close: asks whether to stop it
+    // (when mayAsk; without, it is stopped). Yes stops it and waits for its closing steps (the
+    // receiver restarted, the settings written) before this returns true; No returns false and
+    // the transfer goes on. True at once when no transfer runs.
+    bool stopTransferForExit(bool mayAsk);
 
     // Applies a user-interface language to every text and caption and saves its number.
     void NactiJazyk(int aJazyk);
@@ -159,6 +164,8 @@ private:
     QString m_commandLineFile;
     bool m_shownOnce = false;
     bool m_ready = false;
+    // The user agreed to stop the transfer and close: the window closes when the transfer ends.
+    bool m_closeAfterTransfer = false;
 };
 
 } // namespace velmora

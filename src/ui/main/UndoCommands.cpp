@@ -10,6 +10,7 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/MainWindow.h"
+#include "ui/receiver/ReceiverTransfers.h"
 
 #include <QAction>
 #include <QEvent>
@@ -59,7 +60,9 @@ void UndoCommands::redo() {
 }
 
 void UndoCommands::step(bool forward) {
-    if (m_window.editing().openPanels() > 0)
+    // Not while a panel is open, nor while a transfer with the receiver runs: an upload has written
+    // the data as they were, and a download is about to replace them.
+    if (m_window.editing().openPanels() > 0 || m_window.receiverTransfers().isRunning())
         return;
     const Kind kind = m_window.document().currentKind();
     commitIntro(kind);

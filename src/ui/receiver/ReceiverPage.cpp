@@ -16,11 +16,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace velmora {
 namespace {
@@ -104,10 +107,26 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     auto* transfers = new QHBoxLayout;
     m_download = button("btnRecDownload", connection);
     m_upload = button("btnUpload", connection);
+    m_stop = button("btnStop", connection);
+    m_stop->setEnabled(false);
     transfers->addWidget(m_download);
     transfers->addWidget(m_upload);
+    transfers->addWidget(m_stop);
     transfers->addStretch(1);
     form->addLayout(transfers, row++, 1);
+    // Bytes of the file on its way; busy while the receiver is being talked to without a file.
+    m_progress = new QProgressBar(connection);
+    m_progress->setObjectName(QStringLiteral("pbTransfer"));
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    // Shown only while a transfer runs (an empty bar looks like one more text box); its room stays,
+    // so nothing moves when it comes and goes.
+    QSizePolicy keepRoom = m_progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepRoom);
+    m_progress->hide();
+    form->addWidget(m_progress, row++, 1);
     form->setRowStretch(row, 1);
     form->setColumnStretch(1, 1);
 
@@ -245,6 +264,41 @@ QString ReceiverPage::noticeText() const {
 void ReceiverPage::setTransferButtonsEnabled(bool enabled) {
     for (QPushButton* b : {m_download, m_upload, m_logSave, m_logClear})
         b->setEnabled(enabled);
+}
+
+void ReceiverPage::setTransferRunning(bool running) {
+    m_running = running;
+    setTransferButtonsEnabled(!running);
+    for (QWidget* field : std::initializer_list<QWidget*>{m_ip, m_user, m_pass, m_pathSatellites, m_pathSettings,
+                                                          m_savePass, m_fileChoice})
+        field->setEnabled(!running);
+    m_stop->setEnabled(running);
+    // Busy until the first bytes move; empty again at the end.
+    m_progress->setRange(0, running ? 0 : 1000);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->resetFormat();
+    m_progress->setVisible(running);
+}
+
+void ReceiverPage::showProgress(quint64 done, quint64 total) {
+    if (!m_running)
+        return;
+    const QLocale locale = QLocale::system();
+    const auto size = [&locale](quint64 bytes) {
+        return locale.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+    };
+    if (total == 0) {
+        // The size is not known: the bar stays busy and says how much has come so far.
+        m_progress->setRange(0, 0);
+        m_progress->setFormat(size(done));
+    } else {
+        // Per mille, so that no file size runs past the bar's int.
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(static_cast<int>(std::min<quint64>(done, total) * 1000 / total));
+        m_progress->setFormat(size(std::min(done, total)) + QStringLiteral(" / ") + size(total));
+    }
+    m_progress->setTextVisible(true);
 }
 
 void ReceiverPage::btnLogClearClick() {

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTextEdit;
 
@@ -36,6 +37,8 @@ public:
     QPushButton* uploadButton() const { return m_upload; }
     QPushButton* logSaveButton() const { return m_logSave; }
     QPushButton* logClearButton() const { return m_logClear; }
+    QPushButton* stopButton() const { return m_stop; }
+    QProgressBar* progressBar() const { return m_progress; }
     QPlainTextEdit* log() const { return m_log; }
     QGroupBox* fileChoice() const { return m_fileChoice; }
 
@@ -62,6 +65,14 @@ public:
 
     // The buttons that a transfer disables while it runs (the navigation bar is the window's).
     void setTransferButtonsEnabled(bool enabled);
+    // While a transfer runs: the transfer and log buttons, the connection fields and the file
+    // choice are locked (what the transfer reads and writes back stays as it was when it began),
+    // Stop is free and the progress bar is busy until bytes move. Afterwards all is back and the
+    // bar is empty.
+    void setTransferRunning(bool running);
+    bool transferRunning() const { return m_running; }
+    // Bytes of the file on its way and its whole size (0 when not known).
+    void showProgress(quint64 done, quint64 total);
 
 public slots:
     void btnLogClearClick();
@@ -87,6 +98,9 @@ private:
     QPushButton* m_upload;
     QPushButton* m_logSave;
     QPushButton* m_logClear;
+    QPushButton* m_stop;
+    QProgressBar* m_progress;
+    bool m_running = false;
     QPlainTextEdit* m_log;
     QTextEdit* m_notice;
 };

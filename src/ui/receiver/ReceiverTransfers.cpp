@@ -19,14 +19,16 @@
 #include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/receiver/ReceiverPage.h"
+#include "ui/receiver/TransferThread.h"
 
-#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -36,25 +38,29 @@ Msg unsavedQuestion(Kind kind) {
     return questions[kindIndex(kind)];
 }
 
-// Unsets the running flag however a transfer ends.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
+// What a download leaves for its end on the window's thread.
+struct ReceiverTransfers::DownloadRun {
+    DownloadResult result;
+    std::optional<Kind> loadedKind; // the kind the open flow filled, when it did (window's thread)
+    std::string unexpected;         // a failure the sequence did not report itself
+};
+
+struct ReceiverTransfers::UploadRun {
+    UploadResult result;
+    std::string unexpected;
+};
+
 ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
-    : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets) {
+    : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
+      m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
     connect(m_page.downloadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecDownloadExecute);
     connect(m_page.uploadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecUploadExecute);
+    connect(m_page.stopButton(), &QPushButton::clicked, this, &ReceiverTransfers::stop);
+    connect(m_thread, &TransferThread::progress, this,
+            [this](qulonglong done, qulonglong total) { m_page.showProgress(done, total); });
 
     // The store is asked only when the user chose to keep the password: a desktop whose store is
     // locked would otherwise ask for its unlocking at every start. A password an older settings
@@ -64,9 +70,30 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
         m_page.passEdit()->setText(fromStd(m_keeper.recall(values.pass)));
 }
 
+ReceiverTransfers::~ReceiverTransfers() {
+    abandon();
+}
+
+void ReceiverTransfers::abandon() {
+    m_thread->abandon();
+}
+
 void ReceiverTransfers::setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet) {
     m_ftpTimeouts = ftp;
     m_telnetTimeouts = telnet;
+}
+
+void ReceiverTransfers::stop() {
+    if (!m_thread->isRunning())
+        return;
+    m_thread->requestStop();
+    // Once is enough; the transfer's end gives the controls back.
+    m_page.stopButton()->setEnabled(false);
+}
+
+void ReceiverTransfers::stopForClose() {
+    m_quietStop = true;
+    stop();
 }
 
 ReceiverConnection ReceiverTransfers::connection() const {
@@ -85,25 +112,37 @@ ReceiverConnection ReceiverTransfers::connection() const {
 }
 
 TransferHooks ReceiverTransfers::hooks(std::function<void()> saveSettings) {
+    TransferThread* thread = m_thread;
     TransferHooks h;
-    h.clearLog = [this] { m_page.clearLog(); };
-    h.log = [this](const LogLine& line) {
-        if (line.dated)
-            m_page.appendDatedLine(fromStd(line.text));
-        else
-            m_page.appendLine(fromStd(line.text));
+    h.clearLog = [this, thread] { thread->post([this] { m_page.clearLog(); }); };
+    h.log = [this, thread](const LogLine& line) {
+        // A dated line carries the moment it was said, not the moment the window shows it.
+        const QDateTime when = QDateTime::currentDateTime();
+        const QString text = fromStd(line.text);
+        const bool dated = line.dated;
+        thread->post([this, text, dated, when] {
+            m_page.appendLine(dated ? ReceiverPage::datedLine(text, when) : text);
+        });
     };
-    h.failure = [this](const std::string& message) { m_parts.ui.information(fromStd(message)); };
-    // Painting and timers get their turn, the user's input does not: the locked controls are not
-    // enough while a click could still reach the grids or the page's text boxes.
-    h.repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    h.saveSettings = std::move(saveSettings);
+    // The transfer waits for the OK, as it always has: the log below the failure follows it and
+    // only one message box is ever open.
+    h.failure = [this, thread](const std::string& message) {
+        try {
+            thread->call([this, &message] { m_parts.ui.information(fromStd(message)); });
+        } catch (const TransferThread::WindowGone&) {
+        }
+    };
+    // The window paints by itself now.
+    h.repaint = nullptr;
+    h.saveSettings = [thread, save = std::move(saveSettings)] { thread->call(save); };
+    h.progress = [thread](std::uint64_t done, std::uint64_t total) { thread->reportProgress(done, total); };
+    h.stop = thread->stopFlag();
     return h;
 }
 
 void ReceiverTransfers::setTransferControlsEnabled(bool enabled) {
     m_parts.views.setNavigationEnabled(enabled);
-    m_page.setTransferButtonsEnabled(enabled);
+    m_page.setTransferRunning(!enabled);
 }
 
 void ReceiverTransfers::saveConnection(bool withTextCode) {
@@ -120,44 +159,74 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         settings.writeString(ini::kGlobal, ini::kTextCode, m_parts.document.encoding());
 }
 
+void ReceiverTransfers::endTransfer(const std::string& unexpected, bool stopped) {
+    m_running = false;
+    if (!unexpected.empty()) {
+        m_page.appendLine(fromStd(unexpected));
+        m_parts.ui.error(fromStd(unexpected));
+    }
+    if (stopped && !m_quietStop)
+        m_parts.ui.information(msg(Msg::msgRecStopped));
+    m_quietStop = false;
+    emit transferFinished();
+}
+
 // ---- download -------------------------------------------------------------------------------
 
 void ReceiverTransfers::actRecDownloadExecute() {
     Document& document = m_parts.document;
     if (m_running)
         return;
-    RunningFlag running(m_running);
     // Every kind-dependent step keeps to the kind chosen now, even when the file loaded is
     // another kind's.
     const Kind kind = document.currentKind();
-    if (!DownloadStart(kind))
+    m_running = true;
+    if (!DownloadStart(kind)) {
+        m_running = false;
         return;
+    }
 
-    std::optional<Kind> loadedKind; // the kind LoadXmlFile filled, when it did
-    {
-        Interaction::Wait wait(m_parts.ui);
-        const ProgramFolder& folder = m_parts.folder;
-        const DownloadFiles files{folder.workFile("Temp.tmp").string(),
-                                  folder.workFile("settings.tmp").string()};
-        DownloadActions actions;
-        actions.loadTuningFile = [&](const std::string& path) {
+    const ProgramFolder& folder = m_parts.folder;
+    const DownloadFiles files{folder.workFile("Temp.tmp").string(), folder.workFile("settings.tmp").string()};
+    auto run = std::make_shared<DownloadRun>();
+    TransferThread* thread = m_thread;
+    DownloadActions actions;
+    actions.loadTuningFile = [this, thread, kind, run](const std::string& path) {
+        bool loaded = false;
+        thread->call([&] {
             // The open flow: its own unsaved-data question, its own error messages.
-            const bool loaded = m_parts.files.load(path, m_parts.prompts).has_value();
+            Interaction::Wait wait(m_parts.ui);
+            loaded = m_parts.files.load(path, m_parts.prompts).has_value();
             if (loaded)
-                loadedKind = document.currentKind();
+                run->loadedKind = m_parts.document.currentKind();
             // The kind's detail panels look unedited, as after Esc, whatever the load did.
             m_parts.editing.setPanelsNormal(kind);
-            return loaded;
-        };
-        actions.showSettingsFile = [this](const std::string& path) { showSettingsFile(path); };
-        const DownloadResult result =
-            downloadFromReceiver(kind, connection(), files, actions, hooks([this] { saveConnection(true); }));
-        if (!result.tuningFileLoaded)
-            loadedKind.reset();
-        if (result.outcome == DownloadOutcome::Downloaded)
-            m_parts.views.showEntries(loadedKind.value_or(kind));
-        DownloadEnd(loadedKind);
-    }
+        });
+        return loaded;
+    };
+    actions.showSettingsFile = [this, thread](const std::string& path) {
+        thread->call([this, &path] { showSettingsFile(path); });
+    };
+    const ReceiverConnection receiver = connection();
+    const TransferHooks transferHooks = hooks([this] { saveConnection(true); });
+    m_thread->start(
+        [=] {
+            try {
+                run->result = downloadFromReceiver(kind, receiver, files, actions, transferHooks);
+            } catch (const std::exception& e) {
+                run->unexpected = e.what();
+            }
+        },
+        [this, kind, run] { finishDownload(kind, *run); });
+}
+
+void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run) {
+    if (!run.result.tuningFileLoaded)
+        run.loadedKind.reset();
+    if (run.unexpected.empty() && run.result.outcome == DownloadOutcome::Downloaded)
+        m_parts.views.showEntries(run.loadedKind.value_or(kind));
+    DownloadEnd(run.loadedKind);
+    endTransfer(run.unexpected, run.result.outcome == DownloadOutcome::Stopped);
 }
 
 bool ReceiverTransfers::DownloadStart(Kind kind) {
@@ -224,20 +293,38 @@ void ReceiverTransfers::actRecUploadExecute() {
         m_parts.ui.information(msg(Msg::msgDBEmptySt));
         return;
     }
-    RunningFlag running(m_running);
-    Interaction::Wait wait(m_parts.ui);
+    m_running = true;
     setTransferControlsEnabled(false);
+    TransferThread* thread = m_thread;
     UploadActions actions;
-    actions.writeTuningFile = [this, kind](const std::string& path) {
-        m_parts.files.write(kind, path, m_parts.prompts);
+    // The writer goes through the tables: it runs on the window's thread, the transfer waiting.
+    actions.writeTuningFile = [this, thread, kind](const std::string& path) {
+        thread->call([&] {
+            Interaction::Wait wait(m_parts.ui);
+            m_parts.files.write(kind, path, m_parts.prompts);
+        });
     };
     // Beside the settings file, which is in the user's configuration folder when the program
     // folder cannot be written.
     actions.backupFolder = (m_parts.folder.settingsPath().parent_path() / "backups").string();
     const std::string workFile = m_parts.folder.workFile("Temp.tmp").string();
-    const UploadResult result =
-        uploadToReceiver(kind, connection(), workFile, actions, hooks([this] { saveConnection(false); }));
-    UploadEnd(kind, result.stored);
+    const ReceiverConnection receiver = connection();
+    const TransferHooks transferHooks = hooks([this] { saveConnection(false); });
+    auto run = std::make_shared<UploadRun>();
+    m_thread->start(
+        [=] {
+            try {
+                run->result = uploadToReceiver(kind, receiver, workFile, actions, transferHooks);
+            } catch (const std::exception& e) {
+                run->unexpected = e.what();
+            }
+        },
+        [this, kind, run] { finishUpload(kind, *run); });
+}
+
+void ReceiverTransfers::finishUpload(Kind kind, UploadRun& run) {
+    UploadEnd(kind, run.result.stored);
+    endTransfer(run.unexpected, run.result.upload == UploadFailure::Stopped);
 }
 
 void ReceiverTransfers::UploadEnd(Kind kind, bool stored) {

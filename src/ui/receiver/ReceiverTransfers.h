@@ -26,13 +26,17 @@ class ListEditing;
 class ProgramFolder;
 class ReceiverPage;
 class SecretStore;
+class TransferThread;
 
 // The window's side of the receiver link: "Download" fetches the current kind's tuning file and
 // the receiver's settings file and loads them as the open command would; "Upload" writes the
 // current kind, stops the receiver's user interface, sends the file and restarts the receiver.
-// The sequences themselves are the core's (downloadFromReceiver, uploadToReceiver); this class
-// gives them the window: the connection log, message boxes, repainting, the locked transfer
-// controls, the settings file and the receiver password in the secret store.
+// The sequences themselves are the core's (downloadFromReceiver, uploadToReceiver). They run on a
+// thread of their own (TransferThread) while the window stays alive: log lines appear as they
+// happen, the progress bar shows the bytes moved and Stop ends the transfer in order. This class
+// gives the sequences the window: the connection log, message boxes, the locked transfer controls,
+// the open flow and the writer, the settings file and the receiver password in the secret store;
+// everything of the window runs on the window's thread, the sequence waiting for it.
 class ReceiverTransfers : public QObject {
     Q_OBJECT
 public:
@@ -55,18 +59,39 @@ public:
     // password box. The page's connection fields must already hold the settings file's values.
     ReceiverTransfers(const Parts& parts, QObject* parent);
 
+    // Stops and waits for a transfer still running (see TransferThread::abandon).
+    ~ReceiverTransfers() override;
+
     // Time limits of the receiver's services; the defaults are the receiver link's own.
     void setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet);
+    // From the click on Download or Upload until the transfer's end has been handled.
     bool isRunning() const { return m_running; }
 
+    // Start a transfer and return at once; transferFinished tells its end.
     void actRecDownloadExecute();
     void actRecUploadExecute();
+    // Stop: the transfer ends within about a second, its closing steps still run (a stopped
+    // receiver is restarted, the settings are written), and the user is told that it was stopped.
+    void stop();
+    // The same for a window that closes once the transfer has ended: nothing more is said about
+    // the stop than the log line.
+    void stopForClose();
+    // For the window's end: stops the transfer and waits for its thread; nothing more of it runs
+    // on the window's thread.
+    void abandon();
 
     // Shows the receiver's settings file: every line holding "config.Nims" (exact case) in blue,
     // the caret at the start.
     static void showSettingsText(QPlainTextEdit& view, const QString& text);
 
+signals:
+    // A transfer has ended and the window has taken over again: controls unlocked, file state set.
+    void transferFinished();
+
 private:
+    struct DownloadRun;
+    struct UploadRun;
+
     // Before the download: offers to save unsaved data of the kind, then locks the controls.
     // False when the user cancelled the unsaved-data question or its save: no download then.
     bool DownloadStart(Kind kind);
@@ -74,10 +99,15 @@ private:
     // loaded from the receiver, if any.
     void DownloadEnd(std::optional<Kind> loadedKind);
     void UploadEnd(Kind kind, bool stored);
+    void finishDownload(Kind kind, DownloadRun& run);
+    void finishUpload(Kind kind, UploadRun& run);
+    // Common end of both: a failure nothing else reported, the stop message, the signal.
+    void endTransfer(const std::string& unexpected, bool stopped);
 
     ReceiverConnection connection() const;
+    // Hooks for the transfer's thread: every call reaches the window on its own thread.
     TransferHooks hooks(std::function<void()> saveSettings);
-    // Navigation bar, both transfer buttons and both log buttons.
+    // Navigation bar, transfer and log buttons, connection fields; Stop and the progress bar.
     void setTransferControlsEnabled(bool enabled);
     // The closing write of the connection fields; withTextCode for the download.
     void saveConnection(bool withTextCode);
@@ -88,7 +118,9 @@ private:
     PasswordKeeper m_keeper;
     FtpTimeouts m_ftpTimeouts;
     TelnetTimeouts m_telnetTimeouts;
+    TransferThread* m_thread;
     bool m_running = false;
+    bool m_quietStop = false; // the window closes after the transfer: no stop message
 };
 
 } // namespace velmora

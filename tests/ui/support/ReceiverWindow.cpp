@@ -5,7 +5,9 @@
 #include "ui/receiver/ReceiverTransfers.h"
 
 #include <QDirIterator>
+#include <QAbstractButton>
 #include <QFile>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -39,6 +41,19 @@ ReceiverPage& ReceiverWindow::page() {
     return *window().receiverPage();
 }
 
+bool ReceiverWindow::finishTransfer() {
+    ReceiverTransfers& transfers = window().receiverTransfers();
+    if (!transfers.isRunning())
+        return false;
+    QSignalSpy ended(&transfers, &ReceiverTransfers::transferFinished);
+    return ended.wait(120000) && !transfers.isRunning();
+}
+
+bool ReceiverWindow::clickAndFinish(QAbstractButton* button) {
+    button->click();
+    return finishTransfer();
+}
+
 QStringList ReceiverWindow::log() {
     return page().logLines();
 }
@@ -57,8 +72,13 @@ QByteArray ReceiverWindow::programFolderBytes() const {
         if (it.fileName() == QLatin1String("Languages.xml") ||
             it.fileName() == QLatin1String("Explanation.xml"))
             continue;
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        // Which file holds a password, should one ever be found there.
+        if (bytes.contains("secret"))
+            qWarning("the program folder's %s holds the password", qPrintable(it.filePath()));
+        all += bytes;
     }
     return all;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <string>
 
+class QAbstractButton;
+
 namespace velmora {
 class ReceiverPage;
 }
@@ -37,6 +39,13 @@ public:
 
     MainWindow& window() { return editor.window(); }
     ReceiverPage& page();
+    // Transfers run on a thread of their own and a click returns at once: this lets the window's
+    // event loop run until the transfer that runs has ended and the window has taken over again
+    // (ReceiverTransfers::transferFinished). False when no transfer runs, or when it has not ended
+    // after two minutes (a guard against a hanging test, far above every time limit of the link).
+    bool finishTransfer();
+    // Clicks a button and lets the transfer it starts run to its end; false as finishTransfer().
+    bool clickAndFinish(QAbstractButton* button);
     QStringList log();
     // A Connection or Global key of Velmora.ini as it is on disk now, "<none>" when missing.
     std::string iniValue(const char* section, const char* key) const;
