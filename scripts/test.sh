@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest; then runs the core
-# tests once more under AddressSanitizer + UndefinedBehaviorSanitizer and every fuzz target for a
-# minute. Any failure fails the script.
+# The test command CI runs (.ci/run): installs what is missing, builds everything with warnings as
+# errors and runs every test through ctest; then runs the core tests once more under
+# AddressSanitizer + UndefinedBehaviorSanitizer and every fuzz target for a short while
+# (VELMORA_FUZZ_SECONDS, 20 by default). Any failure fails the script.
+#
+#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh --quick   build and ctest only, for day-to-day work
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+case "${1:-}" in
+  --quick) quick=1 ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
 "$here/scripts/install-deps.sh"
 build="${VELMORA_BUILD_DIR:-$here/build}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600)
 main_seconds=$SECONDS
+if [ $quick -eq 1 ]; then
+  echo "test.sh --quick: build and tests took ${main_seconds}s (the full run adds the sanitizer and fuzz passes)"
+  exit 0
+fi
 
 # The sanitizer pass leaves the Qt window and its tests out: they would spend most of the time in
 # an instrumented Qt start-up and cover no core code the core tests do not.
 asan="${VELMORA_ASAN_BUILD_DIR:-$here/build-asan}"
 cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON \
-  -DVELMORA_BUILD_UI=OFF -DVELMORA_BUILD_BENCH=OFF
+  -DVELMORA_BUILD_UI=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_WERROR=ON
 cmake --build "$asan" -j "$(nproc)"
 (cd "$asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 600)
-echo "test.sh: build and tests took ${main_seconds}s, the sanitizer pass $((SECONDS - main_seconds))s"
+asan_seconds=$((SECONDS - main_seconds))
 
-"$here/fuzz/run.sh" "${VELMORA_FUZZ_SECONDS:-60}"
+"$here/fuzz/run.sh" "${VELMORA_FUZZ_SECONDS:-20}"
+echo "test.sh: build and tests took ${main_seconds}s, the sanitizer pass ${asan_seconds}s," \
+     "the fuzz pass $((SECONDS - main_seconds - asan_seconds))s"

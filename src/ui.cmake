@@ -15,4 +15,4 @@ target_link_libraries(velmora PRIVATE velmora_ui)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_BIN_DIR})
 add_dependencies(velmora velmora_data)
 
-install(TARGETS velmora RUNTIME DESTINATION bin)
+install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,5 +1,6 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
 #include "app/ToolReceiver.h"
+#include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
@@ -54,7 +55,7 @@ const char* const kHelp =
     "  --ftp-port N            FTP port of the receiver (21)\n"
     "  --telnet-port N         Telnet port of the receiver (23)\n"
     "  --remote-dir DIR        folder of the tuning files on the receiver (/etc/tuxbox/)\n"
-    "  --settings-dir DIR      folder of the settings file on the receiver (/etc/tuxbox/)\n"
+    "  --settings-dir DIR      folder of the settings file on the receiver (/etc/enigma2/)\n"
     "\n"
     "Other options:\n"
     "  --help                  show this help and exit\n"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "--version") {
-        std::printf("velmora-tool %s\n", VELMORA_PROJECT_VERSION);
+        std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
     if (isReceiverCommand(command))

@@ -1,5 +1,7 @@
 #include "base/ProgramFolder.h"
 
+#include "base/BuildConfig.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,10 +9,6 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
-
-#ifndef VELMORA_INSTALL_DATADIR
-#error "VELMORA_INSTALL_DATADIR must name the folder the data files are installed in"
-#endif
 
 namespace velmora {
 
@@ -46,7 +44,7 @@ ProgramFolder::ProgramFolder() {
     } else {
         m_folder = executableFolder();
         // Installed as <prefix>/bin/velmora, the data lies in <prefix>/share/velmora.
-        m_dataFallbacks.push_back(m_folder.parent_path() / "share" / "velmora");
+        m_dataFallbacks.push_back((m_folder / VELMORA_DATADIR_FROM_BINDIR).lexically_normal());
         const fs::path installed = VELMORA_INSTALL_DATADIR;
         if (installed != m_dataFallbacks.front())
             m_dataFallbacks.push_back(installed);

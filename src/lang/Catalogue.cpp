@@ -1,5 +1,7 @@
 #include "lang/Catalogue.h"
 
+#include "base/BuildConfig.h"
+
 #include <array>
 #include <exception>
 
@@ -190,6 +192,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // A file of the recent files list that is not there any more; %1 its path.
     ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
           "The file %1 is not there any more. It leaves the list of recent files."),
+    // A command (or the start) stopped by a failure the program does not know by name.
+    ENTRY(msgErrCommand, Msg, "ErrCommand",
+          "The program met an unexpected failure and stopped what it was doing. Check the data before you "
+          "save it."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),

@@ -131,6 +131,7 @@ enum class Msg {
     msgErrFieldRange,
     msgErrKeyViolation,
     msgErrRecentGone,
+    msgErrCommand,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -203,7 +204,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 170;
+inline constexpr std::size_t kCatalogueSize = 171;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

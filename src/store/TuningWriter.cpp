@@ -1,5 +1,6 @@
 #include "store/TuningWriter.h"
 
+#include "base/BuildConfig.h"
 #include "base/SafeFile.h"
 #include "base/Errors.h"
 #include "store/TextEncoding.h"

@@ -240,8 +240,9 @@ TEST(Settings, AStandInIsReadUntilTheFileExistsAndNeverWritten) {
         EXPECT_EQ(settings.readInt(ini::kGlobal, ini::kLanguage, 0), c.languageRead);
         settings.writeInt(ini::kGlobal, "TextCode", 1);
         EXPECT_EQ(nonEmptyLines(readText(file)), nonEmptyLines(c.fileAfterWrite));
-        if (c.standIn && *c.standIn != "<folder>")
+        if (c.standIn && *c.standIn != "<folder>") {
             EXPECT_EQ(readText(standIn), *c.standIn);
+        }
     }
 }
 

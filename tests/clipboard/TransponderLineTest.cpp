@@ -83,8 +83,8 @@ TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
         sat,
         {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" constellation="2" inversion="2"/>)",
          ""});
-    EXPECT_EQ(t.ints.get(0), 474000000);
-    EXPECT_EQ(t.ints.get(4), 1);
+    EXPECT_EQ(t.ints.get(kFrequencySlot), 474000000);
+    EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "system")->slot), 1);
     EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "Inverze")->slot), 2);
     EXPECT_EQ(t.ints.present, (1u << 0) | (1u << 4) | (1u << 14) | (1u << 16));
     // A satellite line on the cable page sets only the five cable columns.
@@ -93,13 +93,13 @@ TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
         {R"(<transponder frequency="1" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="4" is_id="9"/>)",
          ""});
     EXPECT_EQ(c.ints.present, 0b111111u);
-    EXPECT_EQ(c.ints.get(4), 1);
+    EXPECT_EQ(c.ints.get(findColumn(cable.transponder, "CSystem")->slot), 1);
     // A free word and a quoted token with blanks carry no value; the last match wins.
     const TransponderRow w = parseTransponderLine(
         sat, {R"(<transponder frequency="5" "frequency of mine" frequency="6" polarization />)",
               " <!-- a &amp; b --> tail"});
-    EXPECT_EQ(w.ints.get(0), 6);
-    EXPECT_FALSE(w.ints.has(2));
+    EXPECT_EQ(w.ints.get(kFrequencySlot), 6);
+    EXPECT_FALSE(w.ints.has(findColumn(sat.transponder, "polarization")->slot));
     EXPECT_EQ(w.comment, "a & b");
     EXPECT_THROW(parseTransponderLine(sat, {R"(<transponder frequency="" />)", ""}), ConversionError);
     EXPECT_THROW(parseTransponderLine(sat, {R"(<transponder frequency="12/>)", ""}), ConversionError);

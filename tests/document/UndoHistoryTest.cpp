@@ -28,7 +28,7 @@ std::string snapshot(const TDM& dm, Kind kind) {
     for (const std::string& line : d.intro)
         out << "intro " << line << "\n";
     for (const EntryRow& e : d.entries) {
-        out << "entry " << e.id << " n" << e.count << " " << e.texts[0] << "|" << e.texts[1] << "|"
+        out << "entry " << e.id << " n" << e.count << " " << e.texts[kNameSlot] << "|" << e.texts[kCountrySlot] << "|"
             << e.comment << " p" << e.ints.present;
         for (int s = 0; s < kMaxEntryIntSlots; ++s)
             out << " " << e.ints.v[s];

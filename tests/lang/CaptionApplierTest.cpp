@@ -1,3 +1,4 @@
+#include "LanguageOf.h"
 #include "RecordingTargets.h"
 
 #include "lang/CaptionApplier.h"
@@ -17,17 +18,8 @@ using namespace velmora;
 
 namespace {
 
-using Texts = std::map<std::pair<std::string, std::string>, std::string>;
-
-LanguageLookup languageOf(Texts texts) {
-    return [texts = std::move(texts)](std::string_view group,
-                                      std::string_view key) -> std::optional<std::string> {
-        const auto it = texts.find({std::string(group), std::string(key)});
-        if (it == texts.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
+using Texts = test::LanguageTexts;
+using test::languageOf;
 
 void applyAll(CaptionApplier& applier, const LanguageLookup& lookup) {
     applier.SetLangPage(lookup);

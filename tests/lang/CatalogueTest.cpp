@@ -1,5 +1,8 @@
 #include "lang/Catalogue.h"
 
+#include "LanguageOf.h"
+#include "base/BuildConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,18 +14,8 @@ using namespace velmora;
 
 namespace {
 
-using Texts = std::map<std::pair<std::string, std::string>, std::string>;
-
-// A language given as (group, key) -> text; everything else is not found.
-LanguageLookup languageOf(Texts texts) {
-    return [texts = std::move(texts)](std::string_view group,
-                                      std::string_view key) -> std::optional<std::string> {
-        const auto it = texts.find({std::string(group), std::string(key)});
-        if (it == texts.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
+using Texts = test::LanguageTexts;
+using test::languageOf;
 
 // A language that has every key of every group, as "<group>/<key>".
 std::optional<std::string> everyKey(std::string_view group, std::string_view key) {
@@ -39,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 170u);
+    ASSERT_EQ(entries.size(), 171u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -49,7 +42,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 21},
                     {MsgGroup::Dialog, "dlg", 18},
-                    {MsgGroup::Msg, "msg", 71},
+                    {MsgGroup::Msg, "msg", 72},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
@@ -103,8 +96,8 @@ TEST_F(Catalogue, StartsInEnglish) {
         std::string english;
     };
     for (const Case& c :
-         {Case{Msg::wndMainCapt, std::string("Velmora Ver. 2.3.5 written by ") + VELMORA_AUTHOR},
-          {Msg::wndDocCapt, "Velmora Ver. 2.3.5 - documentation"},
+         {Case{Msg::wndMainCapt, std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR},
+          {Msg::wndDocCapt, VELMORA_VERSION_TEXT " - documentation"},
           {Msg::sbStatus, " Format: "},
           {Msg::dlgOpenFilter, "SatList *.xml|*.xml|All *.*|*.*"},
           {Msg::dlgSaveLogFilter, "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"},
@@ -136,13 +129,13 @@ TEST_F(Catalogue, WindowCaptionsFollowTheVersionText) {
     const std::string& doc = text(Msg::wndDocCapt);
     SetLangWnds(
         languageOf({{{"Window", "wndDocCapt"}, " - Dokumentation"}, {{"Window", "wndMainCapt"}, ""}}));
-    EXPECT_EQ(doc, "Velmora Ver. 2.3.5 - Dokumentation");
-    EXPECT_EQ(text(Msg::wndMainCapt), "Velmora Ver. 2.3.5");
-    EXPECT_EQ(text(Msg::wndClipCapt), "Velmora Ver. 2.3.5 - the contents of the clipboard");
+    EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - Dokumentation");
+    EXPECT_EQ(text(Msg::wndMainCapt), VELMORA_VERSION_TEXT);
+    EXPECT_EQ(text(Msg::wndClipCapt), VELMORA_VERSION_TEXT " - the contents of the clipboard");
 
     SetLangWnds(noLanguageLookup());
-    EXPECT_EQ(doc, "Velmora Ver. 2.3.5 - documentation");
-    EXPECT_EQ(text(Msg::wndMainCapt), std::string("Velmora Ver. 2.3.5 written by ") + VELMORA_AUTHOR);
+    EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - documentation");
+    EXPECT_EQ(text(Msg::wndMainCapt), std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR);
 }
 
 TEST_F(Catalogue, EachEntryIsFilledOnItsOwn) {
@@ -194,7 +187,7 @@ TEST_F(Catalogue, FillingAsksForItsOwnGroupInOrderAndSkipsKeylessEntries) {
     for (const CatalogueEntry& entry : catalogueEntries()) {
         std::string expected = entry.english;
         if (entry.key)
-            expected = (entry.group == MsgGroup::Window ? "Velmora Ver. 2.3.5" : "") +
+            expected = (entry.group == MsgGroup::Window ? VELMORA_VERSION_TEXT : "") +
                        *everyKey(groupName(entry.group), entry.key);
         EXPECT_EQ(text(entry.msg), expected) << entry.name;
     }

@@ -1,6 +1,7 @@
 #include "RecordingTargets.h"
 #include "TempDir.h"
 
+#include "base/BuildConfig.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"

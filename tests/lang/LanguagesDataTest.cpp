@@ -1,6 +1,7 @@
 // Checks the shipped Languages.xml itself: complete, nothing unknown, and every text usable by the
 // rule that shows it.
 
+#include "base/BuildConfig.h"
 #include "lang/CaptionRules.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
@@ -95,7 +96,7 @@ TEST(LanguagesData, HoldsTheFiveLanguagesWithEveryGroupAndKeyOnceAndNothingElse)
     std::size_t keyCount = 0;
     for (const auto& [group, keys] : expected)
         keyCount += keys.size();
-    EXPECT_EQ(keyCount, 307u);
+    EXPECT_EQ(keyCount, 308u);
 
     for (int language : kLanguages) {
         const std::string name(languageElementName(language));

@@ -1,5 +1,6 @@
 // Many transponders added to an entry at once must give exactly what adding them one after the
 // other gives: the same rows in the same places, stopped by the same duplicate.
+#include "ColumnSlots.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
 
@@ -8,6 +9,7 @@
 #include <random>
 
 using namespace velmora;
+using test::transponderSlot;
 
 namespace {
 
@@ -72,7 +74,9 @@ void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const 
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].ints.present, expected[i].ints.present) << i;
         EXPECT_EQ(got[i].ints.get(kFrequencySlot), expected[i].ints.get(kFrequencySlot)) << i;
-        EXPECT_EQ(got[i].ints.get(2), expected[i].ints.get(2)) << i;
+        EXPECT_EQ(got[i].ints.get(transponderSlot(Kind::Satellite, "polarization")),
+                  expected[i].ints.get(transponderSlot(Kind::Satellite, "polarization")))
+            << i;
         EXPECT_EQ(got[i].comment, expected[i].comment) << i;
         // New rows are numbered in the order they were given, after the rows already there.
         if (got[i].id >= firstNewId) {

@@ -209,12 +209,15 @@ TEST(SaveFault, TargetsThatMustNotBeReplacedAreRefused) {
         EXPECT_NE(result.find("\"" + path + "\""), std::string::npos) << result;
         EXPECT_NE(result.find(c.reason), std::string::npos) << result;
         EXPECT_EQ(fs::symlink_status(path).type(), before.type());
-        if (fs::is_regular_file(fs::symlink_status(path)))
+        if (fs::is_regular_file(fs::symlink_status(path))) {
             EXPECT_EQ(readFile(path), kOld);
-        if (!c.namesAfter.empty())
+        }
+        if (!c.namesAfter.empty()) {
             EXPECT_EQ(namesIn(folder), c.namesAfter);
-        if (fs::exists(folder / "backup.xml"))
+        }
+        if (fs::exists(folder / "backup.xml")) {
             EXPECT_EQ(readFile((folder / "backup.xml").string()), kOld);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ColumnSlots.h"
 #include "base/Errors.h"
 #include "store/KindDetect.h"
 #include "store/TDM.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using test::entrySlot;
+using test::transponderSlot;
 
 namespace {
 
@@ -20,15 +23,15 @@ TransponderRow satTrans(TDM& dm, int freq, int pol) {
 
 TEST(Tables, NewRowDefaults) {
     TDM dm;
-    EXPECT_FALSE(dm.newTransponder(Kind::Satellite).ints.has(16));
+    EXPECT_FALSE(dm.newTransponder(Kind::Satellite).ints.has(transponderSlot(Kind::Satellite, "MyActive")));
     for (Kind k : {Kind::Cable, Kind::Terrestrial, Kind::Atsc}) {
         const TransponderRow t = dm.newTransponder(k);
         const int active = kindDesc(k).transponder.activeSlot;
         EXPECT_TRUE(t.ints.has(active) && t.ints.get(active) == 1);
     }
     const EntryRow cable = dm.newEntry(Kind::Cable);
-    EXPECT_TRUE(cable.ints.has(1));
-    EXPECT_EQ(cable.ints.get(1), 0);
+    EXPECT_TRUE(cable.ints.has(entrySlot(Kind::Cable, "CSatFeed")));
+    EXPECT_EQ(cable.ints.get(entrySlot(Kind::Cable, "CSatFeed")), 0);
     EXPECT_EQ(cable.count, 0);
     // An abandoned row still uses up its identity.
     EXPECT_EQ(dm.newEntry(Kind::Cable).id, 2);
@@ -68,7 +71,7 @@ TEST(Tables, SatelliteTransponderKey) {
     EXPECT_THROW(dm.updateTransponder(Kind::Satellite, e, 2, changed), DuplicateKeyError);
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_GE(dm.findTransponder(Kind::Satellite, e, id), 0);
-    EXPECT_EQ(rows[dm.findTransponder(Kind::Satellite, e, id)].ints.get(2), 1);
+    EXPECT_EQ(rows[dm.findTransponder(Kind::Satellite, e, id)].ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
 }
 
 TEST(Tables, OtherKindsAllowEqualFrequenciesInInsertionOrder) {
@@ -141,8 +144,8 @@ TEST(Tables, DeleteSeveralTransponders) {
     EXPECT_EQ(dm.deleteTransponders(Kind::Satellite, e, {ids[0], ids[2], ids[4], 999}), 3u);
     const auto& rows = dm.data(Kind::Satellite).entries[e].transponders;
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].ints.get(0), 2);
-    EXPECT_EQ(rows[1].ints.get(0), 4);
+    EXPECT_EQ(rows[0].ints.get(kFrequencySlot), 2);
+    EXPECT_EQ(rows[1].ints.get(kFrequencySlot), 4);
 }
 
 TEST(Tables, LongTextsAreCutWhenStored) {

@@ -1,4 +1,6 @@
+#include "ColumnSlots.h"
 #include "TempDir.h"
+#include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
 #include "store/TextEncoding.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using test::entrySlot;
 
 namespace {
 
@@ -90,7 +93,7 @@ TEST(Writer, FileFraming) {
     // Every line ends in CR LF, the last one too.
     EXPECT_EQ(out.substr(out.size() - 6), " -->\r\n");
     EXPECT_NE(out.find("\r\n<!-- This file was generated "), std::string::npos);
-    EXPECT_NE(out.find(" by Velmora Ver. 2.3.5   email: "), std::string::npos);
+    EXPECT_NE(out.find(" by " VELMORA_VERSION_TEXT "   email: "), std::string::npos);
     size_t lf = 0, crlf = 0;
     for (size_t i = 0; i < out.size(); ++i)
         if (out[i] == '\n') {
@@ -194,11 +197,11 @@ TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
 TEST(Writer, AbsentPositionIsWrittenAsZeroAndReadBackAsZero) {
     TDM dm;
     const std::string out = resave(Kind::Satellite, kDecl + "<satellites><sat name=\"p\"/></satellites>", &dm);
-    EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(1));
+    EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
     TempDir dir;
     dm.load(Kind::Satellite, dir.write("again.xml", out));
-    EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(1));
-    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(1), 0);
+    EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
+    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(entrySlot(Kind::Satellite, "position")), 0);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
 #include <QClipboard>
@@ -22,9 +23,6 @@ using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 QClipboard* clipboard() {
     return QApplication::clipboard();
 }
@@ -116,7 +114,7 @@ private slots:
         QVERIFY(commands.paste(Kind::Atsc));
         QCOMPARE(atsc.entries[0].transponders.size(), before + 1);
         QCOMPARE(atsc.entries[0].count, int(before + 1));
-        QCOMPARE(atsc.entries[0].transponders.front().ints.get(0), 22);
+        QCOMPARE(atsc.entries[0].transponders.front().ints.get(kFrequencySlot), 22);
         QCOMPARE(f.ui.messages(), QStringList());
 
         // Emptied in the window: the clipboard is empty and a paste says so.

@@ -1,3 +1,4 @@
+#include "ColumnSlots.h"
 #include "EditingDriver.h"
 #include "ui/main/FileCommands.h"
 
@@ -6,6 +7,8 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::entrySlot;
+using test::transponderSlot;
 using test::EditingDriver;
 using test::EditorFixture;
 
@@ -88,20 +91,20 @@ private slots:
         const EntryRow& sat = back.entries[0];
         QCOMPARE(sat.texts[kNameSlot], std::string("19.2E Test"));
         QCOMPARE(sat.ints.get(kFlagsSlot), 1);
-        QCOMPARE(sat.ints.get(1), 192);
+        QCOMPARE(sat.ints.get(entrySlot(Kind::Satellite, "position")), 192);
         // The writer puts a blank on each side of a comment.
         QCOMPARE(sat.comment, std::string(" made by hand "));
         QCOMPARE(sat.transponders.size(), size_t(2));
         const TransponderRow& first = sat.transponders[0];
-        QCOMPARE(first.ints.get(0), 11494000);
-        QCOMPARE(first.ints.get(1), 22000000);
-        QCOMPARE(first.ints.get(2), 1);
-        QCOMPARE(first.ints.get(3), 3);
-        QCOMPARE(first.ints.get(4), 1);
-        QCOMPARE(first.ints.get(5), 2);
-        QCOMPARE(first.ints.get(16), 1);
-        QCOMPARE(sat.transponders[1].ints.get(0), 12188000);
-        QCOMPARE(sat.transponders[1].ints.get(2), 0);
+        QCOMPARE(first.ints.get(kFrequencySlot), 11494000);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "symbol_rate")), 22000000);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "fec_inner")), 3);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "system")), 1);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "modulation")), 2);
+        QCOMPARE(first.ints.get(transponderSlot(Kind::Satellite, "MyActive")), 1);
+        QCOMPARE(sat.transponders[1].ints.get(kFrequencySlot), 12188000);
+        QCOMPARE(sat.transponders[1].ints.get(transponderSlot(Kind::Satellite, "polarization")), 0);
     }
 
     // Changing, switching off and deleting transponders of the OpenPLi satellites file: the written
@@ -149,15 +152,15 @@ private slots:
         QVERIFY(after);
         QCOMPARE(after->transponders.size(), size_t(4));
         const TransponderRow& changed = after->transponders[0];
-        QCOMPARE(changed.ints.get(0), before->transponders[0].ints.get(0));
-        QCOMPARE(changed.ints.get(1), 30000000);
+        QCOMPARE(changed.ints.get(kFrequencySlot), before->transponders[0].ints.get(kFrequencySlot));
+        QCOMPARE(changed.ints.get(transponderSlot(Kind::Satellite, "symbol_rate")), 30000000);
         QCOMPARE(changed.comment, std::string(" checked "));
-        QCOMPARE(changed.ints.get(16), 1);
+        QCOMPARE(changed.ints.get(transponderSlot(Kind::Satellite, "MyActive")), 1);
         const TransponderRow& off = after->transponders[1];
-        QCOMPARE(off.ints.get(0), before->transponders[1].ints.get(0));
-        QVERIFY(off.ints.get(16) == 0);
+        QCOMPARE(off.ints.get(kFrequencySlot), before->transponders[1].ints.get(kFrequencySlot));
+        QVERIFY(off.ints.get(transponderSlot(Kind::Satellite, "MyActive")) == 0);
         for (int i = 2; i < 4; ++i)
-            QCOMPARE(after->transponders[i].ints.get(0), before->transponders[i].ints.get(0));
+            QCOMPARE(after->transponders[i].ints.get(kFrequencySlot), before->transponders[i].ints.get(kFrequencySlot));
         QVERIFY(f.ui.unexpected.isEmpty());
     }
 
@@ -167,8 +170,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        d.w().TestFileExt(EditorFixture::testData("editing-cables.xml"));
-        QVERIFY(d.showWindow());
+        QVERIFY(d.openFixtureAndShow(Kind::Cable, false));
         d.showList(Kind::Cable, true);
         d.gridKey(Kind::Cable, true, Qt::Key_F5);
         QCOMPARE(d.focusName(), QString("txCFrequency"));
@@ -189,8 +191,8 @@ private slots:
         const EntryRow* cable = findEntry(back, "Cable A");
         QVERIFY(cable);
         QCOMPARE(cable->transponders.size(), size_t(2));
-        QCOMPARE(cable->transponders[0].ints.get(5), 0); // CActive
-        QCOMPARE(cable->transponders[1].ints.get(5), 1);
+        QCOMPARE(cable->transponders[0].ints.get(transponderSlot(Kind::Cable, "CActive")), 0);
+        QCOMPARE(cable->transponders[1].ints.get(transponderSlot(Kind::Cable, "CActive")), 1);
     }
 };
 

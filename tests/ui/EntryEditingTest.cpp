@@ -1,7 +1,9 @@
+#include "ColumnSlots.h"
 #include "EditingDriver.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
 #include "lang/Catalogue.h"
+#include "ui/editor/UiText.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,18 +12,13 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::entrySlot;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
-
-const char* const kFixture[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
-                                 "editing-terrestrial.xml"};
 
 QStringList names(EditingDriver& d, Kind kind) {
     QStringList out;
@@ -34,12 +31,6 @@ QStringList names(EditingDriver& d, Kind kind) {
 
 class EntryEditingTest : public QObject {
     Q_OBJECT
-
-    void openFixture(EditingDriver& d, Kind kind) {
-        d.w().TestFileExt(EditorFixture::testData(kFixture[kindIndex(kind)]));
-        QVERIFY(d.showWindow());
-        d.showList(kind, false);
-    }
 
 private slots:
     // On an empty list F5 and F8 do nothing, F9 opens empty editors and Esc leaves the list empty.
@@ -82,7 +73,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Satellite);
+        QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         KindPages& pages = d.w().kindPages(Kind::Satellite);
         d.gridKey(Kind::Satellite, false, Qt::Key_F9);
         QTest::keyClicks(d.box("txSatName"), "Sat Middle");
@@ -97,7 +88,7 @@ private slots:
         QCOMPARE(names(d, Kind::Satellite), (QStringList{"Sat West", "Sat Middle", "Sat East"}));
         const EntryRow& added = d.entry(Kind::Satellite, 1);
         QCOMPARE(added.ints.get(kFlagsSlot), 2);
-        QCOMPARE(added.ints.get(1), 100);
+        QCOMPARE(added.ints.get(entrySlot(Kind::Satellite, "position")), 100);
         QCOMPARE(added.count, 0);
         GridView* grid = d.grid(Kind::Satellite, false);
         QCOMPARE(grid->currentRow(), 1);
@@ -115,7 +106,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Cable);
+        QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.focusedKey(Qt::Key_Return);
         auto* satFeed = d.editor<QCheckBox>("chbCSatFeed");
@@ -128,7 +119,7 @@ private slots:
         QVERIFY(!satFeed->isChecked());
         QCOMPARE(satFeed->palette().color(QPalette::Window), DetailPanel::normalColor());
         QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
-        QVERIFY(!d.entry(Kind::Cable, 0).ints.has(1)); // still no satfeed attribute
+        QVERIFY(!d.entry(Kind::Cable, 0).ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
     }
 
     // A changed name moves the entry to its new place; the grid stays on it and it keeps its
@@ -137,7 +128,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Cable);
+        QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.type("txCableName", "Cable Z");
         d.focusedKey(Qt::Key_F2);
@@ -146,7 +137,7 @@ private slots:
         const EntryRow& renamed = d.entry(Kind::Cable, 1);
         QCOMPARE(renamed.transponders.size(), size_t(2));
         QCOMPARE(renamed.count, 2);
-        QVERIFY(!renamed.ints.has(1));
+        QVERIFY(!renamed.ints.has(entrySlot(Kind::Cable, "CSatFeed")));
         QCOMPARE(d.grid(Kind::Cable, true)->model()->rowCount(), 2);
         QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
     }
@@ -156,7 +147,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Terrestrial);
+        QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
         KindPages& pages = d.w().kindPages(Kind::Terrestrial);
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 14"));
         const QColor color = pages.fileStatusColor();
@@ -181,7 +172,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Cable);
+        QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.clickHint(Kind::Cable, false, 0);
         QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
         d.clickHint(Kind::Cable, false, 1);
@@ -202,7 +193,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Atsc);
+        QVERIFY(d.openFixtureAndShow(Kind::Atsc));
         d.gridKey(Kind::Atsc, false, Qt::Key_F5);
         d.box("txAtscComment")->setFocus();
         d.focusedKey(Qt::Key_Enter);
@@ -245,7 +236,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, k);
+        QVERIFY(d.openFixtureAndShow(k));
         d.gridKey(k, false, Qt::Key_F9);
         QTest::keyClicks(QApplication::focusWidget(), name);
         if (k == Kind::Satellite)
@@ -261,10 +252,10 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Satellite);
+        QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.grid(Kind::Satellite, false)->setCurrentRow(1);
         d.clickHint(Kind::Satellite, false, 5);
-        QCOMPARE(d.w().pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
+        QCOMPARE(currentPageName(d.w(), "PageTrans"), QString("tsSTransponder"));
         QCOMPARE(d.focusName(), QString("GridSTrans"));
         QCOMPARE(d.grid(Kind::Satellite, true)->model()->rowCount(), 4);
     }
@@ -274,7 +265,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Satellite);
+        QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
         d.type("txSatName", "Renamed");
         d.type("txSatComment", "note");

@@ -1,5 +1,6 @@
 // The rows a grid shows through its find and column order, checked against the tables themselves.
 
+#include "ColumnSlots.h"
 #include "ui/editor/FindSortModel.h"
 #include "store/TDM.h"
 #include "store/Values.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 using namespace velmora;
+using test::entrySlot;
+using test::transponderSlot;
 
 namespace {
 
@@ -71,7 +74,7 @@ private slots:
             std::vector<int> expected;
             for (size_t i = 0; i < entries.size(); ++i) {
                 const std::string name = lower(entries[i].texts[kNameSlot]);
-                const std::string position = std::to_string(entries[i].ints.get(1));
+                const std::string position = std::to_string(entries[i].ints.get(entrySlot(Kind::Satellite, "position")));
                 if (name.find(lower(needle)) != std::string::npos ||
                     position.find(needle) != std::string::npos)
                     expected.push_back(int(i));
@@ -85,7 +88,7 @@ private slots:
         model.setFindText("119.0w");
         QVERIFY(model.rowCount() > 0);
         for (int row : shownRows(model))
-            QCOMPARE(entries[size_t(row)].ints.get(1), -1190);
+            QCOMPARE(entries[size_t(row)].ints.get(entrySlot(Kind::Satellite, "position")), -1190);
         model.setFindText("no such satellite");
         QCOMPARE(model.rowCount(), 0);
         model.setFindText("");
@@ -120,8 +123,8 @@ private slots:
             const int32_t v = t.ints.get(kFrequencySlot);
             return std::to_string(v).find(std::to_string(f / 1000)) != std::string::npos;
         });
-        expect("horizontal", [](const TransponderRow& t) { return t.ints.has(2) && t.ints.get(2) == 0; });
-        expect("8PSK", [](const TransponderRow& t) { return t.ints.has(5) && t.ints.get(5) == 2; });
+        expect("horizontal", [](const TransponderRow& t) { return t.ints.has(transponderSlot(Kind::Satellite, "polarization")) && t.ints.get(transponderSlot(Kind::Satellite, "polarization")) == 0; });
+        expect("8PSK", [](const TransponderRow& t) { return t.ints.has(transponderSlot(Kind::Satellite, "modulation")) && t.ints.get(transponderSlot(Kind::Satellite, "modulation")) == 2; });
 
         // Narrowing as a user types, character by character, ends where a fresh find starts.
         const QString typed = QString::number(f / 1000);

@@ -3,6 +3,7 @@
 #include "lang/Catalogue.h"
 #include "store/TextEncoding.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
 #include <QDir>
@@ -16,10 +17,6 @@ using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

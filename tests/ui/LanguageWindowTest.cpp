@@ -1,14 +1,17 @@
 #include "EditorFixture.h"
 #include "WindowChecks.h"
+#include "base/BuildConfig.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/WordCaption.h"
+#include "store/Kind.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/receiver/ReceiverPage.h"
 
 #include <QAction>
@@ -31,10 +34,6 @@ using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 // The shipped file read on its own, to say what the window must show in a language.
 class Expected {
@@ -106,8 +105,8 @@ private slots:
         QCOMPARE(savedLanguage(f), language);
         QCOMPARE(f.dm().ActualLang, language);
         // Window
-        QCOMPARE(w.windowTitle(), "Velmora Ver. 2.3.5" + tr("Window", "wndMainCapt"));
-        QCOMPARE(msg(Msg::wndClipCapt), "Velmora Ver. 2.3.5" + tr("Window", "wndClipCapt"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndMainCapt"));
+        QCOMPARE(msg(Msg::wndClipCapt), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndClipCapt"));
         // Page
         QCOMPARE(w.pageTrans()->tabText(2), tr("Page", "tsSTrans"));
         QCOMPARE(w.pageComment()->tabText(0), tr("Page", "tsAIntro"));
@@ -194,15 +193,25 @@ private slots:
         look(w.receiverPage(), "receiver");
         auto* notice = w.findChild<QTextEdit*>("rchNotice");
         QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
+        // Whatever room the key hints leave, the file status shows the name of the kind's file.
+        auto namesItsFile = [&](PanelStatusBar* bar, const QString& file, const QString& name) {
+            QLabel* status = bar->panel(bar->panelCount() - 1);
+            const QString shown =
+                status->fontMetrics().elidedText(status->text(), Qt::ElideMiddle, status->contentsRect().width());
+            QVERIFY2(shown.endsWith(file), qPrintable(tag + " " + name + ": the file status shows only " + shown));
+        };
         for (Kind kind : kAllKinds) {
             KindPages& pages = w.kindPages(kind);
+            const QString file = QString::fromLatin1(kindDesc(kind).defaultFileName);
             w.actShowKind(kind);
             pages.entryDetail()->show();
             look(pages.entryPage(), pages.entryPage()->objectName());
+            namesItsFile(pages.entryBar(), file, pages.entryPage()->objectName());
             pages.entryDetail()->hide();
             w.actShowTransponder();
             pages.transponderDetail()->show();
             look(pages.transponderPage(), pages.transponderPage()->objectName());
+            namesItsFile(pages.transponderBar(), file, pages.transponderPage()->objectName());
             pages.transponderDetail()->hide();
         }
         w.actShowComment();
@@ -243,7 +252,7 @@ private slots:
         w.action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
-        QCOMPARE(w.windowTitle(), QStringLiteral("*Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
+        QCOMPARE(w.windowTitle(), QStringLiteral("*" VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
     }
 

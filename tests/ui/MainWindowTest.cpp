@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
@@ -7,6 +8,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -30,17 +32,10 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
-
-QString currentPageName(QTabWidget* tabs) {
-    return tabs->currentWidget()->objectName();
-}
 
 QStringList captions(const GridView* grid) {
     QStringList out;
@@ -96,8 +91,8 @@ private slots:
         // The design size where the screen has room for it, the screen's free area otherwise.
         QCOMPARE(w.geometry(), WindowPlacement::openingGeometry(QSize(1610, 762),
                                                                 w.screen()->availableGeometry(), QMargins()));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Velmora Ver. 2.3.5 written by " VELMORA_AUTHOR));
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QVERIFY(w.pageMain()->tabBar()->isHidden());
         QCOMPARE(int(f.document().currentKind()), 3);
         QCOMPARE(w.receiverPage()->selectedFile(), 2);
@@ -160,16 +155,16 @@ private slots:
         MainWindow& w = f.start();
         NavBar* nav = w.navBar();
         nav->item("itCable")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(currentPageName(w), QString("tsDevice"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(w.receiverPage()->selectedFile(), 1);
         nav->item("itTransponder")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevTrans"));
-        QCOMPARE(currentPageName(w.pageTrans()), QString("tsCTransponder"));
+        QCOMPARE(currentPageName(w), QString("tsDevTrans"));
+        QCOMPARE(currentPageName(w, "PageTrans"), QString("tsCTransponder"));
         nav->item("itComment")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsComment"));
-        QCOMPARE(currentPageName(w.pageComment()), QString("tsCComment"));
+        QCOMPARE(currentPageName(w), QString("tsComment"));
+        QCOMPARE(currentPageName(w, "PageComment"), QString("tsCComment"));
 
         // A tab of a sub-page control changes the kind without any command.
         nav->item("itSat")->click();
@@ -181,14 +176,14 @@ private slots:
         // The file choice sets the kind; the page on view stays.
         w.findChild<QRadioButton*>("rgSelFileItem0")->click();
         QCOMPARE(int(f.document().currentKind()), 1);
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsTerr"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsTerr"));
         nav->item("itTransponder")->click();
-        QCOMPARE(currentPageName(w.pageTrans()), QString("tsATransponder"));
+        QCOMPARE(currentPageName(w, "PageTrans"), QString("tsATransponder"));
 
         nav->item("itReceiver")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
         nav->item("itSettings")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsSettings"));
+        QCOMPARE(currentPageName(w), QString("tsSettings"));
         QVERIFY(w.settingsView()->isReadOnly());
     }
 
@@ -203,7 +198,7 @@ private slots:
         QSignalSpy fired(sats.timer(), &QTimer::timeout);
         for (int row = 1; row <= 10; ++row)
             sats.entryGrid()->setCurrentRow(row);
-        const QString tenth = QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[0]);
+        const QString tenth = QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[kNameSlot]);
         QCOMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
         QTRY_COMPARE(fired.count(), 1);
         QCOMPARE(w.mainStatus()->text(1), tenth);
@@ -358,12 +353,12 @@ private slots:
         w.navBar()->item("itAbout")->click();
         w.actShowReceiver();
         w.navBar()->item("itAbout")->click();
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsAbout"));
+        QCOMPARE(currentPageName(w), QString("tsAbout"));
         const auto* about = w.findChild<QTextEdit*>("rchAbout");
         const QStringList lines = about->toPlainText().split('\n');
         QCOMPARE(lines, AboutPage::aboutLines());
         QCOMPARE(lines.size(), 14);
-        QCOMPARE(lines.at(0), QString("Velmora Ver. 2.3.5"));
+        QCOMPARE(lines.at(0), QStringLiteral(VELMORA_VERSION_TEXT));
         QCOMPARE(lines.at(2), QString("2023"));
         QCOMPARE(lines.at(6), QStringLiteral("Mail: " VELMORA_EMAIL));
         QCOMPARE(lines.at(8), QStringLiteral("Web: " VELMORA_WEB));
@@ -442,7 +437,7 @@ private slots:
         {
             ViewBatch batch(dm);
             EntryRow entry = dm.newEntry(Kind::Satellite);
-            entry.texts[0] = "big";
+            entry.texts[kNameSlot] = "big";
             entry.transponders.reserve(300000);
             for (int i = 0; i < 300000; ++i) {
                 TransponderRow t = dm.newTransponder(Kind::Satellite);

@@ -6,6 +6,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -19,13 +20,11 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 const QString kUnknownRoot = QStringLiteral("Error: The xml file does not contain the expected data.");
 
 QByteArray readAll(const QString& path) {
@@ -40,10 +39,6 @@ std::string readStd(const QString& path) {
 QString settingsValue(const EditorFixture& f, const char* key) {
     return QString::fromStdString(
         Settings((f.home() + "/Velmora.ini").toStdString()).readString("Global", key, "-"));
-}
-
-QString currentPageName(QTabWidget* tabs) {
-    return tabs->currentWidget()->objectName();
 }
 
 // Everything of one kind the window shows, to compare before and after a failed open.
@@ -64,7 +59,7 @@ struct KindSnapshot {
                 p.fileStatusText(),
                 p.fileStatusColor(),
                 f.dm().TextCode,
-                currentPageName(w.pageMain()),
+                currentPageName(w),
                 int(f.document().currentKind())};
     }
     bool operator==(const KindSnapshot&) const = default;
@@ -92,8 +87,8 @@ private slots:
 
         KindPages& cables = w.kindPages(Kind::Cable);
         QCOMPARE(int(f.document().currentKind()), 2);
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(currentPageName(w), QString("tsDevice"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         QCOMPARE(w.receiverPage()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
@@ -153,14 +148,14 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(f.ui.messages(), QStringList());
             QCOMPARE(int(f.document().currentKind()), kind);
-            QCOMPARE(currentPageName(w.pageMain()), QString("tsDevice"));
+            QCOMPARE(currentPageName(w), QString("tsDevice"));
             QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
             QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
                      !content.startsWith("<?xml"));
         } else {
             QCOMPARE(f.ui.messages(), QStringList{message});
             QCOMPARE(int(f.document().currentKind()), 3);
-            QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+            QCOMPARE(currentPageName(w), QString("tsReceiver"));
             // The settings file holds the language from the start; a refused file adds nothing.
             QCOMPARE(settingsValue(f, "TextCode"), QString("-"));
         }
@@ -178,18 +173,23 @@ private slots:
     void aFileThatFailsPartWayChangesNothing_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
+        // Whether the question about the changed satellites comes first: a fault within the part of
+        // the file the kind detection reads (the whole of this small file) is found before it; a
+        // value that does not convert only by the reader, after it.
+        QTest::addColumn<bool>("asked");
         QTest::newRow("not well-formed further down")
-            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml);
+            << "broken-satellites-unclosed.xml" << msg(Msg::msgErrNoXml) << false;
         QTest::newRow("frequency not a number")
             << "broken-satellites-frequency.xml"
             << QString(
                    "broken-satellites-frequency.xml, line 10, satellite 13.0E Hot Bird, attribute frequency: "
-                   "'10.719 GHz' is not a whole number.");
+                   "'10.719 GHz' is not a whole number.")
+            << true;
     }
-
     void aFileThatFailsPartWayChangesNothing() {
         QFETCH(QString, file);
         QFETCH(QString, message);
+        QFETCH(bool, asked);
         EditorFixture f;
         MainWindow& w = f.start();
         const QString sats =
@@ -199,13 +199,11 @@ private slots:
         w.setChanged(Kind::Satellite, true);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
-        f.ui.answer(false); // do not save the changed satellites first
+        if (asked)
+            f.ui.answer(false); // do not save the changed satellites first
         w.TestFileExt(EditorFixture::testData(file));
-        // The kind is known from the file's start; whether the error further down is found before
-        // the save question depends on how much the first look at the file reads.
-        QStringList shown = f.ui.messages();
-        QCOMPARE(shown.takeLast(), message);
-        QVERIFY(shown.isEmpty() || shown == QStringList{msg(Msg::dlgSExit)});
+        const QStringList expected = asked ? QStringList{msg(Msg::dlgSExit), message} : QStringList{message};
+        QCOMPARE(f.ui.messages(), expected);
         QVERIFY(KindSnapshot::of(f, Kind::Satellite) == before);
         QCOMPARE(before.kind, 2);
         QVERIFY(w.isChanged(Kind::Satellite));
@@ -281,7 +279,7 @@ private slots:
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         QVERIFY(!f.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(int(f.document().currentKind()), 2);
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsCable"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         // Each entry is named by the archive and the entry, not by the temporary copy it was read
         // from, which is gone now.
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
@@ -312,7 +310,7 @@ private slots:
         QCOMPARE(f.ui.messages().size(), 1);
         QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
         QCOMPARE(int(f.document().currentKind()), 3);
-        QCOMPARE(currentPageName(w.pageMain()), QString("tsReceiver"));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
     }
 
     // Entry names that climb out of a folder or name a file of the program folder reach nothing
@@ -365,7 +363,7 @@ private slots:
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
         w.show();
         QTRY_COMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
-        QCOMPARE(currentPageName(w.pageDevice()), QString("tsSatellite"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
         w.setChanged(Kind::Satellite, true);
         w.hide();
         w.show();

@@ -5,6 +5,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
@@ -19,14 +20,11 @@
 
 using namespace velmora;
 using test::ReceiverWindow;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 #define VERIFY_LOG(actual, ...)                                                                              \
     do {                                                                                                     \
@@ -116,8 +114,8 @@ private slots:
         reference.load(Kind::Satellite, (test::receiverData() / "satellites.xml").string());
         QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(),
                  reference.data(Kind::Satellite).entries.size());
-        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsDevice"));
-        QCOMPARE(w.pageDevice()->currentWidget()->objectName(), QString("tsSatellite"));
+        QCOMPARE(currentPageName(w), QString("tsDevice"));
+        QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
         KindPages& sat = w.kindPages(Kind::Satellite);
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainOpenDown));
@@ -224,7 +222,7 @@ private slots:
                              test::anyLine(), dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
-        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QCOMPARE(w.settingsView()->toPlainText(), QString("shown before"));
         QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
     }
@@ -322,7 +320,7 @@ private slots:
                              test::anyLine()});
         QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), state);
         QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
-        QCOMPARE(w.pageMain()->currentWidget()->objectName(), QString("tsReceiver"));
+        QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QVERIFY(w.settingsView()->toPlainText().isEmpty());
         QVERIFY(!r.programFolderBytes().contains("Wr0ng-Pa55"));
     }

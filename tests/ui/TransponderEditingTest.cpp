@@ -1,7 +1,9 @@
+#include "ColumnSlots.h"
 #include "EditingDriver.h"
 #include "lang/Catalogue.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
+#include "ui/editor/UiText.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -11,22 +13,12 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::transponderSlot;
 using test::EditingDriver;
 using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
-
-const char* const kFixture[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
-                                 "editing-terrestrial.xml"};
-
-void openFixture(EditingDriver& d, Kind kind) {
-    d.w().TestFileExt(EditorFixture::testData(kFixture[kindIndex(kind)]));
-}
 
 // Row 1 of the satellite fixture, "Sat East": 10744000 H, 10773000 H, 10773000 V, 11914500 H.
 constexpr int kEast = 1;
@@ -54,9 +46,7 @@ class TransponderEditingTest : public QObject {
 
     // The satellite fixture open, "Sat East" current, its transponder page on view.
     void openEast(EditingDriver& d, int transponder) {
-        openFixture(d, Kind::Satellite);
-        QVERIFY(d.showWindow());
-        d.showList(Kind::Satellite, false);
+        QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.grid(Kind::Satellite, false)->setCurrentRow(kEast);
         d.gridKey(Kind::Satellite, false, Qt::Key_Right);
         QCOMPARE(d.w().pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
@@ -99,9 +89,9 @@ private slots:
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
         QCOMPARE(frequencies(east), (QList<int32_t>{10744000, 10773000, 10773000, 11494000, 11914500}));
         const TransponderRow& added = east.transponders[3];
-        QCOMPARE(added.ints.get(16), 1); // MyActive
-        QCOMPARE(added.ints.get(2), 1);  // polarization
-        QCOMPARE(added.ints.get(1), 27500000);
+        QCOMPARE(added.ints.get(transponderSlot(Kind::Satellite, "MyActive")), 1);
+        QCOMPARE(added.ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
+        QCOMPARE(added.ints.get(transponderSlot(Kind::Satellite, "symbol_rate")), 27500000);
         QCOMPARE(east.count, 5);
         QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 3);
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 6"));
@@ -147,7 +137,7 @@ private slots:
         d.type("txSSymRate", "27500000");
         d.focusedKey(Qt::Key_F2);
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
-        QCOMPARE(east.transponders[2].ints.get(1), 27500000);
+        QCOMPARE(east.transponders[2].ints.get(transponderSlot(Kind::Satellite, "symbol_rate")), 27500000);
         QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 1);
         QCOMPARE(east.count, 4);
     }
@@ -307,8 +297,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, k);
-        QVERIFY(d.showWindow());
+        QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F9);
         QLineEdit* box = d.box(editor.toLatin1().constData());
@@ -361,8 +350,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, k);
-        QVERIFY(d.showWindow());
+        QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, transponders);
         const EntryRow before = d.entry(k, 0);
         d.gridKey(k, transponders, Qt::Key_F5);
@@ -405,16 +393,16 @@ private slots:
                         "System: DVB-S, Modulation: QPSK."});
         QVERIFY(d.commands(Kind::Satellite, true).isOpen());
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
-        QCOMPARE(east.transponders[2].ints.get(2), 1);
+        QCOMPARE(east.transponders[2].ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
         QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
 
         d.type("txSIsid", "5");
         d.focusedKey(Qt::Key_F2);
         QVERIFY(!d.commands(Kind::Satellite, true).isOpen());
         QCOMPARE(east.transponders.size(), size_t(4));
-        QCOMPARE(east.transponders[1].ints.get(2), 0);
-        QCOMPARE(east.transponders[2].ints.get(2), 0);
-        QCOMPARE(east.transponders[2].ints.get(8), 5); // is_id
+        QCOMPARE(east.transponders[1].ints.get(transponderSlot(Kind::Satellite, "polarization")), 0);
+        QCOMPARE(east.transponders[2].ints.get(transponderSlot(Kind::Satellite, "polarization")), 0);
+        QCOMPARE(east.transponders[2].ints.get(transponderSlot(Kind::Satellite, "is_id")), 5);
     }
 
     // The kind differences: each kind's message when it has no entry, and what F9 gives there.
@@ -445,7 +433,7 @@ private slots:
         QVERIFY(!d.commands(k, true).isOpen());
 
         // With an entry, F9 opens an active transponder at the frequency box.
-        openFixture(d, k);
+        d.openFixture(k);
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F9);
         QVERIFY(d.commands(k, true).isOpen());
@@ -478,8 +466,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, k);
-        QVERIFY(d.showWindow());
+        QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F5);
         DetailPanel* panel = d.panel(k, true);
@@ -520,8 +507,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, k);
-        QVERIFY(d.showWindow());
+        QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, transponders);
         d.gridKey(k, transponders, Qt::Key_F5);
         const DetailPanelDesc& desc = detailPanelDesc(k, transponders);
@@ -564,9 +550,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Terrestrial);
-        QVERIFY(d.showWindow());
-        d.showList(Kind::Terrestrial, false);
+        QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
         d.grid(Kind::Terrestrial, false)->setCurrentRow(1);
         d.gridKey(Kind::Terrestrial, false, Qt::Key_Right);
         QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevTrans"));
@@ -619,7 +603,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openFixture(d, Kind::Cable);
+        d.openFixture(Kind::Cable);
         openEast(d, 0);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
         QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());

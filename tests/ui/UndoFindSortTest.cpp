@@ -17,6 +17,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -43,24 +44,14 @@ QString itemTip(MainWindow& w, const char* item) {
     return w.navBar()->item(QString::fromLatin1(item))->toolTip();
 }
 
-QString pageOnView(MainWindow& w) {
-    return w.pageMain()->currentWidget()->objectName();
-}
-
 } // namespace
 
 class UndoFindSortTest : public QObject {
     Q_OBJECT
 
-    void openSatellites(EditingDriver& d) {
-        d.w().TestFileExt(EditorFixture::testData("editing-satellites.xml"));
-        QVERIFY(d.showWindow());
-    }
-
     // "Sat East" current, its transponder page on view, the cursor on a transponder.
     void openEast(EditingDriver& d, int transponder) {
-        openSatellites(d);
-        d.showList(kSat, false);
+        QVERIFY(d.openFixtureAndShow(kSat));
         d.grid(kSat, false)->setCurrentRow(kEast);
         d.gridKey(kSat, false, Qt::Key_Right);
         d.grid(kSat, true)->setCurrentRow(transponder);
@@ -105,8 +96,8 @@ private slots:
         d.grid(kSat, false)->setCurrentRow(0);
         key(w, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(frequencies(d.entry(kSat, kEast)), (QList<int32_t>{10744000, 10773000, 10773000, 11914500}));
-        QCOMPARE(pageOnView(w), QString("tsDevTrans"));
-        QCOMPARE(w.pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
+        QCOMPARE(currentPageName(w), QString("tsDevTrans"));
+        QCOMPARE(currentPageName(w, "PageTrans"), QString("tsSTransponder"));
         QCOMPARE(d.grid(kSat, false)->currentRow(), kEast);
         QCOMPARE(d.grid(kSat, true)->currentRow(), 1);
         QVERIFY(!pages.isChanged());
@@ -135,7 +126,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openSatellites(d);
+        QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
         d.showList(kSat, false);
         d.grid(kSat, false)->setCurrentRow(kEast);
@@ -154,7 +145,7 @@ private slots:
         QTest::mouseClick(w.navBar()->item("itUndo"), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(d.entry(kSat, kEast).texts[kNameSlot]), QString("Sat East"));
         QCOMPARE(d.entry(kSat, kEast).transponders.size(), size_t(4));
-        QCOMPARE(pageOnView(w), QString("tsDevice"));
+        QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(d.grid(kSat, false)->currentRow(), kEast);
         QVERIFY(!w.kindPages(kSat).isChanged());
 
@@ -172,7 +163,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openSatellites(d);
+        QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
         w.setCurrentKind(kSat);
         w.actShowComment();
@@ -185,7 +176,7 @@ private slots:
         key(w, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(d.dm().data(kSat).intro.empty());
         QCOMPARE(box->toPlainText(), QString());
-        QCOMPARE(pageOnView(w), QString("tsComment"));
+        QCOMPARE(currentPageName(w), QString("tsComment"));
     }
 
     // Space turns the flag of every selected transponder over, as one step with the marker set.
@@ -217,7 +208,7 @@ private slots:
         EditorFixture f;
         f.start();
         EditingDriver d(f);
-        openSatellites(d);
+        QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
         d.showList(kSat, false);
         GridView* grid = d.grid(kSat, false);

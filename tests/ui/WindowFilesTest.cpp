@@ -3,6 +3,7 @@
 #include "lang/Catalogue.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/RecentFiles.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
 #include <QDir>
@@ -15,10 +16,6 @@ using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 QString readAll(const QString& path) {
     QFile file(path);

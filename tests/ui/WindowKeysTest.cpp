@@ -2,6 +2,7 @@
 #include "lang/Catalogue.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/NavBar.h"
+#include "ui/editor/UiText.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,20 +12,18 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
 
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
-
+// The page on view, down to the kind's page where the page on view holds one per kind.
 QString pageOnView(MainWindow& w) {
-    QWidget* page = w.pageMain()->currentWidget();
-    for (QTabWidget* sub : {w.pageComment(), w.pageDevice(), w.pageTrans()})
-        if (page == sub->parentWidget())
-            return sub->currentWidget()->objectName();
-    return page->objectName();
+    const QString page = currentPageName(w);
+    for (const char* sub : {"PageComment", "PageDevice", "PageTrans"})
+        if (w.findChild<QTabWidget*>(QString::fromLatin1(sub))->parentWidget()->objectName() == page)
+            return currentPageName(w, sub);
+    return page;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
 #include <QTabBar>
@@ -14,10 +15,6 @@ using namespace velmora;
 using test::EditorFixture;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
 
 QString german(const char* group, const char* key) {
     LanguageFile file;

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "ui/clipboard/ClipboardCommands.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
@@ -41,25 +42,25 @@ void attachClipboardCommands(KindViews& views, Document& document, Interaction& 
         auto show = [commands] { commands->showClipboard(); };
 
         GridView* grid = pages.transponderGrid();
-        auto shortcut = [grid](const QString& name, const QKeySequence& keys, auto&& run) {
+        auto shortcut = [grid, &ui](const QString& name, const QKeySequence& keys, auto&& run) {
             auto* action = new QAction(grid);
             action->setObjectName(name);
             action->setShortcut(keys);
             action->setShortcutContext(Qt::WidgetShortcut);
-            QObject::connect(action, &QAction::triggered, grid, run);
+            QObject::connect(action, &QAction::triggered, grid, guarded(ui, run));
             grid->addAction(action);
         };
         shortcut("act" + letter + "TransCopy", QKeySequence(Qt::CTRL | Qt::Key_C), copy);
         shortcut("act" + letter + "TransPaste", QKeySequence(Qt::CTRL | Qt::Key_V), paste);
         shortcut("act" + letter + "TransF10", QKeySequence(Qt::Key_F10), show);
-        QObject::connect(&pages, &KindPages::transponderHintClicked, commands, [=](int panel) {
-            if (panel == kCopyPanel)
-                copy();
-            else if (panel == kPastePanel)
-                paste();
-            else if (panel == kClipboardPanel)
-                show();
-        });
+        QObject::connect(&pages, &KindPages::transponderHintClicked, commands, guarded(ui, [=](int panel) {
+                             if (panel == kCopyPanel)
+                                 copy();
+                             else if (panel == kPastePanel)
+                                 paste();
+                             else if (panel == kClipboardPanel)
+                                 show();
+                         }));
     }
 }
 

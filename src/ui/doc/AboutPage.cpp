@@ -1,5 +1,7 @@
 #include "ui/doc/AboutPage.h"
 
+#include "base/BuildConfig.h"
+
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QTextEdit>

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/DetailScroller.h"
 #include "ui/editor/GridView.h"
@@ -47,7 +48,8 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
     for (int c = 0; c < kCommandCount; ++c) {
         auto* action = new QAction(this);
         action->setObjectName(actionName(kind, transponders, c));
-        connect(action, &QAction::triggered, this, [this, c] {
+        // Keys, hint panels and the panel's own keys all come here: run() triggers the action.
+        connect(action, &QAction::triggered, this, guarded(ui(), [this, c] {
             switch (static_cast<Command>(c)) {
             case Save:
                 save();
@@ -71,7 +73,7 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
                     arrow();
                 break;
             }
-        });
+        }));
         m_actions[c] = action;
     }
 
@@ -84,10 +86,10 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
             });
     GridView* view = grid();
     view->installEventFilter(this);
-    connect(view, &GridView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            arrow();
-    });
+    connect(view, &GridView::doubleClicked, this, guarded(ui(), [this](const QModelIndex& index) {
+                if (index.isValid())
+                    arrow();
+            }));
 }
 
 GridView* DetailCommands::grid() const {
@@ -169,17 +171,20 @@ bool DetailCommands::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Insert:
         run(New);
         return true;
-    case Qt::Key_Space:
-        return space();
+    case Qt::Key_Space: {
+        bool used = false;
+        runCommand(ui(), [&] { used = space(); });
+        return used;
+    }
     case Qt::Key_Right:
         if (m_transponders)
             return false;
-        arrow();
+        runCommand(ui(), [this] { arrow(); });
         return true;
     case Qt::Key_Left:
         if (!m_transponders)
             return false;
-        arrow();
+        runCommand(ui(), [this] { arrow(); });
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "lang/Catalogue.h"
 #include "lang/PluralForms.h"
 #include "store/Values.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/GridView.h"
 
 #include <QAction>
@@ -13,8 +14,8 @@
 
 namespace velmora {
 
-FindBar::FindBar(GridView* grid, QWidget* page)
-    : QWidget(page), m_grid(grid), m_label(new QLabel(this)), m_text(new QLineEdit(this)),
+FindBar::FindBar(GridView* grid, QWidget* page, Interaction& ui)
+    : QWidget(page), m_grid(grid), m_ui(ui), m_label(new QLabel(this)), m_text(new QLineEdit(this)),
       m_count(new QLabel(this)), m_open(new QAction(page)) {
     const QString name = grid->objectName();
     setObjectName(name + QStringLiteral("Find"));
@@ -37,11 +38,11 @@ FindBar::FindBar(GridView* grid, QWidget* page)
     m_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     m_open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     page->addAction(m_open);
-    connect(m_open, &QAction::triggered, this, &FindBar::open);
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_grid->setFindText(text);
-        updateCount();
-    });
+    connect(m_open, &QAction::triggered, this, guarded(m_ui, [this] { open(); }));
+    connect(m_text, &QLineEdit::textChanged, this, guarded(m_ui, [this](const QString& text) {
+                m_grid->setFindText(text);
+                updateCount();
+            }));
     // The table changed under the find (an edit, a delete, another entry): the count follows.
     connect(grid->shownModel(), &FindSortModel::rowsRearranged, this, [this] {
         if (isVisible())
@@ -83,13 +84,13 @@ void FindBar::updateCount() {
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::KeyPress && isVisible() && m_grid->isEnabled() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        close();
+        runCommand(m_ui, [this] { close(); });
         return true;
     }
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Escape:
-            close();
+            runCommand(m_ui, [this] { close(); });
             return true;
         case Qt::Key_Down:
         case Qt::Key_Return:

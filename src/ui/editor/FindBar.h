@@ -9,6 +9,7 @@ class QLineEdit;
 namespace velmora {
 
 class GridView;
+class Interaction;
 
 // The find box above a grid (Ctrl+F on the grid's page): what is typed filters the rows the grid
 // shows, "3 of 208" beside it counts them, and Esc closes the box and shows every row again with
@@ -18,7 +19,8 @@ class GridView;
 class FindBar : public QWidget {
     Q_OBJECT
 public:
-    FindBar(GridView* grid, QWidget* page);
+    // ui shows what fails while finding.
+    FindBar(GridView* grid, QWidget* page, Interaction& ui);
 
     QLineEdit* textBox() const { return m_text; }
     QLabel* countLabel() const { return m_count; }
@@ -38,6 +40,7 @@ private:
     void updateCount();
 
     GridView* m_grid;
+    Interaction& m_ui;
     QLabel* m_label;
     QLineEdit* m_text;
     QLabel* m_count;

@@ -36,7 +36,6 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     columns->setHighlightSections(false);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(false);
-    connect(columns, &QHeaderView::sectionClicked, this, &GridView::cycleOrder);
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignCenter);
 

@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
@@ -12,6 +13,7 @@
 #include "ui/editor/UiText.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +21,9 @@
 
 namespace velmora {
 namespace {
+
+// The narrowest the file status of a grid page's status bar gets ("Opened file: …satellites.xml").
+constexpr int kFileStatusWidth = 300;
 
 // Control names of one kind.
 struct KindNames {
@@ -51,8 +56,8 @@ const KindNames& namesOf(Kind kind) {
 
 } // namespace
 
-KindPages::KindPages(Document& document, Kind kind, QObject* parent)
-    : QObject(parent), m_document(document), m_dm(document.tables()), m_kind(kind),
+KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* parent)
+    : QObject(parent), m_document(document), m_ui(ui), m_dm(document.tables()), m_kind(kind),
       m_entryModel(new TuningTableModel(m_dm, gridLayout(kind, false), this)),
       m_transModel(new TuningTableModel(m_dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
     TDM& dm = m_dm;
@@ -68,10 +73,10 @@ KindPages::KindPages(Document& document, Kind kind, QObject* parent)
     m_transPage = buildGridPage(true);
 
     // Typing on the Intro Comment page is a change of the kind like any other.
-    connect(m_commentBox, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_loadingIntro)
-            m_document.markChanged(m_kind, true);
-    });
+    connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
+                if (!m_loadingIntro)
+                    m_document.markChanged(m_kind, true);
+            }));
     connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
     connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
     connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
@@ -126,7 +131,10 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
     auto* grid = new GridView(model, transponders, page);
     auto* footer = new GridFooter(grid, page);
-    auto* find = new FindBar(grid, page);
+    auto* find = new FindBar(grid, page, m_ui);
+    // A click on a column's caption orders the rows by it.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
+            guarded(m_ui, [grid](int column) { grid->cycleOrder(column); }));
     layout->addWidget(find);
     layout->addWidget(grid, 1);
     layout->addWidget(footer);
@@ -143,7 +151,9 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     const int hints = transponders ? 9 : 6;
     for (int i = 0; i < hints; ++i)
         panels << PanelStatusBar::PanelShape{0, false, false};
-    panels << PanelStatusBar::PanelShape{transponders ? 0 : 300, false, true};
+    // The file status keeps room for the file's name on both pages: where the key hints leave less
+    // (a laptop screen, the longer hints of some languages), it goes on in a second row.
+    panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
     auto* bar =
         new PanelStatusBar(QString::fromLatin1(transponders ? names.transBar : names.entryBar), panels, page);
     bar->setColor(2, Qt::red); // "F8 - Delete" stands out

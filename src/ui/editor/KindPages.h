@@ -17,6 +17,7 @@ class Document;
 class FindBar;
 class GridFooter;
 class GridView;
+class Interaction;
 class PanelStatusBar;
 class TDM;
 class TuningTableModel;
@@ -33,7 +34,8 @@ public:
     static constexpr int kEntryPanels = 7;
     static constexpr int kTransponderPanels = 10;
 
-    KindPages(Document& document, Kind kind, QObject* parent = nullptr);
+    // ui shows the failures of the pages' own commands (find, column order, typing).
+    KindPages(Document& document, Kind kind, Interaction& ui, QObject* parent = nullptr);
 
     Kind kind() const { return m_kind; }
     // The kind's label in the first panel of the main status bar (" satellites: ").
@@ -93,6 +95,7 @@ private:
     void onTransponderRowChanged(int row);
 
     Document& m_document;
+    Interaction& m_ui;
     TDM& m_dm;
     Kind m_kind;
     QWidget* m_commentPage = nullptr;

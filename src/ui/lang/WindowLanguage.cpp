@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "document/Document.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& 
                                                     {"actLangSrb", kLangSerbian}};
     for (const auto& [name, language] : commands)
         if (auto* action = window.findChild<QAction*>(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, [this, number = language] { choose(number); });
+            connect(action, &QAction::triggered, this, guarded(ui, [this, number = language] { choose(number); }));
 }
 
 void WindowLanguage::NactiJazyk(int language) {

@@ -1,5 +1,6 @@
 #include "ui/main/EndRequests.h"
 
+#include "ui/editor/CommandBoundary.h"
 #include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
@@ -63,12 +64,16 @@ void EndRequests::onSignal() {
 bool EndRequests::commitData(bool mayAsk) {
     // A transfer with the receiver ends first, its closing steps included, so that a receiver it
     // stopped is restarted; unasked it is simply stopped.
-    if (!m_window.stopTransferForExit(mayAsk))
-        return false;
-    // Without permission to ask there is nobody to answer; the data stays as it is.
-    if (!mayAsk)
-        return true;
-    return m_window.offerToSaveChanges();
+    // A failure while asking, stopping or saving cancels the log-out: going on could lose unsaved
+    // work.
+    bool done = false;
+    runCommand(m_window.interaction(), [&] {
+        if (!m_window.stopTransferForExit(mayAsk))
+            return;
+        // Without permission to ask there is nobody to answer; the data stays as it is.
+        done = !mayAsk || m_window.offerToSaveChanges();
+    });
+    return done;
 }
 
 void EndRequests::onCommitDataRequest(QSessionManager& manager) {

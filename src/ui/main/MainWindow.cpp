@@ -10,6 +10,7 @@
 #include "receiver/ConnectionSettings.h"
 #include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/TFDoc.h"
 #include "ui/editor/DetailCommands.h"
@@ -66,7 +67,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     setObjectName(QStringLiteral("FMain"));
     // The kinds' models come first: they are gone before the grids that show them.
     for (Kind kind : kAllKinds) {
-        auto* pages = new KindPages(document, kind, this);
+        auto* pages = new KindPages(document, kind, ui, this);
         m_kinds[kindIndex(kind)] = pages;
         connect(pages, &KindPages::timerFired, this, &MainWindow::kindTimerFired);
     }
@@ -75,8 +76,8 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
 
     buildNavBar();
     m_files->setRecentFiles(new RecentFiles(
-        *m_nav, folder.settingsPath().string(), [this](const QString& path) { m_files->openRecent(path); },
-        this));
+        *m_nav, folder.settingsPath().string(),
+        [this](const QString& path) { runCommand(m_ui, [&] { m_files->openRecent(path); }); }, this));
     buildPages();
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this, m_document, m_ui, *this);
@@ -194,7 +195,7 @@ void MainWindow::buildNavBar() {
     auto item = [this](const char* itemName, const char* actionName, auto handler) {
         QAction* a = addAction(QString::fromLatin1(actionName));
         if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
-            connect(a, &QAction::triggered, this, handler);
+            connect(a, &QAction::triggered, this, guarded(m_ui, handler));
         m_nav->addItem(QString::fromLatin1(itemName), a);
     };
     m_nav->addGroup(QStringLiteral("grFile"));
@@ -240,7 +241,7 @@ void MainWindow::buildPages() {
 
     m_receiver = new ReceiverPage(m_ui);
     connect(m_receiver, &ReceiverPage::fileChosen, this,
-            [this](int index) { m_document.setCurrentKind(kindAt(index)); });
+            guarded(m_ui, [this](int index) { m_document.setCurrentKind(kindAt(index)); }));
 
     m_commentPage = new QWidget;
     m_commentPage->setObjectName(QStringLiteral("tsComment"));
@@ -265,7 +266,8 @@ void MainWindow::buildPages() {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(control);
-        connect(control, &QTabWidget::currentChanged, this, [this, c = control] { onSubPageChanged(c); });
+        connect(control, &QTabWidget::currentChanged, this,
+                guarded(m_ui, [this, c = control] { onSubPageChanged(c); }));
     }
 
     m_settingsPage = new QWidget;
@@ -286,7 +288,7 @@ void MainWindow::buildPages() {
     m_pageMain->addTab(m_transPage, QStringLiteral("Transponder"));
     m_pageMain->addTab(m_settingsPage, QStringLiteral("Settings"));
     m_pageMain->addTab(m_about, QStringLiteral("About"));
-    connect(m_pageMain, &QTabWidget::currentChanged, this, &MainWindow::onMainPageChanged);
+    connect(m_pageMain, &QTabWidget::currentChanged, this, guarded(m_ui, [this] { onMainPageChanged(); }));
 }
 
 void MainWindow::readSettings() {
@@ -441,7 +443,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The window system tells the frame only now; the whole window must be on the screen.
     QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
-        QTimer::singleShot(0, this, [this] { TestFileExt(m_commandLineFile); });
+        QTimer::singleShot(0, this, guarded(m_ui, [this] { TestFileExt(m_commandLineFile); }));
 }
 
 bool MainWindow::offerToSaveChanges() {
@@ -500,17 +502,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         if (m_closeAfterTransfer)
             return;
-        if (!m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
-            return;
-        m_closeAfterTransfer = true;
-        if (m_transfers->isRunning())
-            m_transfers->stopForClose();
-        else // it ended while the question was open
-            QTimer::singleShot(0, this, &QWidget::close);
+        runCommand(m_ui, [this] {
+            if (!m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
+                return;
+            m_closeAfterTransfer = true;
+            if (m_transfers->isRunning())
+                m_transfers->stopForClose();
+            else // it ended while the question was open
+                QTimer::singleShot(0, this, &QWidget::close);
+        });
         return;
     }
     m_closeAfterTransfer = false;
-    if (offerToSaveChanges())
+    // A failure while asking or saving keeps the window: closing then could lose unsaved work.
+    bool close = false;
+    runCommand(m_ui, [&] { close = offerToSaveChanges(); });
+    if (close)
         event->accept();
     else
         event->ignore();
@@ -533,7 +540,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     // Only the first file counts. It is opened once the drop is over, so that the desktop's drag
     // does not wait for the questions and messages of the open.
     const QString path = urls.constFirst().toLocalFile();
-    QTimer::singleShot(0, this, [this, path] { TestFileExt(path); });
+    QTimer::singleShot(0, this, guarded(m_ui, [this, path] { TestFileExt(path); }));
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "lang/Catalogue.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -32,8 +33,8 @@ UndoCommands::UndoCommands(MainWindow& window, UndoHistory& history)
         action->setShortcutContext(Qt::WindowShortcut);
         static_cast<QWidget&>(window).addAction(action);
     }
-    connect(m_undo, &QAction::triggered, this, &UndoCommands::undo);
-    connect(m_redo, &QAction::triggered, this, &UndoCommands::redo);
+    connect(m_undo, &QAction::triggered, this, guarded(window.interaction(), [this] { undo(); }));
+    connect(m_redo, &QAction::triggered, this, guarded(window.interaction(), [this] { redo(); }));
     for (Kind kind : kAllKinds) {
         m_pages[kindIndex(kind)] = &window.kindPages(kind);
         window.kindPages(kind).commentBox()->installEventFilter(this);
@@ -137,7 +138,7 @@ bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
         for (Kind kind : kAllKinds) {
             const QPointer<KindPages>& pages = m_pages[kindIndex(kind)];
             if (pages && watched == pages->commentBox())
-                pages->storeIntroFromBox();
+                runCommand(m_window.interaction(), [&] { pages->storeIntroFromBox(); });
         }
     }
     return QObject::eventFilter(watched, event);

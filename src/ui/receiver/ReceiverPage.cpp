@@ -5,6 +5,7 @@
 #include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -156,8 +157,8 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     logLayout->addWidget(m_logSave, 2, 0);
     logLayout->addWidget(m_logClear, 2, 1);
     logLayout->setColumnStretch(2, 1);
-    connect(m_logSave, &QPushButton::clicked, this, &ReceiverPage::actLogSaveExecute);
-    connect(m_logClear, &QPushButton::clicked, this, &ReceiverPage::btnLogClearClick);
+    connect(m_logSave, &QPushButton::clicked, this, guarded(m_ui, [this] { actLogSaveExecute(); }));
+    connect(m_logClear, &QPushButton::clicked, this, guarded(m_ui, [this] { btnLogClearClick(); }));
 
     // ---- notice -----------------------------------------------------------------------------
     m_notice = new QTextEdit(this);

@@ -14,6 +14,7 @@
 #include "receiver/ReceiverTexts.h"
 #include "receiver/ReceiverUpload.h"
 #include "store/TDM.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
@@ -56,9 +57,10 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
       m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
-    connect(m_page.downloadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecDownloadExecute);
-    connect(m_page.uploadButton(), &QPushButton::clicked, this, &ReceiverTransfers::actRecUploadExecute);
-    connect(m_page.stopButton(), &QPushButton::clicked, this, &ReceiverTransfers::stop);
+    connect(m_page.downloadButton(), &QPushButton::clicked, this,
+            guarded(parts.ui, [this] { actRecDownloadExecute(); }));
+    connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { actRecUploadExecute(); }));
+    connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
     connect(m_thread, &TransferThread::progress, this,
             [this](qulonglong done, qulonglong total) { m_page.showProgress(done, total); });
 

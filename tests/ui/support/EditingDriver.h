@@ -33,6 +33,25 @@ public:
         return QTest::qWaitForWindowActive(&w());
     }
 
+    // The editing fixture of a kind (tests/data/editing-<kind>.xml), opened as the open command opens
+    // a file.
+    void openFixture(Kind kind) {
+        const char* const files[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
+                                      "editing-terrestrial.xml"};
+        w().TestFileExt(EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
+    }
+    // Where most editing tests start: the kind's fixture open, the window shown and active, and the
+    // kind's entry list on view (unless showEntries is false). False when the window did not become
+    // active.
+    bool openFixtureAndShow(Kind kind, bool showEntries = true) {
+        openFixture(kind);
+        if (!showWindow())
+            return false;
+        if (showEntries)
+            showList(kind, false);
+        return true;
+    }
+
     // Opens a tuning file written from text into the scratch folder, as the open command does.
     void open(const QString& name, const QByteArray& xml) { w().TestFileExt(m_f.writeScratch(name, xml)); }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <stdexcept>
 
 namespace velmora::test {
@@ -74,6 +75,13 @@ QString EditorFixture::writeScratch(const QString& name, const QByteArray& bytes
 
 bool EditorFixture::close() {
     return m_window->close();
+}
+
+QString currentPageName(const QWidget& window, const char* control) {
+    const auto* tabs = window.findChild<const QTabWidget*>(QString::fromLatin1(control));
+    if (tabs == nullptr || tabs->currentWidget() == nullptr)
+        return QString();
+    return tabs->currentWidget()->objectName();
 }
 
 } // namespace velmora::test

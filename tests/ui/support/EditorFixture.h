@@ -55,4 +55,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
+// The objectName of the page on view in one of the window's page controls, found by its own
+// objectName: "PageMain" (Receiver, Intro Comment, Device, ...), "PageComment", "PageDevice" or
+// "PageTrans" (the kind's page there). Empty when the window has no such control.
+QString currentPageName(const QWidget& window, const char* control = "PageMain");
+
 } // namespace velmora::test

@@ -1,6 +1,34 @@
 #include "ScriptedInteraction.h"
 
+#include <QtTest>
+#include <exception>
+#include <utility>
+
 namespace velmora::test {
+
+ScriptedInteraction::~ScriptedInteraction() {
+    // Not while an exception unwinds the test (QtTest reports that one), and not after a failure.
+    if (std::uncaught_exceptions() > 0 || !QTest::currentTestFunction() || QTest::currentTestFailed())
+        return;
+    const QStringList faults = scriptFaults();
+    if (!faults.isEmpty())
+        QTest::qFail(("the scripted dialogs did not go as planned:\n  " + faults.join(QStringLiteral("\n  ")))
+                         .toUtf8()
+                         .constData(),
+                     __FILE__, __LINE__);
+}
+
+QStringList ScriptedInteraction::scriptFaults() const {
+    QStringList faults;
+    for (const QString& u : unexpected)
+        faults << QStringLiteral("unasked ") + u;
+    for (Answer a : m_answers)
+        faults << QStringLiteral("answer left over: ") +
+                      (a == Answer::Yes ? QStringLiteral("Yes") : a == Answer::No ? QStringLiteral("No") : QStringLiteral("Cancel"));
+    for (const QString& path : m_paths)
+        faults << QStringLiteral("file dialog answer left over: ") + path;
+    return faults;
+}
 
 QStringList ScriptedInteraction::texts(Kind kind) const {
     QStringList out;
@@ -23,10 +51,17 @@ void ScriptedInteraction::clear() {
     unexpected.clear();
     m_answers.clear();
     m_paths.clear();
+    m_fail = nullptr;
+}
+
+void ScriptedInteraction::failIfAsked() {
+    if (m_fail)
+        std::exchange(m_fail, nullptr)();
 }
 
 void ScriptedInteraction::information(const QString& text) {
     shown.push_back({Kind::Information, text, {}, {}});
+    failIfAsked();
 }
 
 void ScriptedInteraction::error(const QString& text) {
@@ -35,6 +70,7 @@ void ScriptedInteraction::error(const QString& text) {
 
 bool ScriptedInteraction::question(const QString& text) {
     shown.push_back({Kind::Question, text, {}, {}});
+    failIfAsked();
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("question: ") + text;
         return false;
@@ -47,6 +83,7 @@ bool ScriptedInteraction::question(const QString& text) {
 
 Interaction::Answer ScriptedInteraction::askYesNoCancel(const QString& text) {
     shown.push_back({Kind::Question, text, QStringLiteral("Yes/No/Cancel"), QString()});
+    failIfAsked();
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("question: ") + text;
         return Answer::No;
@@ -65,12 +102,14 @@ QString ScriptedInteraction::nextPath(const QString& what) {
 QString ScriptedInteraction::openFile(const QString& title, const QString& filter, const QString&,
                                       const QString& folder) {
     shown.push_back({Kind::OpenFile, title, filter, folder});
+    failIfAsked();
     return nextPath(QStringLiteral("open dialog: ") + title);
 }
 
 QString ScriptedInteraction::saveFile(const QString& title, const QString& filter,
                                       const QString& proposedName, const QString&, const QString& folder) {
     shown.push_back({Kind::SaveFile, title, filter + QStringLiteral(" | ") + proposedName, folder});
+    failIfAsked();
     return nextPath(QStringLiteral("save dialog: ") + title + QStringLiteral(" ") + proposedName);
 }
 

@@ -4,14 +4,24 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace velmora::test {
 
 // Answers every dialog from a script and records everything the program showed, in order.
 // A question or file dialog the script did not expect is recorded in `unexpected` and answered
 // with No / cancel, so a test sees it instead of hanging.
+//
+// Every window test ends with its script checked: when the interaction goes (with the test's
+// fixture), a dialog that came unasked or an answer left over fails the test that is running. A
+// test that has already failed is left with its first failure.
 class ScriptedInteraction : public Interaction {
 public:
+    ScriptedInteraction() = default;
+    ~ScriptedInteraction() override;
+    ScriptedInteraction(const ScriptedInteraction&) = delete;
+    ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
+
     enum class Kind { Information, Error, Question, OpenFile, SaveFile };
     struct Shown {
         Kind kind;
@@ -25,6 +35,9 @@ public:
     void answer(bool yes) { m_answers << (yes ? Answer::Yes : Answer::No); }
     void cancel() { m_answers << Answer::Cancel; }
     void pick(const QString& path) { m_paths << path; }
+    // The next message, question or file dialog (not an error) is recorded and then runs fail,
+    // which throws: a failure in the middle of a command, as a full disk or a lack of memory makes it.
+    void failAtNextDialog(std::function<void()> fail) { m_fail = std::move(fail); }
 
     QList<Shown> shown;
     QStringList unexpected;
@@ -36,6 +49,9 @@ public:
     // Every message and question text, in order (file dialogs left out).
     QStringList messages() const;
     bool scriptUsedUp() const { return m_answers.isEmpty() && m_paths.isEmpty(); }
+    // What is wrong with the script at this point: the dialogs that came unasked and the answers
+    // left over, one line each; empty when the script went as planned.
+    QStringList scriptFaults() const;
     void clear();
 
     void information(const QString& text) override;
@@ -51,9 +67,11 @@ public:
 
 private:
     QString nextPath(const QString& what);
+    void failIfAsked();
 
     QList<Answer> m_answers;
     QStringList m_paths;
+    std::function<void()> m_fail;
 };
 
 } // namespace velmora::test
