@@ -41,7 +41,7 @@ const char* const kHelp =
     "  --ftp-port N            FTP port of the receiver (21)\n"
     "  --telnet-port N         Telnet port of the receiver (23)\n"
     "  --remote-dir DIR        folder of the tuning files on the receiver (/etc/tuxbox/)\n"
-    "  --settings-dir DIR      folder of the settings file on the receiver (/etc/tuxbox/)\n"
+    "  --settings-dir DIR      folder of the settings file on the receiver (/etc/enigma2/)\n"
     "\n"
     "Other options:\n"
     "  --help                  show this help and exit\n"

@@ -5,6 +5,7 @@
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/WordCaption.h"
+#include "store/Kind.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -192,15 +193,25 @@ private slots:
         look(w.findChild<ReceiverPage*>(), "receiver");
         auto* notice = w.findChild<QTextEdit*>("rchNotice");
         QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
+        // Whatever room the key hints leave, the file status shows the name of the kind's file.
+        auto namesItsFile = [&](PanelStatusBar* bar, const QString& file, const QString& name) {
+            QLabel* status = bar->panel(bar->panelCount() - 1);
+            const QString shown =
+                status->fontMetrics().elidedText(status->text(), Qt::ElideMiddle, status->contentsRect().width());
+            QVERIFY2(shown.endsWith(file), qPrintable(tag + " " + name + ": the file status shows only " + shown));
+        };
         for (Kind kind : kAllKinds) {
             KindPages& pages = w.kindPages(kind);
+            const QString file = QString::fromLatin1(kindDesc(kind).defaultFileName);
             w.actShowKind(kind);
             pages.entryDetail()->show();
             look(pages.entryPage(), pages.entryPage()->objectName());
+            namesItsFile(pages.entryBar(), file, pages.entryPage()->objectName());
             pages.entryDetail()->hide();
             w.actShowTransponder();
             pages.transponderDetail()->show();
             look(pages.transponderPage(), pages.transponderPage()->objectName());
+            namesItsFile(pages.transponderBar(), file, pages.transponderPage()->objectName());
             pages.transponderDetail()->hide();
         }
         w.actShowComment();

@@ -23,6 +23,9 @@
 namespace velmora {
 namespace {
 
+// The narrowest the file status of a grid page's status bar gets ("Opened file: …satellites.xml").
+constexpr int kFileStatusWidth = 300;
+
 // Control names of one kind; its status bars are named in lang/KindTexts.h.
 struct KindNames {
     const char* commentPage;
@@ -142,7 +145,9 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     const int hints = transponders ? 9 : 6;
     for (int i = 0; i < hints; ++i)
         panels << PanelStatusBar::PanelShape{0, false, false};
-    panels << PanelStatusBar::PanelShape{transponders ? 0 : 300, false, true};
+    // The file status keeps room for the file's name on both pages: where the key hints leave less
+    // (a laptop screen, the longer hints of some languages), it goes on in a second row.
+    panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
     auto* bar =
         new PanelStatusBar(QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar
                                                             : kindTexts(m_kind).entryBar),

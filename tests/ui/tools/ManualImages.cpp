@@ -5,6 +5,7 @@
 // It drives the window the way a user does, through the navigation actions and keys found by their
 // object names, so it keeps working as the window's classes change.
 #include "EditorFixture.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -97,6 +98,17 @@ void keyToFocus(Qt::Key k) {
     settle();
 }
 
+// Text typed into the widget that has the focus: the find box.
+void typeToFocus(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        std::fprintf(stderr, "manual-images: nothing has the focus\n");
+        std::exit(1);
+    }
+    QTest::keyClicks(focused, text);
+    settle();
+}
+
 void save(QWidget& widget, const QString& folder, const char* name) {
     settle();
     const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
@@ -144,6 +156,10 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     // Keys reach the window's shortcuts only while it is the active window.
     if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window))
         std::exit(1);
+    // The offscreen screen is small: the window opens fitted to it. The pictures show it at the
+    // size it was designed for.
+    window.resize(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    settle();
     trigger(window, language.action);
     trigger(window, "actShowReceiver");
     save(window, folder, "receiver");
@@ -176,6 +192,18 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     // Ctrl+C shows what it copied in the clipboard window.
     saveModalOnceShown(folder, "clipboard", QSize());
     key(window, Qt::Key_C, Qt::ControlModifier);
+    // Space switches the three selected transponders off; the Undo item says so. Ctrl+Z puts them
+    // back, so that nothing is left changed.
+    key(window, Qt::Key_Space);
+    save(window, folder, "undo");
+    key(window, Qt::Key_Z, Qt::ControlModifier);
+
+    // The find box over the satellites, with the count of the rows found.
+    trigger(window, "actShowSat");
+    key(window, Qt::Key_F, Qt::ControlModifier);
+    typeToFocus(QStringLiteral("astra"));
+    save(window, folder, "find");
+    keyToFocus(Qt::Key_Escape);
 
     trigger(window, "actShowTerr");
     trigger(window, "actShowTransponder");
