@@ -190,6 +190,13 @@ void Settings::writeString(std::string_view section, std::string_view key, std::
         throw FileError(readError(source, std::strerror(EIO)));
 
     const std::string sectionName(section), keyName(key), text(value);
+    // A value the file already holds is not written again: every open stores the encoding, and a
+    // save of the whole file (with its flush to disk) would only cost time.
+    if (source == m_path && contents.data) {
+        const char* current = ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+        if (current && text == current)
+            return;
+    }
     if (ini.SetValue(sectionName.c_str(), keyName.c_str(), text.c_str(), nullptr, true) < 0)
         throw FileError(writeError(m_path, ENOMEM));
     std::string data;

@@ -1,6 +1,7 @@
 #include "clipboard/TransponderLine.h"
 
 #include "base/Errors.h"
+#include "store/InactiveScan.h"
 #include "store/TDM.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
@@ -51,55 +52,7 @@ void tokenize(std::string_view text, std::vector<std::string_view>& out) {
     }
 }
 
-bool hasLetter(std::string_view s) {
-    for (char c : s)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            return true;
-    return false;
-}
-
-// Which of the kind's names a token contains, as a bit per name of the scan order. Every name has
-// a letter and no double quote, so in a token such as frequency="123" a name can only stand before
-// the first quote; the names in that part are looked up once per distinct text and kept, which
-// spares a search for every name in every token of a long paste.
-struct TokenNames {
-    struct Name {
-        std::string_view name;
-        int slot;
-    };
-    static constexpr size_t kKeep = 64;
-    std::vector<Name> all;
-    std::vector<std::pair<std::string, uint32_t>> known;
-
-    explicit TokenNames(const KindDesc& kind) {
-        for (const char* name : kind.transponder.scanOrder)
-            all.push_back({name, findColumnByAttribute(kind.transponder, name)->slot});
-    }
-
-    uint32_t search(std::string_view text) const {
-        uint32_t names = 0;
-        for (size_t n = 0; n < all.size(); ++n)
-            if (text.find(all[n].name) != std::string_view::npos)
-                names |= 1u << n;
-        return names;
-    }
-
-    uint32_t in(std::string_view token) {
-        const size_t quote = token.find('"');
-        if (quote == std::string_view::npos || hasLetter(token.substr(quote)))
-            return search(token);
-        const std::string_view head = token.substr(0, quote);
-        for (const auto& [text, names] : known)
-            if (text == head)
-                return names;
-        const uint32_t names = search(head);
-        if (known.size() < kKeep)
-            known.emplace_back(std::string(head), names);
-        return names;
-    }
-};
-
-TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line, TokenNames& names,
+TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line, ScanNames& names,
                          std::vector<std::string_view>& tokens) {
     TransponderRow row;
     row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
@@ -116,9 +69,9 @@ TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line,
         const int32_t value = parseInteger(
             tok.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
         // Every name the token contains takes its value.
-        for (size_t n = 0; n < names.all.size(); ++n)
+        for (size_t n = 0; n < names.all().size(); ++n)
             if ((found >> n) & 1u)
-                row.ints.set(names.all[n].slot, value);
+                row.ints.set(names.all()[n].slot, value);
     }
     std::string_view comment = trim(line.comment);
     if (comment.starts_with("<!--")) {
@@ -199,7 +152,7 @@ std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view tex
 }
 
 TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line) {
-    TokenNames names(kind);
+    ScanNames names(kind);
     std::vector<std::string_view> tokens;
     return parseLine(kind, line, names, tokens);
 }
@@ -213,7 +166,7 @@ PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_vi
     // read go into the entry together, in one sorted merge and one view batch.
     std::vector<TransponderRow> rows;
     rows.reserve(lines.size());
-    TokenNames names(desc);
+    ScanNames names(desc);
     std::vector<std::string_view> tokens;
     for (const TransponderLineParts& line : lines) {
         try {

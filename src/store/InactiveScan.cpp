@@ -12,8 +12,8 @@ constexpr std::string_view kTag = "<transponder";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-std::vector<std::string_view> tokens(std::string_view text) {
-    std::vector<std::string_view> out;
+void tokens(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSpace(text[i]))
@@ -24,7 +24,13 @@ std::vector<std::string_view> tokens(std::string_view text) {
         if (i > start)
             out.push_back(text.substr(start, i - start));
     }
-    return out;
+}
+
+bool hasLetter(std::string_view s) {
+    for (char c : s)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            return true;
+    return false;
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -99,25 +105,57 @@ void keepUnknownAttribute(std::string_view tok, std::string& extra) {
     extra += tok.substr(0, close + 1);
 }
 
-TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
+}  // namespace
+
+ScanNames::ScanNames(const KindDesc& kind) {
+    for (const char* name : kind.transponder.scanOrder)
+        m_all.push_back({name, findColumnByAttribute(kind.transponder, name)->slot});
+}
+
+uint32_t ScanNames::search(std::string_view text) const {
+    uint32_t names = 0;
+    for (size_t n = 0; n < m_all.size(); ++n)
+        if (text.find(m_all[n].name) != std::string_view::npos)
+            names |= 1u << n;
+    return names;
+}
+
+uint32_t ScanNames::in(std::string_view token) {
+    const size_t quote = token.find('"');
+    if (quote == std::string_view::npos || hasLetter(token.substr(quote)))
+        return search(token);
+    const std::string_view head = token.substr(0, quote);
+    for (const auto& [text, names] : m_known)
+        if (text == head)
+            return names;
+    const uint32_t names = search(head);
+    if (m_known.size() < kKeep)
+        m_known.emplace_back(std::string(head), names);
+    return names;
+}
+
+TransponderRow InactiveScanner::scanOne(std::string_view segment) {
     TransponderRow row;
-    const std::vector<std::string_view> toks = tokens(segment);
+    tokens(segment, m_tokens);
+    const std::vector<std::string_view>& toks = m_tokens;
     bool inTag = true; // up to the token that closes the tag
     for (size_t t = 1; t < toks.size(); ++t) {
         const std::string_view tok = toks[t];
-        bool known = false;
-        for (const char* name : kind.transponder.scanOrder) {
-            if (tok.find(name) == std::string_view::npos)
-                continue;
-            known = true;
+        const uint32_t found = m_names.in(tok);
+        if (found != 0) {
+            // Every name the token contains takes the value between its first two quotes; without
+            // one the attribute counts as missing.
             const size_t q1 = tok.find('"');
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
-            if (q2 == std::string_view::npos || q2 == q1 + 1)
-                continue;  // no value between quotes: the attribute counts as missing
-            row.ints.set(findColumnByAttribute(kind.transponder, name)->slot, parseInteger(tok.substr(q1 + 1, q2 - q1 - 1)));
-        }
-        if (!known && inTag)
+            if (q2 != std::string_view::npos && q2 != q1 + 1) {
+                const int32_t value = parseInteger(tok.substr(q1 + 1, q2 - q1 - 1));
+                for (size_t n = 0; n < m_names.all().size(); ++n)
+                    if ((found >> n) & 1u)
+                        row.ints.set(m_names.all()[n].slot, value);
+            }
+        } else if (inTag) {
             keepUnknownAttribute(tok, row.extra);
+        }
         if (tok.find('>') != std::string_view::npos)
             inTag = false;
     }
@@ -138,17 +176,19 @@ TransponderRow scanOne(const KindDesc& kind, std::string_view segment) {
     return row;
 }
 
-}  // namespace
-
 bool holdsTransponder(std::string_view commentText) { return commentText.find(kTag) != std::string_view::npos; }
 
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view text) {
+    return InactiveScanner(kind).scan(text);
+}
+
+std::vector<TransponderRow> InactiveScanner::scan(std::string_view text) {
     std::vector<TransponderRow> rows;
     size_t pos = text.find(kTag);
     const std::string_view lead = trimmed(text.substr(0, pos == std::string_view::npos ? 0 : pos));
     while (pos != std::string_view::npos) {
         const size_t next = text.find(kTag, pos + kTag.size());
-        rows.push_back(scanOne(kind, text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        rows.push_back(scanOne(text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {

@@ -3,6 +3,8 @@
 #include "store/Kind.h"
 #include "store/Rows.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +22,42 @@ bool holdsTransponder(std::string_view commentText);
 // row. Rows come back without identity, active flag or cutting. Throws ConversionError for a value that is
 // not an integer.
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view commentText);
+
+// Which of the kind's transponder names (its scan order) a token contains, as a bit per name.
+// Every name has a letter and no double quote, so in a token such as frequency="123" a name can
+// only stand before the first quote; the names in that part are looked up once per distinct text
+// and kept, which spares a search for every name in every token of a long file or paste.
+class ScanNames {
+public:
+    struct Name {
+        std::string_view name;
+        int slot;
+    };
+    explicit ScanNames(const KindDesc& kind);
+
+    uint32_t in(std::string_view token);
+    const std::vector<Name>& all() const { return m_all; }
+
+private:
+    uint32_t search(std::string_view text) const;
+
+    static constexpr size_t kKeep = 64;
+    std::vector<Name> m_all;
+    std::vector<std::pair<std::string, uint32_t>> m_known;
+};
+
+// scanInactiveComment for many comments in turn, keeping what it learnt about the names.
+class InactiveScanner {
+public:
+    explicit InactiveScanner(const KindDesc& kind) : m_kind(kind), m_names(kind) {}
+    std::vector<TransponderRow> scan(std::string_view commentText);
+
+private:
+    TransponderRow scanOne(std::string_view segment);
+
+    const KindDesc& m_kind;
+    ScanNames m_names;
+    std::vector<std::string_view> m_tokens;
+};
 
 }  // namespace velmora

@@ -174,90 +174,151 @@ std::string EncodingProbe::firstUnencodable(std::string_view utf8) {
     return {};
 }
 
-std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian) {
+TextEncoder::TextEncoder(const std::string& encoding, bool bigEndian) : m_encoding(encoding) {
     if (isUtf8Name(encoding)) {
-        std::string out = "\xEF\xBB\xBF";
-        out.append(utf8);
-        return out;
+        m_mark = "\xEF\xBB\xBF";
+        return;
     }
     if (encoding.empty())
         throw EncodingError("No encoding is set for the file; it cannot be written.");
     const std::string l = lower(encoding);
     // Names without a byte order of their own get the mark written by hand; "UTF-16" and
     // "UTF-32" put theirs in through iconv.
-    std::string bom;
     if (l == "utf-16le" || l == "utf16le" || l == "unicode")
-        bom = std::string("\xFF\xFE", 2);
+        m_mark = std::string("\xFF\xFE", 2);
     else if (l == "utf-16be" || l == "utf16be")
-        bom = std::string("\xFE\xFF", 2);
+        m_mark = std::string("\xFE\xFF", 2);
     else if (l == "utf-32le")
-        bom = std::string("\xFF\xFE\x00\x00", 4);
+        m_mark = std::string("\xFF\xFE\x00\x00", 4);
     else if (l == "utf-32be")
-        bom = std::string("\x00\x00\xFE\xFF", 4);
+        m_mark = std::string("\x00\x00\xFE\xFF", 4);
     std::string target = l == "unicode" ? "UTF-16LE" : encoding;
     // iconv writes the bare names little-endian; a file that was big-endian stays so.
     if (bigEndian && (l == "utf-16" || l == "utf16")) {
-        bom = std::string("\xFE\xFF", 2);
+        m_mark = std::string("\xFE\xFF", 2);
         target = "UTF-16BE";
     } else if (bigEndian && (l == "utf-32" || l == "utf32")) {
-        bom = std::string("\x00\x00\xFE\xFF", 4);
+        m_mark = std::string("\x00\x00\xFE\xFF", 4);
         target = "UTF-32BE";
     }
-
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw EncodingError("Unknown encoding '" + encoding + "': the file cannot be written in it.");
-    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+    m_cd = cd;
+    m_buffer.resize(65536);
+}
 
-    std::string out = bom;
-    std::string buffer(utf8.size() * 2 + 64, '\0');
+TextEncoder::~TextEncoder() {
+    if (m_cd)
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+void TextEncoder::encode(std::string_view utf8, std::string& out) {
+    if (!m_started) {
+        out += m_mark;
+        m_started = true;
+    }
+    if (!m_cd) {
+        out.append(utf8);
+        return;
+    }
+    if (m_carry.empty()) {
+        convert(utf8, false, out);
+        return;
+    }
+    std::string joined = std::move(m_carry);
+    m_carry.clear();
+    joined.append(utf8);
+    convert(joined, false, out);
+}
+
+void TextEncoder::finish(std::string& out) {
+    if (!m_started) {
+        out += m_mark;
+        m_started = true;
+    }
+    if (!m_cd)
+        return;
+    if (!m_carry.empty()) {
+        const std::string rest = std::move(m_carry);
+        m_carry.clear();
+        convert(rest, true, out);
+    }
+    // Back to the initial shift state.
+    char* dst = m_buffer.data();
+    size_t dstLeft = m_buffer.size();
+    iconv(static_cast<iconv_t>(m_cd), nullptr, nullptr, &dst, &dstLeft);
+    out.append(m_buffer.data(), static_cast<size_t>(dst - m_buffer.data()));
+}
+
+// Converts as much as iconv takes; false (with errno) where it stops at a character.
+bool TextEncoder::convertAll(char*& src, size_t& left, std::string& out) {
+    const auto cd = static_cast<iconv_t>(m_cd);
+    while (left > 0) {
+        char* dst = m_buffer.data();
+        size_t dstLeft = m_buffer.size();
+        const size_t rc = iconv(cd, &src, &left, &dst, &dstLeft);
+        out.append(m_buffer.data(), static_cast<size_t>(dst - m_buffer.data()));
+        if (rc != static_cast<size_t>(-1))
+            return true;
+        if (errno == E2BIG)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void TextEncoder::convert(std::string_view utf8, bool last, std::string& out) {
     char* in = const_cast<char*>(utf8.data());
     size_t inLeft = utf8.size();
-    auto convert = [&](char*& src, size_t& left) {
-        while (left > 0) {
-            char* dst = buffer.data();
-            size_t dstLeft = buffer.size();
-            const size_t rc = iconv(cd, &src, &left, &dst, &dstLeft);
-            out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
-            if (rc != static_cast<size_t>(-1))
-                return true;
-            if (errno == E2BIG)
-                continue;
-            return false;
-        }
-        return true;
-    };
     while (inLeft > 0) {
-        if (convert(in, inLeft))
+        if (convertAll(in, inLeft, out))
             break;
-        if (errno == EINVAL || errno == EILSEQ) {
-            // Decode the offending UTF-8 character and write it as a character reference.
-            const auto* p = reinterpret_cast<const unsigned char*>(in);
-            uint32_t cp = 0;
-            size_t len = 1;
-            if (p[0] < 0x80) cp = p[0];
-            else if ((p[0] & 0xE0) == 0xC0 && inLeft >= 2) { cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu); len = 2; }
-            else if ((p[0] & 0xF0) == 0xE0 && inLeft >= 3) { cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu); len = 3; }
-            else if ((p[0] & 0xF8) == 0xF0 && inLeft >= 4) { cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu); len = 4; }
-            else
-                throw EncodingError("The text holds bytes that are not valid UTF-8; it cannot be written in " + encoding + ".");
-            char ref[16];
-            std::snprintf(ref, sizeof ref, "&#%u;", cp);
-            char* refIn = ref;
-            size_t refLeft = std::char_traits<char>::length(ref);
-            if (!convert(refIn, refLeft))
-                throw EncodingError("The text cannot be written in the encoding " + encoding + ".");
-            in += len;
-            inLeft -= len;
-            continue;
+        if (errno != EINVAL && errno != EILSEQ)
+            throw EncodingError("The text cannot be written in the encoding " + m_encoding + ".");
+        // Decode the offending UTF-8 character and write it as a character reference.
+        const auto* p = reinterpret_cast<const unsigned char*>(in);
+        size_t len = 1;
+        if ((p[0] & 0xE0) == 0xC0)
+            len = 2;
+        else if ((p[0] & 0xF0) == 0xE0)
+            len = 3;
+        else if ((p[0] & 0xF8) == 0xF0)
+            len = 4;
+        else if (p[0] >= 0x80)
+            len = 0;
+        if (len > inLeft && !last) {
+            // The character goes on in the next piece.
+            m_carry.assign(in, inLeft);
+            return;
         }
-        throw EncodingError("The text cannot be written in the encoding " + encoding + ".");
+        if (len == 0 || len > inLeft)
+            throw EncodingError("The text holds bytes that are not valid UTF-8; it cannot be written in " +
+                                m_encoding + ".");
+        uint32_t cp = p[0];
+        if (len == 2)
+            cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+        else if (len == 3)
+            cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        else if (len == 4)
+            cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#%u;", cp);
+        char* refIn = ref;
+        size_t refLeft = std::char_traits<char>::length(ref);
+        if (!convertAll(refIn, refLeft, out))
+            throw EncodingError("The text cannot be written in the encoding " + m_encoding + ".");
+        in += len;
+        inLeft -= len;
     }
-    // Flush any shift state.
-    char* dst = buffer.data();
-    size_t dstLeft = buffer.size();
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-    out.append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+}
+
+std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian) {
+    TextEncoder encoder(encoding, bigEndian);
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    encoder.encode(utf8, out);
+    encoder.finish(out);
     return out;
 }
 

@@ -22,6 +22,39 @@ Declaration sniffDeclarationOfFile(const std::string& path);
 // bigEndian is set, as the file it was read from was, and little-endian otherwise.
 std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian = false);
 
+// Encodes UTF-8 text handed over in pieces, so that a large text never needs to exist whole in
+// the target encoding. The bytes of all pieces together are exactly what encodeText gives for the
+// whole text: the byte-order mark goes in front of the first piece, a character split between two
+// pieces is joined again, and an encoding with shift states keeps its state across pieces.
+class TextEncoder {
+public:
+    // An unknown name throws EncodingError before anything is produced.
+    TextEncoder(const std::string& encoding, bool bigEndian = false);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+
+    // True for UTF-8: behind the mark, the text is its own bytes.
+    bool passesThrough() const { return m_cd == nullptr; }
+    // Appends the bytes of the next piece to out (the byte-order mark first). Throws
+    // EncodingError for text that is not valid UTF-8 or that the encoding cannot write at all.
+    void encode(std::string_view utf8, std::string& out);
+    // Appends what the end of the text needs (the return to the initial shift state); a character
+    // left unfinished by the last piece throws EncodingError.
+    void finish(std::string& out);
+
+private:
+    void convert(std::string_view utf8, bool last, std::string& out);
+    bool convertAll(char*& in, size_t& left, std::string& out);
+
+    std::string m_encoding; // as named, for messages
+    std::string m_mark;     // written by hand in front of the first piece
+    bool m_started = false;
+    std::string m_carry;    // the start of a character the previous piece ended in
+    std::string m_buffer;
+    void* m_cd = nullptr;   // the iconv descriptor; none for UTF-8
+};
+
 // Tells which characters an encoding cannot represent, for many texts in turn.
 class EncodingProbe {
 public:

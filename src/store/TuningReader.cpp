@@ -8,6 +8,7 @@
 #include "store/XmlEscape.h"
 #include "store/XmlInput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
@@ -52,20 +53,89 @@ std::string commentMarkup(std::string_view text) {
 }
 
 // Attribute name → column, for one table.
-struct AttributeMap {
-    std::vector<std::pair<const char*, const ColumnDesc*>> items;
+class AttributeMap {
+public:
     explicit AttributeMap(const TableDesc& table) {
         for (const ColumnDesc& c : table.columns)
             if (c.attribute)
-                items.emplace_back(c.attribute, &c);
+                m_items.emplace_back(c.attribute, &c);
     }
+
     const ColumnDesc* find(const char* name) const {
-        for (const auto& [attr, col] : items)
+        for (const auto& [attr, col] : m_items)
             if (std::strcmp(attr, name) == 0)
                 return col;
         return nullptr;
     }
+
+    // The reader's dictionary gives every copy of a name the same pointer, so a name is looked up
+    // by its text once and then found by its pointer. Names the dictionary does not own (none,
+    // as libxml2 works today) are looked up by their text every time.
+    const ColumnDesc* find(const xmlChar* name, xmlDictPtr dict) {
+        for (const auto& [seen, col] : m_seen)
+            if (seen == name)
+                return col;
+        const ColumnDesc* col = find(str(name));
+        if (dict && m_seen.size() < kMostSeen && xmlDictOwns(dict, name) == 1)
+            m_seen.emplace_back(name, col);
+        return col;
+    }
+
+private:
+    // A file may name any number of unknown attributes; the ones past this are looked up by text.
+    static constexpr size_t kMostSeen = 64;
+    std::vector<std::pair<const char*, const ColumnDesc*>> m_items;
+    std::vector<std::pair<const xmlChar*, const ColumnDesc*>> m_seen;
 };
+
+// The value of an attribute of the element the reader stands on, as the reader would give it: the
+// text of its one text child without a copy, else the text of its children joined.
+class AttributeValue {
+public:
+    explicit AttributeValue(const xmlAttr* attr) {
+        const xmlNode* child = attr->children;
+        if (!child)
+            m_chars = "";
+        else if (child->type == XML_TEXT_NODE && !child->next && child->content)
+            m_chars = str(child->content);
+        else if ((m_joined = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr))))
+            m_chars = str(m_joined);
+        else
+            m_chars = "";
+    }
+    ~AttributeValue() {
+        if (m_joined)
+            xmlFree(m_joined);
+    }
+    AttributeValue(const AttributeValue&) = delete;
+    AttributeValue& operator=(const AttributeValue&) = delete;
+
+    const char* chars() const { return m_chars; }
+    std::string_view text() const { return m_chars; }
+
+private:
+    const char* m_chars;
+    xmlChar* m_joined = nullptr;
+};
+
+// A plain whole number (a sign and at most nine digits, which cannot overflow) read from the text
+// without measuring it first. Anything else is left to parseInteger, which knows every rule.
+bool quickInteger(const char* p, int32_t& value) {
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    int32_t v = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 9)
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (digits == 0 || *p != '\0')
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
 
 template <typename Row> void storeAttribute(Row& row, const ColumnDesc& col, std::string_view value) {
     switch (col.type) {
@@ -88,7 +158,7 @@ class Reader {
 public:
     Reader(const KindDesc& kind, int32_t& entryIds, int32_t& transIds, const ProgressFn& progress)
         : m_kind(kind), m_entryAttrs(kind.entry), m_transAttrs(kind.transponder), m_entryIds(entryIds),
-          m_transIds(transIds), m_progress(progress) {}
+          m_transIds(transIds), m_progress(progress), m_inactive(kind) {}
 
     ReadOutcome read(const std::string& path) {
         ReadOutcome out;
@@ -200,41 +270,81 @@ private:
 
     // Reads the element's attributes into the row; returns a bit per integer slot that was present.
     // known tells whether the element carries any attribute of the table at all.
-    template <typename Row> uint32_t readAttributes(Row& row, const AttributeMap& map, bool& known) {
+    template <typename Row> uint32_t readAttributes(Row& row, AttributeMap& map, bool& known) {
         uint32_t seen = 0;
         known = false;
+        const xmlNode* node = xmlTextReaderCurrentNode(m_reader);
+        if (!node || node->type != XML_ELEMENT_NODE || node->nsDef)
+            return readAttributesInTurn(row, map, known);
+        // The element's attributes straight from its node, in the order the reader gives them.
+        const xmlDictPtr dict = node->doc ? node->doc->dict : nullptr;
+        for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+            const AttributeValue value(attr);
+            if (attr->ns && attr->ns->prefix) {
+                // A prefixed name is none of the table's.
+                std::string name = str(attr->ns->prefix);
+                name += ':';
+                name += str(attr->name);
+                keepUnknown(row, name.c_str(), value.text());
+                continue;
+            }
+            const ColumnDesc* col = map.find(attr->name, dict);
+            int32_t number = 0;
+            if (col && col->type == ColumnType::Integer && quickInteger(value.chars(), number)) {
+                known = true;
+                seen |= 1u << col->slot;
+                row.ints.set(col->slot, number);
+                continue;
+            }
+            takeAttribute(row, col, str(attr->name), value.text(), seen, known);
+        }
+        return seen;
+    }
+
+    // The same through the reader's attribute walk, which also shows namespace declarations: they
+    // are kept like any other attribute, as a prefixed attribute written back without its
+    // declaration would make the file unreadable.
+    template <typename Row> uint32_t readAttributesInTurn(Row& row, const AttributeMap& map, bool& known) {
+        uint32_t seen = 0;
         if (xmlTextReaderHasAttributes(m_reader) != 1)
             return seen;
         while (xmlTextReaderMoveToNextAttribute(m_reader) == 1) {
             const char* name = str(xmlTextReaderConstName(m_reader));
-            const std::string_view v = value();
-            if (const ColumnDesc* col = map.find(name)) {
-                known = true;
-                if (col->type == ColumnType::Text) {
-                    if constexpr (requires { row.texts; }) {
-                        if (!v.empty())
-                            row.texts[col->slot] = cutText(v, col->size);
-                    }
-                } else {
-                    seen |= 1u << col->slot;
-                    try {
-                        storeAttribute(row, *col, v);
-                    } catch (const ConversionError&) {
-                        throwPlaced(col->type == ColumnType::Boolean, name, v);
-                    }
-                }
-            } else {
-                // Namespace declarations are kept like any other attribute: a prefixed attribute
-                // written back without its declaration would make the file unreadable.
-                row.extra += ' ';
-                row.extra += name;
-                row.extra += "=\"";
-                row.extra += escapeAttribute(v);
-                row.extra += '"';
-            }
+            takeAttribute(row, map.find(name), name, value(), seen, known);
         }
         xmlTextReaderMoveToElement(m_reader);
         return seen;
+    }
+
+    template <typename Row>
+    void takeAttribute(Row& row, const ColumnDesc* col, const char* name, std::string_view v, uint32_t& seen,
+                       bool& known) {
+        if (!col) {
+            keepUnknown(row, name, v);
+            return;
+        }
+        known = true;
+        if (col->type == ColumnType::Text) {
+            if constexpr (requires { row.texts; }) {
+                if (!v.empty())
+                    row.texts[col->slot] = cutText(v, col->size);
+            }
+        } else {
+            seen |= 1u << col->slot;
+            try {
+                storeAttribute(row, *col, v);
+            } catch (const ConversionError&) {
+                throwPlaced(col->type == ColumnType::Boolean, name, v);
+            }
+        }
+    }
+
+    template <typename Row> static void keepUnknown(Row& row, const char* name, std::string_view v) {
+        row.extra += ' ';
+        row.extra += name;
+        row.extra += "=\"";
+        appendEscapedAttribute(row.extra, v);
+        row.extra += '"';
     }
 
     // The value's file, line, entry and attribute, so that the user can find it.
@@ -334,12 +444,12 @@ private:
         readAttributes(row, m_transAttrs, known);
         // A bare element of the transponder's own name is a transponder (the receiver reads it as
         // one); it must not also be kept as an unknown element, or a save would write it twice.
-        const bool named = isNamed(m_kind.transponder.element);
-        if (!known && !named) {
+        const bool named = known || isNamed(m_kind.transponder.element);
+        if (!named) {
             m_scratch.pop_back();
             --m_transIds;
         }
-        return known || named;
+        return named;
     }
 
     void readComment(EntryRow& entry, int childIndex) {
@@ -347,7 +457,7 @@ private:
         if (holdsTransponder(text)) {
             std::vector<TransponderRow> found;
             try {
-                found = scanInactiveComment(m_kind, text);
+                found = m_inactive.scan(text);
             } catch (const ConversionError& e) {
                 throw ConversionError(m_fileName + ", line " +
                                       std::to_string(xmlGetLineNo(xmlTextReaderCurrentNode(m_reader))) +
@@ -384,14 +494,43 @@ private:
     void finishEntry(EntryRow* entry) {
         if (!entry)
             return;
-        // Moving into a vector of its own size keeps the table free of growth slack (a large entry
-        // keeps room for a paste, which is address space only).
-        entry->transponders.reserve(transponderRoom(m_scratch.size()));
-        for (TransponderRow& t : m_scratch)
-            entry->transponders.push_back(std::move(t));
+        // The rows move once, in key order, into a vector of their own size: that keeps the table
+        // free of growth slack (a large entry keeps room for a paste, which is address space only).
+        // Files are mostly in order already; otherwise the order comes from sorting row numbers,
+        // stable, as rows of equal keys keep the order of the file.
+        std::vector<TransponderRow>& rows = entry->transponders;
+        const size_t n = m_scratch.size();
+        rows.reserve(transponderRoom(n));
+        size_t firstEqual = 0;
+        bool inOrder = true;
+        for (size_t i = 1; i < n && inOrder; ++i) {
+            const int c = compareTransponders(m_kind, m_scratch[i - 1], m_scratch[i]);
+            if (c > 0)
+                inOrder = false;
+            else if (c == 0 && firstEqual == 0)
+                firstEqual = i;
+        }
+        if (inOrder) {
+            for (TransponderRow& t : m_scratch)
+                rows.push_back(std::move(t));
+        } else {
+            std::vector<uint32_t> order(n);
+            for (size_t i = 0; i < n; ++i)
+                order[i] = static_cast<uint32_t>(i);
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                return compareTransponders(m_kind, m_scratch[a], m_scratch[b]) < 0;
+            });
+            for (const uint32_t i : order)
+                rows.push_back(std::move(m_scratch[i]));
+            firstEqual = 0;
+            for (size_t i = 1; i < n && firstEqual == 0; ++i)
+                if (compareTransponders(m_kind, rows[i - 1], rows[i]) == 0)
+                    firstEqual = i;
+        }
         m_scratch.clear();
-        sortTransponders(m_kind, *entry);
-        entry->count = static_cast<int32_t>(entry->transponders.size());
+        if (m_kind.transponderKeyUnique && firstEqual != 0)
+            throw DuplicateKeyError(duplicateKeyMessage(m_kind, *entry, rows[firstEqual]));
+        entry->count = static_cast<int32_t>(rows.size());
     }
 
     const KindDesc& m_kind;
@@ -402,6 +541,7 @@ private:
     const ProgressFn& m_progress;
     xmlTextReaderPtr m_reader = nullptr;
     std::vector<TransponderRow> m_scratch;
+    InactiveScanner m_inactive;
     std::string m_fileName;
     bool m_inEntry = false; // the entry's own attributes are read: transponders follow
     std::string m_entryName;

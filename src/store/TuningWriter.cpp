@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -33,15 +35,30 @@ std::vector<const ColumnDesc*> writtenColumns(const TableDesc& table) {
     return cols;
 }
 
+// A transponder column as it is written: ' name="' in front of its value.
+struct WrittenColumn {
+    const ColumnDesc* column;
+    std::string start;
+};
+
 struct WrittenColumns {
     std::vector<const ColumnDesc*> entry, transponder;
+    std::vector<WrittenColumn> transponderStarts;
+    size_t transponderBytes = 0; // the most the transponder attributes can take
 };
 
 const WrittenColumns& written(const KindDesc& kind) {
     static const auto all = [] {
         std::vector<WrittenColumns> v;
-        for (Kind k : kAllKinds)
-            v.push_back({writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder)});
+        for (Kind k : kAllKinds) {
+            WrittenColumns w{writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder), {}, 0};
+            for (const ColumnDesc* c : w.transponder) {
+                w.transponderStarts.push_back({c, std::string(" ") + c->attribute + "=\""});
+                // The start, "false" or an integer of at most 11 characters, the closing quote.
+                w.transponderBytes += w.transponderStarts.back().start.size() + 12;
+            }
+            v.push_back(std::move(w));
+        }
         return v;
     }();
     return all[kindIndex(kind.kind)];
@@ -125,8 +142,29 @@ void normalizeIntro(std::vector<std::string>& intro) {
 }
 
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row) {
-    for (const ColumnDesc* c : written(kind).transponder)
-        appendIntAttribute(out, *c, row);
+    // Written straight into room made for the longest possible attributes: this runs for every
+    // transponder of a save.
+    const WrittenColumns& w = written(kind);
+    const size_t start = out.size();
+    out.resize(start + w.transponderBytes);
+    char* p = out.data() + start;
+    for (const WrittenColumn& wc : w.transponderStarts) {
+        const ColumnDesc& c = *wc.column;
+        const bool has = row.ints.has(c.slot);
+        if (!has && c.write != WriteRule::Always)
+            continue;
+        std::memcpy(p, wc.start.data(), wc.start.size());
+        p += wc.start.size();
+        if (c.type == ColumnType::Boolean) {
+            const std::string_view word = has && row.ints.get(c.slot) ? "true" : "false";
+            std::memcpy(p, word.data(), word.size());
+            p += word.size();
+        } else {
+            p = std::to_chars(p, p + 11, has ? row.ints.get(c.slot) : 0).ptr;
+        }
+        *p++ = '"';
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 void appendCommentPart(std::string& out, const std::string& comment) {
@@ -138,7 +176,11 @@ void appendCommentPart(std::string& out, const std::string& comment) {
     out += "<!--";
     if (!isSpace(comment.front()))
         out += ' ';
-    out += commentSafe(comment);
+    // Only a "--" needs mending.
+    if (comment.find("--") == std::string::npos)
+        out += comment;
+    else
+        out += commentSafe(comment);
     if (!isSpace(comment.back()))
         out += ' ';
     out += "-->";
@@ -153,10 +195,41 @@ std::string localTimestamp() {
     return buf;
 }
 
-std::string buildTuningText(const KindDesc& kind, KindData& data, const std::string& encoding,
-                            const std::string& generatedAt, const ProgressFn& progress) {
-    std::string out;
-    out.reserve(256 + data.entries.size() * 128 + data.transponderCount() * 160);
+namespace {
+
+// The file's text as it is made: handed on in pieces of at least pieceSize bytes, each ending at
+// a line end, so that a large table never needs its whole text at once.
+class PieceText {
+public:
+    PieceText(size_t pieceSize, std::function<void(std::string_view)> sink)
+        : m_pieceSize(pieceSize), m_sink(std::move(sink)) {}
+
+    std::string text;
+
+    // Called at a line end: hands the text on once it is large enough.
+    void lineDone() {
+        if (text.size() >= m_pieceSize && m_sink) {
+            m_sink(text);
+            text.clear();
+        }
+    }
+    // Hands on the rest; without a sink the whole text stays in text.
+    void finish() {
+        if (!m_sink)
+            return;
+        if (!text.empty())
+            m_sink(text);
+        text.clear();
+    }
+
+private:
+    size_t m_pieceSize;
+    std::function<void(std::string_view)> m_sink;
+};
+
+void makeTuningText(const KindDesc& kind, KindData& data, const std::string& encoding,
+                    const std::string& generatedAt, const ProgressFn& progress, PieceText& pieces) {
+    std::string& out = pieces.text;
     out += "<?xml version=\"1.0\" encoding=\"";
     appendEscapedAttribute(out, encoding);
     out += "\"?>";
@@ -176,6 +249,7 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
         out += "-->";
         out += kEol;
         block.clear();
+        pieces.lineDone();
     };
     for (const std::string& line : data.intro) {
         if (line == kIntroBreak)
@@ -206,15 +280,20 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
             const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
             out += active ? "        <transponder" : "        <!-- <transponder";
             appendTransponderAttributes(out, kind, t);
-            out += active ? t.extra : commentSafe(t.extra);
+            if (active || t.extra.find("--") == std::string::npos)
+                out += t.extra;
+            else
+                out += commentSafe(t.extra);
             out += active ? "/>" : "/> -->";
             appendCommentPart(out, t.comment);
             out += kEol;
+            pieces.lineDone();
         }
         out += "    </";
         out += kind.entry.element;
         out += '>';
         out += kEol;
+        pieces.lineDone();
     }
     appendPieces(out, data.tail, "    ");
     out += "</";
@@ -227,7 +306,65 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
     out += generatedAt;
     out += " by " VELMORA_VERSION_TEXT "   email: " VELMORA_EMAIL "   web: " VELMORA_WEB " -->";
     out += kEol;
-    return out;
+    pieces.finish();
+}
+
+// The encoded file, written to the temporary file of a safe save as the text comes.
+class EncodedFile {
+public:
+    EncodedFile(const std::string& path, const std::string& encoding, bool bigEndian)
+        : m_encoding(encoding), m_encoder(encoding, bigEndian), m_file(path) {}
+
+    void put(std::string_view text) {
+        if (m_checked && m_bytes.empty() && m_encoder.passesThrough()) {
+            m_file.write(text);
+            return;
+        }
+        m_encoder.encode(text, m_bytes);
+        if (m_bytes.size() >= kWriteSize)
+            flush();
+    }
+
+    void commit() {
+        m_encoder.finish(m_bytes);
+        flush();
+        m_file.commit();
+    }
+
+private:
+    void flush() {
+        if (!m_checked) {
+            // A reader learns the encoding from the declaration, so the declaration must come out
+            // as readable text. Some encodings iconv knows do not write it so (UTF-7 turns "<" into
+            // "+ADw-", EBCDIC moves every letter): such a file could not be opened again, and is
+            // not written.
+            if (sniffDeclaration(std::string_view(m_bytes).substr(0, 1024)).encoding != m_encoding)
+                throw EncodingError("The file cannot be written in the encoding " + m_encoding +
+                                    ": its XML declaration would not be readable in it.");
+            m_checked = true;
+        }
+        m_file.write(m_bytes);
+        m_bytes.clear();
+    }
+
+    static constexpr size_t kWriteSize = 64 * 1024;
+    const std::string& m_encoding;
+    TextEncoder m_encoder;
+    SafeFileWriter m_file;
+    std::string m_bytes;
+    bool m_checked = false;
+};
+
+constexpr size_t kPieceSize = 64 * 1024;
+
+} // namespace
+
+std::string buildTuningText(const KindDesc& kind, KindData& data, const std::string& encoding,
+                            const std::string& generatedAt, const ProgressFn& progress) {
+    PieceText pieces(SIZE_MAX, {});
+    pieces.text.reserve(256 + data.entries.size() * 128 + data.transponderCount() * 160);
+    makeTuningText(kind, data, encoding, generatedAt, progress, pieces);
+    return std::move(pieces.text);
 }
 
 std::string codePointText(std::string_view c) {
@@ -308,16 +445,20 @@ void checkCommentsEncodable(const KindData& data, const std::string& encoding) {
 
 void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
                      const std::string& path, const ProgressFn& progress, bool bigEndian) {
+    writeTuningFile(kind, data, encoding, path, localTimestamp(), progress, bigEndian);
+}
+
+void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
+                     const std::string& path, const std::string& generatedAt, const ProgressFn& progress,
+                     bool bigEndian) {
     checkCommentsEncodable(data, encoding);
-    const std::string text = buildTuningText(kind, data, encoding, localTimestamp(), progress);
-    const std::string bytes = encodeText(text, encoding, bigEndian);
-    // A reader learns the encoding from the declaration, so the declaration must come out as
-    // readable text. Some encodings iconv knows do not write it so (UTF-7 turns "<" into "+ADw-",
-    // EBCDIC moves every letter): such a file could not be opened again, and is not written.
-    if (sniffDeclaration(std::string_view(bytes).substr(0, 1024)).encoding != encoding)
-        throw EncodingError("The file cannot be written in the encoding " + encoding +
-                            ": its XML declaration would not be readable in it.");
-    writeFileAtomically(path, bytes);
+    // An unknown encoding fails here, before the target is looked at; any failure later leaves the
+    // temporary file behind unnamed and the old file as it was.
+    EncodedFile file(path, encoding, bigEndian);
+    PieceText pieces(kPieceSize, [&](std::string_view text) { file.put(text); });
+    pieces.text.reserve(kPieceSize + 4096);
+    makeTuningText(kind, data, encoding, generatedAt, progress, pieces);
+    file.commit();
 }
 
 }  // namespace velmora

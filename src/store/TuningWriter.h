@@ -51,10 +51,16 @@ std::string buildTuningText(const KindDesc& kind, KindData& data, const std::str
                             const std::string& generatedAt, const ProgressFn& progress = {});
 
 // Writes the kind's tables to path in the named encoding (big-endian for a bare "UTF-16" or
-// "UTF-32" when bigEndian is set). An unknown encoding, or a comment character it cannot hold,
-// fails before anything is written; the old file survives every failure.
+// "UTF-32" when bigEndian is set): the bytes of encodeText(buildTuningText(...)), made, encoded
+// and written piece by piece, so that a save needs little memory beside the tables. An unknown
+// encoding, or a comment character it cannot hold, fails before anything is written; the old
+// file survives every failure.
 void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
                      const std::string& path, const ProgressFn& progress = {}, bool bigEndian = false);
+// The same with the time the generated-by comment names.
+void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& encoding,
+                     const std::string& path, const std::string& generatedAt, const ProgressFn& progress,
+                     bool bigEndian);
 
 // The intro as it is written: each of its comments (parted by kIntroBreak lines) without empty
 // first and last lines, empty comments left out.

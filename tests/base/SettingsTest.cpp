@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <sstream>
 #include <variant>
 
@@ -243,4 +244,30 @@ TEST(Settings, AStandInIsReadUntilTheFileExistsAndNeverWritten) {
             EXPECT_EQ(readText(standIn), *c.standIn);
         }
     }
+}
+
+// Storing the value a key already has leaves the file alone (it is not replaced, so it keeps its
+// identity); another value replaces it, and a value only the stand-in holds still makes the file.
+TEST(Settings, AValueTheFileHoldsIsNotWrittenAgain) {
+    auto inode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    TempFolder folder;
+    const std::filesystem::path file = folder / "Velmora.ini";
+    writeText(file, "[Global]\nTextCode=UTF-8\n");
+    Settings settings(file);
+    const ino_t before = inode(file);
+    settings.writeString(ini::kGlobal, ini::kTextCode, "UTF-8");
+    EXPECT_EQ(inode(file), before);
+    EXPECT_EQ(readText(file), "[Global]\nTextCode=UTF-8\n");
+    settings.writeString(ini::kGlobal, ini::kTextCode, "UTF-16");
+    EXPECT_NE(inode(file), before);
+    EXPECT_EQ(settings.readString(ini::kGlobal, ini::kTextCode, ""), "UTF-16");
+
+    TempFolder own, config;
+    writeText(own / "Velmora.ini", "[Global]\nTextCode=UTF-8\n");
+    Settings fromStandIn(config / "Velmora.ini", own / "Velmora.ini");
+    fromStandIn.writeString(ini::kGlobal, ini::kTextCode, "UTF-8");
+    EXPECT_EQ(nonEmptyLines(readText(config / "Velmora.ini")), nonEmptyLines("[Global]\nTextCode=UTF-8\n"));
 }

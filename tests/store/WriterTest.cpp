@@ -3,6 +3,7 @@
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "store/TDM.h"
+#include "store/TextEncoding.h"
 #include "store/TuningWriter.h"
 
 #include <filesystem>
@@ -201,4 +202,146 @@ TEST(Writer, AbsentPositionIsWrittenAsZeroAndReadBackAsZero) {
     dm.load(Kind::Satellite, dir.write("again.xml", out));
     EXPECT_TRUE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
     EXPECT_EQ(dm.data(Kind::Satellite).entries[0].ints.get(entrySlot(Kind::Satellite, "position")), 0);
+}
+
+namespace {
+
+// Every encoding the writer is asked for in practice, with and without a byte order of its own,
+// one with shift states (ISO-2022-JP) and the name the receiver's tools use for UTF-16LE.
+struct EncodingCase {
+    const char* name;
+    bool bigEndian;
+};
+const EncodingCase kEncodings[] = {
+    {"UTF-8", false},     {"utf8", false},         {"UTF-16", false},      {"UTF-16", true},
+    {"UTF-16LE", false},  {"UTF-16BE", false},     {"unicode", false},     {"UTF-32", false},
+    {"UTF-32", true},     {"UTF-32LE", false},     {"UTF-32BE", false},    {"iso-8859-1", false},
+    {"ISO-8859-7", false}, {"windows-1250", false}, {"windows-1251", false}, {"KOI8-R", false},
+    {"CP437", false},     {"Shift_JIS", false},    {"GB18030", false},     {"ISO-2022-JP", false},
+};
+
+std::string caseName(const EncodingCase& c) {
+    return std::string(c.name) + (c.bigEndian ? " big-endian" : "");
+}
+
+}  // namespace
+
+// Text handed to the encoder in pieces comes out exactly as the whole text does, wherever the
+// pieces part it: inside a character, between a character and the reference it needs, inside a
+// run of Japanese that shifts the state of ISO-2022-JP.
+TEST(Writer, PiecesEncodeToTheBytesOfTheWholeText) {
+    const std::string text = "<a n=\"K\xC3\xB6ln \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 "
+                             "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC 5 \xF0\x9F\x93\xA1 \xD0\x9C\xD0\xB8\xD1\x80\"/>\r\n";
+    for (const EncodingCase& c : kEncodings) {
+        SCOPED_TRACE(caseName(c));
+        const std::string whole = encodeText(text, c.name, c.bigEndian);
+        ASSERT_GT(whole.size(), text.size() / 2);
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            TextEncoder encoder(c.name, c.bigEndian);
+            std::string bytes;
+            encoder.encode(std::string_view(text).substr(0, cut), bytes);
+            encoder.encode(std::string_view(text).substr(cut), bytes);
+            encoder.finish(bytes);
+            ASSERT_EQ(bytes, whole) << "parted at " << cut;
+        }
+        TextEncoder byteByByte(c.name, c.bigEndian);
+        std::string bytes;
+        for (char ch : text)
+            byteByByte.encode(std::string_view(&ch, 1), bytes);
+        byteByByte.finish(bytes);
+        EXPECT_EQ(bytes, whole);
+    }
+}
+
+// Bytes that are no UTF-8 fail in pieces as they fail whole, also when the last piece ends inside
+// a character; unknown names fail at once.
+TEST(Writer, PiecesRefuseWhatTheWholeTextRefuses) {
+    const std::string broken[] = {"ab\xFF" "cd", "ab\x80", "ab\xE2\x82"};
+    for (const std::string& text : broken) {
+        EXPECT_THROW(encodeText(text, "iso-8859-1"), EncodingError);
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            TextEncoder encoder("iso-8859-1");
+            std::string bytes;
+            EXPECT_THROW(
+                {
+                    encoder.encode(std::string_view(text).substr(0, cut), bytes);
+                    encoder.encode(std::string_view(text).substr(cut), bytes);
+                    encoder.finish(bytes);
+                },
+                EncodingError)
+                << "parted at " << cut;
+        }
+    }
+    EXPECT_THROW(TextEncoder("no-such-encoding"), EncodingError);
+    EXPECT_THROW(TextEncoder(""), EncodingError);
+}
+
+namespace {
+
+// A satellite table whose text runs to many pieces: names the encodings hold only partly (they
+// become character references), comments in Latin and in the encoding's reach, inactive rows,
+// kept elements and unknown attributes.
+TDM& largeTables(TDM& dm) {
+    for (int s = 0; s < 30; ++s) {
+        EntryRow sat = dm.newEntry(Kind::Satellite);
+        sat.texts[kNameSlot] = "Sat " + std::to_string(s) + " K\xC3\xB6ln \xCE\x95\xCE\xBB \xE6\x97\xA5 \xE2\x82\xAC";
+        sat.ints.set(1, s * 10 - 150);
+        sat.comment = "entry " + std::to_string(s);
+        sat.extra = " vendor=\"x&amp;y\"";
+        sat.before = {"<!-- before " + std::to_string(s) + " -->"};
+        sat.inner = {"<note a=\"1\">\n  inner\n</note>"};
+        const int e = dm.insertEntry(Kind::Satellite, sat);
+        for (int t = 0; t < 120; ++t) {
+            TransponderRow row = dm.newTransponder(Kind::Satellite);
+            row.ints.set(0, 10700000 + t * 1000);
+            row.ints.set(1, 27500000);
+            row.ints.set(2, t % 2);
+            row.ints.set(kindDesc(Kind::Satellite).transponder.activeSlot, t % 9 != 0);
+            if (t % 5 == 0)
+                row.comment = "row " + std::to_string(t);
+            if (t % 11 == 0)
+                row.extra = " t2mi_pid=\"4096\"";
+            dm.insertTransponder(Kind::Satellite, e, row);
+        }
+    }
+    dm.data(Kind::Satellite).intro = {"first line", "", "second"};
+    dm.data(Kind::Satellite).rootAttributes = " version=\"2\"";
+    return dm;
+}
+
+}  // namespace
+
+// A save writes its text piece by piece; the file holds exactly the bytes of the whole text
+// encoded at once, in every encoding.
+TEST(Writer, StreamedSaveWritesTheBytesOfTheWholeText) {
+    TempDir dir;
+    TDM dm;
+    KindData& data = largeTables(dm).data(Kind::Satellite);
+    const KindDesc& kind = kindDesc(Kind::Satellite);
+    const std::string at = "2026-12-14T21:00:00";
+    for (const EncodingCase& c : kEncodings) {
+        SCOPED_TRACE(caseName(c));
+        const std::string expected = encodeText(buildTuningText(kind, data, c.name, at), c.name, c.bigEndian);
+        ASSERT_GT(expected.size(), 4u * 65536);
+        int progressCalls = 0;
+        writeTuningFile(kind, data, c.name, dir.file("out.xml"), at,
+                        [&](const std::string&, const std::string&) { ++progressCalls; }, c.bigEndian);
+        const std::string written = readFile(dir.file("out.xml"));
+        EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " expected";
+        EXPECT_EQ(progressCalls, 30);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A fault that shows only part way through the text (bytes that are no UTF-8 in the last entry)
+// stops the save after pieces were written: the old file stays as it was and nothing is left.
+TEST(Writer, FaultAfterTheFirstPiecesKeepsTheOldFile) {
+    TempDir dir;
+    TDM dm;
+    KindData& data = largeTables(dm).data(Kind::Satellite);
+    data.entries.back().texts[kNameSlot] = "bad \xFF name";
+    const std::string target = dir.write("satellites.xml", "old contents");
+    EXPECT_THROW(writeTuningFile(kindDesc(Kind::Satellite), data, "iso-8859-1", target), EncodingError);
+    EXPECT_EQ(readFile(target), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
