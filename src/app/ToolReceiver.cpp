@@ -1,6 +1,7 @@
 #include "app/ToolReceiver.h"
 
 #include "base/Errors.h"
+#include "base/PrivateTempFolder.h"
 #include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ReceiverDownload.h"
@@ -37,18 +38,6 @@ struct Options {
 int commandLineError(const std::string& text) {
     std::fprintf(stderr, "velmora-tool: %s\n%s", text.c_str(), receiverUsage());
     return 2;
-}
-
-std::optional<Kind> kindByName(const std::string& name) {
-    if (name == "satellites")
-        return Kind::Satellite;
-    if (name == "cables")
-        return Kind::Cable;
-    if (name == "terrestrial")
-        return Kind::Terrestrial;
-    if (name == "atsc")
-        return Kind::Atsc;
-    return std::nullopt;
 }
 
 std::optional<int> portNumber(const std::string& text) {
@@ -188,23 +177,13 @@ Kind checkTuningFile(const std::string& path, std::optional<Kind> expected) {
     return d.kind;
 }
 
-// A fresh folder for the work files, removed again at the end.
+// A fresh folder for the work files that only this user can enter, removed again at the end.
 class WorkFolder {
 public:
-    WorkFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-tool-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw FileError("Cannot make a temporary folder in " + fs::temp_directory_path().string());
-        m_path = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    std::string file(const char* name) const { return (m_path / name).string(); }
+    std::string file(const char* name) const { return (fs::path(m_folder.path()) / name).string(); }
 
 private:
-    fs::path m_path;
+    PrivateTempFolder m_folder;
 };
 
 // Where the tool keeps the receiver's previous files: the editor's backup folder in the user's

@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
@@ -14,22 +15,15 @@
 namespace velmora {
 namespace {
 
-// The fields of an entry without its transponders, which stay in the table while it is edited.
+// The fields of an entry: the row copied whole, so that no field is forgotten, without its
+// transponders and what the file had around and inside it, which stay in the table while it is
+// edited (the update keeps them from there).
 EntryRow fieldsOf(const EntryRow& entry) {
-    EntryRow row;
-    row.id = entry.id;
-    row.count = entry.count;
-    row.ints = entry.ints;
-    for (int i = 0; i < kMaxEntryTextSlots; ++i)
-        row.texts[i] = entry.texts[i];
-    row.comment = entry.comment;
-    row.extra = entry.extra;
+    EntryRow row = entry;
+    row.transponders.clear();
+    row.before.clear();
+    row.inner.clear();
     return row;
-}
-
-Msg deleteQuestion(Kind kind) {
-    const Msg questions[] = {Msg::dlgAtscF8, Msg::dlgCableF8, Msg::dlgSatF8, Msg::dlgTerrF8};
-    return questions[kindIndex(kind)];
 }
 
 } // namespace
@@ -90,7 +84,7 @@ void EntryCommands::remove() {
     KindData& data = dm().data(kind());
     if (!data.current())
         return;
-    if (!ui().question(QString::fromStdString(text(deleteQuestion(kind())))))
+    if (!ui().question(QString::fromStdString(text(kindTexts(kind()).deleteQuestion))))
         return;
     Interaction::Wait wait(ui());
     history().deleteEntry(kind(), data.currentEntry);
