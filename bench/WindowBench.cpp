@@ -12,7 +12,7 @@
 #include "store/TDM.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/clipboard/TFClip.h"
-#include "ui/editor/DataStoreStart.h"
+#include "ui/main/EditorAssembly.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/main/FileCommands.h"
@@ -45,9 +45,8 @@ struct Editor {
     BenchInteraction ui;
     MemorySecretStore secrets;
     std::unique_ptr<ProgramFolder> programFolder;
-    TDM dm;
-    std::unique_ptr<Document> document;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<EditorAssembly> editor;
+    MainWindow* window = nullptr;
 
     Editor() {
         const std::string home = folder() + "/home";
@@ -57,9 +56,8 @@ struct Editor {
                                        std::filesystem::copy_options::overwrite_existing);
         qputenv("VELMORA_HOME", home.c_str());
         programFolder = std::make_unique<ProgramFolder>();
-        startDataStore(dm, *programFolder, ui);
-        document = std::make_unique<Document>(dm);
-        window = std::make_unique<MainWindow>(*document, *programFolder, ui, secrets);
+        editor = std::make_unique<EditorAssembly>(*programFolder, ui, secrets);
+        window = &editor->window();
         window->show();
         settle();
     }
@@ -156,7 +154,7 @@ void windowTargets() {
             reader.load(Kind::Satellite, pasteLinesPath());
             return msSince(t0);
         });
-    if (e.dm.data(Kind::Satellite).entries.at(0).transponders.size() != size_t(kTransponders + kPasteLines))
+    if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() != size_t(kTransponders + kPasteLines))
         std::puts("  (the paste did not add every line)");
     reportTarget("window paste of 10 000 lines into 300 000 rows / read them", paste.ratio(), 2.0,
                  detail(paste.medianA(), paste.medianB()));

@@ -116,10 +116,12 @@ void BM_FindKeystroke(benchmark::State& state) {
     fill(dm);
     TuningTableModel table(dm, gridLayout(kSat, true));
     FindSortModel model(&table);
-    Clock::duration first{}, typing{}, widening{};
+    Clock::duration opening{}, first{}, typing{}, widening{};
     int shown = 0;
     for (auto _ : state) {
-        table.refresh(); // the table changed: the next keystroke builds the index
+        table.refresh(); // the table changed: the index is built anew
+        const auto tOpen = Clock::now();
+        model.prepareFind(); // what opening the find box does
         const auto t0 = Clock::now();
         model.setFindText("1");
         const auto t1 = Clock::now();
@@ -133,12 +135,14 @@ void BM_FindKeystroke(benchmark::State& state) {
         const auto t4 = Clock::now();
         shown = model.rowCount();
         model.setFindText("");
+        opening += t0 - tOpen;
         first += t1 - t0;
         typing += t3 - t2;
         widening += t4 - t3;
     }
     const double n = double(state.iterations());
-    g_ms["find: first keystroke (builds index)"] = ms(first) / n;
+    g_ms["find: opening the box (builds index)"] = ms(opening) / n;
+    g_ms["find: first keystroke"] = ms(first) / n;
     g_ms["find: keystroke typing on"] = ms(typing) / n;
     g_ms["find: keystroke, full scan"] = ms(widening) / n;
     state.counters["rows shown for 114"] = shown;
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
     if (g_ms.count("undo of it") && g_ms.count("delete 10 000 (history)"))
         std::printf("undo / delete of 10 000 rows            = %.2f  (target <= 1)\n",
                     g_ms["undo of it"] / g_ms["delete 10 000 (history)"]);
-    for (const char* k : {"find: keystroke typing on", "find: keystroke, full scan"})
+    for (const char* k : {"find: first keystroke", "find: keystroke typing on", "find: keystroke, full scan"})
         if (g_ms.count(k))
             std::printf("%-40s = %.2f  (ms / 50 ms target)\n", k, g_ms[k] / 50.0);
     return 0;

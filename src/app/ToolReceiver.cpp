@@ -39,18 +39,6 @@ int commandLineError(const std::string& text) {
     return 2;
 }
 
-std::optional<Kind> kindByName(const std::string& name) {
-    if (name == "satellites")
-        return Kind::Satellite;
-    if (name == "cables")
-        return Kind::Cable;
-    if (name == "terrestrial")
-        return Kind::Terrestrial;
-    if (name == "atsc")
-        return Kind::Atsc;
-    return std::nullopt;
-}
-
 std::optional<int> portNumber(const std::string& text) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;

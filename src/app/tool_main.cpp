@@ -16,20 +16,6 @@ using namespace velmora;
 
 namespace {
 
-const char* kindName(Kind kind) {
-    switch (kind) {
-    case Kind::Atsc:
-        return "atsc";
-    case Kind::Cable:
-        return "cables";
-    case Kind::Satellite:
-        return "satellites";
-    case Kind::Terrestrial:
-        return "terrestrial";
-    }
-    return "";
-}
-
 // The help of --help, also the source of the manual page (man velmora-tool).
 const char* const kHelp =
     "Usage: velmora-tool COMMAND [OPTION]... [FILE]...\n"
@@ -117,7 +103,7 @@ int info(const std::string& path) {
         }
     std::printf(
         "kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
-        kindName(kind), dm.TextCode.c_str(), data.entries.size(), transponders, inactive, data.intro.size());
+        kindDesc(kind).name, dm.TextCode.c_str(), data.entries.size(), transponders, inactive, data.intro.size());
     return 0;
 }
 

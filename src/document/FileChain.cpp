@@ -1,6 +1,7 @@
 #include "document/FileChain.h"
 
 #include "base/Errors.h"
+#include "lang/KindTexts.h"
 #include "base/PrivateTempFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
@@ -32,11 +33,6 @@ std::string extensionOf(const std::string& path) {
     return ext;
 }
 
-Msg unsavedQuestion(Kind kind) {
-    const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
-    return questions[kindIndex(kind)];
-}
-
 // The message for a file the readers refuse; the cases the user can act on have their own.
 std::string refusalText(XmlSyntaxError::Problem problem) {
     using P = XmlSyntaxError::Problem;
@@ -58,12 +54,11 @@ std::string refusalText(XmlSyntaxError::Problem problem) {
 
 // A value that failed to convert, with its file, line, entry and attribute, in the user's language.
 std::string placeText(const ValuePlace& place) {
-    const Msg nouns[] = {Msg::msgEntryAtsc, Msg::msgEntryCable, Msg::msgEntrySat, Msg::msgEntryTerr};
     const Msg reason = place.reason == ValuePlace::Reason::NotBoolean   ? Msg::msgErrBoolean
                        : place.reason == ValuePlace::Reason::OutOfRange ? Msg::msgErrRange
                                                                         : Msg::msgErrNumber;
-    const int kind = place.entryKind >= 1 && place.entryKind <= 4 ? place.entryKind - 1 : 2;
-    const std::string entry = text(nouns[kind]) + " " + place.entryName;
+    const Kind kind = place.entryKind >= 1 && place.entryKind <= 4 ? static_cast<Kind>(place.entryKind) : Kind::Satellite;
+    const std::string entry = text(kindTexts(kind).entryNoun) + " " + place.entryName;
     return formatText(reason, {place.file, std::to_string(place.line), entry, place.attribute, place.value});
 }
 
@@ -270,7 +265,7 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     if (m_document.isChanged(kind)) {
         // The unsaved data is replaced only when it was saved or the user let it go; Cancel, a save
         // dialog cancelled after Yes and a save that failed keep it, and stop the open.
-        const FilePrompts::Answer answer = prompts.askYesNoCancel(text(unsavedQuestion(kind)));
+        const FilePrompts::Answer answer = prompts.askYesNoCancel(text(kindTexts(kind).unsavedQuestion));
         bool keep = answer == FilePrompts::Answer::Cancel;
         if (answer == FilePrompts::Answer::Yes) {
             const SaveOutcome saved = saveCurrent(prompts);

@@ -1,6 +1,7 @@
 #include "lang/CaptionApplier.h"
 
 #include "lang/WordCaption.h"
+#include "store/Kind.h"
 
 #include <exception>
 #include <optional>
@@ -23,18 +24,9 @@ std::optional<std::string> lookUp(const LanguageLookup& lookup, const CaptionRul
 } // namespace
 
 std::string_view kindStatusLabel(int kind) {
-    switch (kind) {
-    case 1:
-        return " atsc: ";
-    case 2:
-        return " cables: ";
-    case 3:
-        return " satellites: ";
-    case 4:
-        return " terrestrial: ";
-    default:
+    if (kind < static_cast<int>(Kind::Atsc) || kind > static_cast<int>(Kind::Terrestrial))
         return {};
-    }
+    return kindDesc(static_cast<Kind>(kind)).statusLabel;
 }
 
 void CaptionApplier::applyRule(const CaptionRule& rule, const LanguageLookup& lookup) {

@@ -1,8 +1,10 @@
 #include "lang/CaptionRules.h"
 
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 
 #include <array>
+#include <string>
 
 namespace velmora {
 
@@ -15,13 +17,42 @@ constexpr std::string_view kEntryViews =
     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1";
 constexpr std::string_view kTransViews =
     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
-constexpr std::string_view kEntryBars = "sbAtscDetail sbCableDetail sbSatDetail sbTerrDetail";
-constexpr std::string_view kTransBars = "sbATransDetail sbCTransDetail sbSTransDetail sbTTransDetail";
+// One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
+// and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
+template <const char* KindTexts::*Name>
+constexpr std::array<std::string_view, 4> namesOfEveryKind() {
+    std::array<std::string_view, 4> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = kKindTexts[i].*Name;
+    return names;
+}
+template <const char* KindTexts::*Name>
+constexpr std::size_t targetListSize() {
+    std::size_t size = 0;
+    for (std::string_view name : namesOfEveryKind<Name>())
+        size += name.size() + 1;
+    return size;
+}
+template <const char* KindTexts::*Name>
+constexpr std::array<char, targetListSize<Name>()> targetList() {
+    std::array<char, targetListSize<Name>()> list{};
+    std::size_t at = 0;
+    for (std::string_view name : namesOfEveryKind<Name>()) {
+        if (at > 0)
+            list[at++] = ' ';
+        for (char c : name)
+            list[at++] = c;
+    }
+    return list;
+}
 
-constexpr std::array<std::string_view, 4> kEntryBarNames{"sbAtscDetail", "sbCableDetail", "sbSatDetail",
-                                                         "sbTerrDetail"};
-constexpr std::array<std::string_view, 4> kTransBarNames{"sbATransDetail", "sbCTransDetail", "sbSTransDetail",
-                                                         "sbTTransDetail"};
+constexpr std::array<std::string_view, 4> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
+constexpr std::array<std::string_view, 4> kTransBarNames = namesOfEveryKind<&KindTexts::transponderBar>();
+constexpr auto kEntryBarList = targetList<&KindTexts::entryBar>();
+constexpr auto kTransBarList = targetList<&KindTexts::transponderBar>();
+constexpr std::string_view kEntryBars(kEntryBarList.data(), kEntryBarList.size() - 1);
+constexpr std::string_view kTransBars(kTransBarList.data(), kTransBarList.size() - 1);
+static_assert(kEntryBars == "sbAtscDetail sbCableDetail sbSatDetail sbTerrDetail");
 
 // clang-format off
 constexpr CaptionRule kRules[] = {

@@ -176,19 +176,19 @@ constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "f
 constexpr int8_t kFrequencyKey[] = {0};
 
 const KindDesc kKinds[] = {
-    {Kind::Atsc, "locations", " ATSC: ", "atsc.xml", "A",
+    {Kind::Atsc, "locations", " ATSC: ", "atsc", " atsc: ", "atsc.xml", "A",
      {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
      {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
      false, 0, kFrequencyKey, false, false},
-    {Kind::Cable, "cables", " Cable: ", "cables.xml", "C",
+    {Kind::Cable, "cables", " Cable: ", "cables", " cables: ", "cables.xml", "C",
      {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
      {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
      false, 0, kFrequencyKey, false, true},
-    {Kind::Satellite, "satellites", " satellites: ", "satellites.xml", "S",
+    {Kind::Satellite, "satellites", " satellites: ", "satellites", " satellites: ", "satellites.xml", "S",
      {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
      {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
      true, 1, kSKey, true, false},
-    {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial.xml", "T",
+    {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial", " terrestrial: ", "terrestrial.xml", "T",
      {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
      {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
      false, 0, kFrequencyKey, false, true},
@@ -197,6 +197,13 @@ const KindDesc kKinds[] = {
 }  // namespace
 
 const KindDesc& kindDesc(Kind kind) { return kKinds[kindIndex(kind)]; }
+
+std::optional<Kind> kindByName(std::string_view name) {
+    for (const KindDesc& desc : kKinds)
+        if (name == desc.name)
+            return desc.kind;
+    return std::nullopt;
+}
 
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name) {
     for (const ColumnDesc& c : table.columns)

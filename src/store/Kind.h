@@ -3,8 +3,10 @@
 #include "store/CodeTables.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -12,7 +14,7 @@ namespace velmora {
 enum class Kind : int { Atsc = 1, Cable = 2, Satellite = 3, Terrestrial = 4 };
 
 constexpr Kind kAllKinds[] = {Kind::Atsc, Kind::Cable, Kind::Satellite, Kind::Terrestrial};
-inline int kindIndex(Kind k) { return static_cast<int>(k) - 1; }
+constexpr int kindIndex(Kind k) { return static_cast<int>(k) - 1; }
 
 enum class ColumnType : uint8_t {
     Identity,  // row identity, never in a file
@@ -59,7 +61,10 @@ struct TableDesc {
 struct KindDesc {
     Kind kind;
     const char* rootElement;  // "satellites", "cables", "locations"
-    const char* label;        // " satellites: " in the first status panel
+    const char* label;        // " satellites: " in the first status panel while the file is read or written
+    const char* name;         // "satellites": the kind in texts, on its tabs and navigation item, and
+                              // on velmora-tool's command line
+    const char* statusLabel;  // " satellites: " in the first status panel for the entry under the cursor
     const char* defaultFileName;
     const char* letter;       // "S", "C", "T", "A"
     TableDesc entry;
@@ -74,6 +79,8 @@ struct KindDesc {
 };
 
 const KindDesc& kindDesc(Kind kind);
+// The kind of a name ("satellites", "cables", "terrestrial", "atsc"), or nothing.
+std::optional<Kind> kindByName(std::string_view name);
 
 // Column lookup by name within a table; nullptr when absent.
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -65,26 +66,27 @@ Detection detectKind(const std::string& path) {
     }
     const std::string root = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
     d.status = Detection::UnknownRoot;
-    if (root == "cables") {
+    // The kinds with this root element; kinds that share one ("locations") are told apart by the
+    // element of their first entry.
+    std::vector<Kind> byRoot;
+    for (Kind kind : kAllKinds)
+        if (root == kindDesc(kind).rootElement)
+            byRoot.push_back(kind);
+    if (byRoot.size() == 1) {
         d.status = Detection::Found;
-        d.kind = Kind::Cable;
-    } else if (root == "satellites") {
-        d.status = Detection::Found;
-        d.kind = Kind::Satellite;
-    } else if (root == "locations" && !xmlTextReaderIsEmptyElement(reader)) {
+        d.kind = byRoot.front();
+    } else if (!byRoot.empty() && !xmlTextReaderIsEmptyElement(reader)) {
         type = next();
         if (type < 0) {
             d.status = Detection::NotXml;
             d.detail = error;
         } else if (type > 0 && xmlTextReaderDepth(reader) == 1) {
             const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
-            if (std::strcmp(child, "atsc") == 0) {
-                d.status = Detection::Found;
-                d.kind = Kind::Atsc;
-            } else if (std::strcmp(child, "terrestrial") == 0) {
-                d.status = Detection::Found;
-                d.kind = Kind::Terrestrial;
-            }
+            for (Kind kind : byRoot)
+                if (std::strcmp(child, kindDesc(kind).entry.element) == 0) {
+                    d.status = Detection::Found;
+                    d.kind = kind;
+                }
         }
     }
     return d;

@@ -10,6 +10,7 @@
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
+#include <QTabWidget>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -216,8 +217,8 @@ private slots:
         WindowScript script;
         script.attach(*commands);
 
-        w.pageMain()->setCurrentWidget(w.findChild<QWidget*>("tsDevTrans"));
-        w.pageTrans()->setCurrentWidget(cables.transponderPage());
+        w.findChild<QTabWidget*>("PageMain")->setCurrentWidget(w.findChild<QWidget*>("tsDevTrans"));
+        w.findChild<QTabWidget*>("PageTrans")->setCurrentWidget(cables.transponderPage());
         GridView* grid = cables.transponderGrid();
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());

@@ -122,7 +122,7 @@ private slots:
              }},
             {"button Save log", [&] {
                  w.actShowReceiver();
-                 w.receiverPage()->logSaveButton()->click();
+                 w.findChild<ReceiverPage*>()->logSaveButton()->click();
              }}};
         for (const auto& [name, start] : starts) {
             f.ui.shown.clear();

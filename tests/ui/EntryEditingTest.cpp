@@ -5,6 +5,7 @@
 #include "lang/Catalogue.h"
 #include "ui/editor/UiText.h"
 
+#include <QTabWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -271,7 +272,7 @@ private slots:
         d.type("txSatComment", "note");
         DetailPanel* panel = d.panel(Kind::Satellite, false);
         QVERIFY(panel->isHighlighted(d.box("txSatName")));
-        d.w().pageMain()->setCurrentIndex(0);
+        d.w().findChild<QTabWidget*>("PageMain")->setCurrentIndex(0);
         QVERIFY(!panel->isHighlighted(d.box("txSatName")));
         QVERIFY(panel->isHighlighted(d.box("txSatComment")));
         QVERIFY(d.commands(Kind::Satellite, false).isOpen());

@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(narrowed, shownRows(fresh));
     }
 
+    // The index the find box builds when it opens is the table's as it is when the user types: an
+    // entry renamed and the table reloaded after the box opened is found under its new name only.
+    void preparedIndexFollowsTheTable() {
+        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, false));
+        FindSortModel model(&table);
+        model.prepareFind();
+        auto& entries = m_dm.data(Kind::Satellite).entries;
+        const std::string before = entries[5].texts[kNameSlot];
+        table.detach();
+        entries[5].texts[kNameSlot] = "Zzqx Renamed";
+        table.attach();
+        model.setFindText("zzqx");
+        QCOMPARE(shownRows(model), std::vector<int>{5});
+        model.setFindText(QString::fromStdString(before));
+        const std::vector<int> oldName = shownRows(model);
+        QVERIFY(std::find(oldName.begin(), oldName.end(), 5) == oldName.end());
+        model.setFindText("");
+        table.detach();
+        entries[5].texts[kNameSlot] = before;
+        table.attach();
+        // Prepared on an empty find, the first keystroke finds what a fresh model finds.
+        model.prepareFind();
+        model.setFindText("astra");
+        FindSortModel fresh(&table);
+        fresh.setFindText("astra");
+        QCOMPARE(shownRows(model), shownRows(fresh));
+    }
+
     // A header click orders by the column (numbers as numbers, names by their shown text), the second
     // reverses, the third goes back to the file's order; equal values keep their file order.
     void ordersByColumnAndBack() {

@@ -108,9 +108,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndMainCapt"));
         QCOMPARE(msg(Msg::wndClipCapt), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndClipCapt"));
         // Page
-        QCOMPARE(w.pageTrans()->tabText(2), tr("Page", "tsSTrans"));
-        QCOMPARE(w.pageComment()->tabText(0), tr("Page", "tsAIntro"));
-        QCOMPARE(w.pageDevice()->tabText(2), QString("satellites"));
+        QCOMPARE(w.findChild<QTabWidget*>("PageTrans")->tabText(2), tr("Page", "tsSTrans"));
+        QCOMPARE(w.findChild<QTabWidget*>("PageComment")->tabText(0), tr("Page", "tsAIntro"));
+        QCOMPARE(w.findChild<QTabWidget*>("PageDevice")->tabText(2), QString("satellites"));
         // NavBar, the language items keeping their own names
         QCOMPARE(w.navBar()->caption("grLang"), languageGroup);
         QCOMPARE(w.navBar()->caption("itDoc"), tr("NavBar", "itDoc"));
@@ -119,7 +119,7 @@ private slots:
         // Label and the notice
         QCOMPARE(w.findChild<QLabel*>("lbUsername")->text(), tr("Label", "lbUsername"));
         QCOMPARE(w.findChild<QLabel*>("lbRecConPanel")->text(), tr("Label", "lbRecConPanel"));
-        QVERIFY(w.receiverPage()->noticeText().contains(tr("Label", "lbNoticeLin3")));
+        QVERIFY(w.findChild<ReceiverPage*>()->noticeText().contains(tr("Label", "lbNoticeLin3")));
         // Button
         QCOMPARE(w.findChild<QPushButton*>("btnUpload")->text(), tr("Button", "btnUpload"));
         // CheckBox
@@ -141,8 +141,8 @@ private slots:
                  "<" + tr("Grid", "GridNoDataText") + ">");
         // What to do first: on the empty grids, the start page's log and the empty Settings page.
         QCOMPARE(w.kindPages(Kind::Cable).transponderGrid()->emptyHint(), tr("Grid", "GridNoDataHint"));
-        QCOMPARE(w.receiverPage()->log()->placeholderText(), tr("Label", "lbConLogEmpty"));
-        QCOMPARE(w.settingsView()->placeholderText(), tr("Label", "lbSettingsEmpty"));
+        QCOMPARE(w.findChild<ReceiverPage*>()->log()->placeholderText(), tr("Label", "lbConLogEmpty"));
+        QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->placeholderText(), tr("Label", "lbSettingsEmpty"));
         QCOMPARE(w.kindPages(Kind::Satellite).entryFooter()->itemText(1), tr("Grid", "GridSatFooSum") + "0");
         QCOMPARE(w.kindPages(Kind::Cable).transponderFooter()->itemText(0),
                  tr("Grid", "GridTransFooCnt") + "0");
@@ -190,7 +190,7 @@ private slots:
             }
         };
         w.actShowReceiver();
-        look(w.receiverPage(), "receiver");
+        look(w.findChild<ReceiverPage*>(), "receiver");
         auto* notice = w.findChild<QTextEdit*>("rchNotice");
         QVERIFY2(notice->document()->size().height() <= notice->viewport()->height(), "notice cut off");
         // Whatever room the key hints leave, the file status shows the name of the kind's file.
@@ -215,11 +215,11 @@ private slots:
             pages.transponderDetail()->hide();
         }
         w.actShowComment();
-        look(w.pageComment()->currentWidget(), "comment");
+        look(w.findChild<QTabWidget*>("PageComment")->currentWidget(), "comment");
         w.actShowSettings();
-        look(w.settingsView()->parentWidget(), "settings");
+        look(w.findChild<QPlainTextEdit*>("rchSettings")->parentWidget(), "settings");
         w.actShowAbout();
-        look(w.pageMain()->currentWidget(), "about");
+        look(w.findChild<QTabWidget*>("PageMain")->currentWidget(), "about");
     }
 
     // A language change rewrites the texts and nothing else: the marker, the cursor and an open

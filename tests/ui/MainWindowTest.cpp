@@ -93,11 +93,11 @@ private slots:
                                                                 w.screen()->availableGeometry(), QMargins()));
         QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
-        QVERIFY(w.pageMain()->tabBar()->isHidden());
+        QVERIFY(w.findChild<QTabWidget*>("PageMain")->tabBar()->isHidden());
         QCOMPARE(int(f.document().currentKind()), 3);
-        QCOMPARE(w.receiverPage()->selectedFile(), 2);
+        QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 2);
         QCOMPARE(w.mainStatus()->text(2), format);
-        for (QTabWidget* sub : {w.pageComment(), w.pageDevice(), w.pageTrans()}) {
+        for (QTabWidget* sub : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")}) {
             QCOMPARE(sub->currentIndex(), 3);
             QVERIFY(!sub->tabBar()->isHidden());
         }
@@ -110,7 +110,7 @@ private slots:
             QVERIFY(!p.timer()->isActive());
             QCOMPARE(p.timer()->interval(), 300);
         }
-        const ReceiverPage* r = w.receiverPage();
+        const ReceiverPage* r = w.findChild<ReceiverPage*>();
         QCOMPARE(r->ipEdit()->text(), QString("192.168.0.1"));
         QCOMPARE(r->userEdit()->text(), QString("root"));
         QCOMPARE(r->passEdit()->text(), QString());
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         QCOMPARE(int(f.document().currentKind()), 2);
-        QCOMPARE(w.receiverPage()->selectedFile(), 1);
+        QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 1);
         nav->item("itTransponder")->click();
         QCOMPARE(currentPageName(w), QString("tsDevTrans"));
         QCOMPARE(currentPageName(w, "PageTrans"), QString("tsCTransponder"));
@@ -168,9 +168,9 @@ private slots:
 
         // A tab of a sub-page control changes the kind without any command.
         nav->item("itSat")->click();
-        w.pageDevice()->tabBar()->setCurrentIndex(3);
+        w.findChild<QTabWidget*>("PageDevice")->tabBar()->setCurrentIndex(3);
         QCOMPARE(int(f.document().currentKind()), 4);
-        QCOMPARE(w.receiverPage()->selectedFile(), 3);
+        QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 3);
         QVERIFY(w.kindPages(Kind::Terrestrial).timer()->isActive());
 
         // The file choice sets the kind; the page on view stays.
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
         nav->item("itSettings")->click();
         QCOMPARE(currentPageName(w), QString("tsSettings"));
-        QVERIFY(w.settingsView()->isReadOnly());
+        QVERIFY(w.findChild<QPlainTextEdit*>("rchSettings")->isReadOnly());
     }
 
     // Moving quickly through the rows updates the status bar once, after the cursor rested.

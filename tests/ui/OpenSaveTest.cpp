@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
-        QCOMPARE(w.receiverPage()->selectedFile(), 1);
+        QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
         QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));

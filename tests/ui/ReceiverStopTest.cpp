@@ -10,6 +10,7 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ QByteArray readAll(const fs::path& path) {
 // Everything that could start a second transfer, leave the Receiver page or change what the
 // transfer reads and writes back.
 QList<QWidget*> lockedWhileRunning(MainWindow& w) {
-    ReceiverPage* p = w.receiverPage();
+    ReceiverPage* p = w.findChild<ReceiverPage*>();
     return {w.navBar(),          p->downloadButton(),    p->uploadButton(),      p->logSaveButton(),
             p->logClearButton(), p->ipEdit(),            p->userEdit(),          p->passEdit(),
             p->pathSatellitesEdit(), p->pathSettingsEdit(), p->savePassBox(),   p->fileChoice()};
@@ -59,7 +60,7 @@ QList<QWidget*> lockedWhileRunning(MainWindow& w) {
 struct LiveWatch {
     explicit LiveWatch(MainWindow& w) : window(w) {
         ReceiverTransfers& transfers = w.receiverTransfers();
-        ReceiverPage* page = w.receiverPage();
+        ReceiverPage* page = w.findChild<ReceiverPage*>();
         ticker.setInterval(10);
         // The ticker is the context of every connection: they end with this watch.
         QObject::connect(&ticker, &QTimer::timeout, &ticker, [this, &transfers] {
@@ -96,7 +97,7 @@ struct LiveWatch {
 void verifyUnlocked(MainWindow& w) {
     for (QWidget* widget : lockedWhileRunning(w))
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
-    ReceiverPage* p = w.receiverPage();
+    ReceiverPage* p = w.findChild<ReceiverPage*>();
     QVERIFY(!p->stopButton()->isEnabled());
     QVERIFY(p->progressBar()->isHidden());
     QCOMPARE(p->progressBar()->value(), 0);
@@ -215,7 +216,7 @@ private slots:
         // Nor does undo change the data being sent, or leave the Receiver page.
         w.action("actUndo")->trigger();
         QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
-        QCOMPARE(w.pageMain()->currentWidget(), static_cast<QWidget*>(&r.page()));
+        QCOMPARE(w.findChild<QTabWidget*>("PageMain")->currentWidget(), static_cast<QWidget*>(&r.page()));
         QTest::mouseClick(r.page().stopButton(), Qt::LeftButton);
         QVERIFY(!r.page().stopButton()->isEnabled()); // once is enough
         QVERIFY(r.finishTransfer());

@@ -40,20 +40,20 @@ constexpr auto dated = ReceiverWindow::dated;
 class ControlWatch {
 public:
     explicit ControlWatch(MainWindow& w) : m_window(w) {
-        QObject::connect(w.receiverPage()->log(), &QPlainTextEdit::textChanged, [this] {
+        QObject::connect(w.findChild<ReceiverPage*>()->log(), &QPlainTextEdit::textChanged, [this] {
             ++changes;
             if (anyEnabled())
                 ++unlockedChanges;
         });
     }
     bool anyEnabled() const {
-        ReceiverPage* p = m_window.receiverPage();
+        ReceiverPage* p = m_window.findChild<ReceiverPage*>();
         return m_window.navBar()->isEnabled() || p->downloadButton()->isEnabled() ||
                p->uploadButton()->isEnabled() || p->logSaveButton()->isEnabled() ||
                p->logClearButton()->isEnabled();
     }
     bool allEnabled() const {
-        ReceiverPage* p = m_window.receiverPage();
+        ReceiverPage* p = m_window.findChild<ReceiverPage*>();
         return m_window.navBar()->isEnabled() && p->downloadButton()->isEnabled() &&
                p->uploadButton()->isEnabled() && p->logSaveButton()->isEnabled() &&
                p->logClearButton()->isEnabled();
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(r.editor.document().state(Kind::Satellite).path.empty());
 
         // The Settings page: the receiver's file, config.Nims lines in blue.
-        QPlainTextEdit* settings = w.settingsView();
+        QPlainTextEdit* settings = w.findChild<QPlainTextEdit*>("rchSettings");
         QCOMPARE(settings->toPlainText(),
                  QString::fromUtf8("config.misc.firstrun=false\nconfig.Nims.0.configMode="
                                    "simple\nconfig.nims.1.configMode=nothing\nconfig."
@@ -211,7 +211,7 @@ private slots:
         fs::remove(r.root / "etc/enigma2/settings");
         test::FtpServer ftp(r.root);
         MainWindow& w = r.start(ftp.port(), r.closed.port());
-        w.settingsView()->setPlainText("shown before");
+        w.findChild<QPlainTextEdit*>("rchSettings")->setPlainText("shown before");
         r.page().findChild<QAbstractButton*>("rgSelFileItem1")->click(); // cables.xml
 
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
-        QCOMPARE(w.settingsView()->toPlainText(), QString("shown before"));
+        QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->toPlainText(), QString("shown before"));
         QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
     }
 
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), state);
         QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
-        QVERIFY(w.settingsView()->toPlainText().isEmpty());
+        QVERIFY(w.findChild<QPlainTextEdit*>("rchSettings")->toPlainText().isEmpty());
         QVERIFY(!r.programFolderBytes().contains("Wr0ng-Pa55"));
     }
 
@@ -414,8 +414,8 @@ private slots:
 
         ProgramFolder folder;
         MainWindow next(r.editor.document(), folder, r.editor.ui, r.editor.secrets);
-        QCOMPARE(next.receiverPage()->passEdit()->text(), QString("legacy-Pa55"));
-        QVERIFY(next.receiverPage()->savePassBox()->isChecked());
+        QCOMPARE(next.findChild<ReceiverPage*>()->passEdit()->text(), QString("legacy-Pa55"));
+        QVERIFY(next.findChild<ReceiverPage*>()->savePassBox()->isChecked());
         Q_UNUSED(w);
     }
 

@@ -14,6 +14,7 @@
 
 using namespace velmora;
 using test::transponderSlot;
+using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
@@ -49,7 +50,7 @@ class TransponderEditingTest : public QObject {
         QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.grid(Kind::Satellite, false)->setCurrentRow(kEast);
         d.gridKey(Kind::Satellite, false, Qt::Key_Right);
-        QCOMPARE(d.w().pageTrans()->currentWidget()->objectName(), QString("tsSTransponder"));
+        QCOMPARE(currentPageName(d.w(), "PageTrans"), QString("tsSTransponder"));
         d.grid(Kind::Satellite, true)->setCurrentRow(transponder);
     }
 
@@ -553,11 +554,11 @@ private slots:
         QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
         d.grid(Kind::Terrestrial, false)->setCurrentRow(1);
         d.gridKey(Kind::Terrestrial, false, Qt::Key_Right);
-        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevTrans"));
+        QCOMPARE(currentPageName(d.w()), QString("tsDevTrans"));
         QCOMPARE(d.grid(Kind::Terrestrial, true)->model()->rowCount(), 2);
         d.gridKey(Kind::Terrestrial, true, Qt::Key_Left);
-        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevice"));
-        QCOMPARE(d.w().pageDevice()->currentWidget()->objectName(), QString("tsTerr"));
+        QCOMPARE(currentPageName(d.w()), QString("tsDevice"));
+        QCOMPARE(currentPageName(d.w(), "PageDevice"), QString("tsTerr"));
         QCOMPARE(d.focusName(), QString("gridTerr"));
         QCOMPARE(d.grid(Kind::Terrestrial, false)->currentRow(), 1);
 
@@ -588,13 +589,13 @@ private slots:
         d.clickHint(Kind::Satellite, true, 5);
         QCOMPARE(commands.workingRow().id, id);
         QVERIFY(commands.isInserting());
-        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevTrans"));
+        QCOMPARE(currentPageName(d.w()), QString("tsDevTrans"));
         QTest::keyClicks(d.box("txSFrequency"), "12000000");
         d.clickHint(Kind::Satellite, true, 0);
         QVERIFY(!commands.isOpen());
         QCOMPARE(d.entry(Kind::Satellite, kEast).count, 5);
         d.clickHint(Kind::Satellite, true, 5);
-        QCOMPARE(d.w().pageMain()->currentWidget()->objectName(), QString("tsDevice"));
+        QCOMPARE(currentPageName(d.w()), QString("tsDevice"));
     }
 
     // The tabs stay usable: another kind can be edited meanwhile, and the navigation bar comes
@@ -608,7 +609,7 @@ private slots:
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
         QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());
 
-        d.w().pageTrans()->setCurrentIndex(kindIndex(Kind::Cable));
+        d.w().findChild<QTabWidget*>("PageTrans")->setCurrentIndex(kindIndex(Kind::Cable));
         QCOMPARE(int(d.document().currentKind()), int(Kind::Cable));
         QVERIFY(d.grid(Kind::Cable, true)->isEnabled());
         d.gridKey(Kind::Cable, true, Qt::Key_F5);

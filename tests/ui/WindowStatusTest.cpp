@@ -77,7 +77,7 @@ private slots:
             QCOMPARE(bar->text(panel), msg(Msg::sbMainChange));
             QCOMPARE(bar->color(panel), QColor(Qt::red));
         }
-        for (QTabWidget* tabs : {w.pageComment(), w.pageDevice(), w.pageTrans()}) {
+        for (QTabWidget* tabs : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")}) {
             QCOMPARE(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)), QColor(Qt::red));
             QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != QColor(Qt::red));
         }
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainSaveFile) + saved);
         QCOMPARE(cables.transponderBar()->color(KindPages::kTransponderPanels - 1), QColor(Qt::black));
-        for (QTabWidget* tabs : {w.pageComment(), w.pageDevice(), w.pageTrans()})
+        for (QTabWidget* tabs : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")})
             QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)) != QColor(Qt::red));
         // The title never carries the program's name a second time.
         QVERIFY(!w.windowTitle().endsWith("Velmora"));

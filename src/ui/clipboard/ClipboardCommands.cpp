@@ -4,6 +4,7 @@
 #include "clipboard/TransponderLine.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/TDM.h"
 #include "ui/clipboard/TFClip.h"
 #include "ui/editor/Interaction.h"
@@ -85,7 +86,7 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
 bool ClipboardCommands::paste(Kind kind) {
     KindData& data = m_dm.data(kind);
     if (data.entries.empty()) {
-        m_ui.information(msg(noEntryMessage(kind)));
+        m_ui.information(msg(kindTexts(kind).noEntry));
         return false;
     }
     const QString clip = QApplication::clipboard()->text();

@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
@@ -25,11 +26,6 @@ EntryRow fieldsOf(const EntryRow& entry) {
     row.comment = entry.comment;
     row.extra = entry.extra;
     return row;
-}
-
-Msg deleteQuestion(Kind kind) {
-    const Msg questions[] = {Msg::dlgAtscF8, Msg::dlgCableF8, Msg::dlgSatF8, Msg::dlgTerrF8};
-    return questions[kindIndex(kind)];
 }
 
 } // namespace
@@ -90,7 +86,7 @@ void EntryCommands::remove() {
     KindData& data = dm().data(kind());
     if (!data.current())
         return;
-    if (!ui().question(QString::fromStdString(text(deleteQuestion(kind())))))
+    if (!ui().question(QString::fromStdString(text(kindTexts(kind()).deleteQuestion))))
         return;
     Interaction::Wait wait(ui());
     history().deleteEntry(kind(), data.currentEntry);

@@ -45,8 +45,10 @@ FindBar::FindBar(GridView* grid, QWidget* page, Interaction& ui)
             }));
     // The table changed under the find (an edit, a delete, another entry): the count follows.
     connect(grid->shownModel(), &FindSortModel::rowsRearranged, this, [this] {
-        if (isVisible())
-            updateCount();
+        if (!isVisible())
+            return;
+        m_grid->shownModel()->prepareFind();
+        updateCount();
     });
 }
 
@@ -55,6 +57,7 @@ void FindBar::open() {
     if (!m_grid->isEnabled())
         return;
     updateTexts();
+    m_grid->shownModel()->prepareFind();
     show();
     m_text->setFocus(Qt::ShortcutFocusReason);
     m_text->selectAll();

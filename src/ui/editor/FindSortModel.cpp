@@ -99,6 +99,22 @@ void FindSortModel::invalidateIndexes() {
     m_sorted.clear();
 }
 
+void FindSortModel::buildFinder() {
+    std::vector<const ColumnDesc*> columns;
+    for (int c = 0; c < m_source->visibleColumnCount(); ++c)
+        columns.push_back(&m_source->columnDesc(c));
+    m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
+    if (const auto* entries = m_source->entryRows())
+        m_finder->build(*entries);
+    else if (const auto* transponders = m_source->transponderRows())
+        m_finder->build(*transponders);
+}
+
+void FindSortModel::prepareFind() {
+    if (!m_finder && m_source->rowCount() > 0)
+        buildFinder();
+}
+
 void FindSortModel::setFindText(const QString& text) {
     if (text == m_findText)
         return;
@@ -151,15 +167,7 @@ void FindSortModel::rebuild(bool narrowing) {
 
     if (finding) {
         if (!m_finder) {
-            std::vector<const ColumnDesc*> columns;
-            for (int c = 0; c < m_source->visibleColumnCount(); ++c)
-                columns.push_back(&m_source->columnDesc(c));
-            m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns),
-                                                   m_source->codeTables());
-            if (entries)
-                m_finder->build(*entries);
-            else if (transponders)
-                m_finder->build(*transponders);
+            buildFinder();
             narrowing = false;
         }
         m_matches = narrowing ? m_finder->match(m_needle, m_matches) : m_finder->match(m_needle);

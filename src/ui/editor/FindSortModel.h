@@ -42,6 +42,9 @@ public:
     void setFindText(const QString& text);
     QString findText() const { return m_findText; }
     bool isFinding() const { return !m_findText.isEmpty(); }
+    // Builds the find index now rather than on the first keystroke: the find box calls it when it
+    // opens and when the table changes under it, so that typing never waits for the index.
+    void prepareFind();
     int shownCount() const { return rowCount(); }
     int totalCount() const;
 
@@ -59,6 +62,7 @@ signals:
 private:
     void rebuild(bool narrowing);
     void invalidateIndexes();
+    void buildFinder();
 
     TuningTableModel* m_source;
     QString m_findText;

@@ -10,6 +10,7 @@
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "ui/editor/UiText.h"
 
 #include <QFrame>
@@ -25,29 +26,22 @@ namespace {
 // The narrowest the file status of a grid page's status bar gets ("Opened file: …satellites.xml").
 constexpr int kFileStatusWidth = 300;
 
-// Control names of one kind.
+// Control names of one kind; its status bars are named in lang/KindTexts.h.
 struct KindNames {
-    const char* statusLabel;
     const char* commentPage;
     const char* commentBox;
     const char* entryPage;
     const char* entryDetail;
-    const char* entryBar;
     const char* transPage;
     const char* transDetail;
-    const char* transBar;
     const char* timer;
 };
 
 const KindNames kNames[4] = {
-    {" atsc: ", "tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "sbAtscDetail", "tsATransponder",
-     "pnlATransDetail", "sbATransDetail", "TimerAtsc"},
-    {" cables: ", "tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "sbCableDetail", "tsCTransponder",
-     "pnlCTransDetail", "sbCTransDetail", "TimerCable"},
-    {" satellites: ", "tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "sbSatDetail",
-     "tsSTransponder", "pnlSTransDetail", "sbSTransDetail", "TimerSat"},
-    {" terrestrial: ", "tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "sbTerrDetail",
-     "tsTTransponder", "pnlTTransDetail", "sbTTransDetail", "TimerTerr"},
+    {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail", "TimerAtsc"},
+    {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail", "TimerCable"},
+    {"tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "tsSTransponder", "pnlSTransDetail", "TimerSat"},
+    {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail", "TimerTerr"},
 };
 
 const KindNames& namesOf(Kind kind) {
@@ -103,7 +97,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
 }
 
 QString KindPages::statusLabel() const {
-    return QString::fromLatin1(namesOf(m_kind).statusLabel);
+    return QString::fromLatin1(kindDesc(m_kind).statusLabel);
 }
 
 void KindPages::buildCommentPage() {
@@ -155,7 +149,9 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     // (a laptop screen, the longer hints of some languages), it goes on in a second row.
     panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
     auto* bar =
-        new PanelStatusBar(QString::fromLatin1(transponders ? names.transBar : names.entryBar), panels, page);
+        new PanelStatusBar(QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar
+                                                            : kindTexts(m_kind).entryBar),
+                           panels, page);
     bar->setColor(2, Qt::red); // "F8 - Delete" stands out
     layout->addWidget(bar);
 

@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/TDM.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
@@ -55,7 +56,7 @@ void TransponderCommands::add() {
         return;
     const KindData& data = dm().data(kind());
     if (data.entries.empty()) {
-        ui().information(msg(noEntryMessage(kind())));
+        ui().information(msg(kindTexts(kind()).noEntry));
         return;
     }
     const EntryRow* entry = data.current();

@@ -7,6 +7,7 @@
 #include "document/FileChain.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TDM.h"
 #include "ui/clipboard/ClipboardWiring.h"
@@ -226,12 +227,17 @@ void MainWindow::buildNavBar() {
     item("itLangRu", "actLangRu", nullptr);
     item("itLangSrb", "actLangSrb", nullptr);
 
-    // Captions no language changes.
-    const std::pair<const char*, const char*> fixed[] = {
-        {"itAtsc", "atsc"},        {"itCable", "cables"},   {"itSat", "satellites"},
-        {"itTerr", "terrestrial"}, {"itLangEn", "English"}, {"itLangCz", "Česky"},
-        {"itLangDe", "Deutsch"},   {"itLangRu", "Русский"}, {"itLangSrb", "Serbian"}};
-    for (const auto& [name, caption] : fixed)
+    // Captions no language changes: the kinds' names and the languages' own names.
+    const std::pair<const char*, Kind> kinds[] = {
+        {"itAtsc", Kind::Atsc}, {"itCable", Kind::Cable}, {"itSat", Kind::Satellite}, {"itTerr", Kind::Terrestrial}};
+    for (const auto& [name, kind] : kinds)
+        m_nav->setCaption(QString::fromLatin1(name), QString::fromLatin1(kindDesc(kind).name));
+    const std::pair<const char*, const char*> languages[] = {{"itLangEn", "English"},
+                                                             {"itLangCz", "Česky"},
+                                                             {"itLangDe", "Deutsch"},
+                                                             {"itLangRu", "Русский"},
+                                                             {"itLangSrb", "Serbian"}};
+    for (const auto& [name, caption] : languages)
         m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
 }
 
@@ -252,12 +258,11 @@ void MainWindow::buildPages() {
     m_transPage = new QWidget;
     m_transPage->setObjectName(QStringLiteral("tsDevTrans"));
     m_pageTrans = subPageControl("PageTrans", m_transPage);
-    // Tabs of the entry pages keep these captions in every language.
-    const char* entryTabs[] = {"atsc", "cables", "satellites", "terrestrial"};
+    // Tabs of the entry pages keep the kinds' names in every language.
     for (Kind kind : kAllKinds) {
         KindPages* pages = m_kinds[kindIndex(kind)];
         m_pageComment->addTab(pages->commentPage(), QString());
-        m_pageDevice->addTab(pages->entryPage(), QString::fromLatin1(entryTabs[kindIndex(kind)]));
+        m_pageDevice->addTab(pages->entryPage(), QString::fromLatin1(kindDesc(kind).name));
         m_pageTrans->addTab(pages->transponderPage(), QString());
     }
     for (auto [page, control] :
@@ -464,8 +469,7 @@ bool MainWindow::offerToSaveChanges() {
     for (Kind kind : kAllKinds) {
         if (!isChanged(kind))
             continue;
-        const Msg question[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
-        const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(question[kindIndex(kind)])));
+        const Interaction::Answer answer = m_ui.askYesNoCancel(msg(kindTexts(kind).unsavedQuestion));
         if (answer == Interaction::Answer::No)
             continue;
         if (answer == Interaction::Answer::Yes) {

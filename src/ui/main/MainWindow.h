@@ -55,31 +55,19 @@ public:
     Interaction& interaction() const { return m_ui; }
     KindPages& kindPages(Kind kind) const override { return *m_kinds[kindIndex(kind)]; }
     NavBar* navBar() const { return m_nav; }
-    ReceiverPage* receiverPage() const { return m_receiver; }
     PanelStatusBar* mainStatus() const { return m_status; }
-    QTabWidget* pageMain() const { return m_pageMain; }
-    QTabWidget* pageComment() const { return m_pageComment; }
-    QTabWidget* pageDevice() const { return m_pageDevice; }
-    QTabWidget* pageTrans() const { return m_pageTrans; }
-    QPlainTextEdit* settingsView() const { return m_settingsView; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
     FileCommands& files() const { return *m_files; }
     ReceiverTransfers& receiverTransfers() const { return *m_transfers; }
     // The detail panels and commands of the delivery entry and transponder pages.
     ListEditing& editing() const { return *m_editing; }
-    UndoCommands& undoCommands() const { return *m_undo; }
 
     // ---- operations other parts of the window rely on -----------------------------------------
     // The document's current kind, shown by the file choice on the Receiver page.
     void setCurrentKind(Kind kind);
-    void restartTimer(Kind kind);
     // The document's changed marker of a kind, with the "changed" text or keeping the status text.
     void setChanged(Kind kind, bool withText);
     bool isChanged(Kind kind) const;
-    // The window title in the current language, with a leading "*" while a kind has unsaved changes.
-    void updateWindowTitle();
-    // Panel 2 of the main status bar: the format label and the document's encoding.
-    void updateFormatPanel();
     // The kind's delivery entry page on view (its show handler then makes the kind current).
     void showEntryPage(Kind kind);
     // Opens a file as the open command does (the extension decides), and the load of one tuning file.
@@ -125,6 +113,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void restartTimer(Kind kind);
+    // The window title in the current language, with a leading "*" while a kind has unsaved changes.
+    void updateWindowTitle();
+    // Panel 2 of the main status bar: the format label and the document's encoding.
+    void updateFormatPanel();
     QAction* addAction(const QString& name);
     void buildNavBar();
     void buildPages();

@@ -8,6 +8,7 @@
 #include "document/FileChain.h"
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
 #include "receiver/ReceiverConnection.h"
 #include "receiver/ReceiverDownload.h"
@@ -33,11 +34,6 @@
 
 namespace velmora {
 namespace {
-
-Msg unsavedQuestion(Kind kind) {
-    const Msg questions[] = {Msg::dlgAExit, Msg::dlgCExit, Msg::dlgSExit, Msg::dlgTExit};
-    return questions[kindIndex(kind)];
-}
 
 } // namespace
 
@@ -234,7 +230,7 @@ void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run) {
 bool ReceiverTransfers::DownloadStart(Kind kind) {
     if (m_parts.document.isChanged(kind)) {
         // Cancel, or a save dialog cancelled after Yes, stops the download before anything happens.
-        const Interaction::Answer answer = m_parts.ui.askYesNoCancel(msg(unsavedQuestion(kind)));
+        const Interaction::Answer answer = m_parts.ui.askYesNoCancel(msg(kindTexts(kind).unsavedQuestion));
         if (answer == Interaction::Answer::Cancel)
             return false;
         if (answer == Interaction::Answer::Yes) {

@@ -1,6 +1,5 @@
 #include "EditorFixture.h"
 
-#include "ui/editor/DataStoreStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +23,7 @@ EditorFixture::EditorFixture(bool withExplanation, bool withLanguages) {
 }
 
 EditorFixture::~EditorFixture() {
-    m_window.reset();
-    m_document.reset();
-    m_dm.reset();
+    m_editor.reset();
     if (m_hadHome)
         qputenv("VELMORA_HOME", m_oldHome);
     else
@@ -34,18 +31,14 @@ EditorFixture::~EditorFixture() {
 }
 
 MainWindow& EditorFixture::start() {
+    m_editor.reset();
     m_folder = std::make_unique<ProgramFolder>();
-    m_dm = std::make_unique<TDM>();
-    startDataStore(*m_dm, *m_folder, ui);
-    m_document = std::make_unique<Document>(*m_dm);
-    m_window = std::make_unique<MainWindow>(*m_document, *m_folder, ui, secrets);
-    return *m_window;
+    m_editor = std::make_unique<EditorAssembly>(*m_folder, ui, secrets);
+    return m_editor->window();
 }
 
 MainWindow& EditorFixture::restart() {
-    m_window.reset();
-    m_document.reset();
-    m_dm.reset();
+    m_editor.reset();
     return start();
 }
 
@@ -74,7 +67,7 @@ QString EditorFixture::writeScratch(const QString& name, const QByteArray& bytes
 }
 
 bool EditorFixture::close() {
-    return m_window->close();
+    return window().close();
 }
 
 QString currentPageName(const QWidget& window, const char* control) {

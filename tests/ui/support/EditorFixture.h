@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TDM.h"
+#include "ui/main/EditorAssembly.h"
 #include "ui/main/MainWindow.h"
 
 #include <QString>
@@ -25,9 +26,9 @@ public:
     MainWindow& start();
     // The window gone and the program started again in the same folder, as the next run finds it.
     MainWindow& restart();
-    MainWindow& window() { return *m_window; }
-    TDM& dm() { return *m_dm; }
-    Document& document() { return *m_document; }
+    MainWindow& window() { return m_editor->window(); }
+    TDM& dm() { return m_editor->tables(); }
+    Document& document() { return m_editor->document(); }
     ScriptedInteraction ui;
     // The window's secret store: the tests never touch the desktop's.
     MemorySecretStore secrets;
@@ -50,9 +51,7 @@ private:
     QByteArray m_oldHome;
     bool m_hadHome = false;
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<Document> m_document;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<EditorAssembly> m_editor;
 };
 
 // The objectName of the page on view in one of the window's page controls, found by its own

@@ -38,7 +38,7 @@ MainWindow& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& pa
 }
 
 ReceiverPage& ReceiverWindow::page() {
-    return *window().receiverPage();
+    return *window().findChild<ReceiverPage*>();
 }
 
 bool ReceiverWindow::finishTransfer() {
