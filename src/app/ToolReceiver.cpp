@@ -1,6 +1,7 @@
 #include "app/ToolReceiver.h"
 
 #include "base/Errors.h"
+#include "base/PrivateTempFolder.h"
 #include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ReceiverDownload.h"
@@ -176,23 +177,13 @@ Kind checkTuningFile(const std::string& path, std::optional<Kind> expected) {
     return d.kind;
 }
 
-// A fresh folder for the work files, removed again at the end.
+// A fresh folder for the work files that only this user can enter, removed again at the end.
 class WorkFolder {
 public:
-    WorkFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-tool-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw FileError("Cannot make a temporary folder in " + fs::temp_directory_path().string());
-        m_path = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    std::string file(const char* name) const { return (m_path / name).string(); }
+    std::string file(const char* name) const { return (fs::path(m_folder.path()) / name).string(); }
 
 private:
-    fs::path m_path;
+    PrivateTempFolder m_folder;
 };
 
 // Where the tool keeps the receiver's previous files: the editor's backup folder in the user's

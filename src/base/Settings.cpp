@@ -1,5 +1,6 @@
 #include "base/Settings.h"
 
+#include "base/IntegerText.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
 
@@ -96,46 +97,6 @@ std::string writeError(const fs::path& path, int error) {
     return "Cannot write the settings file " + path.string() + ": " + std::strerror(error);
 }
 
-std::optional<int> parseIniInteger(std::string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
-        base = 16;
-        i += 2;
-    } else if (text.substr(i, 1) == "$") {
-        base = 16;
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > int64_t(INT32_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 Settings::Settings(fs::path path) : m_path(std::move(path)) {}
@@ -167,7 +128,7 @@ int Settings::readInt(std::string_view section, std::string_view key, int fallba
     const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
     if (!value)
         return fallback;
-    return parseIniInteger(value).value_or(fallback);
+    return parseInt32(value, IntegerForms::DecimalOrHex).value_or(fallback);
 }
 
 bool Settings::readBool(std::string_view section, std::string_view key, bool fallback) const {

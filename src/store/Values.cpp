@@ -1,35 +1,16 @@
 #include "store/Values.h"
 
 #include "base/Errors.h"
+#include "base/IntegerText.h"
 
 #include <cctype>
 
 namespace velmora {
 
 int32_t parseInteger(std::string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size())
-        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
-        value = value * 10 + (c - '0');
-        // A value outside 32 bits is refused, never wrapped around.
-        if (value > int64_t(INT32_MAX) + 1)
-            throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
-    }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX || value < INT32_MIN)
-        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
-    return static_cast<int32_t>(value);
+    if (const std::optional<int32_t> value = parseInt32(text))
+        return *value;
+    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 bool parseBoolean(std::string_view text) {

@@ -15,16 +15,14 @@
 namespace velmora {
 namespace {
 
-// The fields of an entry without its transponders, which stay in the table while it is edited.
+// The fields of an entry: the row copied whole, so that no field is forgotten, without its
+// transponders and what the file had around and inside it, which stay in the table while it is
+// edited (the update keeps them from there).
 EntryRow fieldsOf(const EntryRow& entry) {
-    EntryRow row;
-    row.id = entry.id;
-    row.count = entry.count;
-    row.ints = entry.ints;
-    for (int i = 0; i < kMaxEntryTextSlots; ++i)
-        row.texts[i] = entry.texts[i];
-    row.comment = entry.comment;
-    row.extra = entry.extra;
+    EntryRow row = entry;
+    row.transponders.clear();
+    row.before.clear();
+    row.inner.clear();
     return row;
 }
 
