@@ -189,10 +189,14 @@ public:
         int rc = xmlTextReaderRead(m_reader);
         while (rc == 1) {
             const int type = xmlTextReaderNodeType(m_reader);
-            const int depth = xmlTextReaderDepth(m_reader);
+            // White space and end tags, most of the nodes, need nothing more.
             if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE ||
                 type == XML_READER_TYPE_END_ELEMENT) {
-            } else if (depth == 0) {
+                rc = xmlTextReaderRead(m_reader);
+                continue;
+            }
+            const int depth = xmlTextReaderDepth(m_reader);
+            if (depth == 0) {
                 if (type == XML_READER_TYPE_COMMENT && !rootSeen) {
                     if (!out.data.intro.empty())
                         out.data.intro.emplace_back(kIntroBreak);
