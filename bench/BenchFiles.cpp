@@ -1,8 +1,8 @@
 #include "BenchFiles.h"
 
 #include "clipboard/TransponderLine.h"
-#include "store/TDM.h"
 #include "store/TextEncoding.h"
+#include "store/TuningTables.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +115,7 @@ const std::string& pasteLinesPath() {
 
 const std::string& pasteText() {
     static const std::string text = [] {
-        TDM dm;
+        TuningTables dm;
         dm.load(Kind::Satellite, pasteLinesPath());
         std::vector<const TransponderRow*> rows;
         for (const TransponderRow& t : dm.data(Kind::Satellite).entries.at(0).transponders)

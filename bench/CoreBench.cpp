@@ -5,7 +5,7 @@
 #include "Targets.h"
 
 #include "clipboard/TransponderLine.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -26,12 +26,12 @@ void BM_FloorSatellites(benchmark::State& s) {
         walk(satellitesPath());
 }
 void BM_ReadSatellites(benchmark::State& s) {
-    TDM dm;
+    TuningTables dm;
     for (auto _ : s)
         dm.load(Kind::Satellite, satellitesPath());
 }
 void BM_WriteSatellites(benchmark::State& s) {
-    TDM dm;
+    TuningTables dm;
     dm.load(Kind::Satellite, satellitesPath());
     for (auto _ : s)
         dm.save(Kind::Satellite, folder() + "/out-satellites.xml");
@@ -41,12 +41,12 @@ void BM_FloorCables(benchmark::State& s) {
         walk(cablesPath());
 }
 void BM_ReadCables(benchmark::State& s) {
-    TDM dm;
+    TuningTables dm;
     for (auto _ : s)
         dm.load(Kind::Cable, cablesPath());
 }
 void BM_WriteCables(benchmark::State& s) {
-    TDM dm;
+    TuningTables dm;
     dm.load(Kind::Cable, cablesPath());
     for (auto _ : s)
         dm.save(Kind::Cable, folder() + "/out-cables.xml");
@@ -68,7 +68,7 @@ size_t heapBytes(const std::string& s) {
 void coreTargets() {
     std::puts("\npaste (in the process, without a window):");
     const std::string& text = pasteText();
-    TDM dm, reader;
+    TuningTables dm, reader;
     const Pair p = interleave(
         rounds(),
         [&] {
@@ -93,7 +93,7 @@ void coreTargets() {
 
 // Bytes the tables hold per transponder, comments aside.
 void printTableMemory() {
-    TDM dm;
+    TuningTables dm;
     dm.load(Kind::Satellite, satellitesPath());
     const auto& entries = dm.data(Kind::Satellite).entries;
     size_t bytes = entries.capacity() * sizeof(EntryRow), comments = 0, n = 0;

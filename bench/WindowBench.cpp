@@ -9,12 +9,12 @@
 #include "base/ProgramFolder.h"
 #include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/clipboard/ClipboardCommands.h"
-#include "ui/clipboard/TFClip.h"
-#include "ui/main/EditorAssembly.h"
+#include "ui/clipboard/ClipboardWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/main/EditorAssembly.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/MainWindow.h"
 
@@ -63,7 +63,7 @@ struct Editor {
     }
 
     void open(const std::string& path) {
-        window->TestFileExt(qs(path));
+        window->openByExtension(qs(path));
         settle();
     }
 
@@ -84,7 +84,7 @@ struct Editor {
     void closeClipboardWindowAtOnce() {
         auto* commands = window->findChild<ClipboardCommands*>("ClipboardCommands");
         QObject::connect(commands, &ClipboardCommands::clipboardWindowShown, commands,
-                         [](TFClip* w) { QTimer::singleShot(0, w, [w] { w->reject(); }); });
+                         [](ClipboardWindow* w) { QTimer::singleShot(0, w, [w] { w->reject(); }); });
     }
 };
 
@@ -119,7 +119,7 @@ void windowTargets() {
     const std::string sat = satellitesPath();
 
     const Pair open = interleave(
-        rounds(), [&] { return timed([&] { e.window->TestFileExt(qs(sat)); }); },
+        rounds(), [&] { return timed([&] { e.window->openByExtension(qs(sat)); }); },
         [&] {
             return runChild({VELMORA_TOOL, "info", sat}).ms;
         });
@@ -127,7 +127,7 @@ void windowTargets() {
                  detail(open.medianA(), open.medianB()));
 
     e.ui.savePath = qs(folder() + "/window-saved.xml");
-    TDM tool;
+    TuningTables tool;
     tool.load(Kind::Satellite, sat);
     const Pair save = interleave(
         rounds(), [&] { return timed([&] { e.window->files().actXmlSave(); }); },
@@ -140,7 +140,7 @@ void windowTargets() {
                  detail(save.medianA(), save.medianB()));
 
     QClipboard* clipboard = QApplication::clipboard();
-    TDM reader;
+    TuningTables reader;
     const Pair paste = interleave(
         rounds(),
         [&] {
@@ -154,7 +154,8 @@ void windowTargets() {
             reader.load(Kind::Satellite, pasteLinesPath());
             return msSince(t0);
         });
-    if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() != size_t(kTransponders + kPasteLines))
+    if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() !=
+        size_t(kTransponders + kPasteLines))
         std::puts("  (the paste did not add every line)");
     reportTarget("window paste of 10 000 lines into 300 000 rows / read them", paste.ratio(), 2.0,
                  detail(paste.medianA(), paste.medianB()));
@@ -181,7 +182,7 @@ void windowTargets() {
 
     e.open(copySatellitePath());
     e.closeClipboardWindowAtOnce();
-    TDM writer;
+    TuningTables writer;
     writer.load(Kind::Satellite, copySatellitePath());
     const Pair copy = interleave(
         rounds(),
@@ -206,7 +207,7 @@ void windowTargets() {
 
 int windowChild(const std::string& mode) {
     if (mode == "write") {
-        TDM dm;
+        TuningTables dm;
         dm.load(Kind::Satellite, copySatellitePath());
         resetPeak();
         const long before = residentKb();

@@ -8,7 +8,7 @@
 // target is 50 ms. The index is built on the first keystroke after the table changed; that one
 // is shown on its own.
 #include "document/UndoHistory.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/FindSortModel.h"
 #include "ui/editor/GridColumns.h"
 #include "ui/editor/TuningTableModel.h"
@@ -36,7 +36,7 @@ double ms(Clock::duration d) {
 }
 
 // One satellite holding every transponder, in the store's order, with codes the grid names.
-void fill(TDM& dm) {
+void fill(TuningTables& dm) {
     EntryRow sat = dm.newEntry(kSat);
     sat.texts[kNameSlot] = "19.2E Astra 1KR/1L/1M/1N";
     sat.ints.set(1, 192);
@@ -61,7 +61,7 @@ void fill(TDM& dm) {
 }
 
 void BM_DeleteAndUndo(benchmark::State& state) {
-    TDM dm;
+    TuningTables dm;
     fill(dm);
     UndoHistory history(dm);
     // Every thirtieth row, spread over the whole list; the identities are taken anew
@@ -112,7 +112,7 @@ void BM_DeleteAndUndo(benchmark::State& state) {
 }
 
 void BM_FindKeystroke(benchmark::State& state) {
-    TDM dm;
+    TuningTables dm;
     fill(dm);
     TuningTableModel table(dm, gridLayout(kSat, true));
     FindSortModel model(&table);

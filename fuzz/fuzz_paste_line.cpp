@@ -1,9 +1,9 @@
 // The clipboard text pasted into an entry of every kind: lines are recognised, parsed and added
 // one by one. A line that cannot be added stops the paste with the program's own error; the rows
 // added before it stay, and the entry's count always matches its transponders.
-#include "clipboard/TransponderLine.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "clipboard/TransponderLine.h"
+#include "store/TuningTables.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -20,16 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } catch (const ConversionError&) {
             }
         }
-        TDM dm;
+        TuningTables dm;
         EntryRow entry = dm.newEntry(kind);
         entry.texts[kNameSlot] = "fuzz";
         const int index = dm.insertEntry(kind, std::move(entry));
         const PasteResult result = pasteTransponders(dm, kind, index, text);
         const EntryRow& filled = dm.data(kind).entries[index];
         if (result.recognised != static_cast<int>(lines.size()) || result.added > result.recognised ||
-            filled.transponders.size() != static_cast<size_t>(result.added) ||
-            filled.count != result.added || (result.added < result.recognised) == result.error.empty() ||
-            !dm.isConnected())
+            filled.transponders.size() != static_cast<size_t>(result.added) || filled.count != result.added ||
+            (result.added < result.recognised) == result.error.empty() || !dm.isConnected())
             std::abort();
     }
     return 0;

@@ -1,8 +1,8 @@
 // The settings file, bytes in: every key the program reads reads without harm, and writing one
 // key takes effect while every other key the program uses reads as before.
 #include "FuzzFolder.h"
-#include "base/Settings.h"
 #include "base/Errors.h"
+#include "base/Settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> kKeys = {
     std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzFolder folder;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         settings.writeInt(ini::kGlobal, ini::kLanguage, language + 1 > 9 ? 0 : language + 1);
     } catch (const FileError&) {
-        return 0;  // a file that cannot be read back as settings is left alone
+        return 0; // a file that cannot be read back as settings is left alone
     }
     if (settings.readInt(ini::kGlobal, ini::kLanguage, -1) != (language + 1 > 9 ? 0 : language + 1))
         finding("the written language does not read back");

@@ -7,7 +7,7 @@
 #include "FuzzFolder.h"
 #include "base/Errors.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +57,7 @@ std::vector<std::string> canonical(Kind kind, const KindData& data) {
     std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzFolder folder;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Detection detection = detectKind(in);
     if (detection.status != Detection::Found)
         return 0;
-    TDM dm;
+    TuningTables dm;
     try {
         dm.load(detection.kind, in);
     } catch (const VelmoraError&) {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (detectKind(out).status != Detection::Found || detectKind(out).kind != detection.kind)
         finding("a saved file is not detected as its own kind");
-    TDM again;
+    TuningTables again;
     try {
         again.load(detection.kind, out);
     } catch (const VelmoraError& e) {

@@ -7,7 +7,7 @@
 #include "document/Document.h"
 #include "document/FileChain.h"
 #include "document/FilePrompts.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +39,8 @@ public:
 size_t entriesIn(const std::string& folder) {
     std::error_code ec;
     size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         ++n;
     return n;
 }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string archive = folder.write("in.zip", data, size);
     const size_t before = entriesIn(scratch);
 
-    TDM tables;
+    TuningTables tables;
     Document document(tables);
     FileChain chain(document, folder.file("settings.ini"));
     QuietPrompts prompts;

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libxml2-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-14 libclang-rt-14-dev
+  clang clang-14 libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev qtkeychain-qt6-dev qt6-translations-l10n
   xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static
   weasyprint python3-markdown fonts-dejavu-core

@@ -8,7 +8,7 @@
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverUpload.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include "base/ProgramFolder.h"
 
@@ -172,7 +172,7 @@ Kind checkTuningFile(const std::string& path, std::optional<Kind> expected) {
         throw VelmoraError(text(Msg::msgErrNoData));
     if (expected && d.kind != *expected)
         throw VelmoraError("The file holds another kind of tuning data than its name says.");
-    TDM dm;
+    TuningTables dm;
     dm.load(d.kind, path);
     return d.kind;
 }

@@ -4,7 +4,7 @@
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -90,7 +90,7 @@ int info(const std::string& path) {
     Kind kind;
     if (!detect(path, kind))
         return 1;
-    TDM dm;
+    TuningTables dm;
     dm.load(kind, path);
     const KindData& data = dm.data(kind);
     size_t transponders = 0, inactive = 0;
@@ -103,7 +103,8 @@ int info(const std::string& path) {
         }
     std::printf(
         "kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
-        kindDesc(kind).name, dm.TextCode.c_str(), data.entries.size(), transponders, inactive, data.intro.size());
+        kindDesc(kind).name, dm.TextCode.c_str(), data.entries.size(), transponders, inactive,
+        data.intro.size());
     return 0;
 }
 
@@ -111,7 +112,7 @@ int resave(const std::string& in, const std::string& out) {
     Kind kind;
     if (!detect(in, kind))
         return 1;
-    TDM dm;
+    TuningTables dm;
     dm.load(kind, in);
     dm.save(kind, out);
     return 0;

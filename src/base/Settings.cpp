@@ -1,7 +1,7 @@
 #include "base/Settings.h"
 
-#include "base/IntegerText.h"
 #include "base/Errors.h"
+#include "base/IntegerText.h"
 #include "base/SafeFile.h"
 
 // Only the byte-string variant is used: the file is read and written as the bytes it holds. Debian's

@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "store/InactiveScan.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
 
@@ -157,7 +157,7 @@ TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineP
     return parseLine(kind, line, names, tokens);
 }
 
-PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text) {
+PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text) {
     const KindDesc& desc = kindDesc(kind);
     PasteResult result;
     const std::vector<TransponderLineParts> lines = recogniseTransponderLines(text);

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-class TDM;
+class TuningTables;
 
 // The one-line text form of a transponder on the clipboard: five blanks and "<transponder" (or
 // "<!-- <transponder" when inactive), the attributes that hold a value in the kind's clipboard
@@ -43,6 +43,6 @@ struct PasteResult {
 // first line that cannot be added (duplicate, not an integer) ends the paste with nothing of that
 // line added, and the lines before it stay added. The lines are read first and go in as one batch
 // (one sorted merge, one view batch); the entry's count follows.
-PasteResult pasteTransponders(TDM& dm, Kind kind, int entryIndex, std::string_view text);
+PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text);
 
 } // namespace velmora

@@ -1,12 +1,12 @@
 #include "document/Document.h"
 
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <algorithm>
 
 namespace velmora {
 
-Document::Document(TDM& tables) : m_tables(tables), m_history(tables) {}
+Document::Document(TuningTables& tables) : m_tables(tables), m_history(tables) {}
 
 void Document::setCurrentKind(Kind kind) {
     if (kind == m_current)

@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-class TDM;
+class TuningTables;
 
 // What the file status of a kind says: a catalogue text and the path that follows it ("Opened file: "
 // and the path; "The data has been changed. Save them." with none).
@@ -41,7 +41,7 @@ struct KindDocument {
     int32_t rememberedTransponder = 0;
 };
 
-// The document under the window: the tables of the four kinds (TDM), the current kind, and per kind
+// The document under the window: the tables of the four kinds (TuningTables), the current kind, and per kind
 // where its data came from, whether it has unsaved changes and what its file status says. No widget
 // keeps any of this; the window draws the marker, the status texts and its title from here and hears
 // about every change through the listeners.
@@ -57,11 +57,11 @@ public:
     };
     using Listener = std::function<void(Change, Kind)>;
 
-    explicit Document(TDM& tables);
+    explicit Document(TuningTables& tables);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    TDM& tables() const { return m_tables; }
+    TuningTables& tables() const { return m_tables; }
 
     Kind currentKind() const { return m_current; }
     void setCurrentKind(Kind kind);
@@ -121,7 +121,7 @@ private:
     KindDocument& edit(Kind kind) { return m_kinds[kindIndex(kind)]; }
     void settle(Kind kind, FileStatus status);
 
-    TDM& m_tables;
+    TuningTables& m_tables;
     Kind m_current = Kind::Satellite;
     std::array<KindDocument, 4> m_kinds;
     UndoHistory m_history;

@@ -1,16 +1,16 @@
 #include "document/FileChain.h"
 
 #include "base/Errors.h"
-#include "lang/KindTexts.h"
 #include "base/PrivateTempFolder.h"
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
 #include "document/Document.h"
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/KindDetect.h"
 #include "store/Progress.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
 #include <filesystem>
@@ -57,7 +57,8 @@ std::string placeText(const ValuePlace& place) {
     const Msg reason = place.reason == ValuePlace::Reason::NotBoolean   ? Msg::msgErrBoolean
                        : place.reason == ValuePlace::Reason::OutOfRange ? Msg::msgErrRange
                                                                         : Msg::msgErrNumber;
-    const Kind kind = place.entryKind >= 1 && place.entryKind <= 4 ? static_cast<Kind>(place.entryKind) : Kind::Satellite;
+    const Kind kind =
+        place.entryKind >= 1 && place.entryKind <= 4 ? static_cast<Kind>(place.entryKind) : Kind::Satellite;
     const std::string entry = text(kindTexts(kind).entryNoun) + " " + place.entryName;
     return formatText(reason, {place.file, std::to_string(place.line), entry, place.attribute, place.value});
 }
@@ -118,9 +119,9 @@ private:
 // for a file of thousands of entries, so one comes at most every 100 ms.
 ProgressFn progressOf(FilePrompts& prompts) {
     using namespace std::chrono_literals;
-    return throttleProgress(
-        [&prompts](const std::string& label, const std::string& entryName) { prompts.progress(label, entryName); },
-        100ms);
+    return throttleProgress([&prompts](const std::string& label,
+                                       const std::string& entryName) { prompts.progress(label, entryName); },
+                            100ms);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "lang/Catalogue.h"
 #include "lang/PluralForms.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "store/Values.h"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ void setCurrentTransponder(KindData& data, int row) {
 
 } // namespace
 
-UndoHistory::UndoHistory(TDM& dm, size_t maxSteps, size_t maxBytes)
+UndoHistory::UndoHistory(TuningTables& dm, size_t maxSteps, size_t maxBytes)
     : m_dm(dm), m_maxSteps(std::max<size_t>(maxSteps, 1)), m_maxBytes(maxBytes) {}
 
 void UndoHistory::notify(Kind kind) {

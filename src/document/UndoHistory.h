@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-class TDM;
+class TuningTables;
 
 // The undo history of the four kinds. Every change of the tables that the user can take back runs
 // through it: it changes the store with the store's own operations and keeps one step per change,
@@ -35,7 +35,7 @@ public:
 
     using Listener = std::function<void(Kind)>;
 
-    explicit UndoHistory(TDM& dm, size_t maxSteps = kMaxSteps, size_t maxBytes = kMaxBytes);
+    explicit UndoHistory(TuningTables& dm, size_t maxSteps = kMaxSteps, size_t maxBytes = kMaxBytes);
 
     void addListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
 
@@ -97,7 +97,7 @@ private:
     UndoPlace currentPlace(Kind kind) const;
     void notify(Kind kind);
 
-    TDM& m_dm;
+    TuningTables& m_dm;
     size_t m_maxSteps;
     size_t m_maxBytes;
     std::array<KindHistory, 4> m_kinds;

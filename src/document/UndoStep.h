@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <cstddef>
 #include <cstdint>

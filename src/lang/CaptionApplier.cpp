@@ -75,7 +75,7 @@ void CaptionApplier::applyRule(const CaptionRule& rule, const LanguageLookup& lo
             m_targets.setListColumnCaption(target, text);
         break;
     case CaptionKind::Notice:
-        // Gathered by SetLangLabels, which writes the whole box at once.
+        // Gathered by applyLabelTexts, which writes the whole box at once.
         break;
     }
 }
@@ -86,15 +86,15 @@ void CaptionApplier::applyGroup(CaptionGroup group, const LanguageLookup& lookup
             applyRule(rule, lookup);
 }
 
-void CaptionApplier::SetLangPage(const LanguageLookup& lookup) {
+void CaptionApplier::applyPageTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::Page, lookup);
 }
 
-void CaptionApplier::SetLangNavbars(const LanguageLookup& lookup) {
+void CaptionApplier::applyNavBarTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::NavBar, lookup);
 }
 
-void CaptionApplier::SetLangLabels(const LanguageLookup& lookup) {
+void CaptionApplier::applyLabelTexts(const LanguageLookup& lookup) {
     std::vector<std::string> notice;
     std::string_view noticeBox;
     for (const CaptionRule& rule : captionRules()) {
@@ -116,15 +116,15 @@ void CaptionApplier::SetLangLabels(const LanguageLookup& lookup) {
         m_targets.setNotice(noticeBox, notice);
 }
 
-void CaptionApplier::SetLangButtons(const LanguageLookup& lookup) {
+void CaptionApplier::applyButtonTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::Button, lookup);
 }
 
-void CaptionApplier::SetLangCheckBoxes(const LanguageLookup& lookup) {
+void CaptionApplier::applyCheckBoxTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::CheckBox, lookup);
 }
 
-void CaptionApplier::SetLangStatusBars(const LanguageLookup& lookup) {
+void CaptionApplier::applyStatusBarTexts(const LanguageLookup& lookup) {
     const int kind = m_targets.tuningKind();
     const std::string_view label = kindStatusLabel(kind);
     if (!label.empty()) {
@@ -133,7 +133,7 @@ void CaptionApplier::SetLangStatusBars(const LanguageLookup& lookup) {
     }
 
     // The catalogue's status texts first: the panels below show two of them.
-    ::velmora::SetLangStatusBars(lookup);
+    ::velmora::applyStatusBarTexts(lookup);
     m_targets.setPanelText(kMainStatusBar, kFormatPanel, text(Msg::sbStatus) + m_targets.textCode());
     // The path of the file is not known here; the panel shows the bare text until the next open or save.
     for (std::string_view bar : entryStatusBars())
@@ -142,11 +142,11 @@ void CaptionApplier::SetLangStatusBars(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::StatusBar, lookup);
 }
 
-void CaptionApplier::SetLangComboBoxes(const LanguageLookup& lookup) {
+void CaptionApplier::applyComboBoxTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::ComboBox, lookup);
 }
 
-void CaptionApplier::SetLangGrids(const LanguageLookup& lookup) {
+void CaptionApplier::applyGridTexts(const LanguageLookup& lookup) {
     applyGroup(CaptionGroup::Grid, lookup);
 }
 

@@ -17,19 +17,19 @@ class CaptionApplier {
 public:
     explicit CaptionApplier(CaptionTargets& targets) : m_targets(targets) {}
 
-    void SetLangPage(const LanguageLookup& lookup);
-    void SetLangNavbars(const LanguageLookup& lookup);
+    void applyPageTexts(const LanguageLookup& lookup);
+    void applyNavBarTexts(const LanguageLookup& lookup);
     // Also the notice box: its three paragraphs, each falling back to English on its own.
-    void SetLangLabels(const LanguageLookup& lookup);
-    void SetLangButtons(const LanguageLookup& lookup);
-    void SetLangCheckBoxes(const LanguageLookup& lookup);
+    void applyLabelTexts(const LanguageLookup& lookup);
+    void applyButtonTexts(const LanguageLookup& lookup);
+    void applyCheckBoxTexts(const LanguageLookup& lookup);
     // Fills the catalogue's status texts and writes the status bars: the kind label and current entry
     // name of the current kind into panels 0 and 1 of the main bar (left alone for an unknown kind),
     // the format text and encoding into its panel 2, the bare "opened file" text into the file status
     // panel of each delivery entry page (its colour stays), then the key hints.
-    void SetLangStatusBars(const LanguageLookup& lookup);
-    void SetLangComboBoxes(const LanguageLookup& lookup);
-    void SetLangGrids(const LanguageLookup& lookup);
+    void applyStatusBarTexts(const LanguageLookup& lookup);
+    void applyComboBoxTexts(const LanguageLookup& lookup);
+    void applyGridTexts(const LanguageLookup& lookup);
 
     // The main status bar and its panels.
     static constexpr std::string_view kMainStatusBar = "dxsbMain";

@@ -19,22 +19,19 @@ constexpr std::string_view kTransViews =
     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
 // One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
 // and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
-template <const char* KindTexts::*Name>
-constexpr std::array<std::string_view, 4> namesOfEveryKind() {
+template <const char* KindTexts::*Name> constexpr std::array<std::string_view, 4> namesOfEveryKind() {
     std::array<std::string_view, 4> names{};
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = kKindTexts[i].*Name;
     return names;
 }
-template <const char* KindTexts::*Name>
-constexpr std::size_t targetListSize() {
+template <const char* KindTexts::*Name> constexpr std::size_t targetListSize() {
     std::size_t size = 0;
     for (std::string_view name : namesOfEveryKind<Name>())
         size += name.size() + 1;
     return size;
 }
-template <const char* KindTexts::*Name>
-constexpr std::array<char, targetListSize<Name>()> targetList() {
+template <const char* KindTexts::*Name> constexpr std::array<char, targetListSize<Name>()> targetList() {
     std::array<char, targetListSize<Name>()> list{};
     std::size_t at = 0;
     for (std::string_view name : namesOfEveryKind<Name>()) {

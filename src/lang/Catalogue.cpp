@@ -381,23 +381,23 @@ LanguageLookup noLanguageLookup() {
     return [](std::string_view, std::string_view) -> std::optional<std::string> { return std::nullopt; };
 }
 
-void SetLangWnds(const LanguageLookup& lookup) {
+void applyWindowTexts(const LanguageLookup& lookup) {
     fillGroup(MsgGroup::Window, lookup);
 }
 
-void SetLangStatusBars(const LanguageLookup& lookup) {
+void applyStatusBarTexts(const LanguageLookup& lookup) {
     fillGroup(MsgGroup::StatusBar, lookup);
 }
 
-void SetLangDlgs(const LanguageLookup& lookup) {
+void applyDialogTexts(const LanguageLookup& lookup) {
     fillGroup(MsgGroup::Dialog, lookup);
 }
 
-void SetLangMsgs(const LanguageLookup& lookup) {
+void applyMessageTexts(const LanguageLookup& lookup) {
     fillGroup(MsgGroup::Msg, lookup);
 }
 
-void SetLangLines(const LanguageLookup& lookup) {
+void applyLineTexts(const LanguageLookup& lookup) {
     fillGroup(MsgGroup::Lines, lookup);
 }
 

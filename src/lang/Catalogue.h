@@ -232,10 +232,10 @@ LanguageLookup noLanguageLookup();
 // Each fills every entry of its group, in catalogue order, from the lookup: a text found (even an
 // empty one) becomes the entry, a Window text prefixed with the program's version text; a key not
 // found gives the entry its English default. Entries without a key are left alone.
-void SetLangWnds(const LanguageLookup& lookup);
-void SetLangStatusBars(const LanguageLookup& lookup);
-void SetLangDlgs(const LanguageLookup& lookup);
-void SetLangMsgs(const LanguageLookup& lookup);
-void SetLangLines(const LanguageLookup& lookup);
+void applyWindowTexts(const LanguageLookup& lookup);
+void applyStatusBarTexts(const LanguageLookup& lookup);
+void applyDialogTexts(const LanguageLookup& lookup);
+void applyMessageTexts(const LanguageLookup& lookup);
+void applyLineTexts(const LanguageLookup& lookup);
 
 } // namespace velmora

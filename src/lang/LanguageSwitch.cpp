@@ -20,36 +20,36 @@ LanguageLookup LanguageSwitch::lookup() const {
 
 void LanguageSwitch::loadMessages(int language) {
     Intro(language);
-    SetLangMsgs(lookup());
+    applyMessageTexts(lookup());
 }
 
-void LanguageSwitch::SetLang(int language) {
+void LanguageSwitch::applyLanguage(int language) {
     Intro(language);
     const LanguageLookup find = lookup();
 
-    SetLangWnds(find);
+    applyWindowTexts(find);
     if (m_targets != nullptr) {
         CaptionApplier captions(*m_targets);
-        captions.SetLangPage(find);
-        captions.SetLangNavbars(find);
-        captions.SetLangLabels(find);
-        captions.SetLangButtons(find);
-        captions.SetLangCheckBoxes(find);
-        captions.SetLangStatusBars(find);
-        captions.SetLangComboBoxes(find);
-        captions.SetLangGrids(find);
+        captions.applyPageTexts(find);
+        captions.applyNavBarTexts(find);
+        captions.applyLabelTexts(find);
+        captions.applyButtonTexts(find);
+        captions.applyCheckBoxTexts(find);
+        captions.applyStatusBarTexts(find);
+        captions.applyComboBoxTexts(find);
+        captions.applyGridTexts(find);
     } else {
-        ::velmora::SetLangStatusBars(find);
+        ::velmora::applyStatusBarTexts(find);
     }
-    SetLangDlgs(find);
-    SetLangMsgs(find);
-    SetLangLines(find);
+    applyDialogTexts(find);
+    applyMessageTexts(find);
+    applyLineTexts(find);
 
     m_file.close();
 }
 
-void LanguageSwitch::NactiJazyk(int language) {
-    SetLang(language);
+void LanguageSwitch::loadLanguage(int language) {
+    applyLanguage(language);
     m_folder.settings().writeInt(ini::kGlobal, ini::kLanguage, language);
 }
 

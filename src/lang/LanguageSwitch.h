@@ -28,12 +28,12 @@ public:
     // The whole refresh, in this order: Intro; window captions; page tabs, navigation bar, labels,
     // buttons, check boxes; status texts and bars; lookup box columns and grids; dialog texts,
     // messages and log lines. The loaded file is let go at the end, so every lookup afterwards fails.
-    void SetLang(int language);
+    void applyLanguage(int language);
 
-    // SetLang, then writes the number to the settings file (Global/Language) as given, also one that
+    // applyLanguage, then writes the number to the settings file (Global/Language) as given, also one that
     // names no language and therefore shows English. Throws FileError when the settings file cannot be
     // written; the language is applied all the same.
-    void NactiJazyk(int language);
+    void loadLanguage(int language);
 
     // The lookup into the currently loaded file; fails for every key when none is loaded.
     LanguageLookup lookup() const;

@@ -21,21 +21,21 @@ enum class UploadFailure {
     None,
     UnsafeCredentials, // control characters in user name or password; nothing was sent
     WriteFailed,       // the work file could not be written; the receiver was not touched
-    TelnetConnect,     // U1
-    TelnetLogin,       // U2
-    StopCommand,       // U3: no prompt after "init 4"
-    FtpConnect,        // U4
-    Store,             // U5: folder change, backup, store, size check or rename failed
-    Stopped,           // the user stopped it
+    TelnetConnect,
+    TelnetLogin,
+    StopCommand, // no prompt after "init 4"
+    FtpConnect,
+    Store,   // folder change, backup, store, size check or rename failed
+    Stopped, // the user stopped it
 };
 
 // Where the restart step stopped.
 enum class RestartFailure {
     None,
-    NotRun,         // the upload stopped before the receiver was contacted
-    TelnetConnect,  // R1
-    TelnetLogin,    // R2
-    RestartCommand, // R3: no prompt after "init 6", a receiver dropping the line included
+    NotRun, // the upload stopped before the receiver was contacted
+    TelnetConnect,
+    TelnetLogin,
+    RestartCommand, // no prompt after "init 6", a receiver dropping the line included
 };
 
 struct UploadResult {

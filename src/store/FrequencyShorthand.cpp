@@ -8,4 +8,4 @@ std::optional<int32_t> satelliteFrequencyShorthand(int32_t f) {
     return std::nullopt;
 }
 
-}  // namespace velmora
+} // namespace velmora

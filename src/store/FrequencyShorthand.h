@@ -10,4 +10,4 @@ namespace velmora {
 // Returns nullopt when the value is to stay.
 std::optional<int32_t> satelliteFrequencyShorthand(int32_t typed);
 
-}  // namespace velmora
+} // namespace velmora

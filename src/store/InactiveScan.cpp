@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::string_view kTag = "<transponder";
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 void tokens(std::string_view text, std::vector<std::string_view>& out) {
     out.clear();
@@ -54,12 +56,13 @@ bool isCharacterReference(std::string_view ref) {
         const auto u = static_cast<unsigned char>(c);
         if (hex ? !std::isxdigit(u) : !std::isdigit(u))
             return false;
-        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(std::isdigit(u) ? u - '0' : (std::tolower(u) - 'a' + 10));
+        cp = cp * (hex ? 16 : 10) +
+             static_cast<uint32_t>(std::isdigit(u) ? u - '0' : (std::tolower(u) - 'a' + 10));
         if (cp > 0x10FFFF)
             return false;
     }
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           cp >= 0x10000;
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
 }
 
 // Whether the text may stand between double quotes as written: "<" may not, and "&" only as
@@ -105,7 +108,7 @@ void keepUnknownAttribute(std::string_view tok, std::string& extra) {
     extra += tok.substr(0, close + 1);
 }
 
-}  // namespace
+} // namespace
 
 ScanNames::ScanNames(const KindDesc& kind) {
     for (const char* name : kind.transponder.scanOrder)
@@ -176,7 +179,9 @@ TransponderRow InactiveScanner::scanOne(std::string_view segment) {
     return row;
 }
 
-bool holdsTransponder(std::string_view commentText) { return commentText.find(kTag) != std::string_view::npos; }
+bool holdsTransponder(std::string_view commentText) {
+    return commentText.find(kTag) != std::string_view::npos;
+}
 
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view text) {
     return InactiveScanner(kind).scan(text);
@@ -188,7 +193,8 @@ std::vector<TransponderRow> InactiveScanner::scan(std::string_view text) {
     const std::string_view lead = trimmed(text.substr(0, pos == std::string_view::npos ? 0 : pos));
     while (pos != std::string_view::npos) {
         const size_t next = text.find(kTag, pos + kTag.size());
-        rows.push_back(scanOne(text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        rows.push_back(
+            scanOne(text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {
@@ -198,4 +204,4 @@ std::vector<TransponderRow> InactiveScanner::scan(std::string_view text) {
     return rows;
 }
 
-}  // namespace velmora
+} // namespace velmora

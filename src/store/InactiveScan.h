@@ -60,4 +60,4 @@ private:
     std::vector<std::string_view> m_tokens;
 };
 
-}  // namespace velmora
+} // namespace velmora

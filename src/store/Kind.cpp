@@ -13,7 +13,9 @@ constexpr auto R = Align::Right;
 constexpr auto C = Align::Center;
 
 // Shorthands that keep the tables below one line a column.
-constexpr ColumnDesc id(const char* n) { return {n, CT::Identity, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1}; }
+constexpr ColumnDesc id(const char* n) {
+    return {n, CT::Identity, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1};
+}
 constexpr ColumnDesc text(const char* n, const char* attr, WR w, int slot, int size, Align a, int pos) {
     return {n, CT::Text, attr, w, int8_t(slot), int16_t(size), CI::None, false, a, false, -1, int8_t(pos)};
 }
@@ -29,7 +31,9 @@ constexpr ColumnDesc active(const char* n, int slot, int def) {
 constexpr ColumnDesc lookup(const char* n, int keySlot, int size, CI t) {
     return {n, CT::Lookup, nullptr, WR::Never, int8_t(keySlot), int16_t(size), t, false, L, false, -1, -1};
 }
-constexpr ColumnDesc count(const char* n) { return {n, CT::Count, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1}; }
+constexpr ColumnDesc count(const char* n) {
+    return {n, CT::Count, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1};
+}
 constexpr ColumnDesc comment(const char* n, int size) {
     return {n, CT::Comment, nullptr, WR::Never, -1, int16_t(size), CI::None, false, L, false, -1, -1};
 }
@@ -78,9 +82,10 @@ constexpr ColumnDesc kSTransColumns[] = {
     lookup("PilotLookup", 13, 10, CI::stblPilot),
     comment("MyComment", 200),
 };
-constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation",
-                                  "onid", "tsid", "is_id", "pls_code", "pls_mode", "t2mi_plp_id", "t2mi_pid",
-                                  "pilot", "inversion", "rolloff"};
+constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "fec_inner",
+                                  "system",    "modulation",  "onid",         "tsid",
+                                  "is_id",     "pls_code",    "pls_mode",     "t2mi_plp_id",
+                                  "t2mi_pid",  "pilot",       "inversion",    "rolloff"};
 // Frequency, polarization, then every other written attribute in written order.
 constexpr int8_t kSKey[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -144,8 +149,9 @@ constexpr ColumnDesc kTTransColumns[] = {
     lookup("TInvLookup", 9, 10, CI::ttblInv),
     lookup("TSystemLookup", 3, 10, CI::ttblSys),
 };
-constexpr const char* kTScan[] = {"centre_frequency", "bandwidth", "system", "constellation", "code_rate_hp",
-                                  "code_rate_lp", "guard_interval", "transmission_mode", "hierarchy_information",
+constexpr const char* kTScan[] = {"centre_frequency", "bandwidth",         "system",
+                                  "constellation",    "code_rate_hp",      "code_rate_lp",
+                                  "guard_interval",   "transmission_mode", "hierarchy_information",
                                   "inversion"};
 
 // ---- ATSC ----------------------------------------------------------------------------------
@@ -169,34 +175,77 @@ constexpr const char* kAScan[] = {"frequency", "modulation"};
 
 // The clipboard lists satellite attributes in written order and terrestrial ones with the system
 // before the constellation; cable and ATSC lines use their scan order.
-constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "fec_inner", "system", "modulation",
-                                  "onid", "tsid", "is_id", "pls_mode", "pls_code", "t2mi_plp_id", "t2mi_pid",
-                                  "pilot", "inversion", "rolloff"};
+constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "fec_inner",
+                                  "system",    "modulation",  "onid",         "tsid",
+                                  "is_id",     "pls_mode",    "pls_code",     "t2mi_plp_id",
+                                  "t2mi_pid",  "pilot",       "inversion",    "rolloff"};
 
 constexpr int8_t kFrequencyKey[] = {0};
 
 const KindDesc kKinds[] = {
-    {Kind::Atsc, "locations", " ATSC: ", "atsc", " atsc: ", "atsc.xml", "A",
+    {Kind::Atsc,
+     "locations",
+     " ATSC: ",
+     "atsc",
+     " atsc: ",
+     "atsc.xml",
+     "A",
      {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
      {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
-     false, 0, kFrequencyKey, false, false},
-    {Kind::Cable, "cables", " Cable: ", "cables", " cables: ", "cables.xml", "C",
+     false,
+     0,
+     kFrequencyKey,
+     false,
+     false},
+    {Kind::Cable,
+     "cables",
+     " Cable: ",
+     "cables",
+     " cables: ",
+     "cables.xml",
+     "C",
      {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
      {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
-     false, 0, kFrequencyKey, false, true},
-    {Kind::Satellite, "satellites", " satellites: ", "satellites", " satellites: ", "satellites.xml", "S",
+     false,
+     0,
+     kFrequencyKey,
+     false,
+     true},
+    {Kind::Satellite,
+     "satellites",
+     " satellites: ",
+     "satellites",
+     " satellites: ",
+     "satellites.xml",
+     "S",
      {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
      {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
-     true, 1, kSKey, true, false},
-    {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial", " terrestrial: ", "terrestrial.xml", "T",
+     true,
+     1,
+     kSKey,
+     true,
+     false},
+    {Kind::Terrestrial,
+     "locations",
+     " Terrestrial: ",
+     "terrestrial",
+     " terrestrial: ",
+     "terrestrial.xml",
+     "T",
      {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
      {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
-     false, 0, kFrequencyKey, false, true},
+     false,
+     0,
+     kFrequencyKey,
+     false,
+     true},
 };
 
-}  // namespace
+} // namespace
 
-const KindDesc& kindDesc(Kind kind) { return kKinds[kindIndex(kind)]; }
+const KindDesc& kindDesc(Kind kind) {
+    return kKinds[kindIndex(kind)];
+}
 
 std::optional<Kind> kindByName(std::string_view name) {
     for (const KindDesc& desc : kKinds)
@@ -219,4 +268,4 @@ const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view
     return nullptr;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -14,43 +14,45 @@ namespace velmora {
 enum class Kind : int { Atsc = 1, Cable = 2, Satellite = 3, Terrestrial = 4 };
 
 constexpr Kind kAllKinds[] = {Kind::Atsc, Kind::Cable, Kind::Satellite, Kind::Terrestrial};
-constexpr int kindIndex(Kind k) { return static_cast<int>(k) - 1; }
+constexpr int kindIndex(Kind k) {
+    return static_cast<int>(k) - 1;
+}
 
 enum class ColumnType : uint8_t {
-    Identity,  // row identity, never in a file
-    Integer,   // 32-bit signed, stored in an integer slot
-    Boolean,   // stored in an integer slot as 0/1
-    Text,      // stored in a text slot (entries only)
-    Comment,   // the row's comment
-    Count,     // transponder count of an entry
-    Lookup,    // computed name of a code column, never stored
+    Identity, // row identity, never in a file
+    Integer,  // 32-bit signed, stored in an integer slot
+    Boolean,  // stored in an integer slot as 0/1
+    Text,     // stored in a text slot (entries only)
+    Comment,  // the row's comment
+    Count,    // transponder count of an entry
+    Lookup,   // computed name of a code column, never stored
 };
 
 enum class WriteRule : uint8_t { Never, Always, WhenPresent };
 enum class Align : uint8_t { Left, Right, Center };
 
 struct ColumnDesc {
-    const char* name;       // column name, e.g. "frequency", "Inverze", "CName"
+    const char* name; // column name, e.g. "frequency", "Inverze", "CName"
     ColumnType type;
-    const char* attribute;  // file attribute, nullptr when the column is not in the file
+    const char* attribute; // file attribute, nullptr when the column is not in the file
     WriteRule write;
-    int8_t slot;            // integer or text slot; for Lookup the integer slot of its key column
-    int16_t size;           // characters for text, comment and lookup columns
-    CodeTableId codeTable;  // code columns and lookups
-    bool grouped;           // shown as "## ### ##0"
+    int8_t slot;           // integer or text slot; for Lookup the integer slot of its key column
+    int16_t size;          // characters for text, comment and lookup columns
+    CodeTableId codeTable; // code columns and lookups
+    bool grouped;          // shown as "## ### ##0"
     Align align;
-    bool emptyBoolIsFalse;  // "satfeed": present but empty reads as false
-    int8_t defaultValue;    // value of a new row's Boolean column, -1 when it starts absent
-    int8_t writePos;        // position among the written attributes, -1 when not written
+    bool emptyBoolIsFalse; // "satfeed": present but empty reads as false
+    int8_t defaultValue;   // value of a new row's Boolean column, -1 when it starts absent
+    int8_t writePos;       // position among the written attributes, -1 when not written
 };
 
 struct TableDesc {
-    const char* tableName;  // "tblSat", "tblSTransponder", ...
-    const char* element;    // element name written to the file
+    const char* tableName; // "tblSat", "tblSTransponder", ...
+    const char* element;   // element name written to the file
     std::span<const ColumnDesc> columns;
     int intSlots;
     int textSlots;
-    int activeSlot;  // integer slot of the active flag of transponders, -1 for entries
+    int activeSlot; // integer slot of the active flag of transponders, -1 for entries
     int commentSize;
     // Attribute names in the order the inactive-transponder text scan and the paste test them.
     std::span<const char* const> scanOrder;
@@ -60,13 +62,13 @@ struct TableDesc {
 
 struct KindDesc {
     Kind kind;
-    const char* rootElement;  // "satellites", "cables", "locations"
-    const char* label;        // " satellites: " in the first status panel while the file is read or written
-    const char* name;         // "satellites": the kind in texts, on its tabs and navigation item, and
-                              // on velmora-tool's command line
-    const char* statusLabel;  // " satellites: " in the first status panel for the entry under the cursor
+    const char* rootElement; // "satellites", "cables", "locations"
+    const char* label;       // " satellites: " in the first status panel while the file is read or written
+    const char* name;        // "satellites": the kind in texts, on its tabs and navigation item, and
+                             // on velmora-tool's command line
+    const char* statusLabel; // " satellites: " in the first status panel for the entry under the cursor
     const char* defaultFileName;
-    const char* letter;       // "S", "C", "T", "A"
+    const char* letter; // "S", "C", "T", "A"
     TableDesc entry;
     TableDesc transponder;
     // Entry sort: an integer slot (satellite position) or the text slot 0 (name).
@@ -88,9 +90,9 @@ const ColumnDesc* findColumn(const TableDesc& table, std::string_view name);
 const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view attribute);
 
 // Slots of the columns every kind has.
-constexpr int kNameSlot = 0;     // entry text slot of the name
-constexpr int kCountrySlot = 1;  // entry text slot of the country code
-constexpr int kFlagsSlot = 0;    // entry integer slot of the flags
-constexpr int kFrequencySlot = 0;  // transponder integer slot of the frequency
+constexpr int kNameSlot = 0;      // entry text slot of the name
+constexpr int kCountrySlot = 1;   // entry text slot of the country code
+constexpr int kFlagsSlot = 0;     // entry integer slot of the flags
+constexpr int kFrequencySlot = 0; // transponder integer slot of the frequency
 
-}  // namespace velmora
+} // namespace velmora

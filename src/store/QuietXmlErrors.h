@@ -1,7 +1,7 @@
 #pragma once
 
-#include <libxml/xmlerror.h>
 #include <libxml/globals.h>
+#include <libxml/xmlerror.h>
 
 namespace velmora {
 

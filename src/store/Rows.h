@@ -12,8 +12,7 @@ constexpr int kMaxTransponderSlots = 17;
 constexpr int kMaxEntryIntSlots = 2;
 constexpr int kMaxEntryTextSlots = 2;
 
-template <int N>
-struct IntSlots {
+template <int N> struct IntSlots {
     uint32_t present = 0;
     int32_t v[N] = {};
 
@@ -55,4 +54,4 @@ struct EntryRow {
     std::vector<TransponderRow> transponders;
 };
 
-}  // namespace velmora
+} // namespace velmora

@@ -46,7 +46,7 @@ std::string asciiView(std::string_view head) {
     return std::string(head);
 }
 
-}  // namespace
+} // namespace
 
 Declaration sniffDeclaration(std::string_view raw) {
     Declaration d;
@@ -64,7 +64,8 @@ Declaration sniffDeclaration(std::string_view raw) {
     if (pos == std::string::npos)
         return d;
     ++pos;
-    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
+    while (pos < decl.size() &&
+           (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n'))
         ++pos;
     if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\''))
         return d;
@@ -114,8 +115,8 @@ bool markAgreesWithDeclaration(std::string_view head, const Declaration& declara
         return declared == "utf8";
     // A UTF-16 or UTF-32 mark fits the name without a byte order, the name with its own byte
     // order, and the older names of the same form.
-    const std::string family = mark.substr(0, 6);  // "utf-16" or "utf-32"
-    const std::string order = mark.substr(6);       // "le" or "be"
+    const std::string family = mark.substr(0, 6); // "utf-16" or "utf-32"
+    const std::string order = mark.substr(6);     // "le" or "be"
     const std::string bare = family == "utf-16" ? "utf16" : "utf32";
     const std::string older = family == "utf-16" ? "ucs2" : "ucs4";
     return declared == bare || declared == bare + order || declared == older || declared == older + order ||
@@ -322,4 +323,4 @@ std::string encodeText(std::string_view utf8, const std::string& encoding, bool 
     return out;
 }
 
-}  // namespace velmora
+} // namespace velmora

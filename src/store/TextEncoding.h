@@ -7,8 +7,8 @@ namespace velmora {
 
 // What the first bytes of a file say about it.
 struct Declaration {
-    bool present = false;   // the file starts (after a byte-order mark) with "<?xml"
-    std::string encoding;   // the declared encoding name exactly as written, empty when none
+    bool present = false; // the file starts (after a byte-order mark) with "<?xml"
+    std::string encoding; // the declared encoding name exactly as written, empty when none
 };
 
 // Reads the XML declaration from the start of a file's bytes.
@@ -50,9 +50,9 @@ private:
     std::string m_encoding; // as named, for messages
     std::string m_mark;     // written by hand in front of the first piece
     bool m_started = false;
-    std::string m_carry;    // the start of a character the previous piece ended in
+    std::string m_carry; // the start of a character the previous piece ended in
     std::string m_buffer;
-    void* m_cd = nullptr;   // the iconv descriptor; none for UTF-8
+    void* m_cd = nullptr; // the iconv descriptor; none for UTF-8
 };
 
 // Tells which characters an encoding cannot represent, for many texts in turn.
@@ -87,4 +87,4 @@ std::string byteOrderMarkEncoding(std::string_view head);
 // guessing which of the two is wrong.
 bool markAgreesWithDeclaration(std::string_view head, const Declaration& declaration);
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,8 +1,8 @@
 #include "store/TuningWriter.h"
 
 #include "base/BuildConfig.h"
-#include "base/SafeFile.h"
 #include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "store/TextEncoding.h"
 #include "store/XmlEscape.h"
 
@@ -51,7 +51,8 @@ const WrittenColumns& written(const KindDesc& kind) {
     static const auto all = [] {
         std::vector<WrittenColumns> v;
         for (Kind k : kAllKinds) {
-            WrittenColumns w{writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder), {}, 0};
+            WrittenColumns w{
+                writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder), {}, 0};
             for (const ColumnDesc* c : w.transponder) {
                 w.transponderStarts.push_back({c, std::string(" ") + c->attribute + "=\""});
                 // The start, "false" or an integer of at most 11 characters, the closing quote.
@@ -64,8 +65,7 @@ const WrittenColumns& written(const KindDesc& kind) {
     return all[kindIndex(kind.kind)];
 }
 
-template <typename Row>
-void appendIntAttribute(std::string& out, const ColumnDesc& c, const Row& row) {
+template <typename Row> void appendIntAttribute(std::string& out, const ColumnDesc& c, const Row& row) {
     const bool has = row.ints.has(c.slot);
     if (!has && c.write != WriteRule::Always)
         return;
@@ -461,4 +461,4 @@ void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& en
     file.commit();
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -74,4 +74,4 @@ void appendCommentPart(std::string& out, const std::string& comment);
 // The kind's attributes of a transponder as written (' frequency="…"' …).
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row);
 
-}  // namespace velmora
+} // namespace velmora

@@ -33,7 +33,9 @@ bool parseBoolean(std::string_view text) {
     }
 }
 
-static bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+static bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 std::string cutText(std::string_view text, int maxChars) {
     if (maxChars <= 0)
@@ -72,4 +74,4 @@ std::string groupedNumber(int32_t value) {
     return value < 0 ? "-" + out : out;
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -21,4 +21,4 @@ size_t charCount(std::string_view text);
 // Decimal digits grouped by three with a blank between groups ("## ### ##0"): 10729000 -> "10 729 000".
 std::string groupedNumber(int32_t value);
 
-}  // namespace velmora
+} // namespace velmora

@@ -14,4 +14,4 @@ void appendEscapedAttribute(std::string& out, std::string_view value);
 // read without entity decoding, so "&" stays as it is.
 std::string commentSafe(std::string_view text);
 
-}  // namespace velmora
+} // namespace velmora

@@ -2,7 +2,7 @@
 #include "TempDir.h"
 #include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(Version, TheProjectNumberReachesEveryPlaceThatShowsIt) {
 
     // The generated-by line of a saved file.
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.load(Kind::Cable, dir.write("in.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cables/>\n"));
     dm.save(Kind::Cable, dir.file("out.xml"));
     const std::string saved = readFile(dir.file("out.xml"));
@@ -50,5 +50,6 @@ TEST(Version, TheProjectNumberReachesEveryPlaceThatShowsIt) {
     EXPECT_NE(saved.find(" by Velmora Ver. " + version + "   email: "), std::string::npos) << saved;
 
     // The window captions.
-    EXPECT_TRUE(text(Msg::wndMainCapt).starts_with("Velmora Ver. " + version + " written by ")) << text(Msg::wndMainCapt);
+    EXPECT_TRUE(text(Msg::wndMainCapt).starts_with("Velmora Ver. " + version + " written by "))
+        << text(Msg::wndMainCapt);
 }

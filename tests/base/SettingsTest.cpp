@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sys/stat.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <variant>
 
 using namespace velmora;

@@ -1,8 +1,8 @@
 #include "base/ZipArchive.h"
 #include "TempDir.h"
 #include "ZipBuilder.h"
-#include "base/PrivateTempFolder.h"
 #include "base/Errors.h"
+#include "base/PrivateTempFolder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "clipboard/TransponderLine.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
 TEST(TransponderLine, CopyAndPasteIntoAnotherEntryKeepsEverything) {
     for (Kind kind : kAllKinds) {
         const KindDesc& desc = kindDesc(kind);
-        TDM dm;
+        TuningTables dm;
         const int from = dm.insertEntry(kind, dm.newEntry(kind));
         EntryRow other = dm.newEntry(kind);
         other.texts[kNameSlot] = "zzz";
@@ -149,14 +149,14 @@ TEST(TransponderLine, CopyAndPasteIntoAnotherEntryKeepsEverything) {
 }
 
 TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
-    TDM dm;
+    TuningTables dm;
     const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     const std::string text = "<transponder frequency=\"1\" polarization=\"0\"/>\r\n"
                              "<transponder frequency=\"2\" polarization=\"0\"/>\r\n"
                              "<transponder frequency=\"1\" polarization=\"0\"/>\r\n"
                              "<transponder frequency=\"3\" polarization=\"0\"/>\r\n";
-    std::vector<TDM::ViewEvent> events;
-    dm.addViewListener([&](TDM::ViewEvent ev) { events.push_back(ev); });
+    std::vector<TuningTables::ViewEvent> events;
+    dm.addViewListener([&](TuningTables::ViewEvent ev) { events.push_back(ev); });
     const PasteResult r = pasteTransponders(dm, Kind::Satellite, e, text);
     EXPECT_EQ(r.recognised, 4);
     EXPECT_EQ(r.added, 2);
@@ -164,7 +164,8 @@ TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
     EXPECT_EQ(dm.data(Kind::Satellite).entries[e].transponders.size(), 2u);
     EXPECT_EQ(dm.data(Kind::Satellite).entries[e].count, 2);
     // However many lines, the views are detached once.
-    EXPECT_EQ(events, (std::vector<TDM::ViewEvent>{TDM::ViewEvent::Disconnect, TDM::ViewEvent::Connect}));
+    EXPECT_EQ(events, (std::vector<TuningTables::ViewEvent>{TuningTables::ViewEvent::Disconnect,
+                                                            TuningTables::ViewEvent::Connect}));
 
     // A duplicate before a line that cannot be read is the error that stops the paste.
     const PasteResult both = pasteTransponders(dm, Kind::Satellite, e,

@@ -1,7 +1,7 @@
 #include "document/Document.h"
 #include "TempDir.h"
 #include "lang/Catalogue.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct Recorded {
 };
 
 struct Fixture {
-    TDM tables;
+    TuningTables tables;
     Document document{tables};
     std::vector<Recorded> heard;
     Fixture() {
@@ -117,7 +117,7 @@ TEST(DocumentTest, AnArchiveEntryIsRememberedUntilTheKindIsSavedElsewhere) {
 // The remembered rows are found again by identity, wherever they are now.
 TEST(DocumentTest, RememberedRowsComeBackByIdentity) {
     Fixture f;
-    TDM& t = f.tables;
+    TuningTables& t = f.tables;
     const Kind k = Kind::Cable;
     for (const char* name : {"b", "d", "f"}) {
         EntryRow e = t.newEntry(k);

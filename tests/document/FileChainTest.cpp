@@ -6,7 +6,7 @@
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ public:
 
 struct Chain {
     TempDir dir;
-    TDM tables;
+    TuningTables tables;
     Document document{tables};
     FileChain chain{document, dir.file("Velmora.ini")};
     ScriptedPrompts prompts;
@@ -141,7 +141,8 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
          text(Msg::msgErrDoctype)},
         {"UTF-32", "a.xml", std::string("\0\0\0<\0\0\0c", 8), text(Msg::msgErrUtf32)},
         {"a value that is no number", "cables.xml",
-         "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\">\n<transponder frequency=\"1x\"/></cable></cables>",
+         "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\">\n<transponder "
+         "frequency=\"1x\"/></cable></cables>",
          "cables.xml, line 4, cable network x, attribute frequency: '1x' is not a whole number."},
     };
     for (const Case& k : cases) {
@@ -206,7 +207,7 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
             EXPECT_TRUE(c.chain.openCancelled()) << k.what;
         }
         if (k.target == "saved.xml") {
-            TDM again;
+            TuningTables again;
             again.load(Kind::Cable, c.dir.file("saved.xml"));
             EXPECT_EQ(again.data(Kind::Cable).entries.size(), edited) << k.what;
         }
@@ -225,8 +226,8 @@ TEST(FileChainTest, AnArchiveOpensEveryTuningFileInIt) {
     const std::vector<Kind> opened = c.chain.open(zip, c.prompts);
     EXPECT_EQ(opened, (std::vector<Kind>{Kind::Cable, Kind::Terrestrial}));
     // The broken entry is named in one message at the end, and the entry after it still opened.
-    EXPECT_EQ(c.prompts.errors,
-              std::vector<std::string>{text(Msg::msgErrZipEntries) + "\nbroken.xml: " + text(Msg::msgErrNoXml)});
+    EXPECT_EQ(c.prompts.errors, std::vector<std::string>{text(Msg::msgErrZipEntries) +
+                                                         "\nbroken.xml: " + text(Msg::msgErrNoXml)});
     EXPECT_EQ(c.document.currentKind(), Kind::Terrestrial);
     const KindDocument& cables = c.document.state(Kind::Cable);
     EXPECT_EQ(cables.archive, zip);
@@ -340,10 +341,11 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
     EXPECT_EQ(readFile(target), "old");
     ASSERT_EQ(c.prompts.questions.size(), 1u);
-    EXPECT_EQ(c.prompts.questions[0],
-              "The character \"\xD0\x9C\" (U+041C) in the comment of \"K\xC3\xB6ln\" cannot be written in the "
-              "encoding iso-8859-1: in a comment a character reference is no character. Do you want to save "
-              "this file in UTF-8 instead? No cancels the save and writes nothing.");
+    EXPECT_EQ(
+        c.prompts.questions[0],
+        "The character \"\xD0\x9C\" (U+041C) in the comment of \"K\xC3\xB6ln\" cannot be written in the "
+        "encoding iso-8859-1: in a comment a character reference is no character. Do you want to save "
+        "this file in UTF-8 instead? No cancels the save and writes nothing.");
     EXPECT_TRUE(c.document.isChanged(Kind::Cable));
 
     c.prompts.targets.push_back(target);

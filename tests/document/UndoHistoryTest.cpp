@@ -7,7 +7,7 @@
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/PluralForms.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ const std::string kSatellites = std::string(VELMORA_TEST_DATA) + "/editing-satel
 constexpr Kind kSat = Kind::Satellite;
 
 // Everything of a kind a step may touch, rows in table order, identities included.
-std::string snapshot(const TDM& dm, Kind kind) {
+std::string snapshot(const TuningTables& dm, Kind kind) {
     std::ostringstream out;
     const KindData& d = dm.data(kind);
     for (const std::string& line : d.intro)
         out << "intro " << line << "\n";
     for (const EntryRow& e : d.entries) {
-        out << "entry " << e.id << " n" << e.count << " " << e.texts[kNameSlot] << "|" << e.texts[kCountrySlot] << "|"
-            << e.comment << " p" << e.ints.present;
+        out << "entry " << e.id << " n" << e.count << " " << e.texts[kNameSlot] << "|"
+            << e.texts[kCountrySlot] << "|" << e.comment << " p" << e.ints.present;
         for (int s = 0; s < kMaxEntryIntSlots; ++s)
             out << " " << e.ints.v[s];
         out << "\n";
@@ -43,7 +43,7 @@ std::string snapshot(const TDM& dm, Kind kind) {
     return out.str();
 }
 
-int32_t id(const TDM& dm, int entry, int transponder) {
+int32_t id(const TuningTables& dm, int entry, int transponder) {
     return dm.data(kSat).entries[entry].transponders[transponder].id;
 }
 
@@ -57,13 +57,13 @@ protected:
     // "Sat East" is entry 1 (sorted by position): 10744000 H, 10773000 H, 10773000 V, 11914500 H.
     static constexpr int kEast = 1;
 
-    TDM dm;
+    TuningTables dm;
     UndoHistory history{dm};
 };
 
 struct StepCase {
     const char* name;
-    std::function<void(TDM&, UndoHistory&)> change;
+    std::function<void(TuningTables&, UndoHistory&)> change;
     const char* description;
     UndoPlace::Page page;
 };
@@ -71,7 +71,7 @@ struct StepCase {
 TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
     const StepCase cases[] = {
         {"new entry",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              EntryRow row = dm.newEntry(kSat);
              row.texts[kNameSlot] = "28.2E Astra 2";
              row.ints.set(1, 282);
@@ -79,7 +79,7 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
          },
          "add 28.2E Astra 2", UndoPlace::Page::Entries},
         {"changed entry moves and keeps its transponders",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              EntryRow row = dm.data(kSat).entries[kEast];
              row.transponders.clear();
              row.texts[kNameSlot] = "Sat Far West";
@@ -87,10 +87,11 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
              h.saveEntry(kSat, row);
          },
          "change Sat Far West", UndoPlace::Page::Entries},
-        {"entry deleted with its transponders", [](TDM&, UndoHistory& h) { h.deleteEntry(kSat, kEast); },
+        {"entry deleted with its transponders",
+         [](TuningTables&, UndoHistory& h) { h.deleteEntry(kSat, kEast); },
          "delete Sat East with its transponders", UndoPlace::Page::Entries},
         {"new transponder",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              TransponderRow row = dm.newTransponder(kSat);
              row.ints.set(kFrequencySlot, 11494000);
              row.ints.set(2, 1);
@@ -98,22 +99,22 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
          },
          "add transponder 11 494 000 to Sat East", UndoPlace::Page::Transponders},
         {"changed transponder moves between equal keys",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              TransponderRow row = dm.data(kSat).entries[kEast].transponders[0];
              row.ints.set(kFrequencySlot, 10773000);
              h.saveTransponder(kSat, kEast, row);
          },
          "change transponder 10 773 000 of Sat East", UndoPlace::Page::Transponders},
         {"scattered transponders deleted",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              h.deleteTransponders(kSat, kEast, {id(dm, kEast, 0), id(dm, kEast, 2)});
          },
          "delete 2 transponders of Sat East", UndoPlace::Page::Transponders},
         {"one transponder deleted",
-         [](TDM& dm, UndoHistory& h) { h.deleteTransponders(kSat, kEast, {id(dm, kEast, 3)}); },
+         [](TuningTables& dm, UndoHistory& h) { h.deleteTransponders(kSat, kEast, {id(dm, kEast, 3)}); },
          "delete 1 transponder of Sat East", UndoPlace::Page::Transponders},
         {"paste",
-         [](TDM&, UndoHistory& h) {
+         [](TuningTables&, UndoHistory& h) {
              const PasteResult r = h.paste(kSat, kEast,
                                            "<transponder frequency=\"12000000\" polarization=\"1\" />\r\n"
                                            "<transponder frequency=\"10700000\" polarization=\"0\" />\r\n");
@@ -121,12 +122,12 @@ TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
          },
          "paste 2 transponders into Sat East", UndoPlace::Page::Transponders},
         {"switch on and off",
-         [](TDM& dm, UndoHistory& h) {
+         [](TuningTables& dm, UndoHistory& h) {
              h.switchTransponders(kSat, kEast, {id(dm, kEast, 1), id(dm, kEast, 2), id(dm, kEast, 3)});
          },
          "switch 3 transponders on or off in Sat East", UndoPlace::Page::Transponders},
         {"intro comment",
-         [](TDM&, UndoHistory& h) {
+         [](TuningTables&, UndoHistory& h) {
              ASSERT_TRUE(h.setIntro(kSat, {"edited", "", "lines"}));
          },
          "edit the intro comment", UndoPlace::Page::Intro},
@@ -233,7 +234,7 @@ TEST_F(UndoHistoryTest, ARefusedDuplicateLeavesTableAndHistoryAlone) {
 }
 
 TEST(UndoHistoryBounds, TheOldestStepsGoFirstAndTheNewestStays) {
-    TDM dm;
+    TuningTables dm;
     dm.load(kSat, kSatellites);
     UndoHistory history(dm, 3, UndoHistory::kMaxBytes);
     history.markSaved(kSat);
@@ -290,7 +291,7 @@ TEST(UndoHistoryTexts, CountsAreGroupedAndTheLanguagesFormIsUsed) {
     step.count = 10000;
     step.entryName = "19.2E Astra";
     EXPECT_EQ(UndoHistory::describe(step, kLangEnglish), "delete 10 000 transponders of 19.2E Astra");
-    SetLangStatusBars([](std::string_view, std::string_view key) -> std::optional<std::string> {
+    applyStatusBarTexts([](std::string_view, std::string_view key) -> std::optional<std::string> {
         if (key == "sbStepDeleteTrans")
             return "smazat %1 transpondér z %2|smazat %1 transpondéry z %2|smazat %1 transpondérů z %2";
         return std::nullopt;

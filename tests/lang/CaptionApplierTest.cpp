@@ -22,14 +22,14 @@ using Texts = test::LanguageTexts;
 using test::languageOf;
 
 void applyAll(CaptionApplier& applier, const LanguageLookup& lookup) {
-    applier.SetLangPage(lookup);
-    applier.SetLangNavbars(lookup);
-    applier.SetLangLabels(lookup);
-    applier.SetLangButtons(lookup);
-    applier.SetLangCheckBoxes(lookup);
-    applier.SetLangStatusBars(lookup);
-    applier.SetLangComboBoxes(lookup);
-    applier.SetLangGrids(lookup);
+    applier.applyPageTexts(lookup);
+    applier.applyNavBarTexts(lookup);
+    applier.applyLabelTexts(lookup);
+    applier.applyButtonTexts(lookup);
+    applier.applyCheckBoxTexts(lookup);
+    applier.applyStatusBarTexts(lookup);
+    applier.applyComboBoxTexts(lookup);
+    applier.applyGridTexts(lookup);
 }
 
 class CaptionApplierTest : public ::testing::Test {
@@ -112,7 +112,7 @@ TEST_F(CaptionApplierTest, WordRulesWithPositionSetBothLabelsOrNeither) {
         Texts texts;
         if (c.text)
             texts[{"Label", "lbTransSymbolrate"}] = *c.text;
-        apply.SetLangLabels(languageOf(texts));
+        apply.applyLabelTexts(languageOf(texts));
         for (const char* label : {"lbCSymRate", "lbSSymRate"}) {
             EXPECT_EQ(fresh.get("caption", label), c.caption) << c.what << " " << label;
             EXPECT_EQ(fresh.get("top", label), c.top) << c.what << " " << label;
@@ -129,7 +129,7 @@ TEST_F(CaptionApplierTest, WordRulesWithPositionSetBothLabelsOrNeither) {
 }
 
 TEST_F(CaptionApplierTest, GridWordRulesNeverMoveAnything) {
-    applier.SetLangGrids(languageOf(
+    applier.applyGridTexts(languageOf(
         {{{"Grid", "GridTransSR"}, "Символьная скорость"}, {{"Grid", "GridTransActive"}, "a b c d"}}));
     EXPECT_EQ(targets.get("caption", "GridSTransDBTableView1symbol_rate"), "Символьная\nскорость");
     EXPECT_EQ(targets.get("caption", "gridCTransDBTableView1CSymRate"), "Символьная\nскорость");
@@ -169,7 +169,7 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
 }
 
 TEST_F(CaptionApplierTest, NoticeLinesFallBackOneByOne) {
-    applier.SetLangLabels(
+    applier.applyLabelTexts(
         languageOf({{{"Label", "lbNoticeLin1"}, "Upozornění"}, {{"Label", "lbNoticeLin3"}, ""}}));
     EXPECT_EQ(targets.notice, (std::vector<std::string>{"Upozornění",
                                                         "A successful upload of the file to the receiver "
@@ -199,9 +199,9 @@ TEST_F(CaptionApplierTest, StatusBarsFollowTheKindAndTheCatalogue) {
         fresh.entryNames = c.names;
         fresh.encoding = "iso-8859-1";
         CaptionApplier apply(fresh);
-        apply.SetLangStatusBars(languageOf({{{"StatusBar", "sbStatus"}, " Formát: "},
-                                            {{"StatusBar", "sbMainOpenFile"}, "Otevřený soubor: "},
-                                            {{"StatusBar", "sbSatF2"}, " F2 - Uložit"}}));
+        apply.applyStatusBarTexts(languageOf({{{"StatusBar", "sbStatus"}, " Formát: "},
+                                              {{"StatusBar", "sbMainOpenFile"}, "Otevřený soubor: "},
+                                              {{"StatusBar", "sbSatF2"}, " F2 - Uložit"}}));
         EXPECT_EQ(fresh.get("panel", "dxsbMain#0"), c.panel0) << c.kind;
         EXPECT_EQ(fresh.get("panel", "dxsbMain#1"), c.panel1) << c.kind;
         EXPECT_EQ(fresh.get("panel", "dxsbMain#2"), " Formát: iso-8859-1") << c.kind;
@@ -223,7 +223,7 @@ TEST_F(CaptionApplierTest, ALookupThatThrowsOnlyCostsItsOwnKey) {
             throw std::runtime_error("unreadable");
         return std::string(group) + "." + std::string(key);
     };
-    applier.SetLangNavbars(lookup);
+    applier.applyNavBarTexts(lookup);
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
     EXPECT_EQ(targets.get("caption", "itAbout"), "NavBar.itAbout");
 }

@@ -118,7 +118,7 @@ TEST_F(Catalogue, StartsInEnglish) {
 
 TEST_F(Catalogue, MissingLanguageFileTextChangesOnceTheMessagesAreFilled) {
     EXPECT_EQ(text(Msg::msgErrXmlLang), "Languages.xml does not exist. The program will only use English.");
-    SetLangMsgs(noLanguageLookup());
+    applyMessageTexts(noLanguageLookup());
     EXPECT_EQ(text(Msg::msgErrXmlLang),
               "Error: Languages.xml does not exist. The program will only use English.");
     resetToDefaults();
@@ -127,13 +127,13 @@ TEST_F(Catalogue, MissingLanguageFileTextChangesOnceTheMessagesAreFilled) {
 
 TEST_F(Catalogue, WindowCaptionsFollowTheVersionText) {
     const std::string& doc = text(Msg::wndDocCapt);
-    SetLangWnds(
+    applyWindowTexts(
         languageOf({{{"Window", "wndDocCapt"}, " - Dokumentation"}, {{"Window", "wndMainCapt"}, ""}}));
     EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - Dokumentation");
     EXPECT_EQ(text(Msg::wndMainCapt), VELMORA_VERSION_TEXT);
     EXPECT_EQ(text(Msg::wndClipCapt), VELMORA_VERSION_TEXT " - the contents of the clipboard");
 
-    SetLangWnds(noLanguageLookup());
+    applyWindowTexts(noLanguageLookup());
     EXPECT_EQ(doc, VELMORA_VERSION_TEXT " - documentation");
     EXPECT_EQ(text(Msg::wndMainCapt), std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR);
 }
@@ -146,7 +146,7 @@ TEST_F(Catalogue, EachEntryIsFilledOnItsOwn) {
     german[{"Lines", "ErrExt"}] = "under the wrong group";
     german[{"Msg", "NoATSCItem"}] = "never asked";
     german[{"Msg", "ErrCon"}] = "";
-    SetLangMsgs(languageOf(german));
+    applyMessageTexts(languageOf(german));
 
     for (const CatalogueEntry& entry : catalogueEntries()) {
         std::string expected = entry.english;
@@ -158,7 +158,7 @@ TEST_F(Catalogue, EachEntryIsFilledOnItsOwn) {
     }
 
     // Filling again without the language brings English back.
-    SetLangMsgs(noLanguageLookup());
+    applyMessageTexts(noLanguageLookup());
     EXPECT_EQ(text(Msg::msgErrCon), "Connection failed. Incorrect Username / Password.");
 }
 
@@ -168,11 +168,11 @@ TEST_F(Catalogue, FillingAsksForItsOwnGroupInOrderAndSkipsKeylessEntries) {
         Fill fill;
         MsgGroup group;
     };
-    for (Case c : {Case{SetLangWnds, MsgGroup::Window},
-                   {SetLangStatusBars, MsgGroup::StatusBar},
-                   {SetLangDlgs, MsgGroup::Dialog},
-                   {SetLangMsgs, MsgGroup::Msg},
-                   {SetLangLines, MsgGroup::Lines}}) {
+    for (Case c : {Case{applyWindowTexts, MsgGroup::Window},
+                   {applyStatusBarTexts, MsgGroup::StatusBar},
+                   {applyDialogTexts, MsgGroup::Dialog},
+                   {applyMessageTexts, MsgGroup::Msg},
+                   {applyLineTexts, MsgGroup::Lines}}) {
         std::vector<std::string> asked, expected;
         for (const CatalogueEntry& entry : catalogueEntries())
             if (entry.group == c.group && entry.key)
@@ -195,7 +195,7 @@ TEST_F(Catalogue, FillingAsksForItsOwnGroupInOrderAndSkipsKeylessEntries) {
 }
 
 TEST_F(Catalogue, ALookupThatBreaksOnOneKeyOnlyCostsThatKey) {
-    SetLangLines([](std::string_view group, std::string_view key) -> std::optional<std::string> {
+    applyLineTexts([](std::string_view group, std::string_view key) -> std::optional<std::string> {
         if (key == "FtpConOK")
             throw std::runtime_error("damaged key element");
         return everyKey(group, key);

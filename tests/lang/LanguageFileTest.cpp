@@ -120,7 +120,7 @@ TEST_F(LanguageFileTest, TheFirstMissingFileMessageHasNoErrorPrefix) {
     Shown shown;
     LanguageFile file;
     file.Intro(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
-    SetLangMsgs(noLanguageLookup());
+    applyMessageTexts(noLanguageLookup());
     file.Intro(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
     EXPECT_EQ(shown.texts, (std::vector<std::string>{
                                "Languages.xml does not exist. The program will only use English.",

@@ -2,11 +2,11 @@
 #include "TempDir.h"
 
 #include "base/BuildConfig.h"
+#include "base/Errors.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageSwitch.h"
-#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(LanguageSwitchTest, WithoutTheFileStartUpShowsTwoMessagesAndRunsInEnglish
     languages.setCaptionTargets(&targets);
 
     languages.loadMessages(kLangCzech);
-    languages.NactiJazyk(kLangCzech);
+    languages.loadLanguage(kLangCzech);
 
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Languages.xml does not exist. The program will only use English.",
@@ -86,7 +86,7 @@ TEST_F(LanguageSwitchTest, WithoutTheFileStartUpShowsTwoMessagesAndRunsInEnglish
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
     EXPECT_EQ(savedLanguage(), kLangCzech);
 
-    languages.NactiJazyk(kLangGerman);
+    languages.loadLanguage(kLangGerman);
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown.back(), "Error: Languages.xml does not exist. The program will only use English.");
     EXPECT_EQ(savedLanguage(), kLangGerman);
@@ -96,7 +96,7 @@ TEST_F(LanguageSwitchTest, AWrongRootIsReportedAtEveryLoad) {
     home.write("Languages.xml", "<?xml version=\"1.0\"?><Sprachen><Czech/></Sprachen>");
     LanguageSwitch languages = makeSwitch();
     languages.loadMessages(kLangCzech);
-    languages.NactiJazyk(kLangCzech);
+    languages.loadLanguage(kLangCzech);
     const std::string message =
         "Error: File Languages.xml does not contain languages data. The program will only use English.";
     EXPECT_EQ(shown, (std::vector<std::string>{message, message}));
@@ -117,7 +117,7 @@ TEST_F(LanguageSwitchTest, ALanguageTheFileLacksOrNoLanguageAtAllIsEnglishAndSav
     for (const Case& c : cases) {
         LanguageSwitch languages = makeSwitch();
         languages.loadMessages(c.language);
-        languages.NactiJazyk(c.language);
+        languages.loadLanguage(c.language);
         EXPECT_TRUE(shown.empty()) << c.language;
         EXPECT_EQ(text(Msg::msgErrExt), c.errExt) << c.language;
         EXPECT_EQ(savedLanguage(), c.language);
@@ -131,7 +131,7 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageChangesEverythingInOrderAndSavesTheN
     OrderTargets targets;
     languages.setCaptionTargets(&targets);
 
-    languages.NactiJazyk(kLangCzech);
+    languages.loadLanguage(kLangCzech);
 
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(text(Msg::wndMainCapt), VELMORA_VERSION_TEXT " napsal tým Velmora");
@@ -156,7 +156,7 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageChangesEverythingInOrderAndSavesTheN
     EXPECT_FALSE(languages.file().hasLanguage());
 
     // Back to English: every text changes back at once.
-    languages.NactiJazyk(kLangEnglish);
+    languages.loadLanguage(kLangEnglish);
     EXPECT_EQ(text(Msg::msgErrExt), "English element");
     EXPECT_EQ(text(Msg::linDownStart), "Starting an ftp connection to the receiver ");
     EXPECT_EQ(targets.get("caption", "itDoc"), "Documentation");
@@ -178,6 +178,6 @@ TEST_F(LanguageSwitchTest, AnUnwritableSettingsFileIsReportedAfterTheLanguageIsA
     home.write("Languages.xml", kTwoLanguages);
     std::filesystem::create_directory(home.path() / "Velmora.ini");
     LanguageSwitch languages = makeSwitch();
-    EXPECT_THROW(languages.NactiJazyk(kLangCzech), FileError);
+    EXPECT_THROW(languages.loadLanguage(kLangCzech), FileError);
     EXPECT_EQ(text(Msg::msgErrExt), "Chyba: Otevíraný soubor není typu xml ani zip.");
 }

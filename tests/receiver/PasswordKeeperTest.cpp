@@ -1,7 +1,7 @@
 #include "receiver/PasswordKeeper.h"
 #include "TempDir.h"
-#include "receiver/ConnectionSettings.h"
 #include "base/Settings.h"
+#include "receiver/ConnectionSettings.h"
 #include "receiver/MemorySecretStore.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "base/Errors.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ struct UploadRun {
     UploadResult run(Kind kind, const TransferHooks* hooks = nullptr) {
         UploadActions actions;
         actions.writeTuningFile = [kind](const std::string& path) {
-            TDM dm;
+            TuningTables dm;
             dm.load(kind, (receiverData() / receiverKindTexts(kind).remoteFile).string());
             dm.save(kind, path);
         };

@@ -2,7 +2,7 @@
 // other gives: the same rows in the same places, stopped by the same duplicate.
 #include "ColumnSlots.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TransponderRow makeRow(Kind kind, const Sample& s) {
 }
 
 // An entry holding the given rows, inserted one by one.
-int entryWith(TDM& dm, Kind kind, const std::vector<Sample>& rows) {
+int entryWith(TuningTables& dm, Kind kind, const std::vector<Sample>& rows) {
     const int e = dm.insertEntry(kind, dm.newEntry(kind));
     for (const Sample& s : rows) {
         TransponderRow t = makeRow(kind, s);
@@ -42,7 +42,7 @@ int entryWith(TDM& dm, Kind kind, const std::vector<Sample>& rows) {
 // What adding the batch one row after the other leaves: the rows, and the error that stopped it.
 std::pair<std::vector<TransponderRow>, std::string> oneByOne(Kind kind, const std::vector<Sample>& existing,
                                                              const std::vector<Sample>& batch) {
-    TDM dm;
+    TuningTables dm;
     const int e = entryWith(dm, kind, existing);
     std::string error;
     for (const Sample& s : batch) {
@@ -58,7 +58,7 @@ std::pair<std::vector<TransponderRow>, std::string> oneByOne(Kind kind, const st
 
 void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const std::vector<Sample>& batch) {
     const auto [expected, expectedError] = oneByOne(kind, existing, batch);
-    TDM dm;
+    TuningTables dm;
     const int e = entryWith(dm, kind, existing);
     const int32_t firstNewId = dm.lastTransponderId(kind) + 1;
     std::vector<TransponderRow> rows;
@@ -154,7 +154,7 @@ TEST(BatchInsert, ManyRowsMatchOneByOne) {
 }
 
 TEST(BatchInsert, CursorStaysOnItsRowAndTextsAreCut) {
-    TDM dm;
+    TuningTables dm;
     const int e = entryWith(dm, Kind::Satellite, {{20, 0, ""}, {40, 0, ""}});
     KindData& d = dm.data(Kind::Satellite);
     d.currentEntry = e;

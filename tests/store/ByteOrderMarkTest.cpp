@@ -17,13 +17,13 @@ TEST(ByteOrderMark, AgreesWithTheDeclarationOnlyWhenBothNameTheSameEncoding) {
         bool agrees;
     };
     const Case cases[] = {
-        {"", "iso-8859-1", "", true},          {utf8, "", "UTF-8", true},
-        {utf8, "UTF-8", "UTF-8", true},        {utf8, "utf8", "UTF-8", true},
-        {utf8, "iso-8859-1", "UTF-8", false},  {utf8, "UTF-16", "UTF-8", false},
-        {utf16le, "UTF-16", "UTF-16LE", true}, {utf16le, "utf-16le", "UTF-16LE", true},
+        {"", "iso-8859-1", "", true},           {utf8, "", "UTF-8", true},
+        {utf8, "UTF-8", "UTF-8", true},         {utf8, "utf8", "UTF-8", true},
+        {utf8, "iso-8859-1", "UTF-8", false},   {utf8, "UTF-16", "UTF-8", false},
+        {utf16le, "UTF-16", "UTF-16LE", true},  {utf16le, "utf-16le", "UTF-16LE", true},
         {utf16le, "unicode", "UTF-16LE", true}, {utf16le, "UTF-16BE", "UTF-16LE", false},
-        {utf16le, "UTF-8", "UTF-16LE", false}, {utf16be, "UTF-16BE", "UTF-16BE", true},
-        {utf16be, "UTF-16", "UTF-16BE", true}, {utf32le, "UTF-32", "UTF-32LE", true},
+        {utf16le, "UTF-8", "UTF-16LE", false},  {utf16be, "UTF-16BE", "UTF-16BE", true},
+        {utf16be, "UTF-16", "UTF-16BE", true},  {utf32le, "UTF-32", "UTF-32LE", true},
         {utf32le, "UTF-16", "UTF-32LE", false},
     };
     for (const Case& c : cases) {

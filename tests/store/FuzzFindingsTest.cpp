@@ -3,7 +3,7 @@
 #include "TempDir.h"
 #include "base/Errors.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
         const char* encoding;
         bool saves;
     };
-    const Case cases[] = {{"UTF7", false}, {"UTF-7", false}, {"IBM037", false},
+    const Case cases[] = {{"UTF7", false},  {"UTF-7", false},     {"IBM037", false},
                           {"UTF-16", true}, {"iso-8859-1", true}, {"UTF-8", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         TempDir dir;
-        TDM dm;
+        TuningTables dm;
         dm.TextCode = c.encoding;
         EntryRow entry = dm.newEntry(Kind::Terrestrial);
         entry.texts[kNameSlot] = "T";
@@ -43,7 +43,7 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
         const Detection d = detectKind(out);
         ASSERT_EQ(d.status, Detection::Found);
         EXPECT_EQ(d.kind, Kind::Terrestrial);
-        TDM again;
+        TuningTables again;
         again.load(Kind::Terrestrial, out);
         EXPECT_EQ(again.TextCode, c.encoding);
         ASSERT_EQ(again.data(Kind::Terrestrial).entries.size(), 1u);
@@ -55,10 +55,11 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
 TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
     TempDir dir;
     const std::string in = dir.write(
-        "in.xml", "<?xml version=\"1.\" encoding=\"UTF7\"?><locations><terrestrial></terrestrial></locations>");
+        "in.xml",
+        "<?xml version=\"1.\" encoding=\"UTF7\"?><locations><terrestrial></terrestrial></locations>");
     const Detection d = detectKind(in);
     ASSERT_EQ(d.status, Detection::Found);
-    TDM dm;
+    TuningTables dm;
     dm.load(d.kind, in);
     EXPECT_EQ(dm.TextCode, "UTF7");
     ASSERT_EQ(dm.data(Kind::Terrestrial).entries.size(), 1u);
@@ -72,16 +73,16 @@ TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
 // transponder more than the file it came from.
 TEST(FuzzFindings, BareTransponderElementIsReadOnceAndSavedOnce) {
     TempDir dir;
-    const std::string in = dir.write(
-        "in.xml", "<cables>\n<cable name=\"C\" flags=\"9\">\n"
-                  "<transponder frequency=\"114000\" symbol_rate=\"6900000\"/>\n<transponder />\n"
-                  "</cable>\n</cables>\n");
-    TDM dm;
+    const std::string in =
+        dir.write("in.xml", "<cables>\n<cable name=\"C\" flags=\"9\">\n"
+                            "<transponder frequency=\"114000\" symbol_rate=\"6900000\"/>\n<transponder />\n"
+                            "</cable>\n</cables>\n");
+    TuningTables dm;
     dm.load(Kind::Cable, in);
     ASSERT_EQ(dm.data(Kind::Cable).entries.at(0).transponders.size(), 2u);
     const std::string out = dir.file("out.xml");
     dm.save(Kind::Cable, out);
-    TDM again;
+    TuningTables again;
     again.load(Kind::Cable, out);
     EXPECT_EQ(again.data(Kind::Cable).entries.at(0).transponders.size(), 2u);
 }

@@ -5,7 +5,7 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -212,7 +212,7 @@ std::vector<Case> cases() {
 
 // The reader's verdict as one line: the counts, or the error text.
 std::string readInChild(const std::string& path) {
-    TDM dm;
+    TuningTables dm;
     try {
         dm.load(Kind::Satellite, path);
     } catch (const VelmoraError& e) {

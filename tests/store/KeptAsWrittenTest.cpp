@@ -1,8 +1,8 @@
 #include "ReceiverModel.h"
 #include "TempDir.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
 #include "store/TextEncoding.h"
+#include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
 #include <filesystem>
@@ -25,10 +25,10 @@ std::string body(const std::string& file) {
     return out.substr(start, end - start);
 }
 
-std::string resaveText(Kind kind, const std::string& xml, TDM* keep = nullptr, int saves = 1) {
+std::string resaveText(Kind kind, const std::string& xml, TuningTables* keep = nullptr, int saves = 1) {
     TempDir dir;
-    TDM local;
-    TDM& dm = keep ? *keep : local;
+    TuningTables local;
+    TuningTables& dm = keep ? *keep : local;
     std::string in = dir.write("in.xml", xml);
     for (int i = 0; i < saves; ++i) {
         dm.load(kind, in);
@@ -58,7 +58,7 @@ TEST(KeptAsWritten, CommentsBetweenEntriesGoWithTheEntryThatFollows) {
 <!-- at the end -->
 </satellites>
 <!-- after the root -->)";
-    TDM dm;
+    TuningTables dm;
     const std::string out = resaveText(Kind::Satellite, in, &dm, 2);
     EXPECT_EQ(body(out), "<!--\n first \n-->\n"
                          "<!--\n second\n  of two \n-->\n"
@@ -79,7 +79,7 @@ TEST(KeptAsWritten, CommentsBetweenEntriesGoWithTheEntryThatFollows) {
 
 TEST(KeptAsWritten, IntroCommentsAreWrittenAsTheEditorHoldsThem) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.TextCode = "UTF-8";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     const std::string brk(kIntroBreak);
@@ -95,7 +95,7 @@ TEST(KeptAsWritten, LongCommentsAreNotCut) {
     const std::string in = kDecl + "<cables><cable name=\"N\"><!--" + longText +
                            "--><transponder frequency=\"1\" symbol_rate=\"2\"/><!--" + longText +
                            "--><!--y--></cable></cables>";
-    TDM dm;
+    TuningTables dm;
     resaveText(Kind::Cable, in, &dm, 2);
     const EntryRow& e = dm.data(Kind::Cable).entries.at(0);
     // The writer's blanks around the text are all a save adds.
@@ -110,7 +110,7 @@ TEST(KeptAsWritten, ElementsThatAreNoEntriesOrTranspondersStayAsWritten) {
 <other name="A" position="10"><tp frequency="3" symbol_rate="4" polarization="1"/></other>
 <info>text &amp; more</info>
 </satellites>)";
-    TDM dm;
+    TuningTables dm;
     const std::string out = resaveText(Kind::Satellite, in, &dm, 2);
     EXPECT_EQ(body(out), "<satellites xmlns:v=\"urn:v\" v:list=\"7\" version=\"2\">\n"
                          "    <sat name=\"A\" flags=\"0\" position=\"10\">\n"
@@ -132,7 +132,7 @@ TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
     const std::string in = kDecl + R"(<locations><terrestrial name="T">
 <!-- <transponder centre_frequency="474000000" plp_id="2" note="a&amp;b" x:y="1" bad="<" nul="&#0;" e="&e;" bandwidth="1"/> Ch 21 -->
 </terrestrial></locations>)";
-    TDM dm;
+    TuningTables dm;
     const std::string out = resaveText(Kind::Terrestrial, in, &dm, 2);
     EXPECT_NE(body(out).find("<!-- <transponder centre_frequency=\"474000000\" bandwidth=\"1\" plp_id=\"2\" "
                              "note=\"a&amp;b\"/> --><!-- Ch 21 -->"),
@@ -178,7 +178,7 @@ TEST(KeptAsWritten, BigEndianUtf16StaysBigEndian) {
         SCOPED_TRACE(big);
         const std::string bytes = encodeText(utf8, big ? "UTF-16BE" : "UTF-16LE");
         const std::string bom = big ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE", 2);
-        TDM dm;
+        TuningTables dm;
         const std::string out = resaveText(Kind::Cable, bytes, &dm, 2);
         EXPECT_EQ(out.substr(0, 2), bom);
         EXPECT_EQ(dm.data(Kind::Cable).entries.at(0).texts[kNameSlot], "Köln");
@@ -188,7 +188,7 @@ TEST(KeptAsWritten, BigEndianUtf16StaysBigEndian) {
 
 TEST(KeptAsWritten, EachKindIsSavedInTheEncodingOfItsOwnFile) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.TextCode = "UTF-8";
     dm.load(
         Kind::Cable,
@@ -227,7 +227,7 @@ TEST(KeptAsWritten, ACommentCharacterTheEncodingLacksStopsTheSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         TempDir dir;
-        TDM dm;
+        TuningTables dm;
         const std::string where = c.where;
         const std::string cyr = "\xD0\x9C\xD0\xB8\xD1\x80"; // "Мир"
         dm.load(Kind::Cable,
@@ -273,7 +273,7 @@ TEST(KeptAsWritten, ACommentCharacterTheEncodingLacksStopsTheSave) {
 
 TEST(KeptAsWritten, AttributeValuesStillTakeCharacterReferences) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.load(
         Kind::Cable,
         dir.write("c.xml",

@@ -1,7 +1,7 @@
 #include "ReceiverModel.h"
 #include "TempDir.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::string corpus(const char* relative) {
 
 // Reads a file into a fresh store and writes it to out, as a user opening and saving it does.
 void resave(Kind kind, const std::string& in, const std::string& out) {
-    TDM dm;
+    TuningTables dm;
     dm.load(kind, in);
     dm.save(kind, out);
 }

@@ -1,6 +1,6 @@
 #include "TempDir.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,34 @@ namespace {
 
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-int slotOf(Kind kind, const char* column) { return findColumn(kindDesc(kind).transponder, column)->slot; }
+int slotOf(Kind kind, const char* column) {
+    return findColumn(kindDesc(kind).transponder, column)->slot;
+}
 
 struct Loaded {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     Kind kind;
     Loaded(Kind k, const std::string& xml) : kind(k) { dm.load(k, dir.write("in.xml", xml)); }
     const std::vector<EntryRow>& entries() const { return dm.data(kind).entries; }
     const TransponderRow& trans(size_t e, size_t t) const { return entries().at(e).transponders.at(t); }
-    int32_t value(size_t e, size_t t, const char* column) const { return trans(e, t).ints.get(slotOf(kind, column)); }
-    bool has(size_t e, size_t t, const char* column) const { return trans(e, t).ints.has(slotOf(kind, column)); }
+    int32_t value(size_t e, size_t t, const char* column) const {
+        return trans(e, t).ints.get(slotOf(kind, column));
+    }
+    bool has(size_t e, size_t t, const char* column) const {
+        return trans(e, t).ints.has(slotOf(kind, column));
+    }
     bool active(size_t e, size_t t) const {
         const int s = kindDesc(kind).transponder.activeSlot;
         return trans(e, t).ints.has(s) && trans(e, t).ints.get(s);
     }
 };
 
-std::string satFile(const std::string& body) { return kDecl + "<satellites>\n" + body + "</satellites>\n"; }
+std::string satFile(const std::string& body) {
+    return kDecl + "<satellites>\n" + body + "</satellites>\n";
+}
 
-}  // namespace
+} // namespace
 
 TEST(Reader, CommentsInEveryPosition) {
     Loaded f(Kind::Satellite, satFile(R"(
@@ -111,7 +119,10 @@ TEST(Reader, SatFeedValues) {
 <cable name="a" satfeed="false"/><cable name="b" satfeed="TRUE"/><cable name="c"/>
 <cable name="d" satfeed=""/><cable name="e" satfeed="2"/></cables>)");
     const int slot = findColumn(kindDesc(Kind::Cable).entry, "CSatFeed")->slot;
-    struct Want { bool present; int value; };
+    struct Want {
+        bool present;
+        int value;
+    };
     const Want want[] = {{true, 0}, {true, 1}, {false, 0}, {true, 0}, {true, 1}};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(f.entries()[i].ints.has(slot), want[i].present) << i;
@@ -133,12 +144,15 @@ TEST(Reader, MultistreamTransponderSharingFrequencyAndPolarizationAreKept) {
 
 TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
     TempDir dir;
-    TDM dm;
-    dm.load(Kind::Satellite, dir.write("good.xml", satFile(R"(<sat name="Old" position="1"><transponder frequency="5"/></sat>)")));
+    TuningTables dm;
+    dm.load(
+        Kind::Satellite,
+        dir.write("good.xml", satFile(R"(<sat name="Old" position="1"><transponder frequency="5"/></sat>)")));
     dm.data(Kind::Satellite).intro = {"kept"};
-    const std::string dup = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<satellites><sat name=\"S\" position=\"2\">"
-                            "<transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/>"
-                            "<!-- <transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/> --></sat></satellites>";
+    const std::string dup =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<satellites><sat name=\"S\" position=\"2\">"
+        "<transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/>"
+        "<!-- <transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/> --></sat></satellites>";
     EXPECT_THROW(dm.load(Kind::Satellite, dir.write("dup.xml", dup)), DuplicateKeyError);
     ASSERT_EQ(dm.data(Kind::Satellite).entries.size(), 1u);
     EXPECT_EQ(dm.data(Kind::Satellite).entries[0].texts[kNameSlot], "Old");
@@ -150,9 +164,14 @@ TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
 // The message names the file, the line, the entry and the attribute, and says whether the value is
 // no number at all or one beyond 32 bits.
 TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
-    struct Case { Kind kind; std::string xml; std::string message; };
+    struct Case {
+        Kind kind;
+        std::string xml;
+        std::string message;
+    };
     const Case cases[] = {
-        {Kind::Satellite, satFile(R"(<sat name="S" position="19.2E"/>)"), "in.xml, line 3, satellite S, attribute position: '19.2E' is not a whole number"},
+        {Kind::Satellite, satFile(R"(<sat name="S" position="19.2E"/>)"),
+         "in.xml, line 3, satellite S, attribute position: '19.2E' is not a whole number"},
         {Kind::Satellite, satFile(R"(<sat name="S"><transponder frequency="4294967396"/></sat>)"),
          "in.xml, line 3, satellite S, attribute frequency: '4294967396' is out of range"},
         {Kind::Satellite, satFile(R"(<sat name="S"><!-- <transponder frequency="12x"/> --></sat>)"),
@@ -162,7 +181,7 @@ TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        TDM dm;
+        TuningTables dm;
         dm.TextCode = "before";
         try {
             dm.load(c.kind, dir.write("in.xml", c.xml));
@@ -177,15 +196,20 @@ TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
 
 TEST(Reader, BrokenFilesAreSyntaxErrors) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     EXPECT_THROW(dm.load(Kind::Satellite, dir.file("missing.xml")), XmlSyntaxError);
-    EXPECT_THROW(dm.load(Kind::Satellite, dir.write("cut.xml", satFile("<sat name=\"a\"><transponder frequency=\"1\""))),
+    EXPECT_THROW(dm.load(Kind::Satellite,
+                         dir.write("cut.xml", satFile("<sat name=\"a\"><transponder frequency=\"1\""))),
                  XmlSyntaxError);
     EXPECT_THROW(dm.load(Kind::Satellite, dir.write("empty.xml", "")), XmlSyntaxError);
 }
 
 TEST(Reader, EncodingAndIntroComment) {
-    struct Case { std::string xml; std::string encoding; std::vector<std::string> intro; };
+    struct Case {
+        std::string xml;
+        std::string encoding;
+        std::vector<std::string> intro;
+    };
     const Case cases[] = {
         {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!--\nline one\n\tline two\n-->\n<satellites/>",
          "iso-8859-1",
@@ -195,7 +219,9 @@ TEST(Reader, EncodingAndIntroComment) {
          "UTF-8",
          {" first ", std::string(kIntroBreak), " second "}},
         {"<?xml version=\"1.0\"?><satellites/>", "UTF-8", {}},
-        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?>\n<satellites><!-- not intro --></satellites>", "utf-8", {}},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?>\n<satellites><!-- not intro --></satellites>",
+         "utf-8",
+         {}},
     };
     for (const Case& c : cases) {
         Loaded f(Kind::Satellite, c.xml);
@@ -216,10 +242,11 @@ TEST(Reader, NamesAreCutToTheirColumnsCommentsAreNot) {
 
 TEST(Reader, IdentitiesContinueAcrossLoads) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     std::string ten;
     for (int i = 0; i < 10; ++i)
-        ten += "<sat name=\"s" + std::to_string(i) + "\" position=\"" + std::to_string(i) + "\"><transponder frequency=\"1\"/></sat>";
+        ten += "<sat name=\"s" + std::to_string(i) + "\" position=\"" + std::to_string(i) +
+               "\"><transponder frequency=\"1\"/></sat>";
     dm.load(Kind::Satellite, dir.write("a.xml", satFile(ten)));
     EXPECT_EQ(dm.data(Kind::Satellite).entries.front().id, 1);
     dm.load(Kind::Satellite, dir.write("b.xml", satFile("<sat name=\"x\"/>")));

@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include <csignal>
 #include <cstring>
@@ -52,7 +52,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 std::string saveInChild(const std::string& source, const std::string& target,
                         const std::function<void()>& prepare) {
     const ChildOutcome outcome = runInChild([&] {
-        TDM dm;
+        TuningTables dm;
         dm.load(Kind::Satellite, source);
         prepare();
         try {
@@ -226,7 +226,7 @@ TEST(SaveFault, LinksOwnersLongNamesAndLeftoversAreHandled) {
     const std::string source = writeLargeSource(dir);
     const fs::path folder = dir.path() / "files";
     fs::create_directory(folder);
-    TDM dm;
+    TuningTables dm;
     dm.load(Kind::Satellite, source);
     const std::string saved = [&] {
         const std::string probe = (dir.path() / "probe.xml").string();

@@ -1,8 +1,8 @@
 #include "ColumnSlots.h"
+#include "TempDir.h"
 #include "base/Errors.h"
 #include "store/KindDetect.h"
-#include "store/TDM.h"
-#include "TempDir.h"
+#include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@ using test::transponderSlot;
 
 namespace {
 
-TransponderRow satTrans(TDM& dm, int freq, int pol) {
+TransponderRow satTrans(TuningTables& dm, int freq, int pol) {
     TransponderRow t = dm.newTransponder(Kind::Satellite);
     t.ints.set(0, freq);
     t.ints.set(2, pol);
     return t;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Tables, NewRowDefaults) {
-    TDM dm;
+    TuningTables dm;
     EXPECT_FALSE(dm.newTransponder(Kind::Satellite).ints.has(transponderSlot(Kind::Satellite, "MyActive")));
     for (Kind k : {Kind::Cable, Kind::Terrestrial, Kind::Atsc}) {
         const TransponderRow t = dm.newTransponder(k);
@@ -38,7 +38,7 @@ TEST(Tables, NewRowDefaults) {
 }
 
 TEST(Tables, SatelliteTransponderKey) {
-    TDM dm;
+    TuningTables dm;
     EntryRow a = dm.newEntry(Kind::Satellite), b = dm.newEntry(Kind::Satellite);
     a.ints.set(1, 192);
     b.ints.set(1, 130);
@@ -71,11 +71,13 @@ TEST(Tables, SatelliteTransponderKey) {
     EXPECT_THROW(dm.updateTransponder(Kind::Satellite, e, 2, changed), DuplicateKeyError);
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_GE(dm.findTransponder(Kind::Satellite, e, id), 0);
-    EXPECT_EQ(rows[dm.findTransponder(Kind::Satellite, e, id)].ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
+    EXPECT_EQ(rows[dm.findTransponder(Kind::Satellite, e, id)].ints.get(
+                  transponderSlot(Kind::Satellite, "polarization")),
+              1);
 }
 
 TEST(Tables, OtherKindsAllowEqualFrequenciesInInsertionOrder) {
-    TDM dm;
+    TuningTables dm;
     const int e = dm.insertEntry(Kind::Cable, dm.newEntry(Kind::Cable));
     for (int i = 0; i < 3; ++i) {
         TransponderRow t = dm.newTransponder(Kind::Cable);
@@ -89,7 +91,7 @@ TEST(Tables, OtherKindsAllowEqualFrequenciesInInsertionOrder) {
 }
 
 TEST(Tables, NamesSortByCodePointWithAbsentFirst) {
-    TDM dm;
+    TuningTables dm;
     for (const char* name : {"b", "", "B", "\xC3\x84", "a"}) {
         EntryRow r = dm.newEntry(Kind::Terrestrial);
         r.texts[kNameSlot] = name;
@@ -102,21 +104,21 @@ TEST(Tables, NamesSortByCodePointWithAbsentFirst) {
 }
 
 TEST(Tables, DeletesAndViewBrackets) {
-    TDM dm;
-    std::vector<TDM::ViewEvent> events;
-    dm.addViewListener([&](TDM::ViewEvent e) { events.push_back(e); });
+    TuningTables dm;
+    std::vector<TuningTables::ViewEvent> events;
+    dm.addViewListener([&](TuningTables::ViewEvent e) { events.push_back(e); });
     for (int i = 0; i < 3; ++i) {
         EntryRow r = dm.newEntry(Kind::Atsc);
         r.texts[kNameSlot] = std::string(1, char('a' + i));
         dm.insertEntry(Kind::Atsc, r);
     }
     dm.data(Kind::Atsc).currentEntry = 2;
-    dm.AtscDelete();
-    EXPECT_EQ(dm.data(Kind::Atsc).currentEntry, 1);  // at the end, the one before
+    dm.deleteCurrent(Kind::Atsc);
+    EXPECT_EQ(dm.data(Kind::Atsc).currentEntry, 1); // at the end, the one before
     dm.data(Kind::Atsc).currentEntry = 0;
-    dm.AtscDelete();
+    dm.deleteCurrent(Kind::Atsc);
     EXPECT_EQ(dm.data(Kind::Atsc).entries[0].texts[kNameSlot], "b");
-    dm.AtscDelete();
+    dm.deleteCurrent(Kind::Atsc);
     EXPECT_TRUE(dm.data(Kind::Atsc).entries.empty());
     EXPECT_EQ(dm.data(Kind::Atsc).currentEntry, -1);
     EXPECT_EQ(events.size(), 6u);
@@ -125,15 +127,16 @@ TEST(Tables, DeletesAndViewBrackets) {
     events.clear();
     dm.actConnect();
     dm.actDisconnect();
-    dm.SatDeleteAll();
+    dm.deleteAll(Kind::Satellite);
     EXPECT_FALSE(dm.isConnected());
     dm.actConnect();
     EXPECT_TRUE(dm.isConnected());
-    EXPECT_EQ(events, (std::vector<TDM::ViewEvent>{TDM::ViewEvent::Disconnect, TDM::ViewEvent::Connect}));
+    EXPECT_EQ(events, (std::vector<TuningTables::ViewEvent>{TuningTables::ViewEvent::Disconnect,
+                                                            TuningTables::ViewEvent::Connect}));
 }
 
 TEST(Tables, DeleteSeveralTransponders) {
-    TDM dm;
+    TuningTables dm;
     const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     std::vector<int32_t> ids;
     for (int f = 1; f <= 5; ++f) {
@@ -149,7 +152,7 @@ TEST(Tables, DeleteSeveralTransponders) {
 }
 
 TEST(Tables, LongTextsAreCutWhenStored) {
-    TDM dm;
+    TuningTables dm;
     EntryRow r = dm.newEntry(Kind::Cable);
     r.texts[kNameSlot] = std::string(170, 'x');
     r.texts[kCountrySlot] = "ABCDEFGHIJKLM";
@@ -159,7 +162,11 @@ TEST(Tables, LongTextsAreCutWhenStored) {
 }
 
 TEST(KindDetection, RootDecidesTheKind) {
-    struct Case { std::string xml; Detection::Status status; Kind kind; };
+    struct Case {
+        std::string xml;
+        Detection::Status status;
+        Kind kind;
+    };
     const Case cases[] = {
         {"<satellites/>", Detection::Found, Kind::Satellite},
         {"<?xml version=\"1.0\"?>\n<!-- c --><cables><cable/></cables>", Detection::Found, Kind::Cable},

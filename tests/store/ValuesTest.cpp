@@ -1,14 +1,21 @@
-#include "base/Errors.h"
 #include "store/Values.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
 
 TEST(Values, IntegersWithinThirtyTwoBits) {
-    struct Case { const char* text; int32_t value; };
-    for (Case c : {Case{"0", 0}, {"10729000", 10729000}, {"-300", -300}, {"+7", 7},
-                   {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}})
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    for (Case c : {Case{"0", 0},
+                   {"10729000", 10729000},
+                   {"-300", -300},
+                   {"+7", 7},
+                   {"2147483647", INT32_MAX},
+                   {"-2147483648", INT32_MIN}})
         EXPECT_EQ(parseInteger(c.text), c.value) << c.text;
 }
 

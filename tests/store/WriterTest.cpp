@@ -2,8 +2,8 @@
 #include "TempDir.h"
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
-#include "store/TDM.h"
 #include "store/TextEncoding.h"
+#include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
 #include <filesystem>
@@ -28,22 +28,25 @@ std::string body(const std::string& file) {
     return out.substr(start, end - start);
 }
 
-std::string resave(Kind kind, const std::string& xml, TDM* keep = nullptr) {
+std::string resave(Kind kind, const std::string& xml, TuningTables* keep = nullptr) {
     TempDir dir;
-    TDM local;
-    TDM& dm = keep ? *keep : local;
+    TuningTables local;
+    TuningTables& dm = keep ? *keep : local;
     dm.load(kind, dir.write("in.xml", xml));
     dm.save(kind, dir.file("out.xml"));
     return readFile(dir.file("out.xml"));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Writer, LayoutOfEachKind) {
-    struct Case { Kind kind; std::string in; std::string out; };
+    struct Case {
+        Kind kind;
+        std::string in;
+        std::string out;
+    };
     const Case cases[] = {
-        {Kind::Satellite,
-         kDecl + R"(<satellites><sat name="A &amp; B" flags="1"><!--word-->
+        {Kind::Satellite, kDecl + R"(<satellites><sat name="A &amp; B" flags="1"><!--word-->
 <transponder frequency="11494000" polarization="1" onid="0" inversion="2"/><!-- kept -->
 <!-- <transponder frequency="10700000" symbol_rate="1" polarization="0" fec_inner="0" system="0" modulation="0"/> -->
 </sat></satellites>)",
@@ -56,7 +59,8 @@ TEST(Writer, LayoutOfEachKind) {
          "    </sat>\n"
          "</satellites>\n"},
         {Kind::Cable,
-         kDecl + R"(<cables><cable name="Net" flags="9" satfeed="TRUE" countrycode="NLD"><transponder frequency="1" system="0"/></cable>
+         kDecl +
+             R"(<cables><cable name="Net" flags="9" satfeed="TRUE" countrycode="NLD"><transponder frequency="1" system="0"/></cable>
 <cable name="Empty" satfeed=""/><cable name="Bare"/></cables>)",
          "<cables>\n"
          "    <cable name=\"Bare\" flags=\"0\">\n    </cable>\n"
@@ -66,14 +70,16 @@ TEST(Writer, LayoutOfEachKind) {
          "    </cable>\n"
          "</cables>\n"},
         {Kind::Terrestrial,
-         kDecl + R"(<locations><terrestrial name="T" countrycode="DEU"><transponder centre_frequency="5" inversion="1" plp_id="3"/></terrestrial></locations>)",
+         kDecl +
+             R"(<locations><terrestrial name="T" countrycode="DEU"><transponder centre_frequency="5" inversion="1" plp_id="3"/></terrestrial></locations>)",
          "<locations>\n"
          "    <terrestrial name=\"T\" flags=\"0\" countrycode=\"DEU\">\n"
          "        <transponder centre_frequency=\"5\" inversion=\"1\" plp_id=\"3\"/>\n"
          "    </terrestrial>\n"
          "</locations>\n"},
         {Kind::Atsc,
-         kDecl + R"(<locations><atsc name="A"><transponder frequency="57000000"/><!-- <transponder frequency="1" modulation="7"/> --></atsc><atsc name="B"/></locations>)",
+         kDecl +
+             R"(<locations><atsc name="A"><transponder frequency="57000000"/><!-- <transponder frequency="1" modulation="7"/> --></atsc><atsc name="B"/></locations>)",
          "<locations>\n"
          "    <atsc name=\"A\" flags=\"0\">\n"
          "        <!-- <transponder frequency=\"1\" modulation=\"7\"/> -->\n"
@@ -105,7 +111,7 @@ TEST(Writer, FileFraming) {
 
 TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     EntryRow sat = dm.newEntry(Kind::Satellite);
     sat.texts[kNameSlot] = "Say \"hi\" <to> R&D";
     sat.comment = "a -- b & c --> d-";
@@ -124,19 +130,21 @@ TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
     EXPECT_EQ(back.texts[kNameSlot], "Say \"hi\" <to> R&D");
     EXPECT_EQ(back.comment, " a - - b & c - -> d- ");
     EXPECT_EQ(back.transponders.at(0).comment, " x- -y ");
-    EXPECT_EQ(dm.data(Kind::Satellite).intro, (std::vector<std::string>{"intro - - with & and <tags>", "- ->"}));
+    EXPECT_EQ(dm.data(Kind::Satellite).intro,
+              (std::vector<std::string>{"intro - - with & and <tags>", "- ->"}));
 }
 
 TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.TextCode = "UTF-8";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     auto& intro = dm.data(Kind::Atsc).intro;
     intro = {"", "", "one", "two", ""};
     dm.save(Kind::Atsc, dir.file("a.xml"));
     EXPECT_EQ(intro, (std::vector<std::string>{"one", "two"}));
-    EXPECT_NE(readFile(dir.file("a.xml")).find("?>\r\n<!--\r\none\r\ntwo\r\n-->\r\n<locations>"), std::string::npos);
+    EXPECT_NE(readFile(dir.file("a.xml")).find("?>\r\n<!--\r\none\r\ntwo\r\n-->\r\n<locations>"),
+              std::string::npos);
     intro = {"", ""};
     dm.save(Kind::Atsc, dir.file("a.xml"));
     EXPECT_TRUE(intro.empty());
@@ -144,7 +152,8 @@ TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
 }
 
 TEST(Writer, Iso88591NamesKeepTheirBytes) {
-    const std::string in = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<cables><cable name=\"K\xF6ln M\xFCnchen \xC5\"/></cables>";
+    const std::string in = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<cables><cable name=\"K\xF6ln "
+                           "M\xFCnchen \xC5\"/></cables>";
     const std::string out = resave(Kind::Cable, in);
     EXPECT_EQ(out.substr(0, 45), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n");
     EXPECT_NE(out.find("name=\"K\xF6ln M\xFCnchen \xC5\""), std::string::npos);
@@ -152,7 +161,7 @@ TEST(Writer, Iso88591NamesKeepTheirBytes) {
 
 TEST(Writer, CharactersTheEncodingLacksBecomeReferences) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     EntryRow e = dm.newEntry(Kind::Cable);
     e.texts[kNameSlot] = "Ελλάδα";
     dm.insertEntry(Kind::Cable, e);
@@ -164,7 +173,7 @@ TEST(Writer, CharactersTheEncodingLacksBecomeReferences) {
 
 TEST(Writer, UnknownEncodingFailsBeforeWriting) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     const std::string target = dir.write("satellites.xml", "old contents");
     for (const char* name : {"no-such-encoding", ""}) {
@@ -178,7 +187,7 @@ TEST(Writer, UnknownEncodingFailsBeforeWriting) {
 
 TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     dm.TextCode = "UTF-8";
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     try {
@@ -195,8 +204,9 @@ TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
 }
 
 TEST(Writer, AbsentPositionIsWrittenAsZeroAndReadBackAsZero) {
-    TDM dm;
-    const std::string out = resave(Kind::Satellite, kDecl + "<satellites><sat name=\"p\"/></satellites>", &dm);
+    TuningTables dm;
+    const std::string out =
+        resave(Kind::Satellite, kDecl + "<satellites><sat name=\"p\"/></satellites>", &dm);
     EXPECT_FALSE(dm.data(Kind::Satellite).entries[0].ints.has(entrySlot(Kind::Satellite, "position")));
     TempDir dir;
     dm.load(Kind::Satellite, dir.write("again.xml", out));
@@ -213,25 +223,26 @@ struct EncodingCase {
     bool bigEndian;
 };
 const EncodingCase kEncodings[] = {
-    {"UTF-8", false},     {"utf8", false},         {"UTF-16", false},      {"UTF-16", true},
-    {"UTF-16LE", false},  {"UTF-16BE", false},     {"unicode", false},     {"UTF-32", false},
-    {"UTF-32", true},     {"UTF-32LE", false},     {"UTF-32BE", false},    {"iso-8859-1", false},
+    {"UTF-8", false},      {"utf8", false},         {"UTF-16", false},       {"UTF-16", true},
+    {"UTF-16LE", false},   {"UTF-16BE", false},     {"unicode", false},      {"UTF-32", false},
+    {"UTF-32", true},      {"UTF-32LE", false},     {"UTF-32BE", false},     {"iso-8859-1", false},
     {"ISO-8859-7", false}, {"windows-1250", false}, {"windows-1251", false}, {"KOI8-R", false},
-    {"CP437", false},     {"Shift_JIS", false},    {"GB18030", false},     {"ISO-2022-JP", false},
+    {"CP437", false},      {"Shift_JIS", false},    {"GB18030", false},      {"ISO-2022-JP", false},
 };
 
 std::string caseName(const EncodingCase& c) {
     return std::string(c.name) + (c.bigEndian ? " big-endian" : "");
 }
 
-}  // namespace
+} // namespace
 
 // Text handed to the encoder in pieces comes out exactly as the whole text does, wherever the
 // pieces part it: inside a character, between a character and the reference it needs, inside a
 // run of Japanese that shifts the state of ISO-2022-JP.
 TEST(Writer, PiecesEncodeToTheBytesOfTheWholeText) {
-    const std::string text = "<a n=\"K\xC3\xB6ln \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 "
-                             "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC 5 \xF0\x9F\x93\xA1 \xD0\x9C\xD0\xB8\xD1\x80\"/>\r\n";
+    const std::string text =
+        "<a n=\"K\xC3\xB6ln \xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 "
+        "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC 5 \xF0\x9F\x93\xA1 \xD0\x9C\xD0\xB8\xD1\x80\"/>\r\n";
     for (const EncodingCase& c : kEncodings) {
         SCOPED_TRACE(caseName(c));
         const std::string whole = encodeText(text, c.name, c.bigEndian);
@@ -256,7 +267,9 @@ TEST(Writer, PiecesEncodeToTheBytesOfTheWholeText) {
 // Bytes that are no UTF-8 fail in pieces as they fail whole, also when the last piece ends inside
 // a character; unknown names fail at once.
 TEST(Writer, PiecesRefuseWhatTheWholeTextRefuses) {
-    const std::string broken[] = {"ab\xFF" "cd", "ab\x80", "ab\xE2\x82"};
+    const std::string broken[] = {"ab\xFF"
+                                  "cd",
+                                  "ab\x80", "ab\xE2\x82"};
     for (const std::string& text : broken) {
         EXPECT_THROW(encodeText(text, "iso-8859-1"), EncodingError);
         for (size_t cut = 0; cut <= text.size(); ++cut) {
@@ -281,10 +294,11 @@ namespace {
 // A satellite table whose text runs to many pieces: names the encodings hold only partly (they
 // become character references), comments in Latin and in the encoding's reach, inactive rows,
 // kept elements and unknown attributes.
-TDM& largeTables(TDM& dm) {
+TuningTables& largeTables(TuningTables& dm) {
     for (int s = 0; s < 30; ++s) {
         EntryRow sat = dm.newEntry(Kind::Satellite);
-        sat.texts[kNameSlot] = "Sat " + std::to_string(s) + " K\xC3\xB6ln \xCE\x95\xCE\xBB \xE6\x97\xA5 \xE2\x82\xAC";
+        sat.texts[kNameSlot] =
+            "Sat " + std::to_string(s) + " K\xC3\xB6ln \xCE\x95\xCE\xBB \xE6\x97\xA5 \xE2\x82\xAC";
         sat.ints.set(1, s * 10 - 150);
         sat.comment = "entry " + std::to_string(s);
         sat.extra = " vendor=\"x&amp;y\"";
@@ -309,13 +323,13 @@ TDM& largeTables(TDM& dm) {
     return dm;
 }
 
-}  // namespace
+} // namespace
 
 // A save writes its text piece by piece; the file holds exactly the bytes of the whole text
 // encoded at once, in every encoding.
 TEST(Writer, StreamedSaveWritesTheBytesOfTheWholeText) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     KindData& data = largeTables(dm).data(Kind::Satellite);
     const KindDesc& kind = kindDesc(Kind::Satellite);
     const std::string at = "2026-12-14T21:00:00";
@@ -324,10 +338,12 @@ TEST(Writer, StreamedSaveWritesTheBytesOfTheWholeText) {
         const std::string expected = encodeText(buildTuningText(kind, data, c.name, at), c.name, c.bigEndian);
         ASSERT_GT(expected.size(), 4u * 65536);
         int progressCalls = 0;
-        writeTuningFile(kind, data, c.name, dir.file("out.xml"), at,
-                        [&](const std::string&, const std::string&) { ++progressCalls; }, c.bigEndian);
+        writeTuningFile(
+            kind, data, c.name, dir.file("out.xml"), at,
+            [&](const std::string&, const std::string&) { ++progressCalls; }, c.bigEndian);
         const std::string written = readFile(dir.file("out.xml"));
-        EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size() << " expected";
+        EXPECT_TRUE(written == expected)
+            << written.size() << " bytes written, " << expected.size() << " expected";
         EXPECT_EQ(progressCalls, 30);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -337,7 +353,7 @@ TEST(Writer, StreamedSaveWritesTheBytesOfTheWholeText) {
 // stops the save after pieces were written: the old file stays as it was and nothing is left.
 TEST(Writer, FaultAfterTheFirstPiecesKeepsTheOldFile) {
     TempDir dir;
-    TDM dm;
+    TuningTables dm;
     KindData& data = largeTables(dm).data(Kind::Satellite);
     data.entries.back().texts[kNameSlot] = "bad \xFF name";
     const std::string target = dir.write("satellites.xml", "old contents");

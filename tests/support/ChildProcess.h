@@ -22,12 +22,12 @@
 
 // How a child process ended.
 struct ChildOutcome {
-    bool exited = false;  // ended through exit(); false when a signal ended it
-    int code = -1;        // exit code when exited
-    int signal = 0;       // the signal that ended it otherwise (SIGALRM: ran out of time)
-    long maxRssKb = 0;    // the child's peak resident memory
-    std::string out;      // what it wrote to standard output
-    std::string err;      // what it wrote to standard error
+    bool exited = false; // ended through exit(); false when a signal ended it
+    int code = -1;       // exit code when exited
+    int signal = 0;      // the signal that ended it otherwise (SIGALRM: ran out of time)
+    long maxRssKb = 0;   // the child's peak resident memory
+    std::string out;     // what it wrote to standard output
+    std::string err;     // what it wrote to standard error
 
     std::string describe() const {
         return exited ? "exit " + std::to_string(code) + "\nstdout: " + out + "\nstderr: " + err
@@ -98,7 +98,7 @@ inline void applyLimits(const ChildLimits& limits) {
 #endif
 }
 
-}  // namespace child_detail
+} // namespace child_detail
 
 // Runs body in a forked child under the limits; what body returns is the child's standard output
 // and the child exits 0. Standard error is captured as well.

@@ -2,7 +2,7 @@
 #include "clipboard/TransponderLine.h"
 #include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
-#include "ui/clipboard/TFClip.h"
+#include "ui/clipboard/ClipboardWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
@@ -10,9 +10,9 @@
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
-#include <QTabWidget>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -36,16 +36,17 @@ struct WindowScript {
     std::function<void(QPlainTextEdit*)> inWindow;
 
     void attach(ClipboardCommands& commands) {
-        QObject::connect(&commands, &ClipboardCommands::clipboardWindowShown, [this](TFClip* window) {
-            ++opened;
-            QTimer::singleShot(0, window, [this, window] {
-                seen = window->textBox()->toPlainText();
-                caption = window->windowTitle();
-                if (inWindow)
-                    inWindow(window->textBox());
-                QTest::keyClick(window->textBox(), Qt::Key_Escape);
-            });
-        });
+        QObject::connect(&commands, &ClipboardCommands::clipboardWindowShown,
+                         [this](ClipboardWindow* window) {
+                             ++opened;
+                             QTimer::singleShot(0, window, [this, window] {
+                                 seen = window->textBox()->toPlainText();
+                                 caption = window->windowTitle();
+                                 if (inWindow)
+                                     inWindow(window->textBox());
+                                 QTest::keyClick(window->textBox(), Qt::Key_Escape);
+                             });
+                         });
     }
 };
 
@@ -60,7 +61,7 @@ private slots:
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -98,7 +99,7 @@ private slots:
     void editedWindowTextIsWhatThePasteImports() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/atsc.xml")));
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
         ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -183,7 +184,7 @@ private slots:
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/satellites.xml")));
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
         const size_t before = sat.current()->transponders.size();
@@ -210,7 +211,7 @@ private slots:
         MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QVERIFY(w.files().LoadXmlFile(EditorFixture::corpus("openpli/cables.xml")));
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/cables.xml")));
         KindPages& cables = w.kindPages(Kind::Cable);
         auto* commands = w.findChild<ClipboardCommands*>("ClipboardCommands");
         QVERIFY(commands);

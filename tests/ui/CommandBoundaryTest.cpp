@@ -1,7 +1,7 @@
+#include "ui/editor/CommandBoundary.h"
 #include "EditingDriver.h"
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
-#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/UiText.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -40,15 +40,19 @@ class CommandBoundaryTest : public QObject {
     static void failures() {
         QTest::addColumn<std::function<void()>>("fail");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("program's failure") << std::function<void()>([] { throw VelmoraError("The disk is full."); })
-                                           << QStringLiteral("The disk is full.");
+        QTest::newRow("program's failure")
+            << std::function<void()>([] { throw VelmoraError("The disk is full."); })
+            << QStringLiteral("The disk is full.");
         QTest::newRow("conversion failure")
             << std::function<void()>([] { throw ConversionError("'x' is not a valid integer value"); })
             << QStringLiteral("'x' is not a valid integer value");
-        QTest::newRow("no memory") << std::function<void()>([] { throw std::bad_alloc(); }) << msg(Msg::msgErrCommand);
-        QTest::newRow("library failure") << std::function<void()>([] { throw std::out_of_range("vector::at"); })
-                                         << msg(Msg::msgErrCommand);
-        QTest::newRow("not an exception class") << std::function<void()>([] { throw 42; }) << msg(Msg::msgErrCommand);
+        QTest::newRow("no memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                   << msg(Msg::msgErrCommand);
+        QTest::newRow("library failure")
+            << std::function<void()>([] { throw std::out_of_range("vector::at"); })
+            << msg(Msg::msgErrCommand);
+        QTest::newRow("not an exception class")
+            << std::function<void()>([] { throw 42; }) << msg(Msg::msgErrCommand);
     }
 
 private slots:
@@ -84,9 +88,9 @@ private slots:
         bool checkedSeen = false;
         int plain = 0;
         QObject::connect(&button, &QPushButton::clicked, &button, guarded(ui, [&](bool checked) {
-                             checkedSeen = !checked;
-                             throw VelmoraError("from a button");
-                         }));
+            checkedSeen = !checked;
+            throw VelmoraError("from a button");
+        }));
         QObject::connect(&button, &QPushButton::clicked, &button, guarded(ui, [&] { ++plain; }));
         button.click();
         QVERIFY(checkedSeen);
@@ -96,9 +100,7 @@ private slots:
 
     // A command of the window that fails half-way, started from a navigation item, a key, a hint
     // panel or a button: the user sees the failure, the data is as it was, and the window goes on.
-    void windowCommandsShowTheirFailure_data() {
-        failures();
-    }
+    void windowCommandsShowTheirFailure_data() { failures(); }
     void windowCommandsShowTheirFailure() {
         QFETCH(std::function<void()>, fail);
         QFETCH(QString, shown);
@@ -107,7 +109,7 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.showWindow());
         MainWindow& w = d.w();
-        w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
+        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
         const size_t entries = d.entryCount(Kind::Satellite);
         QVERIFY(entries > 0);
         f.ui.clear();

@@ -7,16 +7,16 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::entrySlot;
-using test::transponderSlot;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::entrySlot;
+using test::transponderSlot;
 
 namespace {
 
 // Reads a written file back with the core reader alone, into a store of its own.
 KindData readBack(Kind kind, const QString& path) {
-    TDM fresh;
+    TuningTables fresh;
     fresh.load(kind, path.toStdString());
     return fresh.data(kind);
 }
@@ -115,7 +115,7 @@ private slots:
         EditingDriver d(f);
         const QString source = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml");
         const KindData original = readBack(Kind::Satellite, source);
-        d.w().TestFileExt(source);
+        d.w().openByExtension(source);
         QVERIFY(d.showWindow());
         const std::string name = "133.0W C-band Galaxy 33";
         const EntryRow* before = findEntry(original, name);
@@ -160,7 +160,8 @@ private slots:
         QCOMPARE(off.ints.get(kFrequencySlot), before->transponders[1].ints.get(kFrequencySlot));
         QVERIFY(off.ints.get(transponderSlot(Kind::Satellite, "MyActive")) == 0);
         for (int i = 2; i < 4; ++i)
-            QCOMPARE(after->transponders[i].ints.get(kFrequencySlot), before->transponders[i].ints.get(kFrequencySlot));
+            QCOMPARE(after->transponders[i].ints.get(kFrequencySlot),
+                     before->transponders[i].ints.get(kFrequencySlot));
         QVERIFY(f.ui.unexpected.isEmpty());
     }
 

@@ -1,22 +1,22 @@
 #include "ColumnSlots.h"
 #include "EditingDriver.h"
+#include "lang/Catalogue.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
-#include "lang/Catalogue.h"
 #include "ui/editor/UiText.h"
 
-#include <QTabWidget>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace velmora;
-using test::entrySlot;
+using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
-using test::currentPageName;
+using test::entrySlot;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -120,7 +120,8 @@ private slots:
         QVERIFY(!satFeed->isChecked());
         QCOMPARE(satFeed->palette().color(QPalette::Window), DetailPanel::normalColor());
         QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
-        QVERIFY(!d.entry(Kind::Cable, 0).ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
+        QVERIFY(!d.entry(Kind::Cable, 0)
+                     .ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
     }
 
     // A changed name moves the entry to its new place; the grid stays on it and it keeps its

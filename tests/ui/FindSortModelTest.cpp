@@ -1,8 +1,8 @@
 // The rows a grid shows through its find and column order, checked against the tables themselves.
 
-#include "ColumnSlots.h"
 #include "ui/editor/FindSortModel.h"
-#include "store/TDM.h"
+#include "ColumnSlots.h"
+#include "store/TuningTables.h"
 #include "store/Values.h"
 #include "ui/editor/GridColumns.h"
 #include "ui/editor/TuningTableModel.h"
@@ -40,8 +40,8 @@ class FindSortModelTest : public QObject {
 private slots:
     void initTestCase() {
         auto ignore = [](const std::string&) {};
-        m_dm.InitStaticTable(VELMORA_SOURCE_DATA "/Explanation.xml", ignore,
-                             [](const char* n) { return std::string(n); });
+        m_dm.loadCodeTables(VELMORA_SOURCE_DATA "/Explanation.xml", ignore,
+                            [](const char* n) { return std::string(n); });
         m_dm.load(Kind::Satellite, kSatellites);
     }
 
@@ -74,7 +74,8 @@ private slots:
             std::vector<int> expected;
             for (size_t i = 0; i < entries.size(); ++i) {
                 const std::string name = lower(entries[i].texts[kNameSlot]);
-                const std::string position = std::to_string(entries[i].ints.get(entrySlot(Kind::Satellite, "position")));
+                const std::string position =
+                    std::to_string(entries[i].ints.get(entrySlot(Kind::Satellite, "position")));
                 if (name.find(lower(needle)) != std::string::npos ||
                     position.find(needle) != std::string::npos)
                     expected.push_back(int(i));
@@ -123,8 +124,14 @@ private slots:
             const int32_t v = t.ints.get(kFrequencySlot);
             return std::to_string(v).find(std::to_string(f / 1000)) != std::string::npos;
         });
-        expect("horizontal", [](const TransponderRow& t) { return t.ints.has(transponderSlot(Kind::Satellite, "polarization")) && t.ints.get(transponderSlot(Kind::Satellite, "polarization")) == 0; });
-        expect("8PSK", [](const TransponderRow& t) { return t.ints.has(transponderSlot(Kind::Satellite, "modulation")) && t.ints.get(transponderSlot(Kind::Satellite, "modulation")) == 2; });
+        expect("horizontal", [](const TransponderRow& t) {
+            return t.ints.has(transponderSlot(Kind::Satellite, "polarization")) &&
+                   t.ints.get(transponderSlot(Kind::Satellite, "polarization")) == 0;
+        });
+        expect("8PSK", [](const TransponderRow& t) {
+            return t.ints.has(transponderSlot(Kind::Satellite, "modulation")) &&
+                   t.ints.get(transponderSlot(Kind::Satellite, "modulation")) == 2;
+        });
 
         // Narrowing as a user types, character by character, ends where a fresh find starts.
         const QString typed = QString::number(f / 1000);
@@ -213,7 +220,7 @@ private slots:
     }
 
 private:
-    TDM m_dm;
+    TuningTables m_dm;
 };
 
 QTEST_MAIN(FindSortModelTest)

@@ -59,7 +59,7 @@ private slots:
         QFETCH(int, questions);
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         w.setChanged(Kind::Terrestrial, true);
         f.ui.clear();
@@ -127,7 +127,7 @@ private slots:
     void openQuestionCanBeCancelled() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         const QString other = f.writeScratch("other.xml", "<?xml version=\"1.0\"?><cables><cable name=\"A\"/>"
                                                           "<cable name=\"B\"/></cables>");
@@ -139,7 +139,7 @@ private slots:
                 f.ui.answer(true);
                 f.ui.pick(QString());
             }
-            w.TestFileExt(other);
+            w.openByExtension(other);
             QVERIFY(f.ui.scriptUsedUp());
             QCOMPARE(f.dm().data(Kind::Cable).entries.size(), size_t(1));
             QVERIFY(w.isChanged(Kind::Cable));
@@ -147,7 +147,7 @@ private slots:
         }
         f.ui.clear();
         f.ui.answer(false);
-        w.TestFileExt(other);
+        w.openByExtension(other);
         QCOMPARE(f.dm().data(Kind::Cable).entries.size(), size_t(2));
         QVERIFY(!w.isChanged(Kind::Cable));
     }
@@ -156,14 +156,14 @@ private slots:
     void cancelStopsTheWholeArchive() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.setChanged(Kind::Cable, true);
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"cables.xml", "<cables><cable name=\"Z\"/></cables>"},
                                            {"terrestrial.xml", kTerrestrialUtf8.toStdString()}});
         f.ui.clear();
         f.ui.cancel();
-        w.TestFileExt(zip);
+        w.openByExtension(zip);
         QCOMPARE(f.dm().data(Kind::Cable).entries.at(0).texts[kNameSlot], std::string("K\xC3\xB6ln"));
         QVERIFY(f.dm().data(Kind::Terrestrial).entries.empty());
         QCOMPARE(f.ui.unexpected, QStringList());
@@ -176,7 +176,7 @@ private slots:
         MainWindow& w = f.start();
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"more/cables.xml", kCablesLatin1.toStdString()}});
-        w.TestFileExt(zip);
+        w.openByExtension(zip);
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
                  QString("Opened file: lists.zip: more/cables.xml"));
         f.ui.clear();
@@ -190,7 +190,7 @@ private slots:
     void deletingAnEntryAndEditingTheIntroMarkTheKind() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         QVERIFY(!w.isChanged(Kind::Cable));
         f.ui.answer(true);
         w.editing().commands(Kind::Cable, false).run(DetailCommands::Delete);
@@ -198,8 +198,8 @@ private slots:
         QVERIFY(w.isChanged(Kind::Cable));
         QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainChange));
 
-        w.TestFileExt(f.writeScratch("t.xml", "<?xml version=\"1.0\"?>\n<!-- intro -->\n"
-                                              "<locations><terrestrial name=\"T\"/></locations>"));
+        w.openByExtension(f.writeScratch("t.xml", "<?xml version=\"1.0\"?>\n<!-- intro -->\n"
+                                                  "<locations><terrestrial name=\"T\"/></locations>"));
         QVERIFY(!w.isChanged(Kind::Terrestrial));
         w.actShowComment();
         QTest::keyClicks(w.kindPages(Kind::Terrestrial).commentBox(), "more");
@@ -210,14 +210,14 @@ private slots:
     void eachKindKeepsItsEncoding() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
-        w.TestFileExt(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
+        w.openByExtension(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
         QCOMPARE(formatPanel(w), QString(" Format: UTF-8"));
         w.actShowKind(Kind::Cable);
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         // A language applied anew keeps the kind's own encoding in the panel.
-        w.NactiJazyk(0);
+        w.loadLanguage(0);
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         f.ui.clear();
         f.ui.pick(f.scratch("saved.xml"));
@@ -233,7 +233,7 @@ private slots:
     void aCommentCharacterTheEncodingLacksAsksBeforeTheSave() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.writeScratch("cables.xml", kCablesLatin1));
+        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.actShowComment();
         w.kindPages(Kind::Cable).commentBox()->setPlainText(QString::fromUtf8("Мир"));
         const QString target = f.writeScratch("out.xml", "old");

@@ -142,7 +142,8 @@ private slots:
         // What to do first: on the empty grids, the start page's log and the empty Settings page.
         QCOMPARE(w.kindPages(Kind::Cable).transponderGrid()->emptyHint(), tr("Grid", "GridNoDataHint"));
         QCOMPARE(w.findChild<ReceiverPage*>()->log()->placeholderText(), tr("Label", "lbConLogEmpty"));
-        QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->placeholderText(), tr("Label", "lbSettingsEmpty"));
+        QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->placeholderText(),
+                 tr("Label", "lbSettingsEmpty"));
         QCOMPARE(w.kindPages(Kind::Satellite).entryFooter()->itemText(1), tr("Grid", "GridSatFooSum") + "0");
         QCOMPARE(w.kindPages(Kind::Cable).transponderFooter()->itemText(0),
                  tr("Grid", "GridTransFooCnt") + "0");
@@ -172,7 +173,7 @@ private slots:
         MainWindow& w = f.start();
         for (const char* file :
              {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml", "openpli/atsc.xml"})
-            w.TestFileExt(EditorFixture::corpus(file));
+            w.openByExtension(EditorFixture::corpus(file));
         QCOMPARE(f.ui.messages(), QStringList());
         w.action(command)->trigger();
         w.show();
@@ -196,9 +197,10 @@ private slots:
         // Whatever room the key hints leave, the file status shows the name of the kind's file.
         auto namesItsFile = [&](PanelStatusBar* bar, const QString& file, const QString& name) {
             QLabel* status = bar->panel(bar->panelCount() - 1);
-            const QString shown =
-                status->fontMetrics().elidedText(status->text(), Qt::ElideMiddle, status->contentsRect().width());
-            QVERIFY2(shown.endsWith(file), qPrintable(tag + " " + name + ": the file status shows only " + shown));
+            const QString shown = status->fontMetrics().elidedText(status->text(), Qt::ElideMiddle,
+                                                                   status->contentsRect().width());
+            QVERIFY2(shown.endsWith(file),
+                     qPrintable(tag + " " + name + ": the file status shows only " + shown));
         };
         for (Kind kind : kAllKinds) {
             KindPages& pages = w.kindPages(kind);
@@ -227,7 +229,7 @@ private slots:
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         sats.selectEntry(3);
         const QString entryName = sats.currentEntryName();

@@ -2,7 +2,7 @@
 #include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
-#include "ui/doc/TFDoc.h"
+#include "ui/doc/ManualWindow.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -31,8 +31,8 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::EditorFixture;
 using test::currentPageName;
+using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -97,7 +97,9 @@ private slots:
         QCOMPARE(int(f.document().currentKind()), 3);
         QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 2);
         QCOMPARE(w.mainStatus()->text(2), format);
-        for (QTabWidget* sub : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")}) {
+        for (QTabWidget* sub :
+             {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
+              w.findChild<QTabWidget*>("PageTrans")}) {
             QCOMPARE(sub->currentIndex(), 3);
             QVERIFY(!sub->tabBar()->isHidden());
         }
@@ -191,14 +193,15 @@ private slots:
     void restingCursorUpdatesTheStatusBarOnce() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
         QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
         QSignalSpy fired(sats.timer(), &QTimer::timeout);
         for (int row = 1; row <= 10; ++row)
             sats.entryGrid()->setCurrentRow(row);
-        const QString tenth = QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[kNameSlot]);
+        const QString tenth =
+            QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[kNameSlot]);
         QCOMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
         QTRY_COMPARE(fired.count(), 1);
         QCOMPARE(w.mainStatus()->text(1), tenth);
@@ -217,7 +220,7 @@ private slots:
         KindPages& sats = w.kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         QCOMPARE(captions(sats.entryGrid()),
                  (QStringList{"Name", "Flags", "Position", "Comment", "Transponders\nCount"}));
         QCOMPARE(captions(sats.transponderGrid()),
@@ -312,7 +315,7 @@ private slots:
     void exitWithACancelledSaveStaysOpen() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         w.setChanged(Kind::Terrestrial, true);
         f.ui.clear();
@@ -333,7 +336,7 @@ private slots:
     void exitWithAFailedSaveKeepsTheWindow() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         w.setChanged(Kind::Satellite, true);
         f.ui.clear();
         f.ui.answer(true);
@@ -386,7 +389,7 @@ private slots:
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write(onePagePdf());
         pdf.close();
-        TFDoc doc(w.programFolder(), f.ui, &w);
+        ManualWindow doc(w.programFolder(), f.ui, &w);
         doc.setLanguageTag(language);
         QCOMPARE(doc.manualPath(), f.home() + "/Doc/" + file);
         doc.show();
@@ -416,7 +419,7 @@ private slots:
         });
         w.navBar()->item("itDoc")->click();
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrDocPdf)});
-        TFDoc doc(w.programFolder(), f.ui, &w);
+        ManualWindow doc(w.programFolder(), f.ui, &w);
         doc.setLanguageTag(1);
         doc.show();
         QTRY_COMPARE(f.ui.messages().size(), 2);
@@ -433,7 +436,7 @@ private slots:
     void largeTransponderListsStayCheap() {
         EditorFixture f;
         MainWindow& w = f.start();
-        TDM& dm = f.dm();
+        TuningTables& dm = f.dm();
         {
             ViewBatch batch(dm);
             EntryRow entry = dm.newEntry(Kind::Satellite);

@@ -19,8 +19,8 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::EditorFixture;
 using test::currentPageName;
+using test::EditorFixture;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -144,7 +144,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         const QString path = f.writeScratch(name, content);
-        w.TestFileExt(path);
+        w.openByExtension(path);
         if (message.isEmpty()) {
             QCOMPARE(f.ui.messages(), QStringList());
             QCOMPARE(int(f.document().currentKind()), kind);
@@ -164,7 +164,7 @@ private slots:
     void aMissingFileIsNoXml() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.scratch("gone.xml"));
+        w.openByExtension(f.scratch("gone.xml"));
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
     }
 
@@ -194,14 +194,14 @@ private slots:
         MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
-        w.TestFileExt(sats);
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        w.openByExtension(sats);
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
         w.setChanged(Kind::Satellite, true);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
         if (asked)
             f.ui.answer(false); // do not save the changed satellites first
-        w.TestFileExt(EditorFixture::testData(file));
+        w.openByExtension(EditorFixture::testData(file));
         const QStringList expected = asked ? QStringList{msg(Msg::dlgSExit), message} : QStringList{message};
         QCOMPARE(f.ui.messages(), expected);
         QVERIFY(KindSnapshot::of(f, Kind::Satellite) == before);
@@ -215,20 +215,20 @@ private slots:
         MainWindow& w = f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
-        w.TestFileExt(sats);
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        w.openByExtension(sats);
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
 
         // Only the cable marker: opening satellites asks nothing and leaves the cables alone.
         w.setChanged(Kind::Cable, true);
         f.ui.clear();
-        w.TestFileExt(sats);
+        w.openByExtension(sats);
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(w.isChanged(Kind::Cable));
 
         // No: the changed satellites are replaced and the marker goes.
         w.setChanged(Kind::Satellite, true);
         f.ui.answer(false);
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
         QVERIFY(!w.isChanged(Kind::Satellite));
         QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("other.xml"));
@@ -239,7 +239,7 @@ private slots:
         f.ui.answer(true);
         const QString saved = f.scratch("saved.xml");
         f.ui.pick(saved);
-        w.TestFileExt(sats);
+        w.openByExtension(sats);
         QCOMPARE(f.ui.texts(Shown::SaveFile), QStringList{"Save File:"});
         QVERIFY(QFile::exists(saved));
         QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("/satellites.xml"));
@@ -251,7 +251,7 @@ private slots:
         f.ui.clear();
         f.ui.answer(true);
         f.ui.pick(f.scratch("missing/x.xml"));
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
         QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
         QVERIFY(w.isChanged(Kind::Satellite));
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), entries);
@@ -270,7 +270,7 @@ private slots:
         const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp.path().toUtf8());
-        w.TestFileExt(QString::fromStdString(zip));
+        w.openByExtension(QString::fromStdString(zip));
         if (hadTemp)
             qputenv("TMPDIR", oldTemp);
         else
@@ -306,7 +306,7 @@ private slots:
             test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
         else
             f.writeScratch("lists.zip", "PK but not really");
-        w.TestFileExt(path);
+        w.openByExtension(path);
         QCOMPARE(f.ui.messages().size(), 1);
         QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
         QCOMPARE(int(f.document().currentKind()), 3);
@@ -325,7 +325,7 @@ private slots:
         const QString zip = f.scratch("evil.zip");
         test::writeZip(zip.toStdString(), {{relative.toStdString(), sats},
                                            {"/" + f.scratch("planted.xml").toStdString(), cables}});
-        w.TestFileExt(zip);
+        w.openByExtension(zip);
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(readAll(f.home() + "/Explanation.xml"), explanation);
         QVERIFY(!QFile::exists(f.scratch("planted.xml")));
@@ -375,7 +375,7 @@ private slots:
     void saveProposesTheKindsNameAndKeepsTheCursor() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         const KindData& d = f.dm().data(Kind::Satellite);
         sats.entryGrid()->setCurrentRow(150);
@@ -408,7 +408,7 @@ private slots:
     void saveWritesTheIntroCommentBox() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(
+        w.openByExtension(
             f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
         QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
         box->setPlainText("\nfirst line\nsecond line\n");
@@ -416,14 +416,14 @@ private slots:
         w.files().actXmlSave();
         QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
         f.ui.clear();
-        w.TestFileExt(f.scratch("terrestrial.xml"));
+        w.openByExtension(f.scratch("terrestrial.xml"));
         QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
     }
 
     void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(EditorFixture::corpus("openpli/satellites.xml"));
+        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         w.actShowKind(Kind::Cable);
         f.ui.clear();
         QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Empty);

@@ -2,10 +2,10 @@
 #include "ScriptedInteraction.h"
 #include "lang/Catalogue.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,10 +121,10 @@ private slots:
     void runningTransferLocksTheFieldsAndShowsTheBytes() {
         test::ScriptedInteraction ui;
         ReceiverPage page(ui);
-        const QList<QWidget*> locked{page.downloadButton(), page.uploadButton(),       page.logSaveButton(),
-                                     page.logClearButton(), page.ipEdit(),             page.userEdit(),
-                                     page.passEdit(),       page.pathSatellitesEdit(), page.pathSettingsEdit(),
-                                     page.savePassBox(),    page.fileChoice()};
+        const QList<QWidget*> locked{
+            page.downloadButton(),   page.uploadButton(), page.logSaveButton(), page.logClearButton(),
+            page.ipEdit(),           page.userEdit(),     page.passEdit(),      page.pathSatellitesEdit(),
+            page.pathSettingsEdit(), page.savePassBox(),  page.fileChoice()};
         QProgressBar* bar = page.progressBar();
         QCOMPARE(bar->objectName(), QString("pbTransfer"));
         QCOMPARE(page.stopButton()->objectName(), QString("btnStop"));

@@ -3,14 +3,13 @@
 
 #include "EditingDriver.h"
 #include "ReceiverWindow.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/main/EndRequests.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
-#include <QTabWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,9 +51,18 @@ QByteArray readAll(const fs::path& path) {
 // transfer reads and writes back.
 QList<QWidget*> lockedWhileRunning(MainWindow& w) {
     ReceiverPage* p = w.findChild<ReceiverPage*>();
-    return {w.navBar(),          p->downloadButton(),    p->uploadButton(),      p->logSaveButton(),
-            p->logClearButton(), p->ipEdit(),            p->userEdit(),          p->passEdit(),
-            p->pathSatellitesEdit(), p->pathSettingsEdit(), p->savePassBox(),   p->fileChoice()};
+    return {w.navBar(),
+            p->downloadButton(),
+            p->uploadButton(),
+            p->logSaveButton(),
+            p->logClearButton(),
+            p->ipEdit(),
+            p->userEdit(),
+            p->passEdit(),
+            p->pathSatellitesEdit(),
+            p->pathSettingsEdit(),
+            p->savePassBox(),
+            p->fileChoice()};
 }
 
 // What the window did while the transfer ran, seen from its own event loop.
@@ -78,11 +87,11 @@ struct LiveWatch {
         });
         QObject::connect(page->progressBar(), &QProgressBar::valueChanged, &ticker,
                          [this, &transfers, page](int value) {
-            if (transfers.isRunning() && value > 0) {
-                ++progressWhileRunning;
-                progressText = page->progressBar()->text();
-            }
-        });
+                             if (transfers.isRunning() && value > 0) {
+                                 ++progressWhileRunning;
+                                 progressText = page->progressBar()->text();
+                             }
+                         });
     }
 
     MainWindow& window;
@@ -185,7 +194,8 @@ private slots:
         std::size_t entries = 0;
         if (upload) {
             // One satellite deleted: a change to upload, and a step that undo could take back.
-            r.window().TestFileExt(QString::fromStdString((test::receiverData() / "satellites.xml").string()));
+            r.window().openByExtension(
+                QString::fromStdString((test::receiverData() / "satellites.xml").string()));
             test::EditingDriver d(r.editor);
             d.showList(Kind::Satellite, false);
             r.editor.ui.answer(true);
@@ -226,14 +236,16 @@ private slots:
         if (upload) {
             const QStringList kept = QDir(r.editor.home() + "/backups").entryList(QDir::Files);
             QCOMPARE(kept.size(), 1);
-            const std::string keptLine = text(Msg::linBackup) + (r.editor.home() + "/backups/" + kept.at(0)).toStdString();
-            VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),   plain(Msg::linWriteXml),    plain(Msg::linTelnetCon),
-                                 plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
-                                 plain(Msg::linCmd4),        plain(Msg::linCmd4Yes),     plain(Msg::linDownStart),
-                                 plain(Msg::linFtpConTime),  plain(Msg::linFtpConOK),    plain(Msg::linFtpUpSXml),
-                                 {keptLine, false},          plain(Msg::msgRecStopped),  plain(Msg::linFtpUpSXmlNo),
-                                 plain(Msg::msgRecOldKept),  dated(Msg::linDownEnd),     plain(Msg::linRecRst),
-                                 plain(Msg::linRecRstYes),   plain(Msg::linSaveIni),     dated(Msg::linUpEnd)});
+            const std::string keptLine =
+                text(Msg::linBackup) + (r.editor.home() + "/backups/" + kept.at(0)).toStdString();
+            VERIFY_LOG(r.log(),
+                       {dated(Msg::linUpSStart),    plain(Msg::linWriteXml),    plain(Msg::linTelnetCon),
+                        plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
+                        plain(Msg::linCmd4),        plain(Msg::linCmd4Yes),     plain(Msg::linDownStart),
+                        plain(Msg::linFtpConTime),  plain(Msg::linFtpConOK),    plain(Msg::linFtpUpSXml),
+                        {keptLine, false},          plain(Msg::msgRecStopped),  plain(Msg::linFtpUpSXmlNo),
+                        plain(Msg::msgRecOldKept),  dated(Msg::linDownEnd),     plain(Msg::linRecRst),
+                        plain(Msg::linRecRstYes),   plain(Msg::linSaveIni),     dated(Msg::linUpEnd)});
             // Stopped once and restarted once; the receiver's file is the old one, whole, and the
             // half-sent file is gone.
             QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
@@ -279,7 +291,8 @@ private slots:
         test::TelnetServer telnet(r.telnetDir);
         MainWindow& w = r.start(ftp.port(), telnet.port());
         w.receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
-        r.window().TestFileExt(QString::fromStdString((test::receiverData() / "satellites.xml").string()));
+        r.window().openByExtension(
+            QString::fromStdString((test::receiverData() / "satellites.xml").string()));
         w.actShowReceiver();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -312,7 +325,8 @@ private slots:
         QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgStopTransfer)));
         QVERIFY(r.editor.ui.unexpected.isEmpty());
         QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
-        QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), readAll(test::receiverData() / "satellites.xml"));
+        QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"),
+                 readAll(test::receiverData() / "satellites.xml"));
         const QStringList log = r.log();
         QVERIFY2(log.contains(msg(Msg::msgRecStopped)), qPrintable(log.join('\n')));
         QVERIFY(log.last().startsWith(msg(Msg::linUpEnd)));

@@ -1,7 +1,7 @@
 #include "ReceiverWindow.h"
 #include "receiver/PasswordKeeper.h"
 #include "receiver/ReceiverTexts.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
@@ -19,8 +19,8 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::ReceiverWindow;
 using test::currentPageName;
+using test::ReceiverWindow;
 using Shown = test::ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
 
@@ -72,7 +72,7 @@ QByteArray readAll(const fs::path& path) {
 
 // Loads a receiver test file into its kind as the open command does and marks it changed.
 void loadChanged(ReceiverWindow& r, Kind kind, const char* file) {
-    r.window().TestFileExt(QString::fromStdString((test::receiverData() / file).string()));
+    r.window().openByExtension(QString::fromStdString((test::receiverData() / file).string()));
     r.window().setChanged(kind, true);
 }
 
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(r.editor.ui.waitDepth, 0);
 
         // The tables hold the receiver's file, and its page is in front.
-        TDM reference;
+        TuningTables reference;
         reference.load(Kind::Satellite, (test::receiverData() / "satellites.xml").string());
         QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(),
                  reference.data(Kind::Satellite).entries.size());

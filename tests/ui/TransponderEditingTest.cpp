@@ -13,10 +13,10 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::transponderSlot;
 using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::transponderSlot;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {

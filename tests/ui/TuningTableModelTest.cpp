@@ -1,6 +1,6 @@
 #include "ui/editor/TuningTableModel.h"
+#include "store/TuningTables.h"
 #include "ui/editor/GridColumns.h"
-#include "store/TDM.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -37,8 +37,8 @@ class TuningTableModelTest : public QObject {
 private slots:
     void initTestCase() {
         auto ignore = [](const std::string&) {};
-        m_dm.InitStaticTable(VELMORA_SOURCE_DATA "/Explanation.xml", ignore,
-                             [](const char* n) { return std::string(n); });
+        m_dm.loadCodeTables(VELMORA_SOURCE_DATA "/Explanation.xml", ignore,
+                            [](const char* n) { return std::string(n); });
         for (Kind kind : kAllKinds)
             m_dm.load(kind, corpusFile(kind));
     }
@@ -114,7 +114,7 @@ private slots:
     }
 
     void unknownCodesShowNoName() {
-        TDM bare; // no code tables
+        TuningTables bare; // no code tables
         bare.load(Kind::Cable, corpusFile(Kind::Cable));
         TuningTableModel trans(bare, gridLayout(Kind::Cable, true));
         QVERIFY(trans.rowCount() > 0);
@@ -123,7 +123,7 @@ private slots:
     }
 
 private:
-    TDM m_dm;
+    TuningTables m_dm;
 };
 
 QTEST_MAIN(TuningTableModelTest)

@@ -15,9 +15,9 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
-using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -152,7 +152,7 @@ private slots:
         key(w, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(w.kindPages(kSat).isChanged());
         f.ui.answer(false); // the unsaved change is let go
-        w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
+        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(!w.navBar()->item("itUndo")->isEnabled());
         QVERIFY(!w.navBar()->item("itRedo")->isEnabled());
         QVERIFY(f.ui.scriptUsedUp());

@@ -71,7 +71,7 @@ private slots:
         const std::string zip = f.scratch("zips/set.zip").toStdString();
         test::writeZip(
             zip, {{"etc/cables.xml", readAll(EditorFixture::corpus("openpli/cables.xml")).toStdString()}});
-        w.TestFileExt(QString::fromStdString(zip));
+        w.openByExtension(QString::fromStdString(zip));
         QCOMPARE(w.document().currentKind(), Kind::Cable);
         QCOMPARE(w.files().dialogFolder(Kind::Cable), f.scratch("zips"));
         // A kind without a file: the folder used last.
@@ -94,7 +94,7 @@ private slots:
     void theLastFolderOutlivesTheRun() {
         EditorFixture f;
         const QString cables = placed(f, "kept", "openpli/cables.xml", "cables.xml");
-        f.start().TestFileExt(cables);
+        f.start().openByExtension(cables);
         f.restart();
         QCOMPARE(f.window().files().dialogFolder(Kind::Satellite), f.scratch("kept"));
     }
@@ -108,7 +108,7 @@ private slots:
         QStringList opened;
         for (int i = 1; i <= 9; ++i) {
             opened.prepend(placed(f, "r", "openpli/terrestrial.xml", QString("terrestrial-%1.xml").arg(i)));
-            w.TestFileExt(opened.first());
+            w.openByExtension(opened.first());
         }
         QCOMPARE(recentOf(w)->paths(), opened.mid(0, 8));
         QCOMPARE(recentNames(w).first(), QString("terrestrial-9.xml"));
@@ -121,7 +121,7 @@ private slots:
 
         // A click on the third opens it and brings it to the top.
         const QString cables = placed(f, "r", "openpli/cables.xml", "cables.xml");
-        w.TestFileExt(cables);
+        w.openByExtension(cables);
         QCOMPARE(w.document().currentKind(), Kind::Cable);
         recentOf(w)->items().at(3)->click();
         QCOMPARE(w.document().currentKind(), Kind::Terrestrial);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(recentOf(w)->paths().count(opened[2]), 1);
         QCOMPARE(recentOf(w)->paths().size(), 8);
         // A file that cannot be opened does not join the list.
-        w.TestFileExt(f.writeScratch("r/broken.xml", "no xml"));
+        w.openByExtension(f.writeScratch("r/broken.xml", "no xml"));
         QVERIFY(!recentOf(w)->paths().contains(f.scratch("r/broken.xml")));
         const QStringList before = recentOf(w)->paths();
 
@@ -144,8 +144,8 @@ private slots:
         MainWindow& w = f.start();
         const QString gone = placed(f, "v", "openpli/cables.xml", "cables.xml");
         const QString kept = placed(f, "v", "openpli/atsc.xml", "atsc.xml");
-        w.TestFileExt(gone);
-        w.TestFileExt(kept);
+        w.openByExtension(gone);
+        w.openByExtension(kept);
         QVERIFY(QFile::remove(gone));
         f.ui.clear();
         recentOf(w)->items().at(1)->click();

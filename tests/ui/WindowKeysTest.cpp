@@ -1,6 +1,6 @@
 #include "EditingDriver.h"
 #include "lang/Catalogue.h"
-#include "ui/doc/TFDoc.h"
+#include "ui/doc/ManualWindow.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/UiText.h"
 
@@ -10,9 +10,9 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
-using test::currentPageName;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -64,7 +64,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         EditingDriver d(f);
-        w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
+        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, false);
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
@@ -99,7 +99,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         EditingDriver d(f);
-        w.TestFileExt(EditorFixture::testData("editing-cables.xml"));
+        w.openByExtension(EditorFixture::testData("editing-cables.xml"));
         QVERIFY(d.showWindow());
         w.setChanged(Kind::Cable, true);
         f.ui.answer(false);
@@ -118,14 +118,14 @@ private slots:
         QTimer::singleShot(0, &w, [&opened] {
             QTimer::singleShot(200, [&opened] {
                 if (QWidget* modal = QApplication::activeModalWidget()) {
-                    if (qobject_cast<TFDoc*>(modal))
+                    if (qobject_cast<ManualWindow*>(modal))
                         opened = modal->metaObject()->className();
                     modal->close();
                 }
             });
         });
         QTest::keyClick(&w, Qt::Key_F1);
-        QCOMPARE(opened, QString("velmora::TFDoc"));
+        QCOMPARE(opened, QString("velmora::ManualWindow"));
     }
 
     // Every navigation item names its key in its tooltip, in the language's words for the keys; the

@@ -41,7 +41,7 @@ private slots:
     void afterOpenAndSaveTheMainStatusNamesTheCursorsEntry() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.TestFileExt(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
+        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
         KindPages& sats = w.kindPages(Kind::Satellite);
         const int last = static_cast<int>(w.document().tables().data(Kind::Satellite).entries.size()) - 1;
         QVERIFY(last > 5);
@@ -63,7 +63,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
-        w.TestFileExt(path);
+        w.openByExtension(path);
         KindPages& cables = w.kindPages(Kind::Cable);
         const QString title = msg(Msg::wndMainCapt);
         QCOMPARE(w.windowTitle(), title);
@@ -77,7 +77,9 @@ private slots:
             QCOMPARE(bar->text(panel), msg(Msg::sbMainChange));
             QCOMPARE(bar->color(panel), QColor(Qt::red));
         }
-        for (QTabWidget* tabs : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")}) {
+        for (QTabWidget* tabs :
+             {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
+              w.findChild<QTabWidget*>("PageTrans")}) {
             QCOMPARE(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)), QColor(Qt::red));
             QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != QColor(Qt::red));
         }
@@ -94,7 +96,9 @@ private slots:
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainSaveFile) + saved);
         QCOMPARE(cables.transponderBar()->color(KindPages::kTransponderPanels - 1), QColor(Qt::black));
-        for (QTabWidget* tabs : {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"), w.findChild<QTabWidget*>("PageTrans")})
+        for (QTabWidget* tabs :
+             {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
+              w.findChild<QTabWidget*>("PageTrans")})
             QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)) != QColor(Qt::red));
         // The title never carries the program's name a second time.
         QVERIFY(!w.windowTitle().endsWith("Velmora"));
@@ -108,8 +112,8 @@ private slots:
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         const QString terr =
             f.copyToScratch(EditorFixture::corpus("openpli/terrestrial.xml"), "terrestrial.xml");
-        w.TestFileExt(sats);
-        w.TestFileExt(terr);
+        w.openByExtension(sats);
+        w.openByExtension(terr);
         w.setChanged(Kind::Terrestrial, true);
         w.action("actLangDe")->trigger();
         QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), german("StatusBar", "sbMainOpenFile") + sats);

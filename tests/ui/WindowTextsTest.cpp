@@ -203,7 +203,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         EditingDriver d(f);
-        w.TestFileExt(EditorFixture::testData("editing-satellites.xml"));
+        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, true);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);

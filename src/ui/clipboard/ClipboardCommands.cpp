@@ -5,8 +5,8 @@
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
-#include "store/TDM.h"
-#include "ui/clipboard/TFClip.h"
+#include "store/TuningTables.h"
+#include "ui/clipboard/ClipboardWindow.h"
 #include "ui/editor/Interaction.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ void repaint() {
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(TDM& dm, UndoHistory& history, Interaction& ui, QWidget* window)
+ClipboardCommands::ClipboardCommands(TuningTables& dm, UndoHistory& history, Interaction& ui, QWidget* window)
     : QObject(window), m_dm(dm), m_history(history), m_ui(ui), m_window(window) {}
 
 void ClipboardCommands::showClipboard() {
@@ -35,7 +35,7 @@ void ClipboardCommands::showClipboard() {
         return;
     }
     QPointer<QWidget> focused = QApplication::focusWidget();
-    TFClip window(m_window);
+    ClipboardWindow window(m_window);
     window.textBox()->clear();
     repaint();
     window.setClipboardText(std::move(text));

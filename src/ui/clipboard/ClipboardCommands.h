@@ -11,8 +11,8 @@ class QWidget;
 namespace velmora {
 
 class Interaction;
-class TDM;
-class TFClip;
+class TuningTables;
+class ClipboardWindow;
 class UndoHistory;
 
 // Copy, paste and the clipboard window of the four transponder pages.
@@ -20,7 +20,7 @@ class ClipboardCommands : public QObject {
     Q_OBJECT
 public:
     // A paste goes through the history, as one step.
-    ClipboardCommands(TDM& dm, UndoHistory& history, Interaction& ui, QWidget* window);
+    ClipboardCommands(TuningTables& dm, UndoHistory& history, Interaction& ui, QWidget* window);
 
     // F10: the clipboard window on the clipboard's text; afterwards the clipboard holds the
     // window's text. msgClipEmpty when the clipboard holds no text.
@@ -34,10 +34,10 @@ public:
 
 signals:
     // The clipboard window is open (tests and the window use it).
-    void clipboardWindowShown(velmora::TFClip* window);
+    void clipboardWindowShown(velmora::ClipboardWindow* window);
 
 private:
-    TDM& m_dm;
+    TuningTables& m_dm;
     UndoHistory& m_history;
     Interaction& m_ui;
     QWidget* m_window;

@@ -54,13 +54,13 @@ void attachClipboardCommands(KindViews& views, Document& document, Interaction& 
         shortcut("act" + letter + "TransPaste", QKeySequence(Qt::CTRL | Qt::Key_V), paste);
         shortcut("act" + letter + "TransF10", QKeySequence(Qt::Key_F10), show);
         QObject::connect(&pages, &KindPages::transponderHintClicked, commands, guarded(ui, [=](int panel) {
-                             if (panel == kCopyPanel)
-                                 copy();
-                             else if (panel == kPastePanel)
-                                 paste();
-                             else if (panel == kClipboardPanel)
-                                 show();
-                         }));
+            if (panel == kCopyPanel)
+                copy();
+            else if (panel == kPastePanel)
+                paste();
+            else if (panel == kClipboardPanel)
+                show();
+        }));
     }
 }
 

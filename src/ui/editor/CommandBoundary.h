@@ -16,8 +16,7 @@ bool runCommand(Interaction& ui, const std::function<void()>& command) noexcept;
 
 // The same as a slot for connect(): the command gets as many of the signal's arguments as it takes
 // (the return type tells Qt which calls are possible).
-template <typename Command>
-auto guarded(Interaction& ui, Command command) {
+template <typename Command> auto guarded(Interaction& ui, Command command) {
     return [&ui, command = std::move(command)](auto&&... args)
                -> decltype(std::declval<const Command&>()(std::forward<decltype(args)>(args)...), void()) {
         runCommand(ui, [&] { command(std::forward<decltype(args)>(args)...); });

@@ -4,18 +4,18 @@
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageSwitch.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/Interaction.h"
 
 namespace velmora {
 
-void startDataStore(TDM& dm, const ProgramFolder& folder, Interaction& ui) {
+void startDataStore(TuningTables& dm, const ProgramFolder& folder, Interaction& ui) {
     dm.ActualLang = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     // The messages in the saved language before anything can show one, the parameter file's included.
     LanguageSwitch(folder, [&ui](const std::string& message) {
         ui.error(QString::fromStdString(message));
     }).loadMessages(dm.ActualLang);
-    dm.InitStaticTable(
+    dm.loadCodeTables(
         folder.dataFile("Explanation.xml").string(),
         [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); },
         [](const char* entryName) {

@@ -1,7 +1,7 @@
 #include "ui/editor/DetailCommands.h"
 
 #include "document/Document.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/DetailScroller.h"
@@ -50,30 +50,30 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
         action->setObjectName(actionName(kind, transponders, c));
         // Keys, hint panels and the panel's own keys all come here: run() triggers the action.
         connect(action, &QAction::triggered, this, guarded(ui(), [this, c] {
-            switch (static_cast<Command>(c)) {
-            case Save:
-                save();
-                break;
-            case Change:
-                change();
-                break;
-            case Delete:
-                remove();
-                break;
-            case New:
-                add();
-                break;
-            case Cancel:
-                cancel();
-                break;
-            case Arrow:
-                // The command moves on only from a closed panel; the grid's own key and double
-                // click cannot come while the panel keeps the grid disabled.
-                if (!m_open)
-                    arrow();
-                break;
-            }
-        }));
+                    switch (static_cast<Command>(c)) {
+                    case Save:
+                        save();
+                        break;
+                    case Change:
+                        change();
+                        break;
+                    case Delete:
+                        remove();
+                        break;
+                    case New:
+                        add();
+                        break;
+                    case Cancel:
+                        cancel();
+                        break;
+                    case Arrow:
+                        // The command moves on only from a closed panel; the grid's own key and double
+                        // click cannot come while the panel keeps the grid disabled.
+                        if (!m_open)
+                            arrow();
+                        break;
+                    }
+                }));
         m_actions[c] = action;
     }
 
@@ -108,7 +108,7 @@ Document& DetailCommands::document() const {
     return m_editing.document();
 }
 
-TDM& DetailCommands::dm() const {
+TuningTables& DetailCommands::dm() const {
     return m_editing.document().tables();
 }
 

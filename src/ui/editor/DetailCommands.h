@@ -17,7 +17,7 @@ class KindPages;
 class ListEditing;
 class Document;
 class KindViews;
-class TDM;
+class TuningTables;
 class UndoHistory;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
@@ -76,7 +76,7 @@ protected:
 
     KindViews& views() const;
     Document& document() const;
-    TDM& dm() const;
+    TuningTables& dm() const;
     Interaction& ui() const;
     UndoHistory& history() const;
     KindPages& pages() const;

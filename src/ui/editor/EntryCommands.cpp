@@ -5,7 +5,7 @@
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"

@@ -103,7 +103,8 @@ void FindSortModel::buildFinder() {
     std::vector<const ColumnDesc*> columns;
     for (int c = 0; c < m_source->visibleColumnCount(); ++c)
         columns.push_back(&m_source->columnDesc(c));
-    m_finder = std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
+    m_finder =
+        std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
     if (const auto* entries = m_source->entryRows())
         m_finder->build(*entries);
     else if (const auto* transponders = m_source->transponderRows())

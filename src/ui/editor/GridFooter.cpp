@@ -1,8 +1,8 @@
 #include "ui/editor/GridFooter.h"
 
+#include "store/Values.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/TuningTableModel.h"
-#include "store/Values.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "ui/editor/GridDelegate.h"
 #include "ui/editor/TuningTableModel.h"
 
-#include <QHeaderView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>

@@ -70,7 +70,7 @@ private:
     FindSortModel* m_shown;
     QString m_emptyText;
     QString m_emptyHint;
-    int m_lastRow = -1; // the last table row the cursor was on
+    int m_lastRow = -1;    // the last table row the cursor was on
     int m_fillColumn = -1; // the comment column, -1 when the grid has none
     int m_fillMinimum = 0;
 };

@@ -2,15 +2,15 @@
 
 #include "document/Document.h"
 #include "document/UndoHistory.h"
-#include "store/TDM.h"
+#include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
+#include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
-#include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
 #include "ui/editor/UiText.h"
 
 #include <QFrame>
@@ -38,10 +38,14 @@ struct KindNames {
 };
 
 const KindNames kNames[4] = {
-    {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail", "TimerAtsc"},
-    {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail", "TimerCable"},
-    {"tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "tsSTransponder", "pnlSTransDetail", "TimerSat"},
-    {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail", "TimerTerr"},
+    {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail",
+     "TimerAtsc"},
+    {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail",
+     "TimerCable"},
+    {"tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "tsSTransponder", "pnlSTransDetail",
+     "TimerSat"},
+    {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail",
+     "TimerTerr"},
 };
 
 const KindNames& namesOf(Kind kind) {
@@ -54,7 +58,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     : QObject(parent), m_document(document), m_ui(ui), m_dm(document.tables()), m_kind(kind),
       m_entryModel(new TuningTableModel(m_dm, gridLayout(kind, false), this)),
       m_transModel(new TuningTableModel(m_dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
-    TDM& dm = m_dm;
+    TuningTables& dm = m_dm;
     const KindNames& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
@@ -84,9 +88,9 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
 
     // The store outlives the window; a listener of a window already gone does nothing.
     QPointer<KindPages> self(this);
-    dm.addViewListener([self](TDM::ViewEvent e) {
+    dm.addViewListener([self](TuningTables::ViewEvent e) {
         if (self)
-            self->onViewEvent(e == TDM::ViewEvent::Connect);
+            self->onViewEvent(e == TuningTables::ViewEvent::Connect);
     });
     document.addListener([self, kind](Document::Change change, Kind changed) {
         if (self && changed == kind)
@@ -148,10 +152,9 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     // The file status keeps room for the file's name on both pages: where the key hints leave less
     // (a laptop screen, the longer hints of some languages), it goes on in a second row.
     panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
-    auto* bar =
-        new PanelStatusBar(QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar
-                                                            : kindTexts(m_kind).entryBar),
-                           panels, page);
+    auto* bar = new PanelStatusBar(
+        QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar : kindTexts(m_kind).entryBar),
+        panels, page);
     bar->setColor(2, Qt::red); // "F8 - Delete" stands out
     layout->addWidget(bar);
 

@@ -19,7 +19,7 @@ class GridFooter;
 class GridView;
 class Interaction;
 class PanelStatusBar;
-class TDM;
+class TuningTables;
 class TuningTableModel;
 
 // Everything the window shows of one tuning kind: its intro comment page, its delivery entry page
@@ -96,7 +96,7 @@ private:
 
     Document& m_document;
     Interaction& m_ui;
-    TDM& m_dm;
+    TuningTables& m_dm;
     Kind m_kind;
     QWidget* m_commentPage = nullptr;
     QPlainTextEdit* m_commentBox = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/editor/ListEditing.h"
 
 #include "document/Document.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/EntryCommands.h"
 #include "ui/editor/GridView.h"

@@ -25,7 +25,8 @@ private:
 };
 
 // The message boxes' title. The program sets no display name: Qt would append it to every window
-// title, which already names the program ("Velmora Ver. 2.3.5 ... - Velmora", with the version number of the build).
+// title, which already names the program ("Velmora Ver. 2.3.5 ... - Velmora", with the version number of the
+// build).
 QString programTitle() {
     return QStringLiteral("Velmora");
 }

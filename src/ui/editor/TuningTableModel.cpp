@@ -1,14 +1,14 @@
 #include "ui/editor/TuningTableModel.h"
 
 #include "store/CodeTables.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "store/Values.h"
 
 #include <stdexcept>
 
 namespace velmora {
 
-TuningTableModel::TuningTableModel(TDM& dm, const GridLayout& layout, QObject* parent)
+TuningTableModel::TuningTableModel(TuningTables& dm, const GridLayout& layout, QObject* parent)
     : QAbstractTableModel(parent), m_dm(dm), m_layout(layout) {
     const KindDesc& desc = kindDesc(layout.kind);
     const TableDesc& table = layout.transponders ? desc.transponder : desc.entry;

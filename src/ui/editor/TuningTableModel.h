@@ -10,7 +10,7 @@
 namespace velmora {
 
 class CodeTables;
-class TDM;
+class TuningTables;
 struct EntryRow;
 struct TransponderRow;
 
@@ -24,7 +24,7 @@ public:
     // The raw value of a cell: an integer, a text, or an invalid QVariant for an absent value.
     static constexpr int RawValueRole = Qt::UserRole + 1;
 
-    TuningTableModel(TDM& dm, const GridLayout& layout, QObject* parent = nullptr);
+    TuningTableModel(TuningTables& dm, const GridLayout& layout, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,7 +69,7 @@ private:
     const TransponderRow* transponderAt(int row) const;
     QVariant value(int row, const ColumnDesc& c, bool forDisplay) const;
 
-    TDM& m_dm;
+    TuningTables& m_dm;
     const GridLayout& m_layout;
     std::vector<const ColumnDesc*> m_columns;
     QStringList m_captions;

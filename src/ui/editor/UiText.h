@@ -8,8 +8,12 @@
 
 namespace velmora {
 
-inline QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+inline QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
 // The current catalogue text of a message, for a widget or a message box.
-inline QString msg(Msg m) { return fromStd(text(m)); }
+inline QString msg(Msg m) {
+    return fromStd(text(m));
+}
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "ui/lang/WindowCaptionTargets.h"
 
 #include "document/Document.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"

@@ -2,7 +2,7 @@
 
 #include "base/Errors.h"
 #include "document/Document.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 
@@ -26,15 +26,16 @@ WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& 
                                                     {"actLangSrb", kLangSerbian}};
     for (const auto& [name, language] : commands)
         if (auto* action = window.findChild<QAction*>(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, guarded(ui, [this, number = language] { choose(number); }));
+            connect(action, &QAction::triggered, this,
+                    guarded(ui, [this, number = language] { choose(number); }));
 }
 
-void WindowLanguage::NactiJazyk(int language) {
+void WindowLanguage::loadLanguage(int language) {
     // Qt's texts come first: the captions name keys the way Qt writes them in the language ("Strg+O").
     m_qtTexts.apply(language);
     m_fileFailed = false;
     try {
-        m_switch.NactiJazyk(language);
+        m_switch.loadLanguage(language);
     } catch (const VelmoraError& error) {
         m_ui.error(QString::fromUtf8(error.what()));
     }
@@ -45,9 +46,9 @@ void WindowLanguage::NactiJazyk(int language) {
 }
 
 void WindowLanguage::choose(int language) {
-    TDM& dm = m_document.tables();
+    TuningTables& dm = m_document.tables();
     dm.ActualLang = language;
-    NactiJazyk(dm.ActualLang);
+    loadLanguage(dm.ActualLang);
     // A leading "*" while any kind holds unsaved changes, as the main window draws it.
     m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
                             QString::fromStdString(m_document.windowTitle()));

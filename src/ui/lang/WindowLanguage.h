@@ -28,9 +28,9 @@ public:
     // Applies the language (missing file and wrong root are reported in the error box and leave
     // English) with Qt's own texts in it where Qt has them, then saves the number. A settings file that
     // cannot be written is reported too; the language stays applied.
-    void NactiJazyk(int language);
+    void loadLanguage(int language);
 
-    // One language command: the data store's ActualLang, NactiJazyk, then the window caption.
+    // One language command: the data store's ActualLang, loadLanguage, then the window caption.
     void choose(int language);
 
 signals:

@@ -9,7 +9,7 @@ class Interaction;
 class MainWindow;
 class ProgramFolder;
 class SecretStore;
-class TDM;
+class TuningTables;
 
 // The editor put together as the program starts it, in this one place for the program and its
 // window tests: the data store first (in the saved language, with the parameter file), the document
@@ -23,12 +23,12 @@ public:
     EditorAssembly(const EditorAssembly&) = delete;
     EditorAssembly& operator=(const EditorAssembly&) = delete;
 
-    TDM& tables() const { return *m_tables; }
+    TuningTables& tables() const { return *m_tables; }
     Document& document() const { return *m_document; }
     MainWindow& window() const { return *m_window; }
 
 private:
-    std::unique_ptr<TDM> m_tables;
+    std::unique_ptr<TuningTables> m_tables;
     std::unique_ptr<Document> m_document;
     std::unique_ptr<MainWindow> m_window;
 };

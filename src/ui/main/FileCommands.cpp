@@ -26,10 +26,10 @@ void FileCommands::actXmlOpen() {
                                                          QStringLiteral("xml"),
                                                          dialogFolder(m_window.document().currentKind()));
     if (!path.isEmpty())
-        TestFileExt(path);
+        openByExtension(path);
 }
 
-void FileCommands::TestFileExt(const QString& path) {
+void FileCommands::openByExtension(const QString& path) {
     if (m_chain.open(path.toStdString(), *this).empty())
         return;
     rememberFolder(path);
@@ -44,7 +44,7 @@ void FileCommands::openRecent(const QString& path) {
             m_recent->remove(path);
         return;
     }
-    TestFileExt(path);
+    openByExtension(path);
 }
 
 QString FileCommands::dialogFolder(Kind kind) const {
@@ -73,7 +73,7 @@ void FileCommands::rememberFolder(const QString& path) {
     }
 }
 
-bool FileCommands::LoadXmlFile(const QString& path) {
+bool FileCommands::openTuningFile(const QString& path) {
     return m_chain.load(path.toStdString(), *this).has_value();
 }
 
@@ -117,8 +117,9 @@ std::string FileCommands::saveTarget(Kind kind) {
         proposed = QFileInfo(fromStd(state.archive))
                        .absoluteDir()
                        .filePath(QFileInfo(fromStd(state.archiveEntry)).fileName());
-    const QString path = m_window.interaction().saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter),
-                                                         proposed, QStringLiteral("xml"), dialogFolder(kind));
+    const QString path =
+        m_window.interaction().saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed,
+                                        QStringLiteral("xml"), dialogFolder(kind));
     if (!path.isEmpty())
         rememberFolder(path);
     return path.toStdString();

@@ -27,7 +27,7 @@ public:
     // The open command: a file dialog, then the extension test.
     void actXmlOpen();
     // Opens a tuning file or every tuning file of a ZIP archive; what opened joins the recent files.
-    void TestFileExt(const QString& path);
+    void openByExtension(const QString& path);
     // A file picked from the recent files; one that is gone is said so and leaves the list.
     void openRecent(const QString& path);
     // Where the file dialogs of a kind start: the folder of the kind's file (an archive's folder for
@@ -35,7 +35,7 @@ public:
     QString dialogFolder(Kind kind) const;
     // Loads one tuning file without showing it, as the download does. True when the kind's tables
     // now hold the file.
-    bool LoadXmlFile(const QString& path);
+    bool openTuningFile(const QString& path);
     // Saves the current kind to a file the user names.
     SaveOutcome actXmlSave();
     // Writes the kind as the save does; throws VelmoraError when the file cannot be written.

@@ -9,11 +9,11 @@
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/clipboard/ClipboardWiring.h"
-#include "ui/editor/CommandBoundary.h"
 #include "ui/doc/AboutPage.h"
-#include "ui/doc/TFDoc.h"
+#include "ui/doc/ManualWindow.h"
+#include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DetailCommands.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
@@ -23,11 +23,11 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
-#include "ui/main/WindowKeys.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/UndoCommands.h"
+#include "ui/main/WindowKeys.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
@@ -120,7 +120,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
         }
         emit languageApplied();
     });
-    NactiJazyk(m_dm.ActualLang);
+    loadLanguage(m_dm.ActualLang);
     updateWindowTitle();
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
@@ -228,8 +228,10 @@ void MainWindow::buildNavBar() {
     item("itLangSrb", "actLangSrb", nullptr);
 
     // Captions no language changes: the kinds' names and the languages' own names.
-    const std::pair<const char*, Kind> kinds[] = {
-        {"itAtsc", Kind::Atsc}, {"itCable", Kind::Cable}, {"itSat", Kind::Satellite}, {"itTerr", Kind::Terrestrial}};
+    const std::pair<const char*, Kind> kinds[] = {{"itAtsc", Kind::Atsc},
+                                                  {"itCable", Kind::Cable},
+                                                  {"itSat", Kind::Satellite},
+                                                  {"itTerr", Kind::Terrestrial}};
     for (const auto& [name, kind] : kinds)
         m_nav->setCaption(QString::fromLatin1(name), QString::fromLatin1(kindDesc(kind).name));
     const std::pair<const char*, const char*> languages[] = {{"itLangEn", "English"},
@@ -308,8 +310,8 @@ void MainWindow::setCurrentKind(Kind kind) {
     m_document.setCurrentKind(kind);
 }
 
-void MainWindow::NactiJazyk(int aJazyk) {
-    m_language->NactiJazyk(aJazyk);
+void MainWindow::loadLanguage(int aJazyk) {
+    m_language->loadLanguage(aJazyk);
 }
 
 void MainWindow::setNavigationEnabled(bool enabled) {
@@ -353,12 +355,12 @@ void MainWindow::showEntryPage(Kind kind) {
     m_pageMain->setCurrentWidget(m_devicePage);
 }
 
-void MainWindow::TestFileExt(const QString& path) {
-    m_files->TestFileExt(path);
+void MainWindow::openByExtension(const QString& path) {
+    m_files->openByExtension(path);
 }
 
-bool MainWindow::LoadXmlFile(const QString& path) {
-    return m_files->LoadXmlFile(path);
+bool MainWindow::openTuningFile(const QString& path) {
+    return m_files->openTuningFile(path);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -433,7 +435,7 @@ void MainWindow::actShowAbout() {
 }
 
 void MainWindow::actShowDoc() {
-    TFDoc doc(m_folder, m_ui, this);
+    ManualWindow doc(m_folder, m_ui, this);
     doc.setLanguageTag(m_dm.ActualLang);
     doc.exec();
 }
@@ -448,7 +450,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The window system tells the frame only now; the whole window must be on the screen.
     QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
-        QTimer::singleShot(0, this, guarded(m_ui, [this] { TestFileExt(m_commandLineFile); }));
+        QTimer::singleShot(0, this, guarded(m_ui, [this] { openByExtension(m_commandLineFile); }));
 }
 
 bool MainWindow::offerToSaveChanges() {
@@ -544,7 +546,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     // Only the first file counts. It is opened once the drop is over, so that the desktop's drag
     // does not wait for the questions and messages of the open.
     const QString path = urls.constFirst().toLocalFile();
-    QTimer::singleShot(0, this, guarded(m_ui, [this, path] { TestFileExt(path); }));
+    QTimer::singleShot(0, this, guarded(m_ui, [this, path] { openByExtension(path); }));
 }
 
 } // namespace velmora

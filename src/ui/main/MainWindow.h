@@ -26,7 +26,7 @@ class ProgramFolder;
 class ReceiverPage;
 class ReceiverTransfers;
 class SecretStore;
-class TDM;
+class TuningTables;
 class UndoCommands;
 class WindowLanguage;
 class FileCommands;
@@ -50,7 +50,7 @@ public:
     void setCommandLineFile(const QString& path) { m_commandLineFile = path; }
 
     Document& document() const { return m_document; }
-    TDM& dataStore() const { return m_dm; }
+    TuningTables& dataStore() const { return m_dm; }
     const ProgramFolder& programFolder() const { return m_folder; }
     Interaction& interaction() const { return m_ui; }
     KindPages& kindPages(Kind kind) const override { return *m_kinds[kindIndex(kind)]; }
@@ -71,8 +71,8 @@ public:
     // The kind's delivery entry page on view (its show handler then makes the kind current).
     void showEntryPage(Kind kind);
     // Opens a file as the open command does (the extension decides), and the load of one tuning file.
-    void TestFileExt(const QString& path);
-    bool LoadXmlFile(const QString& path);
+    void openByExtension(const QString& path);
+    bool openTuningFile(const QString& path);
 
     // Asks for every kind with unsaved changes whether to save it, and saves it when the user says
     // so, an open detail panel first. False when the user cancelled or a save failed: the window, its
@@ -85,7 +85,7 @@ public:
     bool stopTransferForExit(bool mayAsk);
 
     // Applies a user-interface language to every text and caption and saves its number.
-    void NactiJazyk(int aJazyk);
+    void loadLanguage(int aJazyk);
 
     // ---- KindViews ----------------------------------------------------------------------------
     void showEntries(Kind kind) override { actShowKind(kind); }
@@ -130,7 +130,7 @@ private:
     bool isOnView(QTabWidget* control) const;
 
     Document& m_document;
-    TDM& m_dm;
+    TuningTables& m_dm;
     const ProgramFolder& m_folder;
     Interaction& m_ui;
     std::array<KindPages*, 4> m_kinds{};

@@ -2,7 +2,7 @@
 
 #include "document/Document.h"
 #include "lang/Catalogue.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
@@ -77,7 +77,7 @@ void UndoCommands::step(bool forward) {
 
 void UndoCommands::show(const UndoPlace& place) {
     KindPages& pages = m_window.kindPages(place.kind);
-    TDM& dm = m_window.dataStore();
+    TuningTables& dm = m_window.dataStore();
     auto reveal = [](GridView* grid, FindBar* find, int row) {
         // A row the find hides is shown by ending the find.
         if (row >= 0 && grid->shownModel()->shownRow(row) < 0)

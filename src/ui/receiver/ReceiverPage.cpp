@@ -270,8 +270,8 @@ void ReceiverPage::setTransferButtonsEnabled(bool enabled) {
 void ReceiverPage::setTransferRunning(bool running) {
     m_running = running;
     setTransferButtonsEnabled(!running);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_ip, m_user, m_pass, m_pathSatellites, m_pathSettings,
-                                                          m_savePass, m_fileChoice})
+    for (QWidget* field : std::initializer_list<QWidget*>{m_ip, m_user, m_pass, m_pathSatellites,
+                                                          m_pathSettings, m_savePass, m_fileChoice})
         field->setEnabled(!running);
     m_stop->setEnabled(running);
     // Busy until the first bytes move; empty again at the end.

@@ -14,7 +14,7 @@
 #include "receiver/ReceiverDownload.h"
 #include "receiver/ReceiverTexts.h"
 #include "receiver/ReceiverUpload.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
@@ -33,9 +33,7 @@
 #include <memory>
 
 namespace velmora {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // What a download leaves for its end on the window's thread.
 struct ReceiverTransfers::DownloadRun {
@@ -55,7 +53,8 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     setObjectName(QStringLiteral("ReceiverTransfers"));
     connect(m_page.downloadButton(), &QPushButton::clicked, this,
             guarded(parts.ui, [this] { actRecDownloadExecute(); }));
-    connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { actRecUploadExecute(); }));
+    connect(m_page.uploadButton(), &QPushButton::clicked, this,
+            guarded(parts.ui, [this] { actRecUploadExecute(); }));
     connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
     connect(m_thread, &TransferThread::progress, this,
             [this](qulonglong done, qulonglong total) { m_page.showProgress(done, total); });
@@ -179,7 +178,7 @@ void ReceiverTransfers::actRecDownloadExecute() {
     // another kind's.
     const Kind kind = document.currentKind();
     m_running = true;
-    if (!DownloadStart(kind)) {
+    if (!beginDownload(kind)) {
         m_running = false;
         return;
     }
@@ -223,11 +222,11 @@ void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run) {
         run.loadedKind.reset();
     if (run.unexpected.empty() && run.result.outcome == DownloadOutcome::Downloaded)
         m_parts.views.showEntries(run.loadedKind.value_or(kind));
-    DownloadEnd(run.loadedKind);
+    finishDownload(run.loadedKind);
     endTransfer(run.unexpected, run.result.outcome == DownloadOutcome::Stopped);
 }
 
-bool ReceiverTransfers::DownloadStart(Kind kind) {
+bool ReceiverTransfers::beginDownload(Kind kind) {
     if (m_parts.document.isChanged(kind)) {
         // Cancel, or a save dialog cancelled after Yes, stops the download before anything happens.
         const Interaction::Answer answer = m_parts.ui.askYesNoCancel(msg(kindTexts(kind).unsavedQuestion));
@@ -243,7 +242,7 @@ bool ReceiverTransfers::DownloadStart(Kind kind) {
     return true;
 }
 
-void ReceiverTransfers::DownloadEnd(std::optional<Kind> loadedKind) {
+void ReceiverTransfers::finishDownload(std::optional<Kind> loadedKind) {
     setTransferControlsEnabled(true);
     // Only data that really came from the receiver counts as unchanged; after a failed download
     // the marker keeps protecting the user's edits.
@@ -283,7 +282,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 // ---- upload ---------------------------------------------------------------------------------
 
 void ReceiverTransfers::actRecUploadExecute() {
-    TDM& dm = m_parts.document.tables();
+    TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;
     const Kind kind = m_parts.document.currentKind();
@@ -321,11 +320,11 @@ void ReceiverTransfers::actRecUploadExecute() {
 }
 
 void ReceiverTransfers::finishUpload(Kind kind, UploadRun& run) {
-    UploadEnd(kind, run.result.stored);
+    finishUpload(kind, run.result.stored);
     endTransfer(run.unexpected, run.result.upload == UploadFailure::Stopped);
 }
 
-void ReceiverTransfers::UploadEnd(Kind kind, bool stored) {
+void ReceiverTransfers::finishUpload(Kind kind, bool stored) {
     setTransferControlsEnabled(true);
     // The data counts as saved only when the receiver has the file.
     if (stored)

@@ -94,11 +94,11 @@ private:
 
     // Before the download: offers to save unsaved data of the kind, then locks the controls.
     // False when the user cancelled the unsaved-data question or its save: no download then.
-    bool DownloadStart(Kind kind);
+    bool beginDownload(Kind kind);
     // After the download: controls back, format panel, and the file state of the kind that was
     // loaded from the receiver, if any.
-    void DownloadEnd(std::optional<Kind> loadedKind);
-    void UploadEnd(Kind kind, bool stored);
+    void finishDownload(std::optional<Kind> loadedKind);
+    void finishUpload(Kind kind, bool stored);
     void finishDownload(Kind kind, DownloadRun& run);
     void finishUpload(Kind kind, UploadRun& run);
     // Common end of both: a failure nothing else reported, the stop message, the signal.

@@ -25,7 +25,7 @@ public:
     explicit EditingDriver(EditorFixture& f) : m_f(f) {}
 
     MainWindow& w() { return m_f.window(); }
-    TDM& dm() { return m_f.dm(); }
+    TuningTables& dm() { return m_f.dm(); }
     Document& document() { return m_f.document(); }
 
     bool showWindow() {
@@ -38,7 +38,7 @@ public:
     void openFixture(Kind kind) {
         const char* const files[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
                                       "editing-terrestrial.xml"};
-        w().TestFileExt(EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
+        w().openByExtension(EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
     }
     // Where most editing tests start: the kind's fixture open, the window shown and active, and the
     // kind's entry list on view (unless showEntries is false). False when the window did not become
@@ -53,7 +53,9 @@ public:
     }
 
     // Opens a tuning file written from text into the scratch folder, as the open command does.
-    void open(const QString& name, const QByteArray& xml) { w().TestFileExt(m_f.writeScratch(name, xml)); }
+    void open(const QString& name, const QByteArray& xml) {
+        w().openByExtension(m_f.writeScratch(name, xml));
+    }
 
     DetailCommands& commands(Kind kind, bool transponders) {
         return w().editing().commands(kind, transponders);

@@ -4,7 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 #include "ui/main/EditorAssembly.h"
 #include "ui/main/MainWindow.h"
 
@@ -27,7 +27,7 @@ public:
     // The window gone and the program started again in the same folder, as the next run finds it.
     MainWindow& restart();
     MainWindow& window() { return m_editor->window(); }
-    TDM& dm() { return m_editor->tables(); }
+    TuningTables& dm() { return m_editor->tables(); }
     Document& document() { return m_editor->document(); }
     ScriptedInteraction ui;
     // The window's secret store: the tests never touch the desktop's.

@@ -4,11 +4,11 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
-#include <QDirIterator>
 #include <QAbstractButton>
+#include <QDirIterator>
 #include <QFile>
-#include <QSignalSpy>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <algorithm>
 
 namespace velmora::test {

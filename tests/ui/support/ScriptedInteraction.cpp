@@ -23,8 +23,9 @@ QStringList ScriptedInteraction::scriptFaults() const {
     for (const QString& u : unexpected)
         faults << QStringLiteral("unasked ") + u;
     for (Answer a : m_answers)
-        faults << QStringLiteral("answer left over: ") +
-                      (a == Answer::Yes ? QStringLiteral("Yes") : a == Answer::No ? QStringLiteral("No") : QStringLiteral("Cancel"));
+        faults << QStringLiteral("answer left over: ") + (a == Answer::Yes  ? QStringLiteral("Yes")
+                                                          : a == Answer::No ? QStringLiteral("No")
+                                                                            : QStringLiteral("Cancel"));
     for (const QString& path : m_paths)
         faults << QStringLiteral("file dialog answer left over: ") + path;
     return faults;

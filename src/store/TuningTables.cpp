@@ -1,4 +1,4 @@
-#include "store/TDM.h"
+#include "store/TuningTables.h"
 
 #include "base/Errors.h"
 #include "store/TuningReader.h"
@@ -11,29 +11,30 @@
 
 namespace velmora {
 
-TDM::TDM() = default;
+TuningTables::TuningTables() = default;
 
-void TDM::InitStaticTable(const std::string& explanationPath, const MessageSink& report, const TextFn& text) {
+void TuningTables::loadCodeTables(const std::string& explanationPath, const MessageSink& report,
+                                  const TextFn& text) {
     loadExplanation(explanationPath, m_codes, report, text);
 }
 
 // Brackets nest: a batch inside another batch (a delete inside a paste) leaves the views
 // detached until the outer one ends. An attach without a detach does nothing.
-void TDM::actDisconnect() {
+void TuningTables::actDisconnect() {
     if (m_detachDepth++ > 0)
         return;
     for (const ViewListener& l : m_listeners)
         l(ViewEvent::Disconnect);
 }
 
-void TDM::actConnect() {
+void TuningTables::actConnect() {
     if (m_detachDepth == 0 || --m_detachDepth > 0)
         return;
     for (const ViewListener& l : m_listeners)
         l(ViewEvent::Connect);
 }
 
-EntryRow TDM::newEntry(Kind kind) {
+EntryRow TuningTables::newEntry(Kind kind) {
     EntryRow row;
     row.id = ++m_entryIds[kindIndex(kind)];
     for (const ColumnDesc& c : kindDesc(kind).entry.columns)
@@ -42,7 +43,7 @@ EntryRow TDM::newEntry(Kind kind) {
     return row;
 }
 
-TransponderRow TDM::newTransponder(Kind kind) {
+TransponderRow TuningTables::newTransponder(Kind kind) {
     TransponderRow row;
     row.id = ++m_transIds[kindIndex(kind)];
     for (const ColumnDesc& c : kindDesc(kind).transponder.columns)
@@ -51,7 +52,7 @@ TransponderRow TDM::newTransponder(Kind kind) {
     return row;
 }
 
-void TDM::cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment) const {
+void TuningTables::cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment) const {
     for (const ColumnDesc& c : desc.entry.columns)
         if (c.type == ColumnType::Text)
             row.texts[c.slot] = cutText(row.texts[c.slot], c.size);
@@ -60,18 +61,18 @@ void TDM::cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldCo
         row.comment = cutText(row.comment, desc.entry.commentSize);
 }
 
-void TDM::cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment) const {
+void TuningTables::cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment) const {
     if (!oldComment || row.comment != *oldComment)
         row.comment = cutText(row.comment, desc.transponder.commentSize);
 }
 
-int TDM::insertEntry(Kind kind, EntryRow row) {
+int TuningTables::insertEntry(Kind kind, EntryRow row) {
     const KindDesc& desc = kindDesc(kind);
     cutTexts(desc, row);
     return placeEntry(kind, std::move(row));
 }
 
-int TDM::placeEntry(Kind kind, EntryRow row) {
+int TuningTables::placeEntry(Kind kind, EntryRow row) {
     const KindDesc& desc = kindDesc(kind);
     auto& rows = data(kind).entries;
     const size_t pos = entryInsertPos(desc, rows, row);
@@ -79,7 +80,7 @@ int TDM::placeEntry(Kind kind, EntryRow row) {
     return static_cast<int>(pos);
 }
 
-int TDM::updateEntry(Kind kind, int index, EntryRow row) {
+int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
     EntryRow& old = rows[index];
     cutTexts(kindDesc(kind), row, &old.comment);
@@ -91,12 +92,12 @@ int TDM::updateEntry(Kind kind, int index, EntryRow row) {
     return placeEntry(kind, std::move(row));
 }
 
-int TDM::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
+int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
     cutTexts(kindDesc(kind), row);
     return placeTransponder(kind, entryIndex, std::move(row));
 }
 
-int TDM::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
+int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
     const KindDesc& desc = kindDesc(kind);
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& rows = entry.transponders;
@@ -107,8 +108,8 @@ int TDM::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
     return static_cast<int>(pos);
 }
 
-size_t TDM::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                               std::string* refusal) {
+size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
+                                        std::string* refusal) {
     const KindDesc& desc = kindDesc(kind);
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
@@ -186,7 +187,7 @@ size_t TDM::insertTransponders(Kind kind, int entryIndex, std::vector<Transponde
     return stop;
 }
 
-int TDM::updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row) {
+int TuningTables::updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row) {
     auto& rows = data(kind).entries[entryIndex].transponders;
     TransponderRow old = std::move(rows[transIndex]);
     rows.erase(rows.begin() + transIndex);
@@ -199,7 +200,7 @@ int TDM::updateTransponder(Kind kind, int entryIndex, int transIndex, Transponde
     }
 }
 
-size_t TDM::deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
+size_t TuningTables::deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
     auto& rows = data(kind).entries[entryIndex].transponders;
     const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
     const size_t before = rows.size();
@@ -209,7 +210,7 @@ size_t TDM::deleteTransponders(Kind kind, int entryIndex, const std::vector<int3
     return before - rows.size();
 }
 
-void TDM::deleteEntry(Kind kind, int index) {
+void TuningTables::deleteEntry(Kind kind, int index) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     d.entries.erase(d.entries.begin() + index);
@@ -222,13 +223,13 @@ void TDM::deleteEntry(Kind kind, int index) {
     d.currentTransponder = d.entries[d.currentEntry].transponders.empty() ? -1 : 0;
 }
 
-void TDM::deleteCurrent(Kind kind) {
+void TuningTables::deleteCurrent(Kind kind) {
     const int index = data(kind).currentEntry;
     if (index >= 0 && index < static_cast<int>(data(kind).entries.size()))
         deleteEntry(kind, index);
 }
 
-void TDM::deleteAll(Kind kind) {
+void TuningTables::deleteAll(Kind kind) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     d.entries.clear();
@@ -237,8 +238,8 @@ void TDM::deleteAll(Kind kind) {
     d.currentTransponder = -1;
 }
 
-std::vector<PlacedTransponder> TDM::takeTransponders(Kind kind, int entryIndex,
-                                                     const std::vector<int32_t>& ids) {
+std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int entryIndex,
+                                                              const std::vector<int32_t>& ids) {
     auto& rows = data(kind).entries[entryIndex].transponders;
     std::vector<PlacedTransponder> taken;
     if (ids.empty())
@@ -259,7 +260,7 @@ std::vector<PlacedTransponder> TDM::takeTransponders(Kind kind, int entryIndex,
     return taken;
 }
 
-void TDM::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> back) {
+void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> back) {
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& rows = entry.transponders;
     const size_t oldSize = rows.size();
@@ -278,20 +279,20 @@ void TDM::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTrans
     entry.count = static_cast<int32_t>(total);
 }
 
-EntryRow TDM::takeEntry(Kind kind, int index) {
+EntryRow TuningTables::takeEntry(Kind kind, int index) {
     auto& rows = data(kind).entries;
     EntryRow row = std::move(rows[index]);
     rows.erase(rows.begin() + index);
     return row;
 }
 
-void TDM::putBackEntry(Kind kind, int index, EntryRow row) {
+void TuningTables::putBackEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
     const auto at = std::min(static_cast<size_t>(std::max(index, 0)), rows.size());
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
 }
 
-int TDM::findEntry(Kind kind, int32_t id) const {
+int TuningTables::findEntry(Kind kind, int32_t id) const {
     const auto& rows = data(kind).entries;
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].id == id)
@@ -299,7 +300,7 @@ int TDM::findEntry(Kind kind, int32_t id) const {
     return -1;
 }
 
-int TDM::findTransponder(Kind kind, int entryIndex, int32_t id) const {
+int TuningTables::findTransponder(Kind kind, int entryIndex, int32_t id) const {
     const auto& entries = data(kind).entries;
     if (entryIndex < 0 || entryIndex >= static_cast<int>(entries.size()))
         return -1;
@@ -310,7 +311,7 @@ int TDM::findTransponder(Kind kind, int entryIndex, int32_t id) const {
     return -1;
 }
 
-void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
+void TuningTables::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     // Views stay detached while the file is read and are attached again whatever happens; the
     // tables themselves change only when the whole file has been read.
     ViewBatch batch(*this);
@@ -320,19 +321,19 @@ void TDM::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     TextCode = std::move(outcome.encoding);
 }
 
-std::string TDM::encodingOf(Kind kind) const {
+std::string TuningTables::encodingOf(Kind kind) const {
     const std::string& own = data(kind).encoding;
     return own.empty() ? TextCode : own;
 }
 
-void TDM::setEncoding(Kind kind, const std::string& encoding) {
+void TuningTables::setEncoding(Kind kind, const std::string& encoding) {
     KindData& d = data(kind);
     if (d.encoding != encoding)
         d.bigEndian = false;
     d.encoding = encoding;
 }
 
-void TDM::save(Kind kind, const std::string& path, const ProgressFn& progress) {
+void TuningTables::save(Kind kind, const std::string& path, const ProgressFn& progress) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     writeTuningFile(kindDesc(kind), d, encodingOf(kind), path, progress, d.bigEndian && !d.encoding.empty());

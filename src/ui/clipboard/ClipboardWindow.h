@@ -8,10 +8,10 @@ namespace velmora {
 
 // The clipboard window: the clipboard's text in a plain, unwrapped, editable box. Esc or the close
 // button ends it; the caller then puts the box's text back on the clipboard.
-class TFClip : public QDialog {
+class ClipboardWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFClip(QWidget* parent = nullptr);
+    explicit ClipboardWindow(QWidget* parent = nullptr);
 
     QPlainTextEdit* textBox() const { return m_text; }
     // Shows the clipboard's text in the box and keeps it to hand back unchanged.

@@ -1,4 +1,4 @@
-#include "ui/clipboard/TFClip.h"
+#include "ui/clipboard/ClipboardWindow.h"
 
 #include "lang/Catalogue.h"
 
@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-TFClip::TFClip(QWidget* parent) : QDialog(parent) {
+ClipboardWindow::ClipboardWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("FClip");
     setModal(true);
     m_text = new QPlainTextEdit(this);
@@ -33,21 +33,21 @@ TFClip::TFClip(QWidget* parent) : QDialog(parent) {
     connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] { m_changed = true; });
 }
 
-void TFClip::showEvent(QShowEvent* event) {
+void ClipboardWindow::showEvent(QShowEvent* event) {
     setWindowTitle(QString::fromStdString(text(Msg::wndClipCapt)));
     if (parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 
-void TFClip::setClipboardText(QString text) {
+void ClipboardWindow::setClipboardText(QString text) {
     m_text->setPlainText(text);
     m_given = std::move(text);
     // Any change from here on, typed or set as a whole, means the box's text is what goes back.
     m_changed = false;
 }
 
-QString TFClip::clipboardText() const {
+QString ClipboardWindow::clipboardText() const {
     const QString text = m_text->toPlainText();
     // A final line break ends the last line; it does not start another one.
     QString out;
@@ -97,7 +97,7 @@ bool comesBackUnchanged(const QString& text) {
 
 } // namespace
 
-QString TFClip::takeClipboardText() {
+QString ClipboardWindow::takeClipboardText() {
     QString given = std::move(m_given);
     m_given = QString();
     if (!m_changed && comesBackUnchanged(given))

@@ -20,12 +20,12 @@ struct PlacedTransponder {
 
 // The data store: the tables of all four kinds, the code tables, the identity counters and the
 // readers and writers. Views hear about batch work through the disconnect/connect notifications.
-class TDM {
+class TuningTables {
 public:
     enum class ViewEvent { Disconnect, Connect };
     using ViewListener = std::function<void(ViewEvent)>;
 
-    TDM();
+    TuningTables();
 
     // Language and the encoding the tables are written in.
     int ActualLang = 0;
@@ -38,7 +38,7 @@ public:
     const CodeTables& codeTables() const { return m_codes; }
 
     // Fills the code tables from Explanation.xml; problems go to report, texts come from text.
-    void InitStaticTable(const std::string& explanationPath, const MessageSink& report, const TextFn& text);
+    void loadCodeTables(const std::string& explanationPath, const MessageSink& report, const TextFn& text);
 
     // ---- views --------------------------------------------------------------------------
     void addViewListener(ViewListener listener) { m_listeners.push_back(std::move(listener)); }
@@ -73,6 +73,8 @@ public:
     size_t deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
     // Deletes the entry at index with all its transponders; the next row (or the one before) becomes current.
     void deleteEntry(Kind kind, int index);
+    // Deletes the current entry with its transponders.
+    void deleteCurrent(Kind kind);
     void deleteAll(Kind kind);
 
     // Row moves for taking a change back: rows leave and return by moving, never by copying, and
@@ -91,16 +93,6 @@ public:
     int findEntry(Kind kind, int32_t id) const;
     int findTransponder(Kind kind, int entryIndex, int32_t id) const;
 
-    // Named entry points of the current-row deletes.
-    void SatDelete() { deleteCurrent(Kind::Satellite); }
-    void CableDelete() { deleteCurrent(Kind::Cable); }
-    void TerrDelete() { deleteCurrent(Kind::Terrestrial); }
-    void AtscDelete() { deleteCurrent(Kind::Atsc); }
-    void SatDeleteAll() { deleteAll(Kind::Satellite); }
-    void CableDeleteAll() { deleteAll(Kind::Cable); }
-    void TerrDeleteAll() { deleteAll(Kind::Terrestrial); }
-    void AtscDeleteAll() { deleteAll(Kind::Atsc); }
-
     // ---- files --------------------------------------------------------------------------
     // Reads a tuning file of the given kind. On success the kind's tables, intro comment, its own
     // encoding and TextCode are replaced; on any error (thrown) everything stays as it was.
@@ -114,21 +106,11 @@ public:
     std::string encodingOf(Kind kind) const;
     void setEncoding(Kind kind, const std::string& encoding);
 
-    void LoadSatXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Satellite, p, f); }
-    void LoadCablesXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Cable, p, f); }
-    void LoadTerrXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Terrestrial, p, f); }
-    void LoadAtscXml(const std::string& p, const ProgressFn& f = {}) { load(Kind::Atsc, p, f); }
-    void SaveSXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Satellite, p, f); }
-    void SaveCXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Cable, p, f); }
-    void SaveTXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Terrestrial, p, f); }
-    void SaveAXmlFile(const std::string& p, const ProgressFn& f = {}) { save(Kind::Atsc, p, f); }
-
     // Identity counters handed to a reader so that rows of a file take the next numbers.
     int32_t& entryCounter(Kind kind) { return m_entryIds[kindIndex(kind)]; }
     int32_t& transponderCounter(Kind kind) { return m_transIds[kindIndex(kind)]; }
 
 private:
-    void deleteCurrent(Kind kind);
     // Texts are cut to their columns; a comment equal to oldComment is left whole.
     void cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment = nullptr) const;
     void cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment = nullptr) const;
@@ -146,13 +128,13 @@ private:
 // Detaches the views for the lifetime of the guard; attaches them again even when an error escapes.
 class ViewBatch {
 public:
-    explicit ViewBatch(TDM& dm) : m_dm(dm) { m_dm.actDisconnect(); }
+    explicit ViewBatch(TuningTables& dm) : m_dm(dm) { m_dm.actDisconnect(); }
     ~ViewBatch() { m_dm.actConnect(); }
     ViewBatch(const ViewBatch&) = delete;
     ViewBatch& operator=(const ViewBatch&) = delete;
 
 private:
-    TDM& m_dm;
+    TuningTables& m_dm;
 };
 
 } // namespace velmora

@@ -15,10 +15,10 @@ class ProgramFolder;
 // The documentation window: the user manual of the interface language, a PDF from the Doc folder
 // of the program folder, in a viewer fitted to the page width. A missing manual is reported once;
 // the window then shows its placeholder text.
-class TFDoc : public QDialog {
+class ManualWindow : public QDialog {
     Q_OBJECT
 public:
-    TFDoc(const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
+    ManualWindow(const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
 
     // The language number whose manual the window opens (carried to the window's activation).
     void setLanguageTag(int language) { m_language = language; }
@@ -38,7 +38,7 @@ protected:
 
 private:
     // Sets the caption and placeholder and loads the manual; run once, at the first activation.
-    void FormActivate();
+    void prepareOnFirstShow();
 
     const ProgramFolder& m_folder;
     Interaction& m_ui;

@@ -1,8 +1,8 @@
-#include "ui/doc/TFDoc.h"
+#include "ui/doc/ManualWindow.h"
 
 #include "base/ProgramFolder.h"
-#include "ui/editor/Interaction.h"
 #include "lang/Catalogue.h"
+#include "ui/editor/Interaction.h"
 
 #include <QLabel>
 #include <QPdfDocument>
@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-TFDoc::TFDoc(const ProgramFolder& folder, Interaction& ui, QWidget* parent)
+ManualWindow::ManualWindow(const ProgramFolder& folder, Interaction& ui, QWidget* parent)
     : QDialog(parent), m_folder(folder), m_ui(ui), m_document(new QPdfDocument(this)),
       m_view(new QPdfView(this)), m_placeholder(new QLabel(m_view)) {
     setObjectName(QStringLiteral("FDoc"));
@@ -33,7 +33,7 @@ TFDoc::TFDoc(const ProgramFolder& folder, Interaction& ui, QWidget* parent)
             [this](int pages) { m_placeholder->setVisible(pages == 0); });
 }
 
-QString TFDoc::manualFileName(int language) {
+QString ManualWindow::manualFileName(int language) {
     switch (language) {
     case 1:
         return QStringLiteral("Uživatelská příručka.pdf");
@@ -48,29 +48,29 @@ QString TFDoc::manualFileName(int language) {
     }
 }
 
-QString TFDoc::manualPath() const {
+QString ManualWindow::manualPath() const {
     const std::string name = (QStringLiteral("Doc/") + manualFileName(m_language)).toStdString();
     return QString::fromStdString(m_folder.dataFile(name).string());
 }
 
-QString TFDoc::placeholderText() const {
+QString ManualWindow::placeholderText() const {
     return m_placeholder->text();
 }
 
-bool TFDoc::isPlaceholderVisible() const {
+bool ManualWindow::isPlaceholderVisible() const {
     return !m_placeholder->isHidden();
 }
 
-void TFDoc::showEvent(QShowEvent* event) {
+void ManualWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_activated)
         return;
     // Once only: the message box of a missing manual activates the window again when it closes.
     m_activated = true;
-    QTimer::singleShot(0, this, &TFDoc::FormActivate);
+    QTimer::singleShot(0, this, &ManualWindow::prepareOnFirstShow);
 }
 
-void TFDoc::FormActivate() {
+void ManualWindow::prepareOnFirstShow() {
     setWindowTitle(QString::fromStdString(text(Msg::wndDocCapt)));
     m_placeholder->setText(QString::fromStdString(text(Msg::msgNoPagesPdf)));
     if (m_document->load(manualPath()) != QPdfDocument::Error::None) {
