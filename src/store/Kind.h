@@ -60,6 +60,14 @@ struct TableDesc {
     std::span<const char* const> clipOrder;
 };
 
+// Sets each Boolean column that has a default to it: how a new row starts, whether the user adds it
+// in the window or the reader meets it in a file.
+template <typename Slots> void applyColumnDefaults(const TableDesc& table, Slots& ints) {
+    for (const ColumnDesc& c : table.columns)
+        if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
+            ints.set(c.slot, c.defaultValue);
+}
+
 struct KindDesc {
     Kind kind;
     const char* rootElement; // "satellites", "cables", "locations"

@@ -414,9 +414,7 @@ private:
     bool startEntry(EntryRow& entry) {
         m_inEntry = false;
         entry.id = ++m_entryIds;
-        for (const ColumnDesc& c : m_kind.entry.columns)
-            if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
-                entry.ints.set(c.slot, c.defaultValue);
+        applyColumnDefaults(m_kind.entry, entry.ints);
         bool known = false;
         const uint32_t seen = readAttributes(entry, m_entryAttrs, known);
         if (!known && !isNamed(m_kind.entry.element))

@@ -37,18 +37,14 @@ void TuningTables::actConnect() {
 EntryRow TuningTables::newEntry(Kind kind) {
     EntryRow row;
     row.id = ++m_entryIds[kindIndex(kind)];
-    for (const ColumnDesc& c : kindDesc(kind).entry.columns)
-        if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
-            row.ints.set(c.slot, c.defaultValue);
+    applyColumnDefaults(kindDesc(kind).entry, row.ints);
     return row;
 }
 
 TransponderRow TuningTables::newTransponder(Kind kind) {
     TransponderRow row;
     row.id = ++m_transIds[kindIndex(kind)];
-    for (const ColumnDesc& c : kindDesc(kind).transponder.columns)
-        if (c.type == ColumnType::Boolean && c.defaultValue >= 0)
-            row.ints.set(c.slot, c.defaultValue);
+    applyColumnDefaults(kindDesc(kind).transponder, row.ints);
     return row;
 }
 
