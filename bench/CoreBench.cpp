@@ -66,6 +66,8 @@ size_t heapBytes(const std::string& s) {
 } // namespace
 
 void coreTargets() {
+    if (!wanted("paste 10 000 lines into 300 000 rows / read them from a file"))
+        return;
     std::puts("\npaste (in the process, without a window):");
     const std::string& text = pasteText();
     TuningTables dm, reader;
@@ -93,6 +95,8 @@ void coreTargets() {
 
 // Bytes the tables hold per transponder, comments aside.
 void printTableMemory() {
+    if (!wanted("table memory"))
+        return;
     TuningTables dm;
     dm.load(Kind::Satellite, satellitesPath());
     const auto& entries = dm.data(Kind::Satellite).entries;

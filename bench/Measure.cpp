@@ -54,6 +54,11 @@ int rounds() {
     return n > 0 ? n : 5;
 }
 
+bool wanted(const std::string& what) {
+    const char* only = std::getenv("VELMORA_BENCH_ONLY");
+    return !only || !*only || what.find(only) != std::string::npos;
+}
+
 double Pair::medianA() const {
     return median(a);
 }

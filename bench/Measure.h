@@ -40,6 +40,10 @@ long peakKb();
 long residentKb();
 void resetPeak();
 
+// Whether a target is to run: every one, or with VELMORA_BENCH_ONLY set only those whose text
+// (as the closing table shows it) contains that text, e.g. "window paste".
+bool wanted(const std::string& what);
+
 // One line of the closing table: a target, its measured ratio and its limit.
 void reportTarget(const std::string& what, double ratio, double limit, const std::string& detail);
 void printTargets();

@@ -61,6 +61,8 @@ void compare(const char* file, const std::string& path, bool times) {
 } // namespace
 
 void toolTargets() {
+    if (!wanted("velmora-tool") && !wanted("peak memory of resave"))
+        return;
     std::puts("\nvelmora-tool, whole processes:");
     compare("UTF-8", satellitesPath(), true);
     compare("UTF-16", satellitesUtf16Path(), false);

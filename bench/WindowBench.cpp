@@ -114,72 +114,88 @@ long childExtraKb(const char* mode) {
 } // namespace
 
 void windowTargets() {
+    const std::string openTarget = "window open / velmora-tool info (300 000 transponders)";
+    const std::string saveTarget = "window save / the write of velmora-tool resave";
+    const std::string pasteTarget = "window paste of 10 000 lines into 300 000 rows / read them";
+    const std::string f8Target = "F8 to its question, 300 000 rows selected / their rows index by index";
+    const std::string copyTarget = "copy of 310 000 rows (with the clipboard window) / write them";
+    const std::string copyMemoryTarget = "peak memory of that copy / of writing them";
+    if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) &&
+        !wanted(copyTarget) && !wanted(copyMemoryTarget))
+        return;
     std::puts("\nthe window (offscreen):");
     Editor e;
     const std::string sat = satellitesPath();
 
-    const Pair open = interleave(
-        rounds(), [&] { return timed([&] { e.window->openByExtension(qs(sat)); }); },
-        [&] {
-            return runChild({VELMORA_TOOL, "info", sat}).ms;
-        });
-    reportTarget("window open / velmora-tool info (300 000 transponders)", open.ratio(), 1.2,
-                 detail(open.medianA(), open.medianB()));
+    if (wanted(openTarget)) {
+        const Pair open = interleave(
+            rounds(), [&] { return timed([&] { e.window->openByExtension(qs(sat)); }); },
+            [&] {
+                return runChild({VELMORA_TOOL, "info", sat}).ms;
+            });
+        reportTarget(openTarget, open.ratio(), 1.2, detail(open.medianA(), open.medianB()));
+    }
 
-    e.ui.savePath = qs(folder() + "/window-saved.xml");
-    TuningTables tool;
-    tool.load(Kind::Satellite, sat);
-    const Pair save = interleave(
-        rounds(), [&] { return timed([&] { e.window->files().actXmlSave(); }); },
-        [&] {
-            const Clock::time_point t0 = Clock::now();
-            tool.save(Kind::Satellite, folder() + "/tool-saved.xml");
-            return msSince(t0);
-        });
-    reportTarget("window save / the write of velmora-tool resave", save.ratio(), 1.2,
-                 detail(save.medianA(), save.medianB()));
+    if (wanted(saveTarget)) {
+        e.ui.savePath = qs(folder() + "/window-saved.xml");
+        TuningTables tool;
+        tool.load(Kind::Satellite, sat);
+        const Pair save = interleave(
+            rounds(), [&] { return timed([&] { e.window->files().actXmlSave(); }); },
+            [&] {
+                const Clock::time_point t0 = Clock::now();
+                tool.save(Kind::Satellite, folder() + "/tool-saved.xml");
+                return msSince(t0);
+            });
+        reportTarget(saveTarget, save.ratio(), 1.2, detail(save.medianA(), save.medianB()));
+    }
 
-    QClipboard* clipboard = QApplication::clipboard();
-    TuningTables reader;
-    const Pair paste = interleave(
-        rounds(),
-        [&] {
-            e.open(bigSatellitePath());
-            e.allTransponders();
-            clipboard->setText(qs(pasteText()));
-            return timed([&] { e.action("actSTransPaste")->trigger(); });
-        },
-        [&] {
-            const Clock::time_point t0 = Clock::now();
-            reader.load(Kind::Satellite, pasteLinesPath());
-            return msSince(t0);
-        });
-    if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() !=
-        size_t(kTransponders + kPasteLines))
-        std::puts("  (the paste did not add every line)");
-    reportTarget("window paste of 10 000 lines into 300 000 rows / read them", paste.ratio(), 2.0,
-                 detail(paste.medianA(), paste.medianB()));
+    if (wanted(pasteTarget)) {
+        QClipboard* clipboard = QApplication::clipboard();
+        TuningTables reader;
+        const Pair paste = interleave(
+            rounds(),
+            [&] {
+                e.open(bigSatellitePath());
+                e.allTransponders();
+                clipboard->setText(qs(pasteText()));
+                settle(); // what the preparation left to do is no part of the paste
+                return timed([&] { e.action("actSTransPaste")->trigger(); });
+            },
+            [&] {
+                const Clock::time_point t0 = Clock::now();
+                reader.load(Kind::Satellite, pasteLinesPath());
+                return msSince(t0);
+            });
+        if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() !=
+            size_t(kTransponders + kPasteLines))
+            std::puts("  (the paste did not add every line)");
+        reportTarget(pasteTarget, paste.ratio(), 2.0, detail(paste.medianA(), paste.medianB()));
+    }
 
-    // F8 up to its question (answered No), against reading the same selection one index at a time.
-    e.open(bigSatellitePath());
-    GridView* grid = e.allTransponders();
-    e.ui.answer = false;
-    const Pair f8 = interleave(
-        rounds(),
-        [&] {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
-            const Clock::time_point t0 = Clock::now();
-            QApplication::sendEvent(grid, &key);
-            return std::chrono::duration<double, std::milli>(e.ui.askedAt - t0).count();
-        },
-        [&] {
-            const Clock::time_point t0 = Clock::now();
-            const QModelIndexList rows = grid->selectionModel()->selectedRows();
-            return msSince(t0);
-        });
-    reportTarget("F8 to its question, 300 000 rows selected / their rows index by index", f8.ratio(), 0.1,
-                 detail(f8.medianA(), f8.medianB()));
+    if (wanted(f8Target)) {
+        // F8 up to its question (answered No), against reading the same selection one index at a time.
+        e.open(bigSatellitePath());
+        GridView* grid = e.allTransponders();
+        e.ui.answer = false;
+        const Pair f8 = interleave(
+            rounds(),
+            [&] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+                const Clock::time_point t0 = Clock::now();
+                QApplication::sendEvent(grid, &key);
+                return std::chrono::duration<double, std::milli>(e.ui.askedAt - t0).count();
+            },
+            [&] {
+                const Clock::time_point t0 = Clock::now();
+                const QModelIndexList rows = grid->selectionModel()->selectedRows();
+                return msSince(t0);
+            });
+        reportTarget(f8Target, f8.ratio(), 0.1, detail(f8.medianA(), f8.medianB()));
+    }
 
+    if (!wanted(copyTarget) && !wanted(copyMemoryTarget))
+        return;
     e.open(copySatellitePath());
     e.closeClipboardWindowAtOnce();
     TuningTables writer;

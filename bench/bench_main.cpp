@@ -2,6 +2,8 @@
 // it is measured against, runs interleaved so that a busy machine disturbs both sides alike.
 //
 //   build/bench/velmora_bench                 (VELMORA_BENCH_ROUNDS=N for more rounds than 5)
+//   VELMORA_BENCH_ONLY="window paste" build/bench/velmora_bench --benchmark_filter=NONE
+//                                             (only the targets whose text contains the given text)
 #include "Measure.h"
 #include "Targets.h"
 

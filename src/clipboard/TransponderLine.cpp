@@ -52,7 +52,37 @@ void tokenize(std::string_view text, std::vector<std::string_view>& out) {
     }
 }
 
-TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line, ScanNames& names,
+// One recognised line, as parts of the clipboard text.
+struct LineView {
+    std::string_view transponder;
+    std::string_view comment;
+};
+
+// Calls found(LineView) for each transponder line of the text, in order.
+template <typename Found> void forEachTransponderLine(std::string_view text, Found found) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        // A plain loop: find_first_of looks each character up in the set with a call of its own.
+        size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string_view line = trim(text.substr(start, end - start));
+        if (line.starts_with("<!--") && line.find("<transponder") != std::string_view::npos) {
+            const size_t close = line.find("-->");
+            const size_t cut = close == std::string_view::npos ? line.size() : close + 3;
+            found(LineView{line.substr(0, cut), line.substr(cut)});
+        } else if (line.starts_with("<transponder")) {
+            const size_t close = line.find("/>");
+            const size_t cut = close == std::string_view::npos ? line.size() : close + 2;
+            found(LineView{line.substr(0, cut), line.substr(cut)});
+        }
+        if (end == text.size())
+            break;
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
+TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& names,
                          std::vector<std::string_view>& tokens) {
     TransponderRow row;
     row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
@@ -128,54 +158,43 @@ std::string buildClipboardText(const KindDesc& kind, const std::vector<const Tra
 
 std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view text) {
     std::vector<TransponderLineParts> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        // A plain loop: find_first_of looks each character up in the set with a call of its own.
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        const std::string_view line = trim(text.substr(start, end - start));
-        if (line.starts_with("<!--") && line.find("<transponder") != std::string_view::npos) {
-            const size_t close = line.find("-->");
-            const size_t cut = close == std::string_view::npos ? line.size() : close + 3;
-            out.push_back({std::string(line.substr(0, cut)), std::string(line.substr(cut))});
-        } else if (line.starts_with("<transponder")) {
-            const size_t close = line.find("/>");
-            const size_t cut = close == std::string_view::npos ? line.size() : close + 2;
-            out.push_back({std::string(line.substr(0, cut)), std::string(line.substr(cut))});
-        }
-        if (end == text.size())
-            break;
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
+    forEachTransponderLine(text, [&](const LineView& line) {
+        out.push_back({std::string(line.transponder), std::string(line.comment)});
+    });
     return out;
 }
 
 TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line) {
     ScanNames names(kind);
     std::vector<std::string_view> tokens;
-    return parseLine(kind, line, names, tokens);
+    return parseLine(kind, LineView{line.transponder, line.comment}, names, tokens);
 }
 
 PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text) {
     const KindDesc& desc = kindDesc(kind);
     PasteResult result;
-    const std::vector<TransponderLineParts> lines = recogniseTransponderLines(text);
-    result.recognised = static_cast<int>(lines.size());
     // Every line is read before the table changes: the lines up to the first one that cannot be
-    // read go into the entry together, in one sorted merge and one view batch.
+    // read go into the entry together, in one sorted merge and one view batch. The lines are parts
+    // of the text itself; only the rows made of them are new.
     std::vector<TransponderRow> rows;
-    rows.reserve(lines.size());
+    // Room for every line that can be one: each holds "<transponder".
+    size_t room = 0;
+    for (size_t at = text.find("<transponder"); at != std::string_view::npos;
+         at = text.find("<transponder", at + 1))
+        ++room;
+    rows.reserve(room);
     ScanNames names(desc);
     std::vector<std::string_view> tokens;
-    for (const TransponderLineParts& line : lines) {
+    forEachTransponderLine(text, [&](const LineView& line) {
+        ++result.recognised;
+        if (!result.error.empty())
+            return;
         try {
             rows.push_back(parseLine(desc, line, names, tokens));
         } catch (const VelmoraError& e) {
             result.error = e.what();
-            break;
         }
-    }
+    });
     if (rows.empty())
         return result;
     ViewBatch batch(dm);

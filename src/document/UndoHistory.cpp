@@ -6,6 +6,7 @@
 #include "store/Values.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 namespace velmora {
@@ -201,16 +202,15 @@ PasteResult UndoHistory::paste(Kind kind, int entryIndex, std::string_view text)
     PasteResult result = pasteTransponders(m_dm, kind, entryIndex, text);
     if (result.added == 0)
         return result;
-    // Identities only grow, so the rows of this paste are those numbered after the last one before it.
+    // The pasted rows took the next identities in turn, so they are the numbers after the last one
+    // before the paste: no need to look through the entry's rows for them.
     const EntryRow& entry = m_dm.data(kind).entries[entryIndex];
     UndoStep step;
     step.action = StepAction::Paste;
     step.entryId = entry.id;
     step.entryName = entry.texts[kNameSlot];
-    step.presentTransponders.reserve(static_cast<size_t>(result.added));
-    for (const TransponderRow& row : entry.transponders)
-        if (row.id > lastBefore)
-            step.presentTransponders.push_back(row.id);
+    step.presentTransponders.resize(static_cast<size_t>(result.added));
+    std::iota(step.presentTransponders.begin(), step.presentTransponders.end(), lastBefore + 1);
     step.count = static_cast<int32_t>(step.presentTransponders.size());
     push(kind, std::move(step));
     return result;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <unordered_set>
 
 namespace velmora {
@@ -110,76 +111,137 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
     auto& old = entry.transponders;
-    auto less = [&](const TransponderRow& x, const TransponderRow& y) {
-        return compareTransponders(desc, x, y) < 0;
+    auto compare = [&](const TransponderRow& x, const TransponderRow& y) {
+        return compareTransponders(desc, x, y);
     };
+    const bool unique = desc.transponderKeyUnique;
 
-    // The batch in key order; a stable sort keeps rows of equal keys in the order they came.
+    // The batch in key order; a stable sort keeps rows of equal keys in the order they came. Lines
+    // copied from a grid mostly come in order already, which one look at each row tells.
     std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
+    std::iota(order.begin(), order.end(), size_t{0});
+    bool inOrder = true;
+    for (size_t i = 1; i < rows.size() && inOrder; ++i)
+        inOrder = compare(rows[i], rows[i - 1]) >= 0;
+    if (!inOrder)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return compare(rows[a], rows[b]) < 0; });
 
-    // One after the other, a row would have been refused when its key is already in the entry or
-    // in an earlier row of the batch; the first such row ends the batch.
+    // One after the other, a row is refused when its key is already in the entry or in an earlier
+    // row of the batch, and the first refused row ends the batch: the batch stops at the smallest
+    // index of such a row. Clashes inside the batch are equal neighbours in key order (the later
+    // one refused); clashes with the entry show in the merge below, which compares every row it
+    // passes anyway, while the row is at hand.
     size_t stop = rows.size();
-    if (desc.transponderKeyUnique) {
-        for (size_t k = 0; k < order.size(); ++k) {
-            const size_t i = order[k];
-            if (i >= stop)
-                continue;
-            if (k > 0 && compareTransponders(desc, rows[order[k - 1]], rows[i]) == 0) {
-                stop = i; // equal keys sit side by side with the earlier row first
-                continue;
-            }
-            const auto at = std::lower_bound(old.begin(), old.end(), rows[i], less);
-            if (at != old.end() && compareTransponders(desc, *at, rows[i]) == 0)
-                stop = i;
-        }
-        if (stop < rows.size() && refusal)
-            *refusal = duplicateKeyMessage(desc, entry, rows[stop]);
-    }
-    if (stop == 0)
-        return 0;
+    if (unique)
+        for (size_t k = 1; k < order.size(); ++k)
+            if (compare(rows[order[k - 1]], rows[order[k]]) == 0)
+                stop = std::min(stop, order[k]);
 
+    // The rows go in numbered in the order they came, so a row's number tells its place in the batch.
     int32_t& ids = m_transIds[kindIndex(kind)];
+    const int32_t base = ids;
     for (size_t i = 0; i < stop; ++i) {
-        rows[i].id = ++ids;
+        rows[i].id = base + 1 + static_cast<int32_t>(i);
         cutTexts(desc, rows[i]);
     }
+    if (stop < rows.size() && refusal)
+        *refusal = duplicateKeyMessage(desc, entry, rows[stop]);
+    // A batch in order is its own sorted list; otherwise the rows are moved into their order.
     std::vector<TransponderRow> added;
-    added.reserve(stop);
-    for (size_t i : order)
-        if (i < stop)
-            added.push_back(std::move(rows[i]));
+    if (inOrder) {
+        rows.resize(stop);
+        added = std::move(rows);
+    } else {
+        added.reserve(stop);
+        for (size_t i : order)
+            if (i < stop)
+                added.push_back(std::move(rows[i]));
+    }
 
-    const bool current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
-                         d.currentTransponder < static_cast<int>(old.size());
-    const int32_t currentId = current ? old[d.currentTransponder].id : 0;
-    const size_t total = old.size() + added.size();
+    // The cursor's row, followed to wherever the merge moves it.
+    const int current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
+                                d.currentTransponder < static_cast<int>(old.size())
+                            ? d.currentTransponder
+                            : -1;
+    int moved = current;
+    // Smallest batch index among the rows whose key the entry already holds.
+    size_t clash = stop;
+    auto clashes = [&](const TransponderRow& row) {
+        if (unique)
+            clash = std::min(clash, static_cast<size_t>(row.id - base - 1));
+    };
+    const size_t oldSize = old.size();
+    const size_t total = oldSize + added.size();
     if (old.capacity() >= total) {
         // Merged from the back within the room the entry keeps: every row moves at most once and
         // no fresh memory is touched. On equal keys the new row goes behind the rows already
-        // there, as upper_bound puts a single insert.
-        size_t i = old.size(), j = added.size(), k = total;
+        // there, as a single insert puts it.
         old.resize(total);
+        size_t i = oldSize, j = added.size(), k = total;
         while (j > 0) {
-            if (i > 0 && less(added[j - 1], old[i - 1]))
-                old[--k] = std::move(old[--i]);
-            else
-                old[--k] = std::move(added[--j]);
+            if (i > 0) {
+                const int c = compare(added[j - 1], old[i - 1]);
+                if (c < 0) {
+                    if (static_cast<int>(--i) == current)
+                        moved = static_cast<int>(k - 1);
+                    old[--k] = std::move(old[i]);
+                    continue;
+                }
+                if (c == 0)
+                    clashes(added[j - 1]);
+            }
+            old[--k] = std::move(added[--j]);
         }
     } else {
         // One merge into fresh memory, with room for the next batch.
         std::vector<TransponderRow> merged;
         merged.reserve(transponderRoom(total));
-        std::merge(std::make_move_iterator(old.begin()), std::make_move_iterator(old.end()),
-                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-                   std::back_inserter(merged), less);
+        size_t i = 0;
+        for (TransponderRow& row : added) {
+            for (; i < oldSize; ++i) {
+                const int c = compare(row, old[i]);
+                if (c < 0)
+                    break;
+                if (c == 0)
+                    clashes(row);
+                if (static_cast<int>(i) == current)
+                    moved = static_cast<int>(merged.size());
+                merged.push_back(std::move(old[i]));
+            }
+            merged.push_back(std::move(row));
+        }
+        for (; i < oldSize; ++i) {
+            if (static_cast<int>(i) == current)
+                moved = static_cast<int>(merged.size());
+            merged.push_back(std::move(old[i]));
+        }
         old = std::move(merged);
     }
-    if (current)
-        d.currentTransponder = findTransponder(kind, entryIndex, currentId);
+
+    if (clash < stop) {
+        // A row clashed with the entry: it and the rows after it in the batch come out again, and
+        // the first of them is the one refused.
+        stop = clash;
+        const int32_t lastKept = base + static_cast<int32_t>(stop);
+        size_t kept = 0;
+        for (size_t r = 0; r < old.size(); ++r) {
+            if (old[r].id > lastKept) {
+                if (old[r].id == lastKept + 1 && refusal)
+                    *refusal = duplicateKeyMessage(desc, entry, old[r]);
+                continue;
+            }
+            if (static_cast<int>(r) == moved)
+                moved = static_cast<int>(kept);
+            if (kept != r)
+                old[kept] = std::move(old[r]);
+            ++kept;
+        }
+        old.resize(kept);
+    }
+    ids = base + static_cast<int32_t>(stop);
+    if (current >= 0)
+        d.currentTransponder = moved;
     return stop;
 }
 

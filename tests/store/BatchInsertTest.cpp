@@ -61,6 +61,11 @@ void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const 
     TuningTables dm;
     const int e = entryWith(dm, kind, existing);
     const int32_t firstNewId = dm.lastTransponderId(kind) + 1;
+    // The cursor on a row in the middle: it stays on that row wherever the row moves.
+    KindData& d = dm.data(kind);
+    d.currentEntry = e;
+    d.currentTransponder = static_cast<int>(existing.size() / 2);
+    const int32_t cursorId = existing.empty() ? 0 : d.entries[e].transponders[existing.size() / 2].id;
     std::vector<TransponderRow> rows;
     for (const Sample& s : batch)
         rows.push_back(makeRow(kind, s));
@@ -86,6 +91,11 @@ void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const 
         }
     }
     EXPECT_EQ(dm.lastTransponderId(kind), firstNewId - 1 + static_cast<int32_t>(added));
+    if (!existing.empty()) {
+        ASSERT_GE(d.currentTransponder, 0);
+        ASSERT_LT(d.currentTransponder, static_cast<int>(got.size()));
+        EXPECT_EQ(got[d.currentTransponder].id, cursorId);
+    }
 }
 
 } // namespace
@@ -119,11 +129,41 @@ TEST(BatchInsert, SameRowsAndStopAsOneByOne) {
          {{20, 0, "a"}, {20, 0, "b"}},
          {{20, 0, "x"}, {10, 0, "y"}, {20, 0, "z"}, {30, 0, "w"}, {10, 0, "v"}}},
         {"into an empty entry", Kind::Terrestrial, {}, {{3, 0, "x"}, {1, 0, "y"}, {3, 0, "z"}}},
+        {"a batch already in order, before, between and after the rows there",
+         Kind::Satellite,
+         {{20, 0, "a"}, {40, 0, "b"}, {60, 0, "c"}},
+         {{5, 0, "x"}, {10, 0, "y"}, {50, 0, "z"}, {70, 0, "w"}, {80, 1, "v"}}},
+        {"a batch in order that clashes with the last row there",
+         Kind::Satellite,
+         {{20, 0, "a"}, {40, 0, "b"}},
+         {{30, 0, "x"}, {40, 0, "clash"}, {50, 0, "never"}}},
+        {"equal keys in order, behind the rows there",
+         Kind::Cable,
+         {{10, 0, "a"}, {20, 0, "b"}, {20, 0, "c"}},
+         {{20, 0, "x"}, {20, 0, "y"}, {30, 0, "z"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         expectSameAsOneByOne(c.kind, c.existing, c.batch);
     }
+}
+
+// Rows far apart in a large entry, a batch in order and the same batch shuffled: the places are
+// found by searching on from the last one, over gaps of every width up to the whole entry.
+TEST(BatchInsert, SpreadOverALargeEntry) {
+    std::vector<Sample> existing;
+    for (int i = 0; i < 2000; ++i)
+        existing.push_back({10 * i, 0, "e"});
+    std::vector<Sample> batch;
+    for (int f : {-5, 3, 7, 15, 995, 996, 1005, 8001, 19985, 19995, 25000, 30000})
+        batch.push_back({f, 0, "b" + std::to_string(f)});
+    expectSameAsOneByOne(Kind::Satellite, existing, batch);
+    std::mt19937 random(7);
+    std::shuffle(batch.begin(), batch.end(), random);
+    expectSameAsOneByOne(Kind::Satellite, existing, batch);
+    batch.push_back({8000, 0, "clash with a row there"});
+    batch.push_back({1, 0, "never"});
+    expectSameAsOneByOne(Kind::Satellite, existing, batch);
 }
 
 // Many rows with few keys, so that clashes with the entry and inside the batch both come up.
