@@ -89,12 +89,12 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
     tokenize(line.transponder, tokens);
     for (size_t t = 1; t < tokens.size(); ++t) {
         const std::string_view tok = tokens[t];
+        const size_t q1 = tok.find('"');
+        if (q1 == std::string_view::npos)
+            continue; // a bare word (a name in free text, "/>") carries no value, whatever it contains
         const uint32_t found = names.in(tok);
         if (found == 0)
             continue;
-        const size_t q1 = tok.find('"');
-        if (q1 == std::string_view::npos)
-            continue; // a bare word such as a name in free text carries no value
         const size_t q2 = tok.find('"', q1 + 1);
         const int32_t value = parseInteger(
             tok.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
