@@ -6,6 +6,8 @@
 #include "store/TuningWriter.h"
 #include "store/Values.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 
 namespace velmora {
@@ -60,12 +62,16 @@ struct LineView {
 
 // Calls found(LineView) for each transponder line of the text, in order.
 template <typename Found> void forEachTransponderLine(std::string_view text, Found found) {
+    // The next CR and the next LF, each looked for again only once the lines have passed it
+    // (memchr; find_first_of would look each character up in the set with a call of its own).
+    size_t nextCr = text.find('\r'), nextLf = text.find('\n');
     size_t start = 0;
     while (start <= text.size()) {
-        // A plain loop: find_first_of looks each character up in the set with a call of its own.
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        if (nextCr < start)
+            nextCr = text.find('\r', start);
+        if (nextLf < start)
+            nextLf = text.find('\n', start);
+        const size_t end = std::min({nextCr, nextLf, text.size()});
         const std::string_view line = trim(text.substr(start, end - start));
         if (line.starts_with("<!--") && line.find("<transponder") != std::string_view::npos) {
             const size_t close = line.find("-->");
@@ -99,9 +105,8 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
         const int32_t value = parseInteger(
             tok.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
         // Every name the token contains takes its value.
-        for (size_t n = 0; n < names.all().size(); ++n)
-            if ((found >> n) & 1u)
-                row.ints.set(names.all()[n].slot, value);
+        for (uint32_t rest = found; rest != 0; rest &= rest - 1)
+            row.ints.set(names.all()[static_cast<size_t>(std::countr_zero(rest))].slot, value);
     }
     std::string_view comment = trim(line.comment);
     if (comment.starts_with("<!--")) {

@@ -3,6 +3,8 @@
 #include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace velmora;
 
@@ -73,6 +75,35 @@ TEST(TransponderLine, RecognisesOnlyTransponderLines) {
     EXPECT_EQ(lines[1].comment, " <!-- note -->");
     EXPECT_EQ(lines[2].transponder, "<transponder frequency=\"3\" remark");
     EXPECT_EQ(lines[3].transponder, "<!-- <transponder frequency=\"4\"");
+}
+
+// Every kind of line break, alone and mixed, in any place: each ends exactly one line.
+TEST(TransponderLine, LineBreaksOfEveryKind) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines; // the transponder parts, in order
+    };
+    const std::string a = "<transponder frequency=\"1\"/>", b = "<transponder frequency=\"2\"/>",
+                      c = "<!-- <transponder frequency=\"3\"/> -->";
+    const Case cases[] = {
+        {"LF only, CR nowhere", a + "\n" + b + "\n" + c, {a, b, c}},
+        {"CR only, LF nowhere", a + "\r" + b + "\r" + c + "\r", {a, b, c}},
+        {"CR LF, then LF, then a lone CR", a + "\r\n" + b + "\n" + c + "\r", {a, b, c}},
+        {"LF then CR is two breaks", a + "\n\r" + b, {a, b}},
+        {"a CR only at the very end", a + "\n" + b + "\n" + c + "\r", {a, b, c}},
+        {"a CR only at the start", "\r" + a + "\n" + b, {a, b}},
+        {"empty lines of every break between", a + "\r\n\r\n\n\r\r" + b, {a, b}},
+        {"no break at all", a, {a}},
+        {"breaks only", "\r\n\n\r", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::string> got;
+        for (const TransponderLineParts& line : recogniseTransponderLines(k.text))
+            got.push_back(line.transponder);
+        EXPECT_EQ(got, k.lines);
+    }
 }
 
 TEST(TransponderLine, TokensMatchNamesAsSubstrings) {

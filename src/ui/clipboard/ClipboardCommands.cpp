@@ -98,7 +98,10 @@ bool ClipboardCommands::paste(Kind kind) {
     {
         Interaction::Wait wait(m_ui);
         const int entry = data.currentEntry >= 0 ? data.currentEntry : 0;
-        result = m_history.paste(kind, entry, clip.toStdString());
+        // The text as UTF-8 once; the paste reads the lines straight out of it.
+        const QByteArray utf8 = clip.toUtf8();
+        result = m_history.paste(kind, entry,
+                                 std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     }
     if (result.recognised == 0)
         m_ui.information(msg(Msg::msgClipNoTrans));
