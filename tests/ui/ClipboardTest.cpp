@@ -2,6 +2,7 @@
 #include "clipboard/TransponderLine.h"
 #include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
+#include "ui/clipboard/ClipboardTextBox.h"
 #include "ui/clipboard/ClipboardWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -11,10 +12,7 @@
 #include "ui/main/FileCommands.h"
 
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtTest>
 #include <functional>
 
@@ -33,14 +31,14 @@ struct WindowScript {
     int opened = 0;
     QString seen;
     QString caption;
-    std::function<void(QPlainTextEdit*)> inWindow;
+    std::function<void(ClipboardTextBox*)> inWindow;
 
     void attach(ClipboardCommands& commands) {
         QObject::connect(&commands, &ClipboardCommands::clipboardWindowShown,
                          [this](ClipboardWindow* window) {
                              ++opened;
                              QTimer::singleShot(0, window, [this, window] {
-                                 seen = window->textBox()->toPlainText();
+                                 seen = window->textBox()->text();
                                  caption = window->windowTitle();
                                  if (inWindow)
                                      inWindow(window->textBox());
@@ -104,8 +102,9 @@ private slots:
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
-        script.inWindow = [](QPlainTextEdit* box) {
-            box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\""));
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "<transponder frequency=\"22\" modulation=\"7\"/>");
         };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
@@ -120,7 +119,10 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
 
         // Emptied in the window: the clipboard is empty and a paste says so.
-        script.inWindow = [](QPlainTextEdit* box) { box->clear(); };
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString());
         QVERIFY(!commands.paste(Kind::Atsc));
@@ -128,8 +130,8 @@ private slots:
     }
 
     // Closed without a change, the window puts back its lines each ended by CR LF: a text already in
-    // that form comes back as it was, any other line break becomes CR LF, and what the text box
-    // itself changes (a no-break space becomes a blank) stays changed.
+    // that form comes back as it was, any other line break becomes CR LF, and every other character
+    // stays as it was (a no-break space too).
     void windowGivesBackItsLines_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("back");
@@ -140,7 +142,7 @@ private slots:
         QTest::newRow("a lone CR") << "a\rb\r\n"
                                    << "a\r\nb\r\n";
         QTest::newRow("no-break space") << QString("x") + QChar(0x00A0) + "y\r\n"
-                                        << "x y\r\n";
+                                        << QString("x") + QChar(0x00A0) + "y\r\n";
         QTest::newRow("paragraph separator") << QString("x") + QChar(0x2029) + "y\r\n"
                                              << "x\r\ny\r\n";
     }
@@ -157,7 +159,10 @@ private slots:
         QCOMPARE(script.opened, 1);
         QCOMPARE(clipboard()->text(), back);
         // A change in the window is always what comes back, also for a text in that form.
-        script.inWindow = [](QPlainTextEdit* box) { QTextCursor(box->document()).insertText("z"); };
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(box, "z");
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), "z" + back);
     }
