@@ -12,6 +12,7 @@
 #include "ui/main/FileCommands.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QtTest>
 #include <functional>
@@ -165,6 +166,84 @@ private slots:
         };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), "z" + back);
+    }
+
+    // Closed without an edit, a text already in the clipboard's form is left on the clipboard as it
+    // is: the clipboard is not set again. Copy in the window takes the clipboard, and then the
+    // window's text goes back all the same.
+    void unchangedTextLeavesTheClipboardAlone() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        const QString given = "a\r\nb\r\n";
+        clipboard()->setText(given);
+        const QMimeData* before = clipboard()->mimeData();
+        int sets = 0;
+        connect(clipboard(), &QClipboard::dataChanged, this, [&sets] { ++sets; });
+        commands.showClipboard();
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(sets, 0);
+        QCOMPARE(clipboard()->mimeData(), before);
+        QCOMPARE(clipboard()->text(), given);
+
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), QString("a\nb\n"));
+        };
+        commands.showClipboard();
+        QCOMPARE(clipboard()->text(), given);
+        disconnect(clipboard(), nullptr, this, nullptr);
+    }
+
+    // Thousands of rows: the window shows the last copied line at Ctrl+End, and closing it leaves
+    // the copied text on the clipboard.
+    void largeCopyShowsItsLastLine() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        KindData& atsc = f.dm().data(Kind::Atsc);
+        atsc.currentEntry = 0;
+        auto& rows = atsc.entries[0].transponders;
+        rows.clear();
+        for (int i = 0; i < 60000; ++i) {
+            TransponderRow row;
+            row.id = i + 1;
+            row.ints.set(kindDesc(Kind::Atsc).transponder.activeSlot, i % 7 != 0);
+            row.ints.set(kFrequencySlot, 100000 + i);
+            if (i % 11 == 0)
+                row.comment = "R&D " + std::to_string(i);
+            rows.push_back(row);
+        }
+        std::vector<int> all(rows.size());
+        for (int i = 0; i < int(all.size()); ++i)
+            all[i] = i;
+        const QString expected =
+            QString::fromStdString(buildTransponderLine(kindDesc(Kind::Atsc), rows.back()));
+
+        WindowScript script;
+        script.attach(commands);
+        QString lastLine;
+        bool inView = false;
+        const QMimeData* copied = nullptr;
+        script.inWindow = [&](ClipboardTextBox* box) {
+            copied = clipboard()->mimeData();
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            // The text ends with a line end: the caret stands on the empty line behind the last.
+            lastLine = box->lines().line(box->caret().line - 1).toString();
+            inView = box->viewport()->rect().contains(box->caretRect());
+        };
+        commands.copy(Kind::Atsc, all);
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(lastLine, expected);
+        QVERIFY(inView);
+        QCOMPARE(clipboard()->mimeData(), copied);
+        const QString text = clipboard()->text();
+        QCOMPARE(text.count(QLatin1String("\r\n")), 60000);
+        QVERIFY(text.endsWith(expected + "\r\n"));
     }
 
     void pasteMessages_data() {

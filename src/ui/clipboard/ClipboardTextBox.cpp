@@ -346,8 +346,9 @@ bool ClipboardTextBox::handleMove(QKeyEvent* event) {
 bool ClipboardTextBox::handleEdit(QKeyEvent* event) {
     if (event->matches(QKeySequence::Undo))
         undo();
-    else if (event->matches(QKeySequence::Redo))
-        redo();
+    else if (event->matches(QKeySequence::Redo) ||
+             event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+        redo(); // Ctrl+Y as in the main window, whatever the desktop's own keys
     else if (event->matches(QKeySequence::Cut))
         cut();
     else if (event->matches(QKeySequence::Copy))
