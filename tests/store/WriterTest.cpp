@@ -121,7 +121,7 @@ TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
     const int e = dm.insertEntry(Kind::Satellite, sat);
     dm.insertTransponder(Kind::Satellite, e, t);
     dm.data(Kind::Satellite).intro = {"intro -- with & and <tags>", "-->"};
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     for (int round = 0; round < 3; ++round) {
         dm.save(Kind::Satellite, dir.file("out.xml"));
         dm.load(Kind::Satellite, dir.file("out.xml"));
@@ -166,7 +166,7 @@ TEST(Writer, CommentPartInTheFileAndOnTheClipboardLine) {
 TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     auto& intro = dm.data(Kind::Atsc).intro;
     intro = {"", "", "one", "two", ""};
@@ -194,7 +194,7 @@ TEST(Writer, CharactersTheEncodingLacksBecomeReferences) {
     EntryRow e = dm.newEntry(Kind::Cable);
     e.texts[kNameSlot] = "Ελλάδα";
     dm.insertEntry(Kind::Cable, e);
-    dm.TextCode = "iso-8859-1";
+    dm.defaultEncoding = "iso-8859-1";
     dm.save(Kind::Cable, dir.file("c.xml"));
     dm.load(Kind::Cable, dir.file("c.xml"));
     EXPECT_EQ(dm.data(Kind::Cable).entries.at(0).texts[kNameSlot], "Ελλάδα");
@@ -206,7 +206,7 @@ TEST(Writer, UnknownEncodingFailsBeforeWriting) {
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     const std::string target = dir.write("satellites.xml", "old contents");
     for (const char* name : {"no-such-encoding", ""}) {
-        dm.TextCode = name;
+        dm.defaultEncoding = name;
         EXPECT_THROW(dm.save(Kind::Satellite, target), EncodingError);
         EXPECT_EQ(readFile(target), "old contents");
     }
@@ -217,7 +217,7 @@ TEST(Writer, UnknownEncodingFailsBeforeWriting) {
 TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     try {
         dm.save(Kind::Satellite, dir.file("gone/satellites.xml"));
