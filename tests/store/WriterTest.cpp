@@ -134,6 +134,35 @@ TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
               (std::vector<std::string>{"intro - - with & and <tags>", "- ->"}));
 }
 
+TEST(Writer, CommentPartInTheFileAndOnTheClipboardLine) {
+    struct Case {
+        const char* comment;
+        CommentPlace place;
+        const char* part;
+    };
+    constexpr auto File = CommentPlace::File;
+    constexpr auto Line = CommentPlace::ClipboardLine;
+    for (const Case& c : {
+             Case{"", File, ""},
+             Case{"", Line, ""},
+             Case{"x", File, "<!-- x -->"},
+             Case{"x", Line, "<!-- x -->"},
+             Case{" both ", File, "<!-- both -->"},
+             Case{" both ", Line, "<!-- both -->"},
+             // Any white space parts the text from the marks in a file, only a blank on a line.
+             Case{"\nlines\n", File, "<!--\nlines\n-->"},
+             Case{"\ttab\r", File, "<!--\ttab\r-->"},
+             Case{"\ttab\r", Line, "<!-- \ttab\r -->"},
+             // A file mends "--"; a line keeps the text for the paste to give back.
+             Case{"a--b -->", File, "<!-- a- -b - -> -->"},
+             Case{"a--b -->", Line, "<!-- a--b --> -->"},
+         }) {
+        std::string out = "<tag/>";
+        appendCommentPart(out, c.comment, c.place);
+        EXPECT_EQ(out, std::string("<tag/>") + c.part) << c.comment;
+    }
+}
+
 TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
     TempDir dir;
     TuningTables dm;
