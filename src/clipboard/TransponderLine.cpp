@@ -86,10 +86,6 @@ TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line,
     return row;
 }
 
-} // namespace
-
-namespace {
-
 // A clipboard attribute as it is written: ' name="' in front of the value, and its slot.
 struct ClipColumn {
     std::string start;
@@ -113,14 +109,19 @@ const std::vector<ClipColumn>& clipColumns(const KindDesc& kind) {
     return all[kindIndex(kind.kind)];
 }
 
-// Appends text with every "&" as "&amp;".
-void appendAmpersandsEscaped(std::string& out, std::string_view text) {
-    for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&')) {
-        out.append(text.substr(0, amp));
-        out += "&amp;";
-        text.remove_prefix(amp + 1);
+// Writes every "&" of out from `from` on as "&amp;".
+void escapeAmpersandsFrom(std::string& out, size_t from) {
+    size_t amp = out.find('&', from);
+    if (amp == std::string::npos)
+        return;
+    std::string tail = out.substr(amp);
+    out.resize(amp);
+    for (char c : tail) {
+        if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
-    out.append(text);
 }
 
 } // namespace
@@ -138,17 +139,11 @@ void appendTransponderLine(std::string& out, const KindDesc& kind, const Transpo
         out += '"';
     }
     out += active ? std::string_view("/>") : std::string_view("/> -->");
-    if (!row.comment.empty()) {
-        out += "<!--";
-        if (row.comment.front() != ' ')
-            out += ' ';
-        // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it
-        // back. Nothing else in the line can hold one: names and digits only.
-        appendAmpersandsEscaped(out, row.comment);
-        if (row.comment.back() != ' ')
-            out += ' ';
-        out += "-->";
-    }
+    // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it
+    // back. Only the comment part can hold one: the rest is names and digits.
+    const size_t commentStart = out.size();
+    appendCommentPart(out, row.comment, CommentPlace::ClipboardLine);
+    escapeAmpersandsFrom(out, commentStart);
 }
 
 size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row) {

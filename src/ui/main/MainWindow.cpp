@@ -106,7 +106,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     setCentralWidget(central);
 
     // Window creation, in the order the program has always done it.
-    m_dm.TextCode = "UTF-8";
+    m_dm.defaultEncoding = "UTF-8";
     readSettings();
     m_transfers = new ReceiverTransfers({*m_receiver, *m_settingsView, *this, *m_editing, m_document,
                                          *m_chain, *m_files, m_ui, m_folder, secrets},
@@ -120,7 +120,7 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
         }
         emit languageApplied();
     });
-    loadLanguage(m_dm.ActualLang);
+    loadLanguage(m_dm.currentLanguage);
     updateWindowTitle();
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
@@ -310,8 +310,8 @@ void MainWindow::setCurrentKind(Kind kind) {
     m_document.setCurrentKind(kind);
 }
 
-void MainWindow::loadLanguage(int aJazyk) {
-    m_language->loadLanguage(aJazyk);
+void MainWindow::loadLanguage(int language) {
+    m_language->loadLanguage(language);
 }
 
 void MainWindow::setNavigationEnabled(bool enabled) {
@@ -374,7 +374,7 @@ void MainWindow::onMainPageChanged() {
         return;
     QWidget* page = m_pageMain->currentWidget();
     if (page == m_about) {
-        m_about->tsAboutShow();
+        m_about->refresh();
         return;
     }
     for (QTabWidget* control : {m_pageComment, m_pageDevice, m_pageTrans})
@@ -436,7 +436,7 @@ void MainWindow::actShowAbout() {
 
 void MainWindow::actShowDoc() {
     ManualWindow doc(m_folder, m_ui, this);
-    doc.setLanguageTag(m_dm.ActualLang);
+    doc.setLanguageTag(m_dm.currentLanguage);
     doc.exec();
 }
 

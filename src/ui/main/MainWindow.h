@@ -85,7 +85,7 @@ public:
     bool stopTransferForExit(bool mayAsk);
 
     // Applies a user-interface language to every text and caption and saves its number.
-    void loadLanguage(int aJazyk);
+    void loadLanguage(int language);
 
     // ---- KindViews ----------------------------------------------------------------------------
     void showEntries(Kind kind) override { actShowKind(kind); }

@@ -111,7 +111,7 @@ void UndoCommands::commitIntro(Kind kind) {
 
 void UndoCommands::updateItems() {
     const Kind kind = m_window.document().currentKind();
-    const int language = m_window.dataStore().ActualLang;
+    const int language = m_window.dataStore().currentLanguage;
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
         {m_window.navBar()->item(QStringLiteral("itUndo")),
          {Msg::sbUndo, m_history.undoDescription(kind, language)}},
