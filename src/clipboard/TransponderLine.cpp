@@ -103,15 +103,7 @@ std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row
         line += '"';
     }
     line += active ? "/>" : "/> -->";
-    if (!row.comment.empty()) {
-        line += "<!--";
-        if (row.comment.front() != ' ')
-            line += ' ';
-        line += row.comment;
-        if (row.comment.back() != ' ')
-            line += ' ';
-        line += "-->";
-    }
+    appendCommentPart(line, row.comment, CommentPlace::ClipboardLine);
     // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it back.
     replaceAll(line, "&", "&amp;");
     return line;

@@ -98,11 +98,11 @@ std::string Document::statusText(Kind kind) const {
 }
 
 const std::string& Document::encoding() const {
-    return m_tables.TextCode;
+    return m_tables.defaultEncoding;
 }
 
 void Document::setEncoding(const std::string& encoding) {
-    m_tables.TextCode = encoding;
+    m_tables.defaultEncoding = encoding;
     notify(Change::Encoding, m_current);
 }
 

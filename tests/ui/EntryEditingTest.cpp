@@ -1,5 +1,6 @@
 #include "ColumnSlots.h"
 #include "EditingDriver.h"
+#include "lang/CaptionRules.h"
 #include "lang/Catalogue.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/NavBar.h"
@@ -294,7 +295,10 @@ private slots:
                     QWidget* editor = w.findChild<QWidget*>(field.editor);
                     QCOMPARE(editor, panel->editor(i));
                     QCOMPARE(w.findChild<QLabel*>(field.label), panel->label(i));
-                    QCOMPARE(panel->label(i)->text(), QString::fromUtf8(field.caption));
+                    const std::string_view caption = englishLabelCaption(field.label);
+                    QVERIFY(!caption.empty());
+                    QCOMPARE(panel->label(i)->text(),
+                             QString::fromUtf8(caption.data(), qsizetype(caption.size())));
                     if (auto* box = qobject_cast<QLineEdit*>(editor))
                         QCOMPARE(box->maxLength(), field.maxLength);
                     QCOMPARE(editor->palette().color(QPalette::Base), DetailPanel::normalColor());

@@ -41,8 +41,8 @@ namespace {
 class Expected {
 public:
     explicit Expected(int language) {
-        m_file.Intro(VELMORA_SOURCE_DATA "/Languages.xml", language,
-                     [](const std::string& message) { QFAIL(message.c_str()); });
+        m_file.open(VELMORA_SOURCE_DATA "/Languages.xml", language,
+                    [](const std::string& message) { QFAIL(message.c_str()); });
     }
     QString operator()(const char* group, const char* key) const {
         const std::optional<std::string> found = m_file.lookup(group, key);
@@ -105,7 +105,7 @@ private slots:
 
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(savedLanguage(f), language);
-        QCOMPARE(f.dm().ActualLang, language);
+        QCOMPARE(f.dm().currentLanguage, language);
         // Window
         QCOMPARE(w.windowTitle(), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndMainCapt"));
         QCOMPARE(msg(Msg::wndClipCapt), QStringLiteral(VELMORA_VERSION_TEXT) + tr("Window", "wndClipCapt"));

@@ -411,7 +411,7 @@ private slots:
         QVERIFY(english.open(QIODevice::WriteOnly));
         english.write(onePagePdf());
         english.close();
-        f.dm().ActualLang = 1;
+        f.dm().currentLanguage = 1;
         QTimer::singleShot(0, &w, [] {
             // The message comes once the window is up; then the user closes it.
             QTimer::singleShot(200, [] {

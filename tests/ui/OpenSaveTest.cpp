@@ -60,7 +60,7 @@ struct KindSnapshot {
                 p.commentBox()->toPlainText(),
                 p.fileStatusText(),
                 p.fileStatusColor(),
-                f.dm().TextCode,
+                f.dm().defaultEncoding,
                 currentPageName(w),
                 int(f.document().currentKind())};
     }

@@ -143,8 +143,8 @@ private slots:
         // Clicks and a dropped file meanwhile start nothing, now or afterwards.
         QTest::mouseClick(r.page().uploadButton(), Qt::LeftButton);
         QTest::mouseClick(r.page().downloadButton(), Qt::LeftButton);
-        transfers.actRecUploadExecute();
-        transfers.actRecDownloadExecute();
+        transfers.upload();
+        transfers.download();
         dropFile(w, QString::fromStdString((test::receiverData() / "cables.xml").string()));
 
         QVERIFY(r.finishTransfer());
@@ -213,7 +213,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fileOnItsWay(), 60000);
         // A second click meanwhile runs no second stop, store and restart.
         QTest::mouseClick(r.page().uploadButton(), Qt::LeftButton);
-        r.assembly().receiverTransfers().actRecUploadExecute();
+        r.assembly().receiverTransfers().upload();
         QVERIFY(r.assembly().receiverTransfers().isRunning());
         // Nor does undo change the data being sent, or leave the Receiver page.
         r.assembly().action("actUndo")->trigger();

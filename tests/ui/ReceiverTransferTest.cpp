@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(r.iniValue("Connection", "IP"), std::string("127.0.0.1"));
         QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
         QCOMPARE(r.iniValue("Connection", "SavePass"), std::string("0"));
-        QCOMPARE(r.iniValue("Global", "TextCode"), r.editor.dm().TextCode);
+        QCOMPARE(r.iniValue("Global", "TextCode"), r.editor.dm().defaultEncoding);
         QVERIFY(r.page().passEdit()->text().isEmpty());
         QVERIFY(!r.programFolderBytes().contains("secret"));
         QVERIFY(!r.log().join('\n').contains("secret"));

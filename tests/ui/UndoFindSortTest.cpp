@@ -338,9 +338,14 @@ private slots:
         const QString plain = f.scratch("plain.xml");
         f.ui.pick(plain);
         f.assembly().files().actXmlSave();
+        // Byte for byte the same up to the closing line, whose time of writing may differ by a second.
         QFile a(sorted), b(plain);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        QCOMPARE(a.readAll(), b.readAll());
+        const QByteArray sortedText = a.readAll(), plainText = b.readAll();
+        const qsizetype stamp = plainText.lastIndexOf("<!-- This file was generated ");
+        QVERIFY(stamp > 0);
+        QCOMPARE(sortedText.left(stamp), plainText.left(stamp));
+        QCOMPARE(sortedText.lastIndexOf("<!-- This file was generated "), stamp);
         QCOMPARE(d.entry(kSat, kEast).transponders[grid->currentRow()].id, id);
     }
 };

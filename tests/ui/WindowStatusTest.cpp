@@ -19,7 +19,7 @@ namespace {
 
 QString german(const char* group, const char* key) {
     LanguageFile file;
-    file.Intro(VELMORA_SOURCE_DATA "/Languages.xml", kLangGerman, [](const std::string&) {});
+    file.open(VELMORA_SOURCE_DATA "/Languages.xml", kLangGerman, [](const std::string&) {});
     return QString::fromStdString(file.lookup(group, key).value_or("<missing>"));
 }
 

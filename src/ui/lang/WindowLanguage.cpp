@@ -47,8 +47,8 @@ void WindowLanguage::loadLanguage(int language) {
 
 void WindowLanguage::choose(int language) {
     TuningTables& dm = m_document.tables();
-    dm.ActualLang = language;
-    loadLanguage(dm.ActualLang);
+    dm.currentLanguage = language;
+    loadLanguage(dm.currentLanguage);
     // A leading "*" while any kind holds unsaved changes, as the main window draws it.
     m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
                             QString::fromStdString(m_document.windowTitle()));

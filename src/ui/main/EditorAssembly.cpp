@@ -75,7 +75,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
     // The settings of the last run: the encoding of new files and the receiver's connection fields,
     // which must hold their values before the transfers start.
     const Settings settings = folder.settings();
-    m_tables->TextCode = "UTF-8";
+    m_tables->defaultEncoding = "UTF-8";
     auto& receiverPage = control<ReceiverPage>(window);
     receiverPage.setConnectionValues(ConnectionSettings::read(settings));
     m_document->setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
@@ -96,7 +96,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         m_window->updateTexts();
         m_undo->updateItems();
     });
-    m_language->loadLanguage(m_tables->ActualLang);
+    m_language->loadLanguage(m_tables->currentLanguage);
 
     window.finishBuilding();
     attachClipboardCommands(*this, *m_document, ui, window);

@@ -290,7 +290,7 @@ void MainWindow::onMainPageChanged() {
         return;
     QWidget* page = m_pageMain->currentWidget();
     if (page == m_about) {
-        m_about->tsAboutShow();
+        m_about->refresh();
         return;
     }
     for (QTabWidget* control : {m_pageComment, m_pageDevice, m_pageTrans})
@@ -352,7 +352,7 @@ void MainWindow::actShowAbout() {
 
 void MainWindow::actShowDoc() {
     ManualWindow doc(m_folder, m_ui, this);
-    doc.setLanguageTag(m_document.tables().ActualLang);
+    doc.setLanguageTag(m_document.tables().currentLanguage);
     doc.exec();
 }
 

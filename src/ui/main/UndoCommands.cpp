@@ -110,7 +110,7 @@ void UndoCommands::commitIntro(Kind kind) {
 
 void UndoCommands::updateItems() {
     const Kind kind = m_parts.document.currentKind();
-    const int language = m_parts.document.tables().ActualLang;
+    const int language = m_parts.document.tables().currentLanguage;
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
         {m_parts.nav.item(QStringLiteral("itUndo")),
          {Msg::sbUndo, m_history.undoDescription(kind, language)}},

@@ -157,8 +157,8 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     logLayout->addWidget(m_logSave, 2, 0);
     logLayout->addWidget(m_logClear, 2, 1);
     logLayout->setColumnStretch(2, 1);
-    connect(m_logSave, &QPushButton::clicked, this, guarded(m_ui, [this] { actLogSaveExecute(); }));
-    connect(m_logClear, &QPushButton::clicked, this, guarded(m_ui, [this] { btnLogClearClick(); }));
+    connect(m_logSave, &QPushButton::clicked, this, guarded(m_ui, [this] { saveLog(); }));
+    connect(m_logClear, &QPushButton::clicked, this, guarded(m_ui, [this] { clearLog(); }));
 
     // ---- notice -----------------------------------------------------------------------------
     m_notice = new QTextEdit(this);
@@ -302,11 +302,7 @@ void ReceiverPage::showProgress(quint64 done, quint64 total) {
     m_progress->setTextVisible(true);
 }
 
-void ReceiverPage::btnLogClearClick() {
-    m_log->clear();
-}
-
-void ReceiverPage::actLogSaveExecute() {
+void ReceiverPage::saveLog() {
     const QStringList lines = logLines();
     if (lines.isEmpty()) {
         m_ui.information(fromStd(text(Msg::msgLogEmpty)));

@@ -51,10 +51,8 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
       m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
-    connect(m_page.downloadButton(), &QPushButton::clicked, this,
-            guarded(parts.ui, [this] { actRecDownloadExecute(); }));
-    connect(m_page.uploadButton(), &QPushButton::clicked, this,
-            guarded(parts.ui, [this] { actRecUploadExecute(); }));
+    connect(m_page.downloadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { download(); }));
+    connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { upload(); }));
     connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
     connect(m_thread, &TransferThread::progress, this,
             [this](qulonglong done, qulonglong total) { m_page.showProgress(done, total); });
@@ -142,7 +140,7 @@ void ReceiverTransfers::setTransferControlsEnabled(bool enabled) {
     m_page.setTransferRunning(!enabled);
 }
 
-void ReceiverTransfers::saveConnection(bool withTextCode) {
+void ReceiverTransfers::saveConnection(bool withEncoding) {
     const ConnectionSettings values = m_page.connectionValues();
     // The password goes to the secret store, never into the settings file. Without a store it is
     // kept for this session only, and the log says so.
@@ -152,7 +150,7 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.passEdit()->clear();
     Settings settings = m_parts.folder.settings();
     writeConnection(settings, values);
-    if (withTextCode)
+    if (withEncoding)
         settings.writeString(ini::kGlobal, ini::kTextCode, m_parts.document.encoding());
 }
 
@@ -170,7 +168,7 @@ void ReceiverTransfers::endTransfer(const std::string& unexpected, bool stopped)
 
 // ---- download -------------------------------------------------------------------------------
 
-void ReceiverTransfers::actRecDownloadExecute() {
+void ReceiverTransfers::download() {
     Document& document = m_parts.document;
     if (m_running)
         return;
@@ -281,7 +279,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 
 // ---- upload ---------------------------------------------------------------------------------
 
-void ReceiverTransfers::actRecUploadExecute() {
+void ReceiverTransfers::upload() {
     TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;

@@ -68,8 +68,8 @@ public:
     bool isRunning() const { return m_running; }
 
     // Start a transfer and return at once; transferFinished tells its end.
-    void actRecDownloadExecute();
-    void actRecUploadExecute();
+    void download();
+    void upload();
     // Stop: the transfer ends within about a second, its closing steps still run (a stopped
     // receiver is restarted, the settings are written), and the user is told that it was stopped.
     void stop();
@@ -109,8 +109,8 @@ private:
     TransferHooks hooks(std::function<void()> saveSettings);
     // Navigation bar, transfer and log buttons, connection fields; Stop and the progress bar.
     void setTransferControlsEnabled(bool enabled);
-    // The closing write of the connection fields; withTextCode for the download.
-    void saveConnection(bool withTextCode);
+    // The closing write of the connection fields; withEncoding for the download.
+    void saveConnection(bool withEncoding);
     void showSettingsFile(const std::string& path);
 
     Parts m_parts;
