@@ -1,4 +1,5 @@
 #include "ReceiverWindow.h"
+#include "base/Errors.h"
 #include "receiver/PasswordKeeper.h"
 #include "receiver/ReceiverTexts.h"
 #include "store/TuningTables.h"
@@ -17,6 +18,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
+#include <functional>
+#include <new>
 
 using namespace velmora;
 using test::currentPageName;
@@ -24,6 +27,8 @@ using test::navBarOf;
 using test::ReceiverWindow;
 using Shown = test::ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
@@ -324,6 +329,44 @@ private slots:
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QVERIFY(w.findChild<QPlainTextEdit*>("rchSettings")->toPlainText().isEmpty());
         QVERIFY(!r.programFolderBytes().contains("Wr0ng-Pa55"));
+    }
+
+    // A failure that escapes the transfer's own reports (here the message box of the refused
+    // connection fails, as a lack of memory makes it): the log and the error box say it as a failed
+    // command shows it, its own text for the program's failures and the general text for any
+    // other, and the window takes over again.
+    void aFailureInsideTheTransferEndsItAndIsShown_data() {
+        QTest::addColumn<std::function<void()>>("fail");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("program's failure")
+            << std::function<void()>([] { throw VelmoraError("The disk is full."); })
+            << QStringLiteral("The disk is full.");
+        QTest::newRow("no memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                   << msg(Msg::msgErrCommand);
+    }
+
+    void aFailureInsideTheTransferEndsItAndIsShown() {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(QString, shown);
+        ReceiverWindow r;
+        MainWindow& w = r.start(r.closed.port(), r.closed.port());
+        r.editor.ui.clear();
+        r.editor.ui.failAtNextDialog(fail);
+        ControlWatch watch(w);
+
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
+
+        QCOMPARE(r.editor.ui.texts(Shown::Information), QStringList{msg(Msg::msgRecRefused)});
+        QCOMPARE(r.editor.ui.texts(Shown::Error), QStringList{shown});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             dated(Msg::linErrFtp),
+                             test::anyLine(),
+                             {shown.toStdString(), false}});
+        QVERIFY(!w.receiverTransfers().isRunning());
+        QCOMPARE(watch.unlockedChanges, 0);
+        QVERIFY(watch.allEnabled());
+        QCOMPARE(r.editor.ui.waitDepth, 0);
     }
 
     void controlCharactersStopTheTransferBeforeAnythingIsSent() {
