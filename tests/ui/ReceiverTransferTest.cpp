@@ -363,7 +363,7 @@ private slots:
                              dated(Msg::linErrFtp),
                              test::anyLine(),
                              {shown.toStdString(), false}});
-        QVERIFY(!w.receiverTransfers().isRunning());
+        QVERIFY(!r.assembly().receiverTransfers().isRunning());
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
         QCOMPARE(r.editor.ui.waitDepth, 0);
