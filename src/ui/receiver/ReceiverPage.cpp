@@ -1,7 +1,6 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/editor/UiText.h"
 
-#include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
@@ -314,11 +313,8 @@ void ReceiverPage::saveLog() {
     if (path.isEmpty())
         return;
     Interaction::Wait wait(m_ui);
-    try {
-        writeFileAtomically(path.toStdString(), (lines.join(u'\n') + u'\n').toStdString());
-    } catch (const VelmoraError& e) {
-        m_ui.error(QString::fromUtf8(e.what()));
-    }
+    // A failed write throws; the command boundary shows why.
+    writeFileAtomically(path.toStdString(), (lines.join(u'\n') + u'\n').toStdString());
 }
 
 } // namespace velmora
