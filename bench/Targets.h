@@ -11,9 +11,8 @@ void windowTargets(); // open, save, copy, paste and F8 in the real window (offs
 // Table memory per transponder, for the README.
 void printTableMemory();
 
-// The child processes the window targets start to measure memory: "copy" copies every row of
-// copySatellitePath() in the window, "write" writes the same rows as a file without a window.
-// Each prints the peak it added above what it held before, in KiB.
+// The child process the window targets start to measure memory: "copy" copies every row of
+// copySatellitePath() in the window and prints the peak it added above the loaded rows, in KiB.
 int windowChild(const std::string& mode);
 
 } // namespace velmora::bench

@@ -2,12 +2,14 @@
 // it is measured against, runs interleaved so that a busy machine disturbs both sides alike.
 //
 //   build/bench/velmora_bench                 (VELMORA_BENCH_ROUNDS=N for more rounds than 5)
-//   VELMORA_BENCH_ONLY="window paste" build/bench/velmora_bench --benchmark_filter=NONE
-//                                             (only the targets whose text contains the given text)
+//   VELMORA_BENCH_ONLY=copy build/bench/velmora_bench           the copy's targets alone
+//   VELMORA_BENCH_ONLY="window paste" build/bench/velmora_bench   the window's paste alone
+// (only the targets whose text holds the given text, and none of the Google Benchmark figures)
 #include "Measure.h"
 #include "Targets.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,9 +27,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return windowChild(argv[2]);
 #endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const char* only = std::getenv("VELMORA_BENCH_ONLY"); !only || !*only) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     coreTargets();
     toolTargets();
 #ifdef VELMORA_BENCH_WINDOW

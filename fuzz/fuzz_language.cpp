@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LanguageFile file;
     for (int language = kLangEnglish; language <= kLangSerbian; ++language) {
         int reports = 0;
-        file.Intro(path, language, [&](const std::string&) { ++reports; });
+        file.open(path, language, [&](const std::string&) { ++reports; });
         if (reports > 1 || (reports == 1 && file.hasLanguage())) {
             std::fprintf(stderr, "velmora fuzz finding: %d reports, language selected: %d\n", reports,
                          file.hasLanguage());

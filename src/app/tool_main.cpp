@@ -103,7 +103,7 @@ int info(const std::string& path) {
         }
     std::printf(
         "kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
-        kindDesc(kind).name, dm.TextCode.c_str(), data.entries.size(), transponders, inactive,
+        kindDesc(kind).name, dm.defaultEncoding.c_str(), data.entries.size(), transponders, inactive,
         data.intro.size());
     return 0;
 }

@@ -44,86 +44,72 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The text of a cell of either row. An entry passes its transponder count and its texts; a
+// transponder passes null for both, as its table has neither a count nor a text column.
+template <typename Row>
+std::string textOf(const ColumnDesc& c, const Row& row, const int32_t* count, const std::string* texts,
+                   const CodeTables& codes) {
+    switch (c.type) {
+    case ColumnType::Identity:
+        return std::to_string(row.id);
+    case ColumnType::Count:
+        return count ? number(c, *count) : std::string();
+    case ColumnType::Integer:
+        return row.ints.has(c.slot) ? number(c, row.ints.get(c.slot)) : std::string();
+    case ColumnType::Text:
+        return texts ? texts[c.slot] : std::string();
+    case ColumnType::Comment:
+        return row.comment;
+    case ColumnType::Lookup:
+        return row.ints.has(c.slot) ? codes.lookup(c.codeTable, row.ints.get(c.slot), c.size) : std::string();
+    case ColumnType::Boolean:
+        return {};
+    }
+    return {};
+}
+
+// The integer behind a cell of either row; count as for textOf.
+template <typename Row>
+bool numberOf(const ColumnDesc& c, const Row& row, const int32_t* count, int64_t& value) {
+    switch (c.type) {
+    case ColumnType::Identity:
+        value = row.id;
+        return true;
+    case ColumnType::Count:
+        if (count == nullptr)
+            return false;
+        value = *count;
+        return true;
+    case ColumnType::Integer:
+    case ColumnType::Boolean:
+        if (!row.ints.has(c.slot))
+            return false;
+        value = row.ints.get(c.slot);
+        return true;
+    case ColumnType::Text:
+    case ColumnType::Comment:
+    case ColumnType::Lookup:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string cellText(const ColumnDesc& c, const EntryRow& row, const CodeTables& codes) {
-    switch (c.type) {
-    case ColumnType::Identity:
-        return std::to_string(row.id);
-    case ColumnType::Count:
-        return number(c, row.count);
-    case ColumnType::Integer:
-        return row.ints.has(c.slot) ? number(c, row.ints.get(c.slot)) : std::string();
-    case ColumnType::Text:
-        return row.texts[c.slot];
-    case ColumnType::Comment:
-        return row.comment;
-    case ColumnType::Lookup:
-        return row.ints.has(c.slot) ? codes.lookup(c.codeTable, row.ints.get(c.slot), c.size) : std::string();
-    case ColumnType::Boolean:
-        return {};
-    }
-    return {};
+    return textOf(c, row, &row.count, row.texts, codes);
 }
 
 std::string cellText(const ColumnDesc& c, const TransponderRow& row, const CodeTables& codes) {
-    switch (c.type) {
-    case ColumnType::Identity:
-        return std::to_string(row.id);
-    case ColumnType::Integer:
-        return row.ints.has(c.slot) ? number(c, row.ints.get(c.slot)) : std::string();
-    case ColumnType::Comment:
-        return row.comment;
-    case ColumnType::Lookup:
-        return row.ints.has(c.slot) ? codes.lookup(c.codeTable, row.ints.get(c.slot), c.size) : std::string();
-    case ColumnType::Text:
-    case ColumnType::Count:
-    case ColumnType::Boolean:
-        return {};
-    }
-    return {};
+    return textOf(c, row, nullptr, nullptr, codes);
 }
 
 bool cellNumber(const ColumnDesc& c, const EntryRow& row, int64_t& value) {
-    switch (c.type) {
-    case ColumnType::Identity:
-        value = row.id;
-        return true;
-    case ColumnType::Count:
-        value = row.count;
-        return true;
-    case ColumnType::Integer:
-    case ColumnType::Boolean:
-        if (!row.ints.has(c.slot))
-            return false;
-        value = row.ints.get(c.slot);
-        return true;
-    case ColumnType::Text:
-    case ColumnType::Comment:
-    case ColumnType::Lookup:
-        return false;
-    }
-    return false;
+    return numberOf(c, row, &row.count, value);
 }
 
 bool cellNumber(const ColumnDesc& c, const TransponderRow& row, int64_t& value) {
-    switch (c.type) {
-    case ColumnType::Identity:
-        value = row.id;
-        return true;
-    case ColumnType::Integer:
-    case ColumnType::Boolean:
-        if (!row.ints.has(c.slot))
-            return false;
-        value = row.ints.get(c.slot);
-        return true;
-    case ColumnType::Text:
-    case ColumnType::Count:
-    case ColumnType::Comment:
-    case ColumnType::Lookup:
-        return false;
-    }
-    return false;
+    return numberOf(c, row, nullptr, value);
 }
 
 std::string foldCase(std::string_view text) {

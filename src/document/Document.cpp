@@ -43,13 +43,17 @@ void Document::followHistory(Kind kind) {
     notify(Change::FileStatus, kind);
 }
 
-void Document::fileOpened(Kind kind, const std::string& path) {
+void Document::placeFile(Kind kind, const std::string& path, FileStatus status) {
     KindDocument& k = edit(kind);
     k.path = path;
     k.archive.clear();
     k.archiveEntry.clear();
     k.encoding = encoding();
-    settle(kind, {Msg::sbMainOpenFile, path});
+    settle(kind, std::move(status));
+}
+
+void Document::fileOpened(Kind kind, const std::string& path) {
+    placeFile(kind, path, {Msg::sbMainOpenFile, path});
 }
 
 void Document::fileOpenedFromArchive(Kind kind, const std::string& path, const std::string& archive,
@@ -65,22 +69,12 @@ void Document::fileOpenedFromArchive(Kind kind, const std::string& path, const s
 }
 
 void Document::fileSaved(Kind kind, const std::string& path) {
-    KindDocument& k = edit(kind);
-    k.path = path;
-    k.archive.clear();
-    k.archiveEntry.clear();
-    k.encoding = encoding();
-    settle(kind, {Msg::sbMainSaveFile, path});
+    placeFile(kind, path, {Msg::sbMainSaveFile, path});
 }
 
 // Data that came from or went to the receiver has no file on this computer to name.
 void Document::downloaded(Kind kind) {
-    KindDocument& k = edit(kind);
-    k.path.clear();
-    k.archive.clear();
-    k.archiveEntry.clear();
-    k.encoding = encoding();
-    settle(kind, {Msg::sbMainOpenDown, {}});
+    placeFile(kind, {}, {Msg::sbMainOpenDown, {}});
 }
 
 void Document::uploaded(Kind kind) {
@@ -98,11 +92,11 @@ std::string Document::statusText(Kind kind) const {
 }
 
 const std::string& Document::encoding() const {
-    return m_tables.TextCode;
+    return m_tables.defaultEncoding;
 }
 
 void Document::setEncoding(const std::string& encoding) {
-    m_tables.TextCode = encoding;
+    m_tables.defaultEncoding = encoding;
     notify(Change::Encoding, m_current);
 }
 

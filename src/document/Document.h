@@ -120,6 +120,9 @@ public:
 private:
     KindDocument& edit(Kind kind) { return m_kinds[kindIndex(kind)]; }
     void settle(Kind kind, FileStatus status);
+    // The kind's data is the file at path now (empty: none on this computer, no archive), in the
+    // current encoding; settles with status.
+    void placeFile(Kind kind, const std::string& path, FileStatus status);
 
     TuningTables& m_tables;
     Kind m_current = Kind::Satellite;

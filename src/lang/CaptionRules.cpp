@@ -3,8 +3,10 @@
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -241,6 +243,20 @@ constexpr CaptionRule kRules[] = {
 };
 // clang-format on
 
+// Labels that keep their layout caption in every language: no key of the language file names them.
+constexpr std::pair<std::string_view, std::string_view> kFixedLabels[] = {{"lbCableSatFeed", "Sat Feed:"}};
+
+// Whether name is one of the blank-separated names of a target list.
+bool namesTarget(std::string_view targetList, std::string_view name) {
+    while (!targetList.empty()) {
+        const std::size_t space = std::min(targetList.find(' '), targetList.size());
+        if (targetList.substr(0, space) == name)
+            return true;
+        targetList.remove_prefix(std::min(space + 1, targetList.size()));
+    }
+    return false;
+}
+
 constexpr std::array<std::string_view, 12> kFileGroups{"Window", "Page",     "NavBar",    "Label",
                                                        "Button", "CheckBox", "StatusBar", "ComboBox",
                                                        "Grid",   "Dialog",   "Msg",       "Lines"};
@@ -292,6 +308,18 @@ std::vector<CaptionRule> captionRules(CaptionGroup group) {
         if (rule.group == group)
             rules.push_back(rule);
     return rules;
+}
+
+std::string_view englishLabelCaption(std::string_view label) {
+    for (const CaptionRule& rule : kRules)
+        if (rule.group == CaptionGroup::Label &&
+            (rule.kind == CaptionKind::Plain || rule.kind == CaptionKind::WordsPosition) &&
+            namesTarget(rule.targetList, label))
+            return rule.english;
+    for (const auto& [name, caption] : kFixedLabels)
+        if (name == label)
+            return caption;
+    return {};
 }
 
 std::span<const std::string_view> entryStatusBars() {

@@ -59,6 +59,11 @@ std::span<const CaptionRule> captionRules();
 // The rules of one group, in order.
 std::vector<CaptionRule> captionRules(CaptionGroup group);
 
+// The English caption of a label of the window: the text of the Label rule that names it, or the
+// caption of a label no language changes ("Sat Feed:" of lbCableSatFeed); empty for a name neither
+// knows. The window lays its labels out with it before any language applies.
+std::string_view englishLabelCaption(std::string_view label);
+
 // Object names of the status bars of the delivery entry pages and of the transponder pages, in kind
 // order ATSC, cable, satellite, terrestrial.
 std::span<const std::string_view> entryStatusBars();

@@ -49,7 +49,7 @@ void LanguageFile::DocFree::operator()(_xmlDoc* doc) const {
 LanguageFile::LanguageFile() = default;
 LanguageFile::~LanguageFile() = default;
 
-void LanguageFile::Intro(const std::filesystem::path& path, int language, const MessageSink& report) {
+void LanguageFile::open(const std::filesystem::path& path, int language, const MessageSink& report) {
     // The selection points into the document, so both go together.
     close();
 

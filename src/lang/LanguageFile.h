@@ -44,7 +44,7 @@ public:
     LanguageFile(const LanguageFile&) = delete;
     LanguageFile& operator=(const LanguageFile&) = delete;
 
-    // Loads the file and selects the language with this number (Intro).
+    // Loads the file and selects the language with this number.
     //
     // The previous document and selection go first, so a failed load leaves no language selected and
     // every text falls back to English. A file that is missing, unreadable, not a regular file, larger than
@@ -53,7 +53,7 @@ public:
     // msgErrFileLang. Neither stops the caller. A language the file does not hold is not reported:
     // nothing is selected then. The file is read without network access, without loading external
     // DTDs and without substituting entities; an entity reference makes its key unusable.
-    void Intro(const std::filesystem::path& path, int language, const MessageSink& report);
+    void open(const std::filesystem::path& path, int language, const MessageSink& report);
 
     // The text of a key of a group in the selected language. Nothing when no language is selected,
     // or the group or key is missing, or the key holds anything but character data: plain text or a
@@ -62,7 +62,7 @@ public:
 
     bool hasLanguage() const { return m_language != nullptr; }
 
-    // Lets the document and the selection go; every lookup fails until the next Intro.
+    // Lets the document and the selection go; every lookup fails until the next open.
     void close();
 
 private:

@@ -10,8 +10,8 @@ namespace velmora {
 LanguageSwitch::LanguageSwitch(ProgramFolder folder, LanguageFile::MessageSink report)
     : m_folder(std::move(folder)), m_report(std::move(report)) {}
 
-void LanguageSwitch::Intro(int language) {
-    m_file.Intro(m_folder.dataFile("Languages.xml"), language, m_report);
+void LanguageSwitch::loadFile(int language) {
+    m_file.open(m_folder.dataFile("Languages.xml"), language, m_report);
 }
 
 LanguageLookup LanguageSwitch::lookup() const {
@@ -19,12 +19,12 @@ LanguageLookup LanguageSwitch::lookup() const {
 }
 
 void LanguageSwitch::loadMessages(int language) {
-    Intro(language);
+    loadFile(language);
     applyMessageTexts(lookup());
 }
 
 void LanguageSwitch::applyLanguage(int language) {
-    Intro(language);
+    loadFile(language);
     const LanguageLookup find = lookup();
 
     applyWindowTexts(find);

@@ -17,15 +17,15 @@ public:
     // The window whose captions follow the language; nullptr for the catalogue alone.
     void setCaptionTargets(CaptionTargets* targets) { m_targets = targets; }
 
-    // Loads the file and selects the language (see LanguageFile::Intro).
-    void Intro(int language);
+    // Loads the file and selects the language (see LanguageFile::open).
+    void loadFile(int language);
 
-    // What the data store does when it is created: Intro, then the message texts alone, so that its
+    // What the data store does when it is created: loadFile, then the message texts alone, so that its
     // own messages about Explanation.xml already appear in the chosen language. The file stays loaded
-    // until the next Intro.
+    // until the next loadFile.
     void loadMessages(int language);
 
-    // The whole refresh, in this order: Intro; window captions; page tabs, navigation bar, labels,
+    // The whole refresh, in this order: loadFile; window captions; page tabs, navigation bar, labels,
     // buttons, check boxes; status texts and bars; lookup box columns and grids; dialog texts,
     // messages and log lines. The loaded file is let go at the end, so every lookup afterwards fails.
     void applyLanguage(int language);

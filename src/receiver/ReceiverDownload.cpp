@@ -1,6 +1,7 @@
 #include "receiver/ReceiverDownload.h"
 
 #include "receiver/ReceiverFault.h"
+#include "receiver/ReceiverFtp.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
 
@@ -95,29 +96,11 @@ DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connect
         result.outcome = DownloadOutcome::UnsafeCredentials;
     } else {
         FtpClient ftp;
-        ftp.setHost(connection.host, connection.ftpPort);
-        ftp.setCredentials(connection.user, connection.password);
-        ftp.setTimeouts(connection.ftpTimeouts);
-        ftp.setPassiveFallbackListener([&hooks] { hooks.say({kTextPassiveRetry, false}); });
-        ftp.setCancelFlag(hooks.stop);
-        if (hooks.progress)
-            ftp.setProgressListener(hooks.progress);
-
         hooks.datedLine(Msg::linDownStart);
-        hooks.line(Msg::linFtpConTime);
-        hooks.letRepaint();
-        if (!ftp.connect()) {
-            const ReceiverFault fault = faultOf(ftp.lastFailure());
-            hooks.datedLine(Msg::linErrFtp);
-            if (fault == ReceiverFault::Stopped) {
-                hooks.line(Msg::msgRecStopped);
-            } else {
-                hooks.say({ftp.lastError(), false});
-                hooks.fail(faultMessage(fault, Msg::linErrFtp));
-            }
+        const ReceiverFault fault = connectToReceiver(ftp, connection, hooks);
+        if (fault != ReceiverFault::None) {
             result.outcome = outcomeOf(fault, DownloadOutcome::ConnectFailed);
         } else {
-            hooks.line(Msg::linFtpConOK);
             result.outcome = fetchAndHandOver(ftp, texts, connection, files, actions, hooks, result);
         }
     }

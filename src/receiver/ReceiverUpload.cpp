@@ -2,6 +2,7 @@
 
 #include "receiver/ReceiverBackups.h"
 #include "receiver/ReceiverFault.h"
+#include "receiver/ReceiverFtp.h"
 #include "receiver/ReceiverKindTexts.h"
 #include "receiver/ReceiverTexts.h"
 
@@ -128,28 +129,12 @@ public:
         : m_kind(kind), m_connection(connection), m_actions(actions), m_hooks(hooks), m_result(result) {}
 
     UploadFailure run(const std::string& workFile) {
-        m_ftp.setHost(m_connection.host, m_connection.ftpPort);
-        m_ftp.setCredentials(m_connection.user, m_connection.password);
-        m_ftp.setTimeouts(m_connection.ftpTimeouts);
-        m_ftp.setPassiveFallbackListener([this] { m_hooks.say({kTextPassiveRetry, false}); });
-        m_ftp.setCancelFlag(m_hooks.stop);
-        if (m_hooks.progress)
-            m_ftp.setProgressListener(m_hooks.progress);
         m_hooks.line(Msg::linDownStart);
-        m_hooks.line(Msg::linFtpConTime);
-        m_hooks.letRepaint();
-        if (!m_ftp.connect()) {
-            const ReceiverFault fault = faultOf(m_ftp.lastFailure());
-            m_hooks.datedLine(Msg::linErrFtp);
-            if (fault == ReceiverFault::Stopped) {
-                m_hooks.line(Msg::msgRecStopped);
-                return UploadFailure::Stopped;
-            }
-            m_hooks.say({m_ftp.lastError(), false});
-            m_hooks.fail(faultMessage(fault, Msg::linErrFtp));
+        const ReceiverFault fault = connectToReceiver(m_ftp, m_connection, m_hooks);
+        if (fault == ReceiverFault::Stopped)
+            return UploadFailure::Stopped;
+        if (fault != ReceiverFault::None)
             return UploadFailure::FtpConnect;
-        }
-        m_hooks.line(Msg::linFtpConOK);
         m_hooks.line(m_kind.sending);
         m_hooks.letRepaint();
 

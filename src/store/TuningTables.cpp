@@ -21,14 +21,14 @@ void TuningTables::loadCodeTables(const std::string& explanationPath, const Mess
 
 // Brackets nest: a batch inside another batch (a delete inside a paste) leaves the views
 // detached until the outer one ends. An attach without a detach does nothing.
-void TuningTables::actDisconnect() {
+void TuningTables::disconnectViews() {
     if (m_detachDepth++ > 0)
         return;
     for (const ViewListener& l : m_listeners)
         l(ViewEvent::Disconnect);
 }
 
-void TuningTables::actConnect() {
+void TuningTables::connectViews() {
     if (m_detachDepth == 0 || --m_detachDepth > 0)
         return;
     for (const ViewListener& l : m_listeners)
@@ -376,12 +376,12 @@ void TuningTables::load(Kind kind, const std::string& path, const ProgressFn& pr
     ReadOutcome outcome = readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)],
                                          m_transIds[kindIndex(kind)], progress);
     data(kind) = std::move(outcome.data);
-    TextCode = std::move(outcome.encoding);
+    defaultEncoding = std::move(outcome.encoding);
 }
 
 std::string TuningTables::encodingOf(Kind kind) const {
     const std::string& own = data(kind).encoding;
-    return own.empty() ? TextCode : own;
+    return own.empty() ? defaultEncoding : own;
 }
 
 void TuningTables::setEncoding(Kind kind, const std::string& encoding) {

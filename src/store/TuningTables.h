@@ -27,9 +27,10 @@ public:
 
     TuningTables();
 
-    // Language and the encoding the tables are written in.
-    int ActualLang = 0;
-    std::string TextCode;
+    // The language of the user interface, and the encoding a kind that holds no file of its own is
+    // written in (the last file read set it, or the settings file).
+    int currentLanguage = 0;
+    std::string defaultEncoding;
 
     KindData& data(Kind kind) { return m_data[kindIndex(kind)]; }
     const KindData& data(Kind kind) const { return m_data[kindIndex(kind)]; }
@@ -42,8 +43,8 @@ public:
 
     // ---- views --------------------------------------------------------------------------
     void addViewListener(ViewListener listener) { m_listeners.push_back(std::move(listener)); }
-    void actDisconnect();
-    void actConnect();
+    void disconnectViews();
+    void connectViews();
     bool isConnected() const { return m_detachDepth == 0; }
 
     // ---- rows ---------------------------------------------------------------------------
@@ -95,13 +96,13 @@ public:
 
     // ---- files --------------------------------------------------------------------------
     // Reads a tuning file of the given kind. On success the kind's tables, intro comment, its own
-    // encoding and TextCode are replaced; on any error (thrown) everything stays as it was.
+    // encoding and defaultEncoding are replaced; on any error (thrown) everything stays as it was.
     void load(Kind kind, const std::string& path, const ProgressFn& progress = {});
     // Writes the kind's tables in the kind's encoding. The intro comment loses its empty first and
     // last lines. A comment character the encoding cannot hold throws UnencodableTextError.
     void save(Kind kind, const std::string& path, const ProgressFn& progress = {});
 
-    // The encoding a save of the kind writes: the one of the file it was read from, TextCode (the
+    // The encoding a save of the kind writes: the one of the file it was read from, defaultEncoding (the
     // settings file's) for a kind that holds no file.
     std::string encodingOf(Kind kind) const;
     void setEncoding(Kind kind, const std::string& encoding);
@@ -128,8 +129,8 @@ private:
 // Detaches the views for the lifetime of the guard; attaches them again even when an error escapes.
 class ViewBatch {
 public:
-    explicit ViewBatch(TuningTables& dm) : m_dm(dm) { m_dm.actDisconnect(); }
-    ~ViewBatch() { m_dm.actConnect(); }
+    explicit ViewBatch(TuningTables& dm) : m_dm(dm) { m_dm.disconnectViews(); }
+    ~ViewBatch() { m_dm.connectViews(); }
     ViewBatch(const ViewBatch&) = delete;
     ViewBatch& operator=(const ViewBatch&) = delete;
 

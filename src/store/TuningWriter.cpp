@@ -167,21 +167,20 @@ void appendTransponderAttributes(std::string& out, const KindDesc& kind, const T
     out.resize(static_cast<size_t>(p - out.data()));
 }
 
-void appendCommentPart(std::string& out, const std::string& comment) {
+void appendCommentPart(std::string& out, std::string_view comment, CommentPlace place) {
     if (comment.empty())
         return;
-    // Any white space already separates the text from the comment marks (multi-line comments
-    // start and end with a line break); only text that touches them gets a blank.
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const bool inFile = place == CommentPlace::File;
+    auto parts = [inFile](char c) { return c == ' ' || (inFile && (c == '\t' || c == '\n' || c == '\r')); };
     out += "<!--";
-    if (!isSpace(comment.front()))
+    if (!parts(comment.front()))
         out += ' ';
     // Only a "--" needs mending.
-    if (comment.find("--") == std::string::npos)
+    if (!inFile || comment.find("--") == std::string_view::npos)
         out += comment;
     else
         out += commentSafe(comment);
-    if (!isSpace(comment.back()))
+    if (!parts(comment.back()))
         out += ' ';
     out += "-->";
 }

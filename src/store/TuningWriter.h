@@ -69,8 +69,18 @@ void normalizeIntro(std::vector<std::string>& intro);
 // Local date and time in ISO 8601, as the generated-by line shows it.
 std::string localTimestamp();
 
-// " <!-- text -->" part written behind a tag; empty for an empty comment.
-void appendCommentPart(std::string& out, const std::string& comment);
+// Where a comment part behind a tag goes, and so how it treats the comment's text.
+enum class CommentPlace {
+    // A tuning file: any white space already parts the text from the comment marks (multi-line
+    // comments start and end with a line break), and a "--" is mended to keep the file well-formed.
+    File,
+    // A transponder line on the clipboard: only a blank parts text from marks, and the text stays
+    // as it is, so that a paste gives back exactly what was copied.
+    ClipboardLine,
+};
+// The "<!-- text -->" part written behind a tag, a blank added inside the marks where the text
+// touches them; nothing for an empty comment.
+void appendCommentPart(std::string& out, std::string_view comment, CommentPlace place = CommentPlace::File);
 // The kind's attributes of a transponder as written (' frequency="…"' …).
 void appendTransponderAttributes(std::string& out, const KindDesc& kind, const TransponderRow& row);
 

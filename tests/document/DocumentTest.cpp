@@ -94,7 +94,7 @@ TEST(DocumentTest, ListenersHearEachChangeWithItsKind) {
                                             {Change::FileStatus, Kind::Satellite}};
     EXPECT_EQ(f.heard, expected);
     EXPECT_EQ(f.document.currentKind(), Kind::Atsc);
-    EXPECT_EQ(f.tables.TextCode, "iso-8859-1");
+    EXPECT_EQ(f.tables.defaultEncoding, "iso-8859-1");
     // The kind's encoding is the one its file came in.
     EXPECT_EQ(f.document.state(Kind::Satellite).encoding, "iso-8859-1");
     EXPECT_EQ(f.document.state(Kind::Cable).encoding, "");

@@ -77,7 +77,7 @@ struct Chain {
     std::vector<Document::Change> heard;
 
     Chain() {
-        tables.TextCode = "UTF-8";
+        tables.defaultEncoding = "UTF-8";
         document.addListener([this](Document::Change c, Kind) { heard.push_back(c); });
     }
     ~Chain() {
@@ -110,8 +110,8 @@ TEST(FileChainTest, OpeningATuningFileMakesItsKindCurrentAndSettled) {
     EXPECT_TRUE(c.document.isChanged(Kind::Satellite));
     EXPECT_EQ(c.document.statusText(Kind::Cable), "Opened file: " + path);
     EXPECT_EQ(c.document.state(Kind::Cable).path, path);
-    EXPECT_EQ(c.document.state(Kind::Cable).encoding, c.tables.TextCode);
-    EXPECT_EQ(c.settingsTextCode(), c.tables.TextCode);
+    EXPECT_EQ(c.document.state(Kind::Cable).encoding, c.tables.defaultEncoding);
+    EXPECT_EQ(c.settingsTextCode(), c.tables.defaultEncoding);
     // The views hear of the new tables before the status is settled.
     ASSERT_GE(c.heard.size(), 3u);
     EXPECT_EQ(c.heard[0], Document::Change::CurrentKind);

@@ -71,7 +71,7 @@ TEST_F(LanguageFileTest, LooksUpKeysByTheRulesOfTheFile) {
     for (const LookupCase& c : cases) {
         Shown shown;
         LanguageFile file;
-        file.Intro(kData + "/languages-lookup.xml", c.language, shown.sink());
+        file.open(kData + "/languages-lookup.xml", c.language, shown.sink());
         EXPECT_TRUE(shown.texts.empty()) << c.what;
         EXPECT_EQ(file.lookup(c.group, c.key), c.expected) << c.what;
     }
@@ -80,7 +80,7 @@ TEST_F(LanguageFileTest, LooksUpKeysByTheRulesOfTheFile) {
 TEST_F(LanguageFileTest, OfTwoElementsOfALanguageTheFirstCounts) {
     Shown shown;
     LanguageFile file;
-    file.Intro(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
+    file.open(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
     EXPECT_EQ(file.lookup("Msg", "Plain"), "Soubor není typu xml.");
 }
 
@@ -108,7 +108,7 @@ TEST_F(LanguageFileTest, ReportsAFileThatCannotServe) {
     for (const Case& c : cases) {
         Shown shown;
         LanguageFile file;
-        file.Intro(kData + "/" + c.file, kLangEnglish, shown.sink());
+        file.open(kData + "/" + c.file, kLangEnglish, shown.sink());
         ASSERT_EQ(shown.texts.size(), 1u) << c.file;
         EXPECT_EQ(shown.texts[0], text(c.message)) << c.file;
         EXPECT_FALSE(file.hasLanguage()) << c.file;
@@ -119,9 +119,9 @@ TEST_F(LanguageFileTest, ReportsAFileThatCannotServe) {
 TEST_F(LanguageFileTest, TheFirstMissingFileMessageHasNoErrorPrefix) {
     Shown shown;
     LanguageFile file;
-    file.Intro(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
+    file.open(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
     applyMessageTexts(noLanguageLookup());
-    file.Intro(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
+    file.open(kData + "/no-such-languages.xml", kLangEnglish, shown.sink());
     EXPECT_EQ(shown.texts, (std::vector<std::string>{
                                "Languages.xml does not exist. The program will only use English.",
                                "Error: Languages.xml does not exist. The program will only use English.",
@@ -131,13 +131,13 @@ TEST_F(LanguageFileTest, TheFirstMissingFileMessageHasNoErrorPrefix) {
 TEST_F(LanguageFileTest, AFailedReloadForgetsTheEarlierLanguage) {
     Shown shown;
     LanguageFile file;
-    file.Intro(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
+    file.open(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
     ASSERT_TRUE(file.hasLanguage());
-    file.Intro(kData + "/broken-languages.xml", kLangCzech, shown.sink());
+    file.open(kData + "/broken-languages.xml", kLangCzech, shown.sink());
     EXPECT_EQ(shown.texts.size(), 1u);
     EXPECT_EQ(file.lookup("Msg", "Plain"), std::nullopt);
 
-    file.Intro(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
+    file.open(kData + "/languages-lookup.xml", kLangCzech, shown.sink());
     file.close();
     EXPECT_FALSE(file.hasLanguage());
     EXPECT_EQ(file.lookup("Msg", "Plain"), std::nullopt);
@@ -146,7 +146,7 @@ TEST_F(LanguageFileTest, AFailedReloadForgetsTheEarlierLanguage) {
 TEST_F(LanguageFileTest, ReadsTheEncodingTheFileDeclares) {
     Shown shown;
     LanguageFile file;
-    file.Intro(kData + "/languages-latin1.xml", kLangGerman, shown.sink());
+    file.open(kData + "/languages-latin1.xml", kLangGerman, shown.sink());
     EXPECT_TRUE(shown.texts.empty());
     EXPECT_EQ(file.lookup("Msg", "ErrExt"), "Grüße aus Latin-1");
 }
@@ -156,7 +156,7 @@ TEST_F(LanguageFileTest, ReadsTheEncodingTheFileDeclares) {
 TEST_F(LanguageFileTest, DocumentTypeDeclarationRefusesTheFile) {
     Shown shown;
     LanguageFile file;
-    file.Intro(kData + "/broken-languages-entity.xml", kLangEnglish, shown.sink());
+    file.open(kData + "/broken-languages-entity.xml", kLangEnglish, shown.sink());
     EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
     EXPECT_FALSE(file.hasLanguage());
     EXPECT_EQ(file.lookup("Msg", "Inner"), std::nullopt);
@@ -175,7 +175,7 @@ TEST_F(LanguageFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
         SCOPED_TRACE(path);
         Shown shown;
         LanguageFile file;
-        file.Intro(path, kLangCzech, shown.sink());
+        file.open(path, kLangCzech, shown.sink());
         EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
         EXPECT_FALSE(file.hasLanguage());
     }

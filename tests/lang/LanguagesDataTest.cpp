@@ -52,7 +52,7 @@ struct Language {
 Language load(int language) {
     LanguageFile file;
     std::vector<std::string> shown;
-    file.Intro(kFile, language, [&shown](const std::string& text) { shown.push_back(text); });
+    file.open(kFile, language, [&shown](const std::string& text) { shown.push_back(text); });
     EXPECT_TRUE(shown.empty()) << languageElementName(language);
     Language loaded;
     for (const LanguageKey& key : languageFileKeys())

@@ -24,7 +24,7 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
         SCOPED_TRACE(c.encoding);
         TempDir dir;
         TuningTables dm;
-        dm.TextCode = c.encoding;
+        dm.defaultEncoding = c.encoding;
         EntryRow entry = dm.newEntry(Kind::Terrestrial);
         entry.texts[kNameSlot] = "T";
         dm.insertEntry(Kind::Terrestrial, std::move(entry));
@@ -45,7 +45,7 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
         EXPECT_EQ(d.kind, Kind::Terrestrial);
         TuningTables again;
         again.load(Kind::Terrestrial, out);
-        EXPECT_EQ(again.TextCode, c.encoding);
+        EXPECT_EQ(again.defaultEncoding, c.encoding);
         ASSERT_EQ(again.data(Kind::Terrestrial).entries.size(), 1u);
         EXPECT_EQ(again.data(Kind::Terrestrial).entries[0].texts[kNameSlot], "T");
     }
@@ -61,7 +61,7 @@ TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
     ASSERT_EQ(d.status, Detection::Found);
     TuningTables dm;
     dm.load(d.kind, in);
-    EXPECT_EQ(dm.TextCode, "UTF7");
+    EXPECT_EQ(dm.defaultEncoding, "UTF7");
     ASSERT_EQ(dm.data(Kind::Terrestrial).entries.size(), 1u);
     const std::string out = dir.write("out.xml", "old");
     EXPECT_THROW(dm.save(Kind::Terrestrial, out), EncodingError);

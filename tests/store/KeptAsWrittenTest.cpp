@@ -80,7 +80,7 @@ TEST(KeptAsWritten, CommentsBetweenEntriesGoWithTheEntryThatFollows) {
 TEST(KeptAsWritten, IntroCommentsAreWrittenAsTheEditorHoldsThem) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     const std::string brk(kIntroBreak);
     dm.data(Kind::Atsc).intro = {"", "one", "", brk, brk, "", brk, "two", ""};
@@ -189,7 +189,7 @@ TEST(KeptAsWritten, BigEndianUtf16StaysBigEndian) {
 TEST(KeptAsWritten, EachKindIsSavedInTheEncodingOfItsOwnFile) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.load(
         Kind::Cable,
         dir.write(
@@ -197,13 +197,13 @@ TEST(KeptAsWritten, EachKindIsSavedInTheEncodingOfItsOwnFile) {
             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<cables><cable name=\"K\xF6ln\"/></cables>"));
     dm.load(Kind::Terrestrial,
             dir.write("t.xml", kDecl + "<locations><terrestrial name=\"T\"/></locations>"));
-    EXPECT_EQ(dm.TextCode, "UTF-8");
+    EXPECT_EQ(dm.defaultEncoding, "UTF-8");
     EXPECT_EQ(dm.encodingOf(Kind::Cable), "iso-8859-1");
     dm.save(Kind::Cable, dir.file("c2.xml"));
     EXPECT_EQ(sniffDeclarationOfFile(dir.file("c2.xml")).encoding, "iso-8859-1");
     EXPECT_NE(readFile(dir.file("c2.xml")).find("K\xF6ln"), std::string::npos);
     // A kind that holds no file is written in the settings' encoding.
-    dm.TextCode = "windows-1250";
+    dm.defaultEncoding = "windows-1250";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     EXPECT_EQ(dm.encodingOf(Kind::Atsc), "windows-1250");
     dm.save(Kind::Atsc, dir.file("a.xml"));

@@ -157,7 +157,7 @@ TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
     ASSERT_EQ(dm.data(Kind::Satellite).entries.size(), 1u);
     EXPECT_EQ(dm.data(Kind::Satellite).entries[0].texts[kNameSlot], "Old");
     EXPECT_EQ(dm.data(Kind::Satellite).intro, std::vector<std::string>{"kept"});
-    EXPECT_EQ(dm.TextCode, "UTF-8");
+    EXPECT_EQ(dm.defaultEncoding, "UTF-8");
     EXPECT_TRUE(dm.isConnected());
 }
 
@@ -182,7 +182,7 @@ TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
     for (const Case& c : cases) {
         TempDir dir;
         TuningTables dm;
-        dm.TextCode = "before";
+        dm.defaultEncoding = "before";
         try {
             dm.load(c.kind, dir.write("in.xml", c.xml));
             ADD_FAILURE() << c.xml;
@@ -190,7 +190,7 @@ TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
             EXPECT_EQ(e.what(), c.message);
         }
         EXPECT_TRUE(dm.data(c.kind).entries.empty());
-        EXPECT_EQ(dm.TextCode, "before");
+        EXPECT_EQ(dm.defaultEncoding, "before");
     }
 }
 
@@ -225,7 +225,7 @@ TEST(Reader, EncodingAndIntroComment) {
     };
     for (const Case& c : cases) {
         Loaded f(Kind::Satellite, c.xml);
-        EXPECT_EQ(f.dm.TextCode, c.encoding) << c.xml;
+        EXPECT_EQ(f.dm.defaultEncoding, c.encoding) << c.xml;
         EXPECT_EQ(f.dm.data(Kind::Satellite).intro, c.intro) << c.xml;
     }
 }

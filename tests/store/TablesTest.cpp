@@ -125,11 +125,11 @@ TEST(Tables, DeletesAndViewBrackets) {
 
     // Nested batches notify once, and a stray attach changes nothing.
     events.clear();
-    dm.actConnect();
-    dm.actDisconnect();
+    dm.connectViews();
+    dm.disconnectViews();
     dm.deleteAll(Kind::Satellite);
     EXPECT_FALSE(dm.isConnected());
-    dm.actConnect();
+    dm.connectViews();
     EXPECT_TRUE(dm.isConnected());
     EXPECT_EQ(events, (std::vector<TuningTables::ViewEvent>{TuningTables::ViewEvent::Disconnect,
                                                             TuningTables::ViewEvent::Connect}));

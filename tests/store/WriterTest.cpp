@@ -121,7 +121,7 @@ TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
     const int e = dm.insertEntry(Kind::Satellite, sat);
     dm.insertTransponder(Kind::Satellite, e, t);
     dm.data(Kind::Satellite).intro = {"intro -- with & and <tags>", "-->"};
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     for (int round = 0; round < 3; ++round) {
         dm.save(Kind::Satellite, dir.file("out.xml"));
         dm.load(Kind::Satellite, dir.file("out.xml"));
@@ -134,10 +134,39 @@ TEST(Writer, TextThatWouldBreakTheXmlReadsBackAsTyped) {
               (std::vector<std::string>{"intro - - with & and <tags>", "- ->"}));
 }
 
+TEST(Writer, CommentPartInTheFileAndOnTheClipboardLine) {
+    struct Case {
+        const char* comment;
+        CommentPlace place;
+        const char* part;
+    };
+    constexpr auto File = CommentPlace::File;
+    constexpr auto Line = CommentPlace::ClipboardLine;
+    for (const Case& c : {
+             Case{"", File, ""},
+             Case{"", Line, ""},
+             Case{"x", File, "<!-- x -->"},
+             Case{"x", Line, "<!-- x -->"},
+             Case{" both ", File, "<!-- both -->"},
+             Case{" both ", Line, "<!-- both -->"},
+             // Any white space parts the text from the marks in a file, only a blank on a line.
+             Case{"\nlines\n", File, "<!--\nlines\n-->"},
+             Case{"\ttab\r", File, "<!--\ttab\r-->"},
+             Case{"\ttab\r", Line, "<!-- \ttab\r -->"},
+             // A file mends "--"; a line keeps the text for the paste to give back.
+             Case{"a--b -->", File, "<!-- a- -b - -> -->"},
+             Case{"a--b -->", Line, "<!-- a--b --> -->"},
+         }) {
+        std::string out = "<tag/>";
+        appendCommentPart(out, c.comment, c.place);
+        EXPECT_EQ(out, std::string("<tag/>") + c.part) << c.comment;
+    }
+}
+
 TEST(Writer, IntroCommentIsTrimmedInTheEditorToo) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.insertEntry(Kind::Atsc, dm.newEntry(Kind::Atsc));
     auto& intro = dm.data(Kind::Atsc).intro;
     intro = {"", "", "one", "two", ""};
@@ -165,7 +194,7 @@ TEST(Writer, CharactersTheEncodingLacksBecomeReferences) {
     EntryRow e = dm.newEntry(Kind::Cable);
     e.texts[kNameSlot] = "Ελλάδα";
     dm.insertEntry(Kind::Cable, e);
-    dm.TextCode = "iso-8859-1";
+    dm.defaultEncoding = "iso-8859-1";
     dm.save(Kind::Cable, dir.file("c.xml"));
     dm.load(Kind::Cable, dir.file("c.xml"));
     EXPECT_EQ(dm.data(Kind::Cable).entries.at(0).texts[kNameSlot], "Ελλάδα");
@@ -177,7 +206,7 @@ TEST(Writer, UnknownEncodingFailsBeforeWriting) {
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     const std::string target = dir.write("satellites.xml", "old contents");
     for (const char* name : {"no-such-encoding", ""}) {
-        dm.TextCode = name;
+        dm.defaultEncoding = name;
         EXPECT_THROW(dm.save(Kind::Satellite, target), EncodingError);
         EXPECT_EQ(readFile(target), "old contents");
     }
@@ -188,7 +217,7 @@ TEST(Writer, UnknownEncodingFailsBeforeWriting) {
 TEST(Writer, FailedWriteLeavesOldFileAndNoTemporary) {
     TempDir dir;
     TuningTables dm;
-    dm.TextCode = "UTF-8";
+    dm.defaultEncoding = "UTF-8";
     dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
     try {
         dm.save(Kind::Satellite, dir.file("gone/satellites.xml"));

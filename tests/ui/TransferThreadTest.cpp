@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <stdexcept>
 #include <thread>
 
 using namespace velmora;
@@ -55,9 +57,9 @@ private slots:
                     caught = e.what();
                 }
             },
-            [&] { note("done"); }));
+            [&](const std::exception_ptr& failure) { note(failure ? "done with a failure" : "done"); }));
         QVERIFY(thread.isRunning());
-        QVERIFY(!thread.start([] {}, [] {}));
+        QVERIFY(!thread.start([] {}, nullptr));
 
         QVERIFY(finished.wait(60000));
         QCOMPARE(seen, (QStringList{"post 1", "call 2", "post 3", "call 4", "done"}));
@@ -66,6 +68,36 @@ private slots:
         QCOMPARE(caught, std::string("refused"));
         QVERIFY(!thread.isRunning());
         QCOMPARE(finished.count(), 1);
+    }
+
+    // Work that fails ends the transfer all the same: its failure reaches done on the window's
+    // thread, and the next transfer starts without it.
+    void aFailingWorkHandsItsFailureToDone() {
+        TransferThread thread;
+        QSignalSpy finished(&thread, &TransferThread::finished);
+        QThread* window = QThread::currentThread();
+        std::string failure;
+        bool doneOnWindow = false;
+        QVERIFY(thread.start([] { throw std::out_of_range("vector::at"); },
+                             [&](const std::exception_ptr& caught) {
+                                 doneOnWindow = QThread::currentThread() == window;
+                                 try {
+                                     std::rethrow_exception(caught);
+                                 } catch (const std::out_of_range& e) {
+                                     failure = e.what();
+                                 } catch (...) {
+                                     failure = "another failure";
+                                 }
+                             }));
+        QVERIFY(finished.wait(60000));
+        QVERIFY(doneOnWindow);
+        QCOMPARE(failure, std::string("vector::at"));
+        QVERIFY(!thread.isRunning());
+
+        bool failed = true;
+        QVERIFY(thread.start([] {}, [&](const std::exception_ptr& caught) { failed = bool(caught); }));
+        QVERIFY(finished.wait(60000));
+        QVERIFY(!failed);
     }
 
     // Reports made while the window is busy become one signal with the latest figures.
@@ -132,13 +164,13 @@ private slots:
                     }
                     closingStepRan = true;
                 },
-                [&] { doneRan = true; });
+                [&](const std::exception_ptr&) { doneRan = true; });
             waitUnprocessed(calling);
             thread.abandon();
             QVERIFY(windowGone);
             QVERIFY(closingStepRan);
             QVERIFY(!thread.isRunning());
-            QVERIFY(!thread.start([] {}, [] {}));
+            QVERIFY(!thread.start([] {}, nullptr));
             // What the transfer posted before is still queued; it must not run now.
             QCoreApplication::processEvents();
         }

@@ -56,7 +56,7 @@ QStringList AboutPage::aboutLines() {
             base + QStringLiteral("ru/")};
 }
 
-void AboutPage::tsAboutShow() {
+void AboutPage::refresh() {
     m_text->clear();
     for (const QString& line : aboutLines()) {
         m_text->append(line);

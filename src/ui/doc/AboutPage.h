@@ -19,7 +19,7 @@ public:
     QTextEdit* textBox() const { return m_text; }
 
     // Fills the text box and takes the keyboard focus; run when the page is shown.
-    void tsAboutShow();
+    void refresh();
 
 private:
     QTextEdit* m_text;

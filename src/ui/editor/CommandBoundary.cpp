@@ -9,35 +9,40 @@
 #include <exception>
 
 namespace velmora {
-namespace {
 
-// The failure's own text (a VelmoraError's), or the general failure text. Showing it must not fail
-// in turn: if even the message box throws, the failure is written to the terminal and the program
-// goes on.
-void show(Interaction& ui, const char* what, bool ownText) noexcept {
+QString failureMessage(const std::exception_ptr& failure) {
     try {
-        ui.error(ownText ? QString::fromUtf8(what) : msg(Msg::msgErrCommand));
+        std::rethrow_exception(failure);
+    } catch (const VelmoraError& error) {
+        return QString::fromUtf8(error.what());
+    } catch (const std::exception& error) {
+        // Not a failure the program knows: the user learns that the command did not finish, the
+        // terminal what it was.
+        qWarning("velmora: a command failed: %s", error.what());
     } catch (...) {
-        qWarning("velmora: a command failed and its message could not be shown: %s", what);
+        qWarning("velmora: a command failed with an unknown exception");
     }
+    return msg(Msg::msgErrCommand);
 }
-
-} // namespace
 
 bool runCommand(Interaction& ui, const std::function<void()>& command) noexcept {
     try {
         command();
         return true;
-    } catch (const VelmoraError& error) {
-        show(ui, error.what(), true);
-    } catch (const std::exception& error) {
-        // Not a failure the program knows: the user learns that the command did not finish, the
-        // terminal what it was.
-        qWarning("velmora: a command failed: %s", error.what());
-        show(ui, error.what(), false);
     } catch (...) {
-        qWarning("velmora: a command failed with an unknown exception");
-        show(ui, "unknown exception", false);
+        // Showing the failure must not fail in turn: if even the message box throws, the terminal
+        // has been told and the program goes on.
+        QString message;
+        try {
+            message = failureMessage(std::current_exception());
+            ui.error(message);
+        } catch (...) {
+            try {
+                qWarning("velmora: a command failed and its message could not be shown: %s",
+                         qPrintable(message));
+            } catch (...) {
+            }
+        }
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -13,6 +15,12 @@ class Interaction;
 // failure text. Nothing leaves for Qt's event loop, which cannot carry an exception. False when the
 // command failed. Start-up runs through it too, before the window exists.
 bool runCommand(Interaction& ui, const std::function<void()>& command) noexcept;
+
+// The text a failure is shown with: a VelmoraError's own text, the general failure text for any
+// other exception, which is written to the terminal as well so that what it was is not lost. For
+// failures that are shown later or elsewhere than where they were caught, such as the end of a
+// receiver transfer on the window's thread.
+QString failureMessage(const std::exception_ptr& failure);
 
 // The same as a slot for connect(): the command gets as many of the signal's arguments as it takes
 // (the return type tells Qt which calls are possible).

@@ -10,11 +10,11 @@
 namespace velmora {
 
 void startDataStore(TuningTables& dm, const ProgramFolder& folder, Interaction& ui) {
-    dm.ActualLang = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
+    dm.currentLanguage = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
     // The messages in the saved language before anything can show one, the parameter file's included.
     LanguageSwitch(folder, [&ui](const std::string& message) {
         ui.error(QString::fromStdString(message));
-    }).loadMessages(dm.ActualLang);
+    }).loadMessages(dm.currentLanguage);
     dm.loadCodeTables(
         folder.dataFile("Explanation.xml").string(),
         [&ui](const std::string& message) { ui.error(QString::fromStdString(message)); },

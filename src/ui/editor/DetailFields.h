@@ -14,10 +14,11 @@ enum class EditorKind : uint8_t { Text, Number, Code, Check };
 
 // One editor of a detail panel and the label above it.
 struct DetailField {
-    const char* editor;  // objectName of the editor ("txSatName", "cbSPolar", "chbSActive")
-    const char* label;   // objectName of its label ("lbSatName"); the language captions address it
-    const char* caption; // English caption of the label; "\n" separates two lines
-    const char* column;  // table column the editor shows: a stored column or a code's name column
+    const char* editor; // objectName of the editor ("txSatName", "cbSPolar", "chbSActive")
+    // objectName of its label ("lbSatName"): the language captions address it, and its English
+    // caption comes from them (englishLabelCaption).
+    const char* label;
+    const char* column; // table column the editor shows: a stored column or a code's name column
     EditorKind kind;
     int maxLength;  // characters the editor takes; 0 for drop-down lists and check boxes
     int widthChars; // starting width in average characters; 0 takes the room the others leave

@@ -1,6 +1,7 @@
 #include "ui/editor/DetailPanel.h"
 
 #include "base/Errors.h"
+#include "lang/CaptionRules.h"
 #include "store/CodeTables.h"
 #include "store/FrequencyShorthand.h"
 #include "store/Rows.h"
@@ -96,7 +97,10 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
         }
         Editor e{&field, column, nullptr, nullptr, false, false};
         QWidget* widget = buildEditor(e, codes);
-        auto* label = new QLabel(QString::fromUtf8(field.caption), this);
+        const std::string_view caption = englishLabelCaption(field.label);
+        if (caption.empty())
+            throw std::logic_error(std::string("detail label ") + field.label + " has no caption");
+        auto* label = new QLabel(QString::fromUtf8(caption.data(), qsizetype(caption.size())), this);
         label->setObjectName(QString::fromLatin1(field.label));
         label->setTextFormat(Qt::PlainText);
         // Captions of one or two lines end right above their editors.

@@ -56,13 +56,9 @@ void EntryCommands::save() {
         return;
     Interaction::Wait wait(ui());
     EntryRow row = m_row;
-    try {
-        panel()->store(row);
-    } catch (const VelmoraError& e) {
-        // A value that does not fit its field: the panel stays open to correct or cancel it.
-        ui().error(QString::fromUtf8(e.what()));
-        return;
-    }
+    // A value that does not fit its field throws: the command boundary shows why, and the panel
+    // stays open to correct or cancel it.
+    panel()->store(row);
     // A changed entry keeps its transponders and the transponder cursor stays where it was.
     history().saveEntry(kind(), std::move(row));
     closePanel();

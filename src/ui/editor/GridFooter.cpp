@@ -4,10 +4,12 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/TuningTableModel.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -79,7 +81,9 @@ QRect GridFooter::textRect(int item, const QString& text) const {
         else
             leftBound = std::max(leftBound, next.right() + 1);
     }
-    const int needed = fontMetrics().horizontalAdvance(text) + 8;
+    // The text's exact width, rounded up: the whole-pixel advance can be a fraction short, and the
+    // text is then drawn elided in a cell that seemed wide enough.
+    const int needed = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 9;
     QRect room = own;
     if (own.width() < needed) {
         const QRect toTheRight(own.left(), 0, rightBound - own.left(), height());

@@ -81,14 +81,11 @@ void TransponderCommands::save() {
     Interaction::Wait wait(ui());
     panel()->applyShorthand();
     TransponderRow row = m_row;
-    try {
-        panel()->store(row);
-    } catch (const VelmoraError& e) {
-        ui().error(QString::fromUtf8(e.what()));
-        return;
-    }
+    // A value that does not fit its field, or any other failure of the save, throws: the command
+    // boundary shows why, and the panel stays open to correct or cancel it.
+    panel()->store(row);
     m_rememberedFrequency = frequencyOf(row);
-    try {
+    {
         ViewBatch batch(dm());
         const int entryIndex = dm().findEntry(kind(), m_entryId);
         // The grids of the kind are locked while the panel is open, so the entry is still there;
@@ -108,9 +105,6 @@ void TransponderCommands::save() {
                                 panel()->describe(row, kindDesc(kind()).transponderKey)));
             return;
         }
-    } catch (const VelmoraError& e) {
-        ui().error(QString::fromUtf8(e.what()));
-        return;
     }
     returnToRememberedFrequency();
     closePanel();

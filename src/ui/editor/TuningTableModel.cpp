@@ -7,6 +7,33 @@
 #include <stdexcept>
 
 namespace velmora {
+namespace {
+
+// The value of a cell of either row. An entry passes its transponder count and its texts; a
+// transponder passes null for both, as its table has neither a count nor a text column. number
+// and lookup make the value of a number and of a code name.
+template <typename Row, typename Number, typename Lookup>
+QVariant cellValue(const ColumnDesc& c, const Row& row, const int32_t* count, const std::string* texts,
+                   const Number& number, const Lookup& lookup) {
+    switch (c.type) {
+    case ColumnType::Identity:
+        return row.id;
+    case ColumnType::Count:
+        return count ? number(*count) : QVariant();
+    case ColumnType::Integer:
+    case ColumnType::Boolean:
+        return row.ints.has(c.slot) ? number(row.ints.get(c.slot)) : QVariant();
+    case ColumnType::Text:
+        return texts ? QString::fromStdString(texts[c.slot]) : QVariant();
+    case ColumnType::Comment:
+        return QString::fromStdString(row.comment);
+    case ColumnType::Lookup:
+        return lookup(row.ints.has(c.slot), row.ints.get(c.slot));
+    }
+    return {};
+}
+
+} // namespace
 
 TuningTableModel::TuningTableModel(TuningTables& dm, const GridLayout& layout, QObject* parent)
     : QAbstractTableModel(parent), m_dm(dm), m_layout(layout) {
@@ -98,43 +125,10 @@ QVariant TuningTableModel::value(int row, const ColumnDesc& c, bool forDisplay) 
     };
     if (m_layout.transponders) {
         const TransponderRow* t = transponderAt(row);
-        if (!t)
-            return {};
-        switch (c.type) {
-        case ColumnType::Identity:
-            return t->id;
-        case ColumnType::Integer:
-        case ColumnType::Boolean:
-            return t->ints.has(c.slot) ? number(t->ints.get(c.slot)) : QVariant();
-        case ColumnType::Comment:
-            return QString::fromStdString(t->comment);
-        case ColumnType::Lookup:
-            return lookup(t->ints.has(c.slot), t->ints.get(c.slot));
-        case ColumnType::Text:
-        case ColumnType::Count:
-            return {};
-        }
-        return {};
+        return t ? cellValue(c, *t, nullptr, nullptr, number, lookup) : QVariant();
     }
     const EntryRow* e = entryAt(row);
-    if (!e)
-        return {};
-    switch (c.type) {
-    case ColumnType::Identity:
-        return e->id;
-    case ColumnType::Count:
-        return number(e->count);
-    case ColumnType::Integer:
-    case ColumnType::Boolean:
-        return e->ints.has(c.slot) ? number(e->ints.get(c.slot)) : QVariant();
-    case ColumnType::Text:
-        return QString::fromStdString(e->texts[c.slot]);
-    case ColumnType::Comment:
-        return QString::fromStdString(e->comment);
-    case ColumnType::Lookup:
-        return lookup(e->ints.has(c.slot), e->ints.get(c.slot));
-    }
-    return {};
+    return e ? cellValue(c, *e, &e->count, e->texts, number, lookup) : QVariant();
 }
 
 QVariant TuningTableModel::data(const QModelIndex& index, int role) const {

@@ -1,6 +1,5 @@
 #include "ui/lang/WindowLanguage.h"
 
-#include "base/Errors.h"
 #include "document/Document.h"
 #include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
@@ -34,11 +33,8 @@ void WindowLanguage::loadLanguage(int language) {
     // Qt's texts come first: the captions name keys the way Qt writes them in the language ("Strg+O").
     m_qtTexts.apply(language);
     m_fileFailed = false;
-    try {
-        m_switch.loadLanguage(language);
-    } catch (const VelmoraError& error) {
-        m_ui.error(QString::fromUtf8(error.what()));
-    }
+    // A settings file that cannot be written is shown; the language is applied all the same.
+    runCommand(m_ui, [&] { m_switch.loadLanguage(language); });
     // Qt's dialogs speak the language the window shows: English when the language file could not serve.
     if (m_fileFailed)
         m_qtTexts.apply(kLangEnglish);
@@ -47,8 +43,8 @@ void WindowLanguage::loadLanguage(int language) {
 
 void WindowLanguage::choose(int language) {
     TuningTables& dm = m_document.tables();
-    dm.ActualLang = language;
-    loadLanguage(dm.ActualLang);
+    dm.currentLanguage = language;
+    loadLanguage(dm.currentLanguage);
     // A leading "*" while any kind holds unsaved changes, as the main window draws it.
     m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
                             QString::fromStdString(m_document.windowTitle()));

@@ -30,7 +30,7 @@ public:
     // cannot be written is reported too; the language stays applied.
     void loadLanguage(int language);
 
-    // One language command: the data store's ActualLang, loadLanguage, then the window caption.
+    // One language command: the data store's currentLanguage, loadLanguage, then the window caption.
     void choose(int language);
 
 signals:

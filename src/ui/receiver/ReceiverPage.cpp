@@ -1,7 +1,6 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/editor/UiText.h"
 
-#include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "lang/Catalogue.h"
 #include "receiver/ConnectionSettings.h"
@@ -157,8 +156,8 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     logLayout->addWidget(m_logSave, 2, 0);
     logLayout->addWidget(m_logClear, 2, 1);
     logLayout->setColumnStretch(2, 1);
-    connect(m_logSave, &QPushButton::clicked, this, guarded(m_ui, [this] { actLogSaveExecute(); }));
-    connect(m_logClear, &QPushButton::clicked, this, guarded(m_ui, [this] { btnLogClearClick(); }));
+    connect(m_logSave, &QPushButton::clicked, this, guarded(m_ui, [this] { saveLog(); }));
+    connect(m_logClear, &QPushButton::clicked, this, guarded(m_ui, [this] { clearLog(); }));
 
     // ---- notice -----------------------------------------------------------------------------
     m_notice = new QTextEdit(this);
@@ -302,11 +301,7 @@ void ReceiverPage::showProgress(quint64 done, quint64 total) {
     m_progress->setTextVisible(true);
 }
 
-void ReceiverPage::btnLogClearClick() {
-    m_log->clear();
-}
-
-void ReceiverPage::actLogSaveExecute() {
+void ReceiverPage::saveLog() {
     const QStringList lines = logLines();
     if (lines.isEmpty()) {
         m_ui.information(fromStd(text(Msg::msgLogEmpty)));
@@ -318,11 +313,8 @@ void ReceiverPage::actLogSaveExecute() {
     if (path.isEmpty())
         return;
     Interaction::Wait wait(m_ui);
-    try {
-        writeFileAtomically(path.toStdString(), (lines.join(u'\n') + u'\n').toStdString());
-    } catch (const VelmoraError& e) {
-        m_ui.error(QString::fromUtf8(e.what()));
-    }
+    // A failed write throws; the command boundary shows why.
+    writeFileAtomically(path.toStdString(), (lines.join(u'\n') + u'\n').toStdString());
 }
 
 } // namespace velmora

@@ -75,8 +75,7 @@ public:
     void showProgress(quint64 done, quint64 total);
 
 public slots:
-    void btnLogClearClick();
-    void actLogSaveExecute();
+    void saveLog();
 
 signals:
     // The user picked an item of the file choice.

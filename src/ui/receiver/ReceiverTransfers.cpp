@@ -33,28 +33,41 @@
 #include <memory>
 
 namespace velmora {
-namespace {} // namespace
+namespace {
+
+// Runs a step of the transfer on the window's thread, the transfer waiting for it. Its failure
+// comes back to the transfer with the text a command's failure shows (failureMessage), for the
+// transfer to report in its log and a message box.
+void onWindow(TransferThread& thread, const std::function<void()>& step) {
+    thread.call([&step] {
+        try {
+            step();
+        } catch (const VelmoraError&) {
+            throw;
+        } catch (...) {
+            throw VelmoraError(failureMessage(std::current_exception()).toStdString());
+        }
+    });
+}
+
+} // namespace
 
 // What a download leaves for its end on the window's thread.
 struct ReceiverTransfers::DownloadRun {
     DownloadResult result;
     std::optional<Kind> loadedKind; // the kind the open flow filled, when it did (window's thread)
-    std::string unexpected;         // a failure the sequence did not report itself
 };
 
 struct ReceiverTransfers::UploadRun {
     UploadResult result;
-    std::string unexpected;
 };
 
 ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
       m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
-    connect(m_page.downloadButton(), &QPushButton::clicked, this,
-            guarded(parts.ui, [this] { actRecDownloadExecute(); }));
-    connect(m_page.uploadButton(), &QPushButton::clicked, this,
-            guarded(parts.ui, [this] { actRecUploadExecute(); }));
+    connect(m_page.downloadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { download(); }));
+    connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { upload(); }));
     connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
     connect(m_thread, &TransferThread::progress, this,
             [this](qulonglong done, qulonglong total) { m_page.showProgress(done, total); });
@@ -125,13 +138,14 @@ TransferHooks ReceiverTransfers::hooks(std::function<void()> saveSettings) {
     // only one message box is ever open.
     h.failure = [this, thread](const std::string& message) {
         try {
-            thread->call([this, &message] { m_parts.ui.information(fromStd(message)); });
+            onWindow(*thread, [this, &message] { m_parts.ui.information(fromStd(message)); });
         } catch (const TransferThread::WindowGone&) {
+            // Nobody is left to see it.
         }
     };
     // The window paints by itself now.
     h.repaint = nullptr;
-    h.saveSettings = [thread, save = std::move(saveSettings)] { thread->call(save); };
+    h.saveSettings = [thread, save = std::move(saveSettings)] { onWindow(*thread, save); };
     h.progress = [thread](std::uint64_t done, std::uint64_t total) { thread->reportProgress(done, total); };
     h.stop = thread->stopFlag();
     return h;
@@ -142,7 +156,7 @@ void ReceiverTransfers::setTransferControlsEnabled(bool enabled) {
     m_page.setTransferRunning(!enabled);
 }
 
-void ReceiverTransfers::saveConnection(bool withTextCode) {
+void ReceiverTransfers::saveConnection(bool withEncoding) {
     const ConnectionSettings values = m_page.connectionValues();
     // The password goes to the secret store, never into the settings file. Without a store it is
     // kept for this session only, and the log says so.
@@ -152,25 +166,37 @@ void ReceiverTransfers::saveConnection(bool withTextCode) {
         m_page.passEdit()->clear();
     Settings settings = m_parts.folder.settings();
     writeConnection(settings, values);
-    if (withTextCode)
+    if (withEncoding)
         settings.writeString(ini::kGlobal, ini::kTextCode, m_parts.document.encoding());
 }
 
-void ReceiverTransfers::endTransfer(const std::string& unexpected, bool stopped) {
-    m_running = false;
-    if (!unexpected.empty()) {
-        m_page.appendLine(fromStd(unexpected));
-        m_parts.ui.error(fromStd(unexpected));
+void ReceiverTransfers::endTransfer(const std::exception_ptr& failure, bool stopped,
+                                    const std::function<void()>& takeResult) {
+    // Each part runs through the command boundary: the transfer ends whatever fails on the way.
+    QString failureText;
+    if (failure) {
+        // The sequences report every failure they know; one that escaped them goes into the log,
+        // while the controls are still locked, and is shown as a failed command's.
+        runCommand(m_parts.ui, [&] {
+            failureText = failureMessage(failure);
+            m_page.appendLine(failureText);
+        });
     }
-    if (stopped && !m_quietStop)
-        m_parts.ui.information(msg(Msg::msgRecStopped));
+    runCommand(m_parts.ui, takeResult);
+    m_running = false;
+    runCommand(m_parts.ui, [&] {
+        if (!failureText.isEmpty())
+            m_parts.ui.error(failureText);
+        if (stopped && !m_quietStop)
+            m_parts.ui.information(msg(Msg::msgRecStopped));
+    });
     m_quietStop = false;
     emit transferFinished();
 }
 
 // ---- download -------------------------------------------------------------------------------
 
-void ReceiverTransfers::actRecDownloadExecute() {
+void ReceiverTransfers::download() {
     Document& document = m_parts.document;
     if (m_running)
         return;
@@ -190,7 +216,7 @@ void ReceiverTransfers::actRecDownloadExecute() {
     DownloadActions actions;
     actions.loadTuningFile = [this, thread, kind, run](const std::string& path) {
         bool loaded = false;
-        thread->call([&] {
+        onWindow(*thread, [&] {
             // The open flow: its own unsaved-data question, its own error messages.
             Interaction::Wait wait(m_parts.ui);
             loaded = m_parts.files.load(path, m_parts.prompts).has_value();
@@ -202,28 +228,24 @@ void ReceiverTransfers::actRecDownloadExecute() {
         return loaded;
     };
     actions.showSettingsFile = [this, thread](const std::string& path) {
-        thread->call([this, &path] { showSettingsFile(path); });
+        onWindow(*thread, [this, &path] { showSettingsFile(path); });
     };
     const ReceiverConnection receiver = connection();
     const TransferHooks transferHooks = hooks([this] { saveConnection(true); });
     m_thread->start(
-        [=] {
-            try {
-                run->result = downloadFromReceiver(kind, receiver, files, actions, transferHooks);
-            } catch (const std::exception& e) {
-                run->unexpected = e.what();
-            }
-        },
-        [this, kind, run] { finishDownload(kind, *run); });
+        [=] { run->result = downloadFromReceiver(kind, receiver, files, actions, transferHooks); },
+        [this, kind, run](const std::exception_ptr& failure) {
+            endTransfer(failure, run->result.outcome == DownloadOutcome::Stopped,
+                        [&] { finishDownload(kind, *run, failure); });
+        });
 }
 
-void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run) {
+void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run, const std::exception_ptr& failure) {
     if (!run.result.tuningFileLoaded)
         run.loadedKind.reset();
-    if (run.unexpected.empty() && run.result.outcome == DownloadOutcome::Downloaded)
+    if (!failure && run.result.outcome == DownloadOutcome::Downloaded)
         m_parts.views.showEntries(run.loadedKind.value_or(kind));
     finishDownload(run.loadedKind);
-    endTransfer(run.unexpected, run.result.outcome == DownloadOutcome::Stopped);
 }
 
 bool ReceiverTransfers::beginDownload(Kind kind) {
@@ -281,7 +303,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 
 // ---- upload ---------------------------------------------------------------------------------
 
-void ReceiverTransfers::actRecUploadExecute() {
+void ReceiverTransfers::upload() {
     TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;
@@ -296,7 +318,7 @@ void ReceiverTransfers::actRecUploadExecute() {
     UploadActions actions;
     // The writer goes through the tables: it runs on the window's thread, the transfer waiting.
     actions.writeTuningFile = [this, thread, kind](const std::string& path) {
-        thread->call([&] {
+        onWindow(*thread, [&] {
             Interaction::Wait wait(m_parts.ui);
             m_parts.files.write(kind, path, m_parts.prompts);
         });
@@ -308,20 +330,11 @@ void ReceiverTransfers::actRecUploadExecute() {
     const ReceiverConnection receiver = connection();
     const TransferHooks transferHooks = hooks([this] { saveConnection(false); });
     auto run = std::make_shared<UploadRun>();
-    m_thread->start(
-        [=] {
-            try {
-                run->result = uploadToReceiver(kind, receiver, workFile, actions, transferHooks);
-            } catch (const std::exception& e) {
-                run->unexpected = e.what();
-            }
-        },
-        [this, kind, run] { finishUpload(kind, *run); });
-}
-
-void ReceiverTransfers::finishUpload(Kind kind, UploadRun& run) {
-    finishUpload(kind, run.result.stored);
-    endTransfer(run.unexpected, run.result.upload == UploadFailure::Stopped);
+    m_thread->start([=] { run->result = uploadToReceiver(kind, receiver, workFile, actions, transferHooks); },
+                    [this, kind, run](const std::exception_ptr& failure) {
+                        endTransfer(failure, run->result.upload == UploadFailure::Stopped,
+                                    [&] { finishUpload(kind, run->result.stored); });
+                    });
 }
 
 void ReceiverTransfers::finishUpload(Kind kind, bool stored) {

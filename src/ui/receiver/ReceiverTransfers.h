@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -68,8 +69,8 @@ public:
     bool isRunning() const { return m_running; }
 
     // Start a transfer and return at once; transferFinished tells its end.
-    void actRecDownloadExecute();
-    void actRecUploadExecute();
+    void download();
+    void upload();
     // Stop: the transfer ends within about a second, its closing steps still run (a stopped
     // receiver is restarted, the settings are written), and the user is told that it was stopped.
     void stop();
@@ -99,18 +100,21 @@ private:
     // loaded from the receiver, if any.
     void finishDownload(std::optional<Kind> loadedKind);
     void finishUpload(Kind kind, bool stored);
-    void finishDownload(Kind kind, DownloadRun& run);
-    void finishUpload(Kind kind, UploadRun& run);
-    // Common end of both: a failure nothing else reported, the stop message, the signal.
-    void endTransfer(const std::string& unexpected, bool stopped);
+    // What a download leaves on the window's thread; failure is what escaped the sequence, if anything.
+    void finishDownload(Kind kind, DownloadRun& run, const std::exception_ptr& failure);
+    // Common end of both on the window's thread: a failure that escaped the sequence goes into the
+    // log, takeResult gives the controls back and takes the result in, then the failure's message,
+    // the stop message and transferFinished.
+    void endTransfer(const std::exception_ptr& failure, bool stopped,
+                     const std::function<void()>& takeResult);
 
     ReceiverConnection connection() const;
     // Hooks for the transfer's thread: every call reaches the window on its own thread.
     TransferHooks hooks(std::function<void()> saveSettings);
     // Navigation bar, transfer and log buttons, connection fields; Stop and the progress bar.
     void setTransferControlsEnabled(bool enabled);
-    // The closing write of the connection fields; withTextCode for the download.
-    void saveConnection(bool withTextCode);
+    // The closing write of the connection fields; withEncoding for the download.
+    void saveConnection(bool withEncoding);
     void showSettingsFile(const std::string& path);
 
     Parts m_parts;

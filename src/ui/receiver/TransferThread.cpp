@@ -15,7 +15,7 @@ TransferThread::~TransferThread() {
     abandon();
 }
 
-bool TransferThread::start(std::function<void()> work, std::function<void()> done) {
+bool TransferThread::start(std::function<void()> work, Done done) {
     if (m_running || m_abandoned)
         return false;
     join(); // the thread of the transfer before has ended; its object goes now
@@ -23,17 +23,19 @@ bool TransferThread::start(std::function<void()> work, std::function<void()> don
     m_progressPending = false;
     m_running = true;
     m_thread = std::thread([this, work = std::move(work), done = std::move(done)]() mutable {
+        // Whatever slips through the work's own reports must not end the program; done shows it,
+        // and the window gets its controls back all the same.
+        std::exception_ptr failure;
         try {
             work();
         } catch (...) {
-            // The work reports its own failures; whatever slips through must not end the program,
-            // and the window must get its controls back all the same.
+            failure = std::current_exception();
         }
-        post([this, done = std::move(done)] {
+        post([this, done = std::move(done), failure] {
             join();
             m_running = false;
             if (done)
-                done();
+                done(failure);
             emit finished();
         });
     });

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -35,9 +36,14 @@ public:
 
     // From the start until done has run.
     bool isRunning() const { return m_running; }
+    // What ends a transfer on the window's thread: what work threw, null when it ended normally.
+    using Done = std::function<void(const std::exception_ptr& failure)>;
+
     // Runs work on the transfer's thread, then done on the window's thread, then emits finished.
-    // Only one transfer at a time: a call while one runs does nothing and returns false.
-    bool start(std::function<void()> work, std::function<void()> done);
+    // A failure of work ends the transfer all the same: it is handed to done, which shows it (no
+    // message box may open on the transfer's thread). Only one transfer at a time: a call while
+    // one runs does nothing and returns false.
+    bool start(std::function<void()> work, Done done);
 
     // Asks the running transfer to stop; the step running ends within about a second, the closing
     // steps still run. Any thread.

@@ -66,9 +66,12 @@ void checkCaptionsFit(QWidget& w, const QString& where) {
         if (!footer->isVisible())
             continue;
         for (int i = 0; i < footer->itemCount(); ++i) {
-            const QString text = footer->format(i) + "99 999";
-            QVERIFY2(footer->fontMetrics().horizontalAdvance(text) <= footer->textRect(i, text).width(),
-                     qPrintable(where + ": footer [" + footer->format(i) + "]"));
+            // Counts and sums of files with hundreds of thousands of transponders show in full.
+            const QString text = footer->format(i) + "999 999";
+            const QRect rect = footer->textRect(i, text);
+            QVERIFY2(footer->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()) == text,
+                     qPrintable(where + ": footer [" + footer->format(i) + "] in " +
+                                QString::number(rect.width())));
         }
     }
 }
