@@ -8,6 +8,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TuningTableModel.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
@@ -174,7 +175,7 @@ private slots:
     void unchangedTextLeavesTheClipboardAlone() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         const QString given = "a\r\nb\r\n";
@@ -203,8 +204,8 @@ private slots:
     void largeCopyShowsItsLastLine() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         KindData& atsc = f.dm().data(Kind::Atsc);
         atsc.currentEntry = 0;
         auto& rows = atsc.entries[0].transponders;
@@ -287,6 +288,78 @@ private slots:
         QCOMPARE(sat.current()->transponders.size(), before);
         QVERIFY(f.dm().isConnected());
         QCOMPARE(f.ui.waitDepth, 0);
+    }
+
+    // Ctrl+V in the grid: the pasted rows show in their sorted places, the cursor stays on the row
+    // it was on, and a line that clashes stops the paste with the lines before it added.
+    void pasteShowsTheRowsInPlaceAndKeepsTheCursor() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
+        KindData& sat = f.dm().data(Kind::Satellite);
+        // A satellite with a gap of two or more between neighbouring frequencies past its fourth row.
+        const auto freq = [](const TransponderRow& t) { return t.ints.get(kFrequencySlot); };
+        int entry = -1, gap = -1;
+        for (int e = 0; e < int(sat.entries.size()) && entry < 0; ++e) {
+            const auto& rows = sat.entries[e].transponders;
+            for (int i = 4; i + 1 < int(rows.size()) && entry < 0; ++i)
+                if (freq(rows[i + 1]) - freq(rows[i]) >= 2 && freq(rows[0]) > 1)
+                    entry = e, gap = i;
+        }
+        QVERIFY(entry >= 0);
+        sats.selectEntry(entry);
+        w.findChild<QTabWidget*>("PageMain")->setCurrentWidget(w.findChild<QWidget*>("tsDevTrans"));
+        w.findChild<QTabWidget*>("PageTrans")->setCurrentWidget(sats.transponderPage());
+        GridView* grid = sats.transponderGrid();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        const std::vector<TransponderRow> old = sat.entries[entry].transponders;
+        grid->setCurrentRow(2);
+        const int32_t cursorId = old[2].id;
+
+        // Before the first row, into the gap (after the cursor), after the last, then a clash.
+        auto moved = [&](const TransponderRow& from, int32_t frequency, const char* comment) {
+            TransponderRow t = from;
+            t.ints.set(kFrequencySlot, frequency);
+            t.comment = comment;
+            return buildTransponderLine(kindDesc(Kind::Satellite), t) + "\r\n";
+        };
+        const std::string text = moved(old.front(), freq(old.front()) - 1, "first") +
+                                 moved(old[gap], freq(old[gap]) + 1, "gap") +
+                                 moved(old.back(), freq(old.back()) + 1, "last") +
+                                 buildTransponderLine(kindDesc(Kind::Satellite), old[3]) + "\r\n" +
+                                 moved(old.back(), freq(old.back()) + 2, "never");
+        clipboard()->setText(QString::fromStdString(text));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
+        QVERIFY(f.ui.texts(Shown::Error).first().startsWith("Key violation"));
+
+        // What the grid shows: the old rows in their order with the three new ones in their places.
+        const int column = grid->tuningModel()->columnOfField("frequency");
+        QVERIFY(column >= 0);
+        QAbstractItemModel* shown = grid->model();
+        QCOMPARE(shown->rowCount(), int(old.size()) + 3);
+        QList<int> expected;
+        expected << freq(old.front()) - 1;
+        for (int i = 0; i < int(old.size()); ++i) {
+            expected << freq(old[i]);
+            if (i == gap)
+                expected << freq(old[gap]) + 1;
+        }
+        expected << freq(old.back()) + 1;
+        QList<int> got;
+        for (int r = 0; r < shown->rowCount(); ++r)
+            got << shown->index(r, column).data(TuningTableModel::RawValueRole).toInt();
+        QCOMPARE(got, expected);
+        // The cursor: one row further down (the new first row), on the same transponder.
+        QCOMPARE(grid->currentRow(), 3);
+        QCOMPARE(sat.entries[entry].transponders[grid->currentRow()].id, cursorId);
+        QCOMPARE(sat.currentTransponder, 3);
+        QCOMPARE(sat.entries[entry].count, int(old.size()) + 3);
+        QVERIFY(sats.isChanged());
     }
 
     // The keys in the grid and the hint panels run the same commands in the real window.
