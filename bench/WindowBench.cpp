@@ -63,15 +63,15 @@ struct Editor {
     }
 
     void open(const std::string& path) {
-        window->openByExtension(qs(path));
+        editor->files().openByExtension(qs(path));
         settle();
     }
 
     // The transponder page of the first satellite, every row selected.
     GridView* allTransponders() {
-        window->setCurrentKind(Kind::Satellite);
+        editor->document().setCurrentKind(Kind::Satellite);
         window->actShowTransponder();
-        GridView* grid = window->kindPages(Kind::Satellite).transponderGrid();
+        GridView* grid = editor->kindPages(Kind::Satellite).transponderGrid();
         grid->setFocus();
         grid->selectAll();
         settle();
@@ -119,7 +119,7 @@ void windowTargets() {
     const std::string sat = satellitesPath();
 
     const Pair open = interleave(
-        rounds(), [&] { return timed([&] { e.window->openByExtension(qs(sat)); }); },
+        rounds(), [&] { return timed([&] { e.editor->files().openByExtension(qs(sat)); }); },
         [&] {
             return runChild({VELMORA_TOOL, "info", sat}).ms;
         });
@@ -130,7 +130,7 @@ void windowTargets() {
     TuningTables tool;
     tool.load(Kind::Satellite, sat);
     const Pair save = interleave(
-        rounds(), [&] { return timed([&] { e.window->files().actXmlSave(); }); },
+        rounds(), [&] { return timed([&] { e.editor->files().actXmlSave(); }); },
         [&] {
             const Clock::time_point t0 = Clock::now();
             tool.save(Kind::Satellite, folder() + "/tool-saved.xml");

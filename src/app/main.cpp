@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
         ui.setParentWindow(&window);
         // SIGTERM, SIGINT, SIGHUP and the desktop's log-out go the way closing the window goes; the
         // window owns the handler.
-        new EndRequests(window);
+        new EndRequests(window, editor->closing(), ui);
         const QStringList args = QApplication::arguments();
         if (args.size() > 1)
             window.setCommandLineFile(QFileInfo(args.at(1)).absoluteFilePath());

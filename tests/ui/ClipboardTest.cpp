@@ -61,8 +61,8 @@ private slots:
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
@@ -88,7 +88,7 @@ private slots:
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         commands.showClipboard();
@@ -99,8 +99,8 @@ private slots:
     void editedWindowTextIsWhatThePasteImports() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, back);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText(given);
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
@@ -184,8 +184,8 @@ private slots:
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         KindData& sat = f.dm().data(Kind::Satellite);
         const size_t before = sat.current()->transponders.size();
 
@@ -211,8 +211,8 @@ private slots:
         MainWindow& w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/cables.xml")));
-        KindPages& cables = w.kindPages(Kind::Cable);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/cables.xml")));
+        KindPages& cables = f.assembly().kindPages(Kind::Cable);
         auto* commands = w.findChild<ClipboardCommands*>("ClipboardCommands");
         QVERIFY(commands);
         WindowScript script;

@@ -15,6 +15,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::navBarOf;
 using test::ScriptedInteraction;
 using Shown = ScriptedInteraction::Kind;
 
@@ -109,13 +110,13 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.showWindow());
         MainWindow& w = d.w();
-        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
+        f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
         const size_t entries = d.entryCount(Kind::Satellite);
         QVERIFY(entries > 0);
         f.ui.clear();
 
         const std::pair<const char*, std::function<void()>> starts[] = {
-            {"navigation item Open", [&] { w.navBar()->item("itFileOpen")->click(); }},
+            {"navigation item Open", [&] { navBarOf(w)->item("itFileOpen")->click(); }},
             {"key Ctrl+O", [&] { QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier); }},
             {"hint panel Delete",
              [&] {
@@ -139,7 +140,7 @@ private slots:
         // The window goes on: the next open works as it always does.
         f.ui.shown.clear();
         f.ui.pick(EditorFixture::testData("editing-cables.xml"));
-        w.navBar()->item("itFileOpen")->click();
+        navBarOf(w)->item("itFileOpen")->click();
         QVERIFY(f.ui.texts(Shown::Error).isEmpty());
         QVERIFY(d.entryCount(Kind::Cable) > 0);
     }

@@ -83,8 +83,8 @@ private slots:
 
         const QString path = f.scratch("satellites.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
-        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+        QCOMPARE(d.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QVERIFY(!d.assembly().kindPages(Kind::Satellite).isChanged());
 
         const KindData back = readBack(Kind::Satellite, path);
         QCOMPARE(back.entries.size(), size_t(1));
@@ -115,7 +115,7 @@ private slots:
         EditingDriver d(f);
         const QString source = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml");
         const KindData original = readBack(Kind::Satellite, source);
-        d.w().openByExtension(source);
+        d.assembly().files().openByExtension(source);
         QVERIFY(d.showWindow());
         const std::string name = "133.0W C-band Galaxy 33";
         const EntryRow* before = findEntry(original, name);
@@ -144,7 +144,7 @@ private slots:
 
         const QString path = f.scratch("out.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(d.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         const KindData back = readBack(Kind::Satellite, path);
         QCOMPARE(back.entries.size(), original.entries.size());
         QCOMPARE(transponderTotal(back), transponderTotal(original) - 2);
@@ -180,11 +180,11 @@ private slots:
         d.focusedKey(Qt::Key_F2);
         GridView* grid = d.grid(Kind::Cable, true);
         QCOMPARE(grid->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
+        QVERIFY(d.assembly().kindPages(Kind::Cable).isChanged());
 
         const QString path = f.scratch("cables.xml");
         f.ui.pick(path);
-        QCOMPARE(d.w().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(d.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("<!--"));

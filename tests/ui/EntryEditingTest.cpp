@@ -18,6 +18,7 @@ using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
 using test::entrySlot;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -50,7 +51,7 @@ private slots:
         d.gridKey(Kind::Satellite, false, Qt::Key_F9);
         QVERIFY(d.frame(Kind::Satellite, false)->isVisible());
         QVERIFY(!d.grid(Kind::Satellite, false)->isEnabled());
-        QVERIFY(!d.w().navBar()->isEnabled());
+        QVERIFY(!navBarOf(d.w())->isEnabled());
         QCOMPARE(d.focusName(), QString("txSatName"));
         QCOMPARE(d.box("txSatName")->text(), QString());
         QCOMPARE(d.box("txSatPosition")->text(), QString());
@@ -59,7 +60,7 @@ private slots:
         d.focusedKey(Qt::Key_Escape);
         QCOMPARE(d.entryCount(Kind::Satellite), size_t(0));
         QVERIFY(!d.frame(Kind::Satellite, false)->isVisible());
-        QVERIFY(d.w().navBar()->isEnabled());
+        QVERIFY(navBarOf(d.w())->isEnabled());
         QCOMPARE(d.focusName(), QString("GridSat"));
 
         // The abandoned row used up identity 1.
@@ -76,7 +77,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(Kind::Satellite));
-        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         d.gridKey(Kind::Satellite, false, Qt::Key_F9);
         QTest::keyClicks(d.box("txSatName"), "Sat Middle");
         d.focusedKey(Qt::Key_Return);
@@ -120,7 +121,7 @@ private slots:
         d.focusedKey(Qt::Key_Escape);
         QVERIFY(!satFeed->isChecked());
         QCOMPARE(satFeed->palette().color(QPalette::Window), DetailPanel::normalColor());
-        QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
+        QVERIFY(!d.assembly().kindPages(Kind::Cable).isChanged());
         QVERIFY(!d.entry(Kind::Cable, 0)
                      .ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
     }
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(renamed.count, 2);
         QVERIFY(!renamed.ints.has(entrySlot(Kind::Cable, "CSatFeed")));
         QCOMPARE(d.grid(Kind::Cable, true)->model()->rowCount(), 2);
-        QVERIFY(d.w().kindPages(Kind::Cable).isChanged());
+        QVERIFY(d.assembly().kindPages(Kind::Cable).isChanged());
     }
 
     // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.
@@ -151,7 +152,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
-        KindPages& pages = d.w().kindPages(Kind::Terrestrial);
+        KindPages& pages = d.assembly().kindPages(Kind::Terrestrial);
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 14"));
         const QColor color = pages.fileStatusColor();
         f.ui.answer(false);
@@ -177,7 +178,7 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.clickHint(Kind::Cable, false, 0);
-        QVERIFY(!d.w().kindPages(Kind::Cable).isChanged());
+        QVERIFY(!d.assembly().kindPages(Kind::Cable).isChanged());
         d.clickHint(Kind::Cable, false, 1);
         auto& commands = static_cast<EntryCommands&>(d.commands(Kind::Cable, false));
         QVERIFY(commands.isOpen());
@@ -247,8 +248,8 @@ private slots:
         d.clickHint(k, false, 0);
         QCOMPARE(names(d, k), order);
         QCOMPARE(d.grid(k, false)->currentRow(), int(order.indexOf(name)));
-        QCOMPARE(d.w().kindPages(k).fileStatusText(), msg(Msg::sbMainChange));
-        QVERIFY(d.w().kindPages(k).isChanged());
+        QCOMPARE(d.assembly().kindPages(k).fileStatusText(), msg(Msg::sbMainChange));
+        QVERIFY(d.assembly().kindPages(k).isChanged());
     }
 
     void rightArrowShowsTheTransponders() {
@@ -287,7 +288,7 @@ private slots:
         for (Kind k : kAllKinds) {
             for (bool t : {false, true}) {
                 const DetailPanelDesc& desc = detailPanelDesc(k, t);
-                DetailPanel* panel = w.editing().commands(k, t).panel();
+                DetailPanel* panel = f.assembly().editing().commands(k, t).panel();
                 QCOMPARE(panel->editorCount(), int(desc.fields.size()));
                 for (int i = 0; i < panel->editorCount(); ++i) {
                     const DetailField& field = desc.fields[i];

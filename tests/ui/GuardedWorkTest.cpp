@@ -14,6 +14,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::mainStatusOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -31,7 +32,7 @@ const QByteArray kTerrestrialUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\
                                     "<locations><terrestrial name=\"T\"/></locations>";
 
 QString formatPanel(MainWindow& w) {
-    return w.mainStatus()->text(2);
+    return mainStatusOf(w)->text(2);
 }
 
 } // namespace
@@ -58,10 +59,10 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(int, questions);
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        w.setChanged(Kind::Cable, true);
-        w.setChanged(Kind::Terrestrial, true);
+        f.start();
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        f.document().markChanged(Kind::Cable, true);
+        f.document().markChanged(Kind::Terrestrial, true);
         f.ui.clear();
         for (QChar c : script) {
             if (c == u'Y' || c == u'N')
@@ -77,7 +78,7 @@ private slots:
         QVERIFY(f.ui.scriptUsedUp());
         QCOMPARE(f.ui.unexpected, QStringList());
         if (!closes) {
-            QVERIFY(w.isChanged(Kind::Terrestrial));
+            QVERIFY(f.document().isChanged(Kind::Terrestrial));
             QCOMPARE(f.dm().data(Kind::Cable).entries.size(), size_t(1));
         }
     }
@@ -108,7 +109,7 @@ private slots:
         QVERIFY(!f.close());
         QVERIFY(!d.commands(Kind::Cable, false).isOpen());
         QCOMPARE(d.entry(Kind::Cable, 0).texts[kNameSlot], std::string("Bonn"));
-        QVERIFY(d.w().isChanged(Kind::Cable));
+        QVERIFY(d.document().isChanged(Kind::Cable));
         QCOMPARE(f.ui.texts(Shown::Question), (QStringList{msg(Msg::dlgPanelExit), msg(Msg::dlgCExit)}));
 
         // No discards the edit, and the window closes once the kind's question lets it.
@@ -126,9 +127,9 @@ private slots:
     // everything; No replaces it.
     void openQuestionCanBeCancelled() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        w.setChanged(Kind::Cable, true);
+        f.start();
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        f.document().markChanged(Kind::Cable, true);
         const QString other = f.writeScratch("other.xml", "<?xml version=\"1.0\"?><cables><cable name=\"A\"/>"
                                                           "<cable name=\"B\"/></cables>");
         for (const char* script : {"C", "Y-"}) {
@@ -139,31 +140,31 @@ private slots:
                 f.ui.answer(true);
                 f.ui.pick(QString());
             }
-            w.openByExtension(other);
+            f.assembly().files().openByExtension(other);
             QVERIFY(f.ui.scriptUsedUp());
             QCOMPARE(f.dm().data(Kind::Cable).entries.size(), size_t(1));
-            QVERIFY(w.isChanged(Kind::Cable));
+            QVERIFY(f.document().isChanged(Kind::Cable));
             QCOMPARE(f.ui.texts(Shown::Error), QStringList());
         }
         f.ui.clear();
         f.ui.answer(false);
-        w.openByExtension(other);
+        f.assembly().files().openByExtension(other);
         QCOMPARE(f.dm().data(Kind::Cable).entries.size(), size_t(2));
-        QVERIFY(!w.isChanged(Kind::Cable));
+        QVERIFY(!f.document().isChanged(Kind::Cable));
     }
 
     // A cancelled question stops an archive's open: the entries after it are not read either.
     void cancelStopsTheWholeArchive() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        w.setChanged(Kind::Cable, true);
+        f.start();
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        f.document().markChanged(Kind::Cable, true);
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"cables.xml", "<cables><cable name=\"Z\"/></cables>"},
                                            {"terrestrial.xml", kTerrestrialUtf8.toStdString()}});
         f.ui.clear();
         f.ui.cancel();
-        w.openByExtension(zip);
+        f.assembly().files().openByExtension(zip);
         QCOMPARE(f.dm().data(Kind::Cable).entries.at(0).texts[kNameSlot], std::string("K\xC3\xB6ln"));
         QVERIFY(f.dm().data(Kind::Terrestrial).entries.empty());
         QCOMPARE(f.ui.unexpected, QStringList());
@@ -173,15 +174,15 @@ private slots:
     // the entry's name beside the archive.
     void archiveEntriesAreNamedByTheArchive() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"more/cables.xml", kCablesLatin1.toStdString()}});
-        w.openByExtension(zip);
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
+        f.assembly().files().openByExtension(zip);
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(),
                  QString("Opened file: lists.zip: more/cables.xml"));
         f.ui.clear();
         f.ui.pick(QString());
-        w.files().actXmlSave();
+        f.assembly().files().actXmlSave();
         QCOMPARE(f.ui.shown.at(0).detail.section(" | ", -1), QDir(f.scratch("")).filePath("cables.xml"));
     }
 
@@ -190,38 +191,39 @@ private slots:
     void deletingAnEntryAndEditingTheIntroMarkTheKind() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        QVERIFY(!w.isChanged(Kind::Cable));
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        QVERIFY(!f.document().isChanged(Kind::Cable));
         f.ui.answer(true);
-        w.editing().commands(Kind::Cable, false).run(DetailCommands::Delete);
+        f.assembly().editing().commands(Kind::Cable, false).run(DetailCommands::Delete);
         QVERIFY(f.dm().data(Kind::Cable).entries.empty());
-        QVERIFY(w.isChanged(Kind::Cable));
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainChange));
+        QVERIFY(f.document().isChanged(Kind::Cable));
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainChange));
 
-        w.openByExtension(f.writeScratch("t.xml", "<?xml version=\"1.0\"?>\n<!-- intro -->\n"
-                                                  "<locations><terrestrial name=\"T\"/></locations>"));
-        QVERIFY(!w.isChanged(Kind::Terrestrial));
+        f.assembly().files().openByExtension(
+            f.writeScratch("t.xml", "<?xml version=\"1.0\"?>\n<!-- intro -->\n"
+                                    "<locations><terrestrial name=\"T\"/></locations>"));
+        QVERIFY(!f.document().isChanged(Kind::Terrestrial));
         w.actShowComment();
-        QTest::keyClicks(w.kindPages(Kind::Terrestrial).commentBox(), "more");
-        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QTest::keyClicks(f.assembly().kindPages(Kind::Terrestrial).commentBox(), "more");
+        QVERIFY(f.document().isChanged(Kind::Terrestrial));
     }
 
     // Each kind keeps the encoding of its own file, and the format panel shows the kind on view.
     void eachKindKeepsItsEncoding() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
-        w.openByExtension(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
+        f.assembly().files().openByExtension(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
         QCOMPARE(formatPanel(w), QString(" Format: UTF-8"));
         w.actShowKind(Kind::Cable);
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         // A language applied anew keeps the kind's own encoding in the panel.
-        w.loadLanguage(0);
+        f.assembly().language().loadLanguage(0);
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         f.ui.clear();
         f.ui.pick(f.scratch("saved.xml"));
-        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Saved);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QCOMPARE(
             QString::fromStdString(sniffDeclarationOfFile(f.scratch("saved.xml").toStdString()).encoding),
             QString("iso-8859-1"));
@@ -233,26 +235,26 @@ private slots:
     void aCommentCharacterTheEncodingLacksAsksBeforeTheSave() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
+        f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.actShowComment();
-        w.kindPages(Kind::Cable).commentBox()->setPlainText(QString::fromUtf8("Мир"));
+        f.assembly().kindPages(Kind::Cable).commentBox()->setPlainText(QString::fromUtf8("Мир"));
         const QString target = f.writeScratch("out.xml", "old");
         f.ui.clear();
         f.ui.pick(target);
         f.ui.answer(false);
-        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Cancelled);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Cancelled);
         QCOMPARE(readAll(target), QByteArray("old"));
         const QString question = f.ui.texts(Shown::Question).value(0);
         QVERIFY2(
             question.startsWith(QString::fromUtf8("The character \"М\" (U+041C) in line 1 of the intro "
                                                   "comment cannot be written in the encoding iso-8859-1")),
             qPrintable(question));
-        QVERIFY(w.isChanged(Kind::Cable));
+        QVERIFY(f.document().isChanged(Kind::Cable));
 
         f.ui.clear();
         f.ui.pick(target);
         f.ui.answer(true);
-        QCOMPARE(w.files().actXmlSave(), FileChain::SaveOutcome::Saved);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QVERIFY(readAll(target).contains("encoding=\"UTF-8\""));
         QVERIFY(readAll(target).contains(QString::fromUtf8("Мир").toUtf8()));
         QCOMPARE(formatPanel(w), QString(" Format: UTF-8"));

@@ -31,6 +31,8 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::mainStatusOf;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -98,7 +100,7 @@ private slots:
         QFETCH(QString, languageGroup);
         EditorFixture f;
         MainWindow& w = f.start();
-        w.action(command)->trigger();
+        f.assembly().action(command)->trigger();
         const Expected tr(language);
 
         QCOMPARE(f.ui.messages(), QStringList());
@@ -112,10 +114,10 @@ private slots:
         QCOMPARE(w.findChild<QTabWidget*>("PageComment")->tabText(0), tr("Page", "tsAIntro"));
         QCOMPARE(w.findChild<QTabWidget*>("PageDevice")->tabText(2), QString("satellites"));
         // NavBar, the language items keeping their own names
-        QCOMPARE(w.navBar()->caption("grLang"), languageGroup);
-        QCOMPARE(w.navBar()->caption("itDoc"), tr("NavBar", "itDoc"));
-        QCOMPARE(w.navBar()->caption("itLangDe"), QString("Deutsch"));
-        QCOMPARE(w.navBar()->caption("itSat"), QString("satellites"));
+        QCOMPARE(navBarOf(w)->caption("grLang"), languageGroup);
+        QCOMPARE(navBarOf(w)->caption("itDoc"), tr("NavBar", "itDoc"));
+        QCOMPARE(navBarOf(w)->caption("itLangDe"), QString("Deutsch"));
+        QCOMPARE(navBarOf(w)->caption("itSat"), QString("satellites"));
         // Label and the notice
         QCOMPARE(w.findChild<QLabel*>("lbUsername")->text(), tr("Label", "lbUsername"));
         QCOMPARE(w.findChild<QLabel*>("lbRecConPanel")->text(), tr("Label", "lbRecConPanel"));
@@ -126,26 +128,28 @@ private slots:
         QCOMPARE(w.findChild<QCheckBox*>("CheckBoxPass")->text(), tr("CheckBox", "CheckBoxPass"));
         QCOMPARE(w.findChild<QGroupBox*>("rgSelFile")->title(), tr("CheckBox", "rgSelFile"));
         // StatusBar: catalogue texts and panels
-        QCOMPARE(w.mainStatus()->text(2), tr("StatusBar", "sbStatus") + "UTF-8");
-        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), tr("StatusBar", "sbMainOpenFile"));
-        QCOMPARE(w.kindPages(Kind::Satellite).entryBar()->text(5), tr("StatusBar", "sbSatArr"));
-        QCOMPARE(w.kindPages(Kind::Atsc).transponderBar()->text(8), tr("StatusBar", "sbClipShow"));
+        QCOMPARE(mainStatusOf(w)->text(2), tr("StatusBar", "sbStatus") + "UTF-8");
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" satellites: "));
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(), tr("StatusBar", "sbMainOpenFile"));
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).entryBar()->text(5), tr("StatusBar", "sbSatArr"));
+        QCOMPARE(f.assembly().kindPages(Kind::Atsc).transponderBar()->text(8), tr("StatusBar", "sbClipShow"));
         QCOMPARE(msg(Msg::sbMainChange), tr("StatusBar", "sbMainChange"));
         // Grid: plain and word-rule columns, empty-grid text, footers
         QCOMPARE(columnCaption(w, "GridSTrans", "frequency"), tr("Grid", "GridTransFreq"));
         QCOMPARE(columnCaption(w, "GridSTrans", "symbol_rate"), tr.words("Grid", "GridTransSR"));
         QCOMPARE(columnCaption(w, "gridTTrans", "THierarchyLookup"), tr.words("Grid", "GridTransHierarchy"));
         QCOMPARE(columnCaption(w, "gridCable", "CSatFeed"), tr.words("Grid", "GridSatFeed"));
-        QCOMPARE(w.kindPages(Kind::Terrestrial).entryGrid()->emptyText(),
+        QCOMPARE(f.assembly().kindPages(Kind::Terrestrial).entryGrid()->emptyText(),
                  "<" + tr("Grid", "GridNoDataText") + ">");
         // What to do first: on the empty grids, the start page's log and the empty Settings page.
-        QCOMPARE(w.kindPages(Kind::Cable).transponderGrid()->emptyHint(), tr("Grid", "GridNoDataHint"));
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).transponderGrid()->emptyHint(),
+                 tr("Grid", "GridNoDataHint"));
         QCOMPARE(w.findChild<ReceiverPage*>()->log()->placeholderText(), tr("Label", "lbConLogEmpty"));
         QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->placeholderText(),
                  tr("Label", "lbSettingsEmpty"));
-        QCOMPARE(w.kindPages(Kind::Satellite).entryFooter()->itemText(1), tr("Grid", "GridSatFooSum") + "0");
-        QCOMPARE(w.kindPages(Kind::Cable).transponderFooter()->itemText(0),
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).entryFooter()->itemText(1),
+                 tr("Grid", "GridSatFooSum") + "0");
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).transponderFooter()->itemText(0),
                  tr("Grid", "GridTransFooCnt") + "0");
         // Dialog, Msg, Lines
         QCOMPARE(msg(Msg::dlgSaveLogFilter), tr("Dialog", "SaveLogFilter"));
@@ -173,9 +177,9 @@ private slots:
         MainWindow& w = f.start();
         for (const char* file :
              {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml", "openpli/atsc.xml"})
-            w.openByExtension(EditorFixture::corpus(file));
+            f.assembly().files().openByExtension(EditorFixture::corpus(file));
         QCOMPARE(f.ui.messages(), QStringList());
-        w.action(command)->trigger();
+        f.assembly().action(command)->trigger();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resize(size);
@@ -203,7 +207,7 @@ private slots:
                      qPrintable(tag + " " + name + ": the file status shows only " + shown));
         };
         for (Kind kind : kAllKinds) {
-            KindPages& pages = w.kindPages(kind);
+            KindPages& pages = f.assembly().kindPages(kind);
             const QString file = QString::fromLatin1(kindDesc(kind).defaultFileName);
             w.actShowKind(kind);
             pages.entryDetail()->show();
@@ -229,16 +233,16 @@ private slots:
     void switchingKeepsMarkersSelectionsAndPanels() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        KindPages& sats = w.kindPages(Kind::Satellite);
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         sats.selectEntry(3);
         const QString entryName = sats.currentEntryName();
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         const QColor red = sats.fileStatusColor();
         sats.entryDetail()->show();
-        const QString cableState = w.kindPages(Kind::Cable).fileStatusText();
+        const QString cableState = f.assembly().kindPages(Kind::Cable).fileStatusText();
 
-        w.action("actLangCz")->trigger();
+        f.assembly().action("actLangCz")->trigger();
         const Expected cz(kLangCzech);
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(sats.isChanged());
@@ -246,12 +250,12 @@ private slots:
         QCOMPARE(sats.fileStatusText(), cz("StatusBar", "sbMainChange"));
         QCOMPARE(sats.entryGrid()->currentRow(), 3);
         QVERIFY(sats.entryDetail()->isVisibleTo(sats.entryPage()));
-        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
-        QCOMPARE(w.mainStatus()->text(1), entryName);
-        QVERIFY(!w.kindPages(Kind::Cable).isChanged());
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" satellites: "));
+        QCOMPARE(mainStatusOf(w)->text(1), entryName);
+        QVERIFY(!f.assembly().kindPages(Kind::Cable).isChanged());
         QCOMPARE(cableState, QString("Opened file: "));
 
-        w.action("actLangEn")->trigger();
+        f.assembly().action("actLangEn")->trigger();
         QVERIFY(sats.isChanged());
         QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
         QCOMPARE(w.windowTitle(), QStringLiteral("*" VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
@@ -273,7 +277,7 @@ private slots:
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=" + QByteArray::number(saved) + "\n");
         MainWindow& w = f.start();
         QCOMPARE(f.ui.messages(), QStringList());
-        QCOMPARE(w.navBar()->caption("itDoc"), itDoc);
+        QCOMPARE(navBarOf(w)->caption("itDoc"), itDoc);
         QCOMPARE(w.windowTitle(), msg(Msg::wndMainCapt));
         // A number that names no language is kept as it is.
         QCOMPARE(savedLanguage(f), saved);
@@ -299,10 +303,10 @@ private slots:
         writeHomeFile(f, "Velmora.ini", "[Global]\nLanguage=2\n");
         MainWindow& w = f.start();
         QCOMPARE(f.ui.texts(Shown::Error), errors);
-        QCOMPARE(w.navBar()->caption("itDoc"), QString("Documentation"));
+        QCOMPARE(navBarOf(w)->caption("itDoc"), QString("Documentation"));
         QCOMPARE(savedLanguage(f), 2);
         // Every later choice reports the file again, and the interface stays English.
-        w.action("actLangCz")->trigger();
+        f.assembly().action("actLangCz")->trigger();
         QCOMPARE(f.ui.texts(Shown::Error).size(), 3);
         QCOMPARE(f.ui.texts(Shown::Error).last(), errors.last());
         QCOMPARE(w.findChild<QPushButton*>("btnUpload")->text(), QString("Upload"));

@@ -33,6 +33,8 @@
 using namespace velmora;
 using test::currentPageName;
 using test::EditorFixture;
+using test::mainStatusOf;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -96,7 +98,7 @@ private slots:
         QVERIFY(w.findChild<QTabWidget*>("PageMain")->tabBar()->isHidden());
         QCOMPARE(int(f.document().currentKind()), 3);
         QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 2);
-        QCOMPARE(w.mainStatus()->text(2), format);
+        QCOMPARE(mainStatusOf(w)->text(2), format);
         for (QTabWidget* sub :
              {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
               w.findChild<QTabWidget*>("PageTrans")}) {
@@ -104,7 +106,7 @@ private slots:
             QVERIFY(!sub->tabBar()->isHidden());
         }
         for (Kind kind : kAllKinds) {
-            KindPages& p = w.kindPages(kind);
+            KindPages& p = f.assembly().kindPages(kind);
             QVERIFY(p.entryDetail()->isHidden());
             QVERIFY(p.transponderDetail()->isHidden());
             QCOMPARE(p.fileStatusText(), QString("Opened file: "));
@@ -129,7 +131,7 @@ private slots:
     void navigationBarHoldsEveryItemInOrder() {
         EditorFixture f;
         MainWindow& w = f.start();
-        const NavBar* nav = w.navBar();
+        const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
         QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
@@ -155,7 +157,7 @@ private slots:
     void pagesFollowTheKind() {
         EditorFixture f;
         MainWindow& w = f.start();
-        NavBar* nav = w.navBar();
+        NavBar* nav = navBarOf(w);
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
@@ -173,7 +175,7 @@ private slots:
         w.findChild<QTabWidget*>("PageDevice")->tabBar()->setCurrentIndex(3);
         QCOMPARE(int(f.document().currentKind()), 4);
         QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 3);
-        QVERIFY(w.kindPages(Kind::Terrestrial).timer()->isActive());
+        QVERIFY(f.assembly().kindPages(Kind::Terrestrial).timer()->isActive());
 
         // The file choice sets the kind; the page on view stays.
         w.findChild<QRadioButton*>("rgSelFileItem0")->click();
@@ -193,46 +195,46 @@ private slots:
     void restingCursorUpdatesTheStatusBarOnce() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        KindPages& sats = w.kindPages(Kind::Satellite);
-        QTRY_COMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
-        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
+        QTRY_COMPARE(mainStatusOf(w)->text(1), QString("177.0W C-band NSS 9"));
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" satellites: "));
         QSignalSpy fired(sats.timer(), &QTimer::timeout);
         for (int row = 1; row <= 10; ++row)
             sats.entryGrid()->setCurrentRow(row);
         const QString tenth =
             QString::fromStdString(f.dm().data(Kind::Satellite).entries[10].texts[kNameSlot]);
-        QCOMPARE(w.mainStatus()->text(1), QString("177.0W C-band NSS 9"));
+        QCOMPARE(mainStatusOf(w)->text(1), QString("177.0W C-band NSS 9"));
         QTRY_COMPARE(fired.count(), 1);
-        QCOMPARE(w.mainStatus()->text(1), tenth);
+        QCOMPARE(mainStatusOf(w)->text(1), tenth);
         QTest::qWait(400);
         QCOMPARE(fired.count(), 1);
 
         // A kind without entries shows its label and no name.
         w.actShowKind(Kind::Atsc);
-        QTRY_COMPARE(w.mainStatus()->text(0), QString(" atsc: "));
-        QCOMPARE(w.mainStatus()->text(1), QString());
+        QTRY_COMPARE(mainStatusOf(w)->text(0), QString(" atsc: "));
+        QCOMPARE(mainStatusOf(w)->text(1), QString());
     }
 
     void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        KindPages& sats = w.kindPages(Kind::Satellite);
+        f.start();
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         QCOMPARE(captions(sats.entryGrid()),
                  (QStringList{"Name", "Flags", "Position", "Comment", "Transponders\nCount"}));
         QCOMPARE(captions(sats.transponderGrid()),
                  (QStringList{"Active", "Frequency", "Polarization", "Symbol\nRate", "FEC", "System",
                               "Modulation", "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID",
                               "PLS\nMode", "PLS\nCode", "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
-        QCOMPARE(captions(w.kindPages(Kind::Terrestrial).transponderGrid()),
+        QCOMPARE(captions(f.assembly().kindPages(Kind::Terrestrial).transponderGrid()),
                  (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
                               "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
                               "Hierarchy\nInformation", "Inversion", "Comment"}));
         QCOMPARE(
-            captions(w.kindPages(Kind::Cable).entryGrid()),
+            captions(f.assembly().kindPages(Kind::Cable).entryGrid()),
             (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));
         // Hidden fields are in the grid but not on view.
         GridView* grid = sats.entryGrid();
@@ -260,7 +262,7 @@ private slots:
     void statusBarsHaveHintsAndClickablePanels() {
         EditorFixture f;
         MainWindow& w = f.start();
-        KindPages& cable = w.kindPages(Kind::Cable);
+        KindPages& cable = f.assembly().kindPages(Kind::Cable);
         QCOMPARE(cable.entryBar()->panelCount(), 7);
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
         QCOMPARE(cable.entryBar()->text(5), QString(" Right arrow - Transponders"));
@@ -268,7 +270,7 @@ private slots:
         // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
         QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
         QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
-        QCOMPARE(w.mainStatus()->panelCount(), 4);
+        QCOMPARE(mainStatusOf(w)->panelCount(), 4);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);
         QSignalSpy transHints(&cable, &KindPages::transponderHintClicked);
         QTest::mouseClick(cable.entryBar()->panel(3), Qt::LeftButton);
@@ -283,27 +285,27 @@ private slots:
 
     void changedMarkerIsTheRedFileStatusPanel() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        KindPages& terr = w.kindPages(Kind::Terrestrial);
-        w.setChanged(Kind::Terrestrial, true);
-        QVERIFY(w.isChanged(Kind::Terrestrial));
+        f.start();
+        KindPages& terr = f.assembly().kindPages(Kind::Terrestrial);
+        f.document().markChanged(Kind::Terrestrial, true);
+        QVERIFY(f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::red));
         f.document().fileOpened(Kind::Terrestrial, "/x/terrestrial.xml");
-        QVERIFY(!w.isChanged(Kind::Terrestrial));
+        QVERIFY(!f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::black));
         // Marked without a text, the panel keeps its text.
-        w.setChanged(Kind::Terrestrial, false);
-        QVERIFY(w.isChanged(Kind::Terrestrial));
+        f.document().markChanged(Kind::Terrestrial, false);
+        QVERIFY(f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusText(), QString("Opened file: /x/terrestrial.xml"));
-        QVERIFY(!w.isChanged(Kind::Cable));
+        QVERIFY(!f.document().isChanged(Kind::Cable));
     }
 
     void exitAsksAboutEachChangedKindInOrder() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.setChanged(Kind::Terrestrial, true);
-        w.setChanged(Kind::Cable, true);
+        f.start();
+        f.document().markChanged(Kind::Terrestrial, true);
+        f.document().markChanged(Kind::Cable, true);
         f.ui.answer(false);
         f.ui.answer(false);
         QVERIFY(f.close());
@@ -314,18 +316,18 @@ private slots:
     // Cancelling the save dialog after Yes stops the exit: closing now would lose the change.
     void exitWithACancelledSaveStaysOpen() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        w.setChanged(Kind::Satellite, true);
-        w.setChanged(Kind::Terrestrial, true);
+        f.start();
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        f.document().markChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Terrestrial, true);
         f.ui.clear();
         f.ui.answer(true);    // save the satellites ...
         f.ui.pick(QString()); // ... but cancel the dialog
         QVERIFY(!f.close());
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
         QCOMPARE(int(f.document().currentKind()), 3);
-        QVERIFY(w.isChanged(Kind::Satellite));
-        QVERIFY(w.isChanged(Kind::Terrestrial));
+        QVERIFY(f.document().isChanged(Kind::Satellite));
+        QVERIFY(f.document().isChanged(Kind::Terrestrial));
         QVERIFY(f.ui.scriptUsedUp());
         f.ui.answer(false);
         f.ui.answer(false);
@@ -335,16 +337,16 @@ private slots:
     // A save that fails at exit keeps the window open with the data and the marker.
     void exitWithAFailedSaveKeepsTheWindow() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        w.setChanged(Kind::Satellite, true);
+        f.start();
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        f.document().markChanged(Kind::Satellite, true);
         f.ui.clear();
         f.ui.answer(true);
         f.ui.pick(f.scratch("no-such-folder/satellites.xml"));
         QVERIFY(!f.close());
         QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
         QVERIFY(f.ui.texts(Shown::Error).at(0).contains("no-such-folder"));
-        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(f.document().isChanged(Kind::Satellite));
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(208));
         f.ui.answer(false);
         QVERIFY(f.close());
@@ -353,9 +355,9 @@ private slots:
     void aboutPageShowsItsLinesOnce() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.navBar()->item("itAbout")->click();
+        navBarOf(w)->item("itAbout")->click();
         w.actShowReceiver();
-        w.navBar()->item("itAbout")->click();
+        navBarOf(w)->item("itAbout")->click();
         QCOMPARE(currentPageName(w), QString("tsAbout"));
         const auto* about = w.findChild<QTextEdit*>("rchAbout");
         const QStringList lines = about->toPlainText().split('\n');
@@ -389,7 +391,7 @@ private slots:
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write(onePagePdf());
         pdf.close();
-        ManualWindow doc(w.programFolder(), f.ui, &w);
+        ManualWindow doc(f.assembly().folder(), f.ui, &w);
         doc.setLanguageTag(language);
         QCOMPARE(doc.manualPath(), f.home() + "/Doc/" + file);
         doc.show();
@@ -417,9 +419,9 @@ private slots:
                     modal->close();
             });
         });
-        w.navBar()->item("itDoc")->click();
+        navBarOf(w)->item("itDoc")->click();
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrDocPdf)});
-        ManualWindow doc(w.programFolder(), f.ui, &w);
+        ManualWindow doc(f.assembly().folder(), f.ui, &w);
         doc.setLanguageTag(1);
         doc.show();
         QTRY_COMPARE(f.ui.messages().size(), 2);
@@ -452,7 +454,7 @@ private slots:
             dm.data(Kind::Satellite).currentEntry = 0;
             dm.data(Kind::Satellite).currentTransponder = 0;
         }
-        KindPages& sats = w.kindPages(Kind::Satellite);
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         GridView* grid = sats.transponderGrid();
         QCOMPARE(grid->model()->rowCount(), 300000);
         QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);

@@ -21,6 +21,8 @@
 using namespace velmora;
 using test::currentPageName;
 using test::EditorFixture;
+using test::mainStatusOf;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -53,7 +55,7 @@ struct KindSnapshot {
 
     static KindSnapshot of(EditorFixture& f, Kind kind) {
         MainWindow& w = f.window();
-        KindPages& p = w.kindPages(kind);
+        KindPages& p = f.assembly().kindPages(kind);
         return {f.dm().data(kind).entries.size(),
                 p.commentBox()->toPlainText(),
                 p.fileStatusText(),
@@ -78,14 +80,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         f.ui.pick(path);
-        w.navBar()->item("itFileOpen")->click();
+        navBarOf(w)->item("itFileOpen")->click();
         const auto open = f.ui.shown.at(0);
         QCOMPARE(open.kind, Shown::OpenFile);
         QCOMPARE(open.text, QString("Open File:"));
         QCOMPARE(open.detail, QString("SatList *.xml|*.xml|All *.*|*.*"));
         QCOMPARE(f.ui.messages(), QStringList());
 
-        KindPages& cables = w.kindPages(Kind::Cable);
+        KindPages& cables = f.assembly().kindPages(Kind::Cable);
         QCOMPARE(int(f.document().currentKind()), 2);
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
@@ -94,7 +96,7 @@ private slots:
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
         QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Cable).path), path);
-        QCOMPARE(w.mainStatus()->text(2), QString(" Format: iso-8859-1"));
+        QCOMPARE(mainStatusOf(w)->text(2), QString(" Format: iso-8859-1"));
         QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
         QVERIFY(cables.entryGrid()->model()->rowCount() > 0);
         // The intro comment without its empty first and last line.
@@ -105,7 +107,7 @@ private slots:
         QVERIFY(f.ui.waitCount > 0);
         // Nothing else changed.
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
-        QCOMPARE(w.kindPages(Kind::Satellite).commentBox()->toPlainText(), QString());
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).commentBox()->toPlainText(), QString());
     }
 
     void theContentDecidesTheKind_data() {
@@ -144,13 +146,13 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         const QString path = f.writeScratch(name, content);
-        w.openByExtension(path);
+        f.assembly().files().openByExtension(path);
         if (message.isEmpty()) {
             QCOMPARE(f.ui.messages(), QStringList());
             QCOMPARE(int(f.document().currentKind()), kind);
             QCOMPARE(currentPageName(w), QString("tsDevice"));
-            QCOMPARE(w.kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
-            QCOMPARE(w.kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
+            QCOMPARE(f.assembly().kindPages(Kind(kind)).fileStatusText(), "Opened file: " + path);
+            QCOMPARE(f.assembly().kindPages(Kind(kind)).commentBox()->toPlainText().isEmpty(),
                      !content.startsWith("<?xml"));
         } else {
             QCOMPARE(f.ui.messages(), QStringList{message});
@@ -163,8 +165,8 @@ private slots:
 
     void aMissingFileIsNoXml() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(f.scratch("gone.xml"));
+        f.start();
+        f.assembly().files().openByExtension(f.scratch("gone.xml"));
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
     }
 
@@ -191,71 +193,76 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, asked);
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
-        w.openByExtension(sats);
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
-        w.setChanged(Kind::Satellite, true);
+        f.assembly().files().openByExtension(sats);
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        f.document().markChanged(Kind::Satellite, true);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
         if (asked)
             f.ui.answer(false); // do not save the changed satellites first
-        w.openByExtension(EditorFixture::testData(file));
+        f.assembly().files().openByExtension(EditorFixture::testData(file));
         const QStringList expected = asked ? QStringList{msg(Msg::dlgSExit), message} : QStringList{message};
         QCOMPARE(f.ui.messages(), expected);
         QVERIFY(KindSnapshot::of(f, Kind::Satellite) == before);
         QCOMPARE(before.kind, 2);
-        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(f.document().isChanged(Kind::Satellite));
         QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
     }
 
     void changedDataIsOfferedForSavingBeforeItIsReplaced() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
-        w.openByExtension(sats);
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        f.assembly().files().openByExtension(sats);
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
 
         // Only the cable marker: opening satellites asks nothing and leaves the cables alone.
-        w.setChanged(Kind::Cable, true);
+        f.document().markChanged(Kind::Cable, true);
         f.ui.clear();
-        w.openByExtension(sats);
+        f.assembly().files().openByExtension(sats);
         QCOMPARE(f.ui.messages(), QStringList());
-        QVERIFY(w.isChanged(Kind::Cable));
+        QVERIFY(f.document().isChanged(Kind::Cable));
 
         // No: the changed satellites are replaced and the marker goes.
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         f.ui.answer(false);
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
-        QVERIFY(!w.isChanged(Kind::Satellite));
-        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("other.xml"));
+        QVERIFY(!f.document().isChanged(Kind::Satellite));
+        QVERIFY(f.assembly().kindPages(Kind::Satellite).fileStatusText().endsWith("other.xml"));
 
         // Yes: saved first, then replaced.
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         f.ui.clear();
         f.ui.answer(true);
         const QString saved = f.scratch("saved.xml");
         f.ui.pick(saved);
-        w.openByExtension(sats);
+        f.assembly().files().openByExtension(sats);
         QCOMPARE(f.ui.texts(Shown::SaveFile), QStringList{"Save File:"});
         QVERIFY(QFile::exists(saved));
-        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().endsWith("/satellites.xml"));
+        QVERIFY(f.assembly().kindPages(Kind::Satellite).fileStatusText().endsWith("/satellites.xml"));
         QCOMPARE(f.ui.unexpected, QStringList());
 
         // Yes and a save that fails: the unsaved data stays and nothing is read.
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         const size_t entries = f.dm().data(Kind::Satellite).entries.size();
         f.ui.clear();
         f.ui.answer(true);
         f.ui.pick(f.scratch("missing/x.xml"));
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
         QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
-        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(f.document().isChanged(Kind::Satellite));
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), entries);
-        QVERIFY(w.kindPages(Kind::Satellite).fileStatusText().startsWith("The data has been changed"));
+        QVERIFY(
+            f.assembly().kindPages(Kind::Satellite).fileStatusText().startsWith("The data has been changed"));
     }
 
     void archivesYieldEachXmlEntry() {
@@ -270,7 +277,7 @@ private slots:
         const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp.path().toUtf8());
-        w.openByExtension(QString::fromStdString(zip));
+        f.assembly().files().openByExtension(QString::fromStdString(zip));
         if (hadTemp)
             qputenv("TMPDIR", oldTemp);
         else
@@ -282,9 +289,9 @@ private slots:
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsCable"));
         // Each entry is named by the archive and the entry, not by the temporary copy it was read
         // from, which is gone now.
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(),
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(),
                  QString("Opened file: lists.zip: more/cables.xml"));
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(),
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(),
                  QString("Opened file: lists.zip: satellites.xml"));
         QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
@@ -306,7 +313,7 @@ private slots:
             test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
         else
             f.writeScratch("lists.zip", "PK but not really");
-        w.openByExtension(path);
+        f.assembly().files().openByExtension(path);
         QCOMPARE(f.ui.messages().size(), 1);
         QVERIFY2(f.ui.messages().at(0).startsWith(message), qPrintable(f.ui.messages().at(0)));
         QCOMPARE(int(f.document().currentKind()), 3);
@@ -317,7 +324,7 @@ private slots:
     // but their own temporary file.
     void archiveEntryNamesCannotReachOtherFiles() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QByteArray explanation = readAll(f.home() + "/Explanation.xml");
         const std::string sats = readStd(EditorFixture::corpus("openpli/satellites.xml"));
         const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
@@ -325,7 +332,7 @@ private slots:
         const QString zip = f.scratch("evil.zip");
         test::writeZip(zip.toStdString(), {{relative.toStdString(), sats},
                                            {"/" + f.scratch("planted.xml").toStdString(), cables}});
-        w.openByExtension(zip);
+        f.assembly().files().openByExtension(zip);
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(readAll(f.home() + "/Explanation.xml"), explanation);
         QVERIFY(!QFile::exists(f.scratch("planted.xml")));
@@ -362,32 +369,33 @@ private slots:
         w.setCommandLineFile(sats);
         QCOMPARE(f.dm().data(Kind::Satellite).entries.size(), size_t(0));
         w.show();
-        QTRY_COMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
+        QTRY_COMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         w.hide();
         w.show();
         QTest::qWait(20);
         QCOMPARE(f.ui.messages(), QStringList());
-        QVERIFY(w.isChanged(Kind::Satellite));
+        QVERIFY(f.document().isChanged(Kind::Satellite));
     }
 
     void saveProposesTheKindsNameAndKeepsTheCursor() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
-        KindPages& sats = w.kindPages(Kind::Satellite);
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         const KindData& d = f.dm().data(Kind::Satellite);
         sats.entryGrid()->setCurrentRow(150);
         sats.transponderGrid()->setCurrentRow(2);
         const int32_t entryId = d.entries[150].id;
         const int32_t transId = d.entries[150].transponders[2].id;
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         const QString target = f.scratch("out.xml");
         f.writeScratch("out.xml", "old content");
         f.ui.clear();
         f.ui.pick(target);
-        w.navBar()->item("itFileSave")->click();
+        navBarOf(w)->item("itFileSave")->click();
         const auto save = f.ui.shown.at(0);
         QCOMPARE(save.kind, Shown::SaveFile);
         QCOMPARE(save.text, QString("Save File:"));
@@ -396,7 +404,7 @@ private slots:
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
         QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
-        QVERIFY(!w.isChanged(Kind::Satellite));
+        QVERIFY(!f.document().isChanged(Kind::Satellite));
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Satellite).path), target);
         QCOMPARE(d.entries[d.currentEntry].id, entryId);
         QCOMPARE(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
@@ -407,34 +415,34 @@ private slots:
 
     void saveWritesTheIntroCommentBox() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.openByExtension(
+        f.start();
+        f.assembly().files().openByExtension(
             f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
-        QPlainTextEdit* box = w.kindPages(Kind::Terrestrial).commentBox();
+        QPlainTextEdit* box = f.assembly().kindPages(Kind::Terrestrial).commentBox();
         box->setPlainText("\nfirst line\nsecond line\n");
         f.ui.pick(f.scratch("terrestrial.xml"));
-        w.files().actXmlSave();
+        f.assembly().files().actXmlSave();
         QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
         f.ui.clear();
-        w.openByExtension(f.scratch("terrestrial.xml"));
+        f.assembly().files().openByExtension(f.scratch("terrestrial.xml"));
         QCOMPARE(box->toPlainText(), QString("first line\nsecond line"));
     }
 
     void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         w.actShowKind(Kind::Cable);
         f.ui.clear();
-        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Empty);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Empty);
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QVERIFY(f.ui.texts(Shown::SaveFile).isEmpty());
 
         w.actShowKind(Kind::Satellite);
-        w.setChanged(Kind::Satellite, true);
+        f.document().markChanged(Kind::Satellite, true);
         f.ui.pick(QString());
-        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Cancelled);
-        QVERIFY(w.isChanged(Kind::Satellite));
+        QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Cancelled);
+        QVERIFY(f.document().isChanged(Kind::Satellite));
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::navBarOf;
 using test::ReceiverWindow;
 using Shown = test::ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
@@ -51,24 +52,15 @@ QByteArray readAll(const fs::path& path) {
 // transfer reads and writes back.
 QList<QWidget*> lockedWhileRunning(MainWindow& w) {
     ReceiverPage* p = w.findChild<ReceiverPage*>();
-    return {w.navBar(),
-            p->downloadButton(),
-            p->uploadButton(),
-            p->logSaveButton(),
-            p->logClearButton(),
-            p->ipEdit(),
-            p->userEdit(),
-            p->passEdit(),
-            p->pathSatellitesEdit(),
-            p->pathSettingsEdit(),
-            p->savePassBox(),
-            p->fileChoice()};
+    return {navBarOf(w),           p->downloadButton(), p->uploadButton(),
+            p->logSaveButton(),    p->logClearButton(), p->ipEdit(),
+            p->userEdit(),         p->passEdit(),       p->pathSatellitesEdit(),
+            p->pathSettingsEdit(), p->savePassBox(),    p->fileChoice()};
 }
 
 // What the window did while the transfer ran, seen from its own event loop.
 struct LiveWatch {
-    explicit LiveWatch(MainWindow& w) : window(w) {
-        ReceiverTransfers& transfers = w.receiverTransfers();
+    LiveWatch(MainWindow& w, ReceiverTransfers& transfers) : window(w) {
         ReceiverPage* page = w.findChild<ReceiverPage*>();
         ticker.setInterval(10);
         // The ticker is the context of every connection: they end with this watch.
@@ -137,8 +129,8 @@ private slots:
         slow.slow = 200; // bytes per second: the two files take a few seconds
         test::FtpServer ftp(r.root, slow);
         MainWindow& w = r.start(ftp.port(), r.closed.port());
-        LiveWatch watch(w);
-        ReceiverTransfers& transfers = w.receiverTransfers();
+        LiveWatch watch(w, r.assembly().receiverTransfers());
+        ReceiverTransfers& transfers = r.assembly().receiverTransfers();
 
         r.page().downloadButton()->click();
 
@@ -190,11 +182,11 @@ private slots:
         test::TelnetServer telnet(r.telnetDir);
         MainWindow& w = r.start(ftp.port(), telnet.port());
         // Only Stop ends the stalled transfer.
-        w.receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
+        r.assembly().receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
         std::size_t entries = 0;
         if (upload) {
             // One satellite deleted: a change to upload, and a step that undo could take back.
-            r.window().openByExtension(
+            r.assembly().files().openByExtension(
                 QString::fromStdString((test::receiverData() / "satellites.xml").string()));
             test::EditingDriver d(r.editor);
             d.showList(Kind::Satellite, false);
@@ -204,9 +196,9 @@ private slots:
             QCOMPARE(entries, std::size_t(1));
             w.actShowReceiver();
         }
-        const QString statusBefore = w.kindPages(Kind::Satellite).fileStatusText();
+        const QString statusBefore = r.assembly().kindPages(Kind::Satellite).fileStatusText();
         r.editor.ui.clear();
-        LiveWatch watch(w);
+        LiveWatch watch(w, r.assembly().receiverTransfers());
         // The store begins once the receiver's file was kept (the store then stalls); the download's
         // tuning file is on its way once the bar shows bytes.
         auto fileOnItsWay = [&] {
@@ -221,10 +213,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fileOnItsWay(), 60000);
         // A second click meanwhile runs no second stop, store and restart.
         QTest::mouseClick(r.page().uploadButton(), Qt::LeftButton);
-        w.receiverTransfers().upload();
-        QVERIFY(w.receiverTransfers().isRunning());
+        r.assembly().receiverTransfers().upload();
+        QVERIFY(r.assembly().receiverTransfers().isRunning());
         // Nor does undo change the data being sent, or leave the Receiver page.
-        w.action("actUndo")->trigger();
+        r.assembly().action("actUndo")->trigger();
         QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->currentWidget(), static_cast<QWidget*>(&r.page()));
         QTest::mouseClick(r.page().stopButton(), Qt::LeftButton);
@@ -253,7 +245,7 @@ private slots:
             QVERIFY(readAll(fs::path(r.editor.home().toStdString()) / "Temp.tmp") != old);
             QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), old);
             QVERIFY(!fs::exists(r.root / "etc/tuxbox/satellites.xml.velmora-new"));
-            QVERIFY(w.kindPages(Kind::Satellite).isChanged());
+            QVERIFY(r.assembly().kindPages(Kind::Satellite).isChanged());
         } else {
             VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
                                  plain(Msg::msgRecStopped), dated(Msg::linDownEnd)});
@@ -261,13 +253,13 @@ private slots:
             QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
             QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
         }
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), statusBefore);
+        QCOMPARE(r.assembly().kindPages(Kind::Satellite).fileStatusText(), statusBefore);
         // The closing step wrote the connection fields.
         QCOMPARE(r.iniValue("Connection", "IP"), std::string("127.0.0.1"));
         verifyUnlocked(w);
         if (upload) {
             // Undo works again once the transfer is over.
-            w.action("actUndo")->trigger();
+            r.assembly().action("actUndo")->trigger();
             QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries + 1);
         }
     }
@@ -290,14 +282,14 @@ private slots:
         test::FtpServer ftp(r.root, stalling);
         test::TelnetServer telnet(r.telnetDir);
         MainWindow& w = r.start(ftp.port(), telnet.port());
-        w.receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
-        r.window().openByExtension(
+        r.assembly().receiverTransfers().setTimeouts({5000, 3000, 600000, 600000}, {3000, 3000});
+        r.assembly().files().openByExtension(
             QString::fromStdString((test::receiverData() / "satellites.xml").string()));
         w.actShowReceiver();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.editor.ui.clear();
-        EndRequests ends(w);
+        EndRequests ends(w, r.assembly().closing(), r.editor.ui);
         auto end = [&] { return logOut ? ends.commitData(true) : w.close(); };
 
         r.page().uploadButton()->click();
@@ -306,14 +298,14 @@ private slots:
         r.editor.ui.answer(false);
         QVERIFY(!end());
         QVERIFY(w.isVisible());
-        QVERIFY(w.receiverTransfers().isRunning());
+        QVERIFY(r.assembly().receiverTransfers().isRunning());
         QCOMPARE(r.editor.ui.texts(Shown::Question), QStringList{msg(Msg::dlgStopTransfer)});
 
         r.editor.ui.answer(true);
         if (logOut) {
             // The log-out waits here for the transfer's end.
             QVERIFY(end());
-            QVERIFY(!w.receiverTransfers().isRunning());
+            QVERIFY(!r.assembly().receiverTransfers().isRunning());
         } else {
             QVERIFY(!end()); // the window waits for the transfer's end ...
             QVERIFY(w.isVisible());

@@ -23,6 +23,7 @@
 
 using namespace velmora;
 using test::currentPageName;
+using test::navBarOf;
 using test::ReceiverWindow;
 using Shown = test::ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
@@ -53,13 +54,13 @@ public:
     }
     bool anyEnabled() const {
         ReceiverPage* p = m_window.findChild<ReceiverPage*>();
-        return m_window.navBar()->isEnabled() || p->downloadButton()->isEnabled() ||
+        return navBarOf(m_window)->isEnabled() || p->downloadButton()->isEnabled() ||
                p->uploadButton()->isEnabled() || p->logSaveButton()->isEnabled() ||
                p->logClearButton()->isEnabled();
     }
     bool allEnabled() const {
         ReceiverPage* p = m_window.findChild<ReceiverPage*>();
-        return m_window.navBar()->isEnabled() && p->downloadButton()->isEnabled() &&
+        return navBarOf(m_window)->isEnabled() && p->downloadButton()->isEnabled() &&
                p->uploadButton()->isEnabled() && p->logSaveButton()->isEnabled() &&
                p->logClearButton()->isEnabled();
     }
@@ -77,8 +78,8 @@ QByteArray readAll(const fs::path& path) {
 
 // Loads a receiver test file into its kind as the open command does and marks it changed.
 void loadChanged(ReceiverWindow& r, Kind kind, const char* file) {
-    r.window().openByExtension(QString::fromStdString((test::receiverData() / file).string()));
-    r.window().setChanged(kind, true);
+    r.assembly().files().openByExtension(QString::fromStdString((test::receiverData() / file).string()));
+    r.assembly().document().markChanged(kind, true);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ private slots:
                         "config.Nims.1.diseqcMode=single\r\n");
         test::FtpServer ftp(r.root);
         MainWindow& w = r.start(ftp.port(), r.closed.port());
-        w.setChanged(Kind::Satellite, true);
+        r.assembly().document().markChanged(Kind::Satellite, true);
         // The download's question, answered No, and the open flow's own, also No.
         r.editor.ui.answer(false);
         r.editor.ui.answer(false);
@@ -121,7 +122,7 @@ private slots:
                  reference.data(Kind::Satellite).entries.size());
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
-        KindPages& sat = w.kindPages(Kind::Satellite);
+        KindPages& sat = r.assembly().kindPages(Kind::Satellite);
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainOpenDown));
         QVERIFY(r.editor.document().state(Kind::Satellite).path.empty());
@@ -162,7 +163,7 @@ private slots:
         test::TelnetServer telnet(r.telnetDir);
         MainWindow& w = r.start(ftp.port(), telnet.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
-        KindPages& sat = w.kindPages(Kind::Satellite);
+        KindPages& sat = r.assembly().kindPages(Kind::Satellite);
         sat.selectEntry(1);
         r.editor.ui.clear();
         w.actShowReceiver();
@@ -226,7 +227,7 @@ private slots:
                              plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
                              test::anyLine(), dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
+        QCOMPARE(r.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QCOMPARE(w.findChild<QPlainTextEdit*>("rchSettings")->toPlainText(), QString("shown before"));
         QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
@@ -255,7 +256,7 @@ private slots:
         ReceiverWindow r;
         MainWindow& w = r.start(r.closed.port(), r.closed.port());
         loadChanged(r, Kind::Satellite, "satellites.xml");
-        KindPages& sat = w.kindPages(Kind::Satellite);
+        KindPages& sat = r.assembly().kindPages(Kind::Satellite);
         const QString state = sat.fileStatusText();
         const size_t entries = r.editor.dm().data(Kind::Satellite).entries.size();
         r.page().appendLine("an earlier line");
@@ -288,7 +289,7 @@ private slots:
         for (const bool viaDialog : {false, true}) {
             ReceiverWindow r;
             test::ScriptedPeer peer({});
-            MainWindow& w = r.start(peer.port(), peer.port());
+            r.start(peer.port(), peer.port());
             loadChanged(r, Kind::Satellite, "satellites.xml");
             const size_t entries = r.editor.dm().data(Kind::Satellite).entries.size();
             r.editor.ui.clear();
@@ -300,13 +301,13 @@ private slots:
             }
 
             r.page().downloadButton()->click();
-            QVERIFY(!r.window().receiverTransfers().isRunning());
+            QVERIFY(!r.assembly().receiverTransfers().isRunning());
 
             QCOMPARE(r.editor.ui.texts(Shown::Question), QStringList{msg(Msg::dlgSExit)});
             QVERIFY(r.editor.ui.scriptUsedUp());
             QCOMPARE(peer.accepted(), 0);
             QVERIFY(r.log().isEmpty());
-            QVERIFY(w.isChanged(Kind::Satellite));
+            QVERIFY(r.assembly().document().isChanged(Kind::Satellite));
             QCOMPARE(r.editor.dm().data(Kind::Satellite).entries.size(), entries);
             QVERIFY(r.page().downloadButton()->isEnabled());
         }
@@ -316,14 +317,14 @@ private slots:
         ReceiverWindow r;
         test::FtpServer ftp(r.root);
         MainWindow& w = r.start(ftp.port(), r.closed.port(), "Wr0ng-Pa55");
-        const QString state = w.kindPages(Kind::Satellite).fileStatusText();
+        const QString state = r.assembly().kindPages(Kind::Satellite).fileStatusText();
 
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgErrCon)});
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), dated(Msg::linErrFtp),
                              test::anyLine()});
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), state);
+        QCOMPARE(r.assembly().kindPages(Kind::Satellite).fileStatusText(), state);
         QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
         QVERIFY(w.findChild<QPlainTextEdit*>("rchSettings")->toPlainText().isEmpty());
@@ -362,7 +363,7 @@ private slots:
                              dated(Msg::linErrFtp),
                              test::anyLine(),
                              {shown.toStdString(), false}});
-        QVERIFY(!w.receiverTransfers().isRunning());
+        QVERIFY(!r.assembly().receiverTransfers().isRunning());
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
         QCOMPARE(r.editor.ui.waitDepth, 0);
@@ -372,7 +373,7 @@ private slots:
         for (bool upload : {false, true}) {
             ReceiverWindow r;
             test::ScriptedPeer peer({});
-            MainWindow& w = r.start(peer.port(), peer.port(), QString("secret\r\nreboot"));
+            r.start(peer.port(), peer.port(), QString("secret\r\nreboot"));
             QCOMPARE(r.page().passEdit()->text(), QString("secret\r\nreboot"));
             if (upload)
                 loadChanged(r, Kind::Satellite, "satellites.xml");
@@ -390,7 +391,7 @@ private slots:
             else
                 VERIFY_LOG(r.log(), {{kTextUnsafeCredentials, false}});
             QCOMPARE(peer.accepted(), 0);
-            QCOMPARE(w.kindPages(Kind::Satellite).isChanged(), upload);
+            QCOMPARE(r.assembly().kindPages(Kind::Satellite).isChanged(), upload);
         }
     }
 
@@ -414,7 +415,7 @@ private slots:
                              plain(Msg::linSaveIni),
                              dated(Msg::linUpEnd)});
         QCOMPARE(peer.accepted(), 0);
-        QVERIFY(w.kindPages(Kind::Satellite).isChanged());
+        QVERIFY(r.assembly().kindPages(Kind::Satellite).isChanged());
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
         QCOMPARE(r.editor.ui.waitDepth, 0);
@@ -428,13 +429,13 @@ private slots:
         r.page().appendLine("kept");
 
         r.page().uploadButton()->click();
-        QVERIFY(!r.window().receiverTransfers().isRunning());
+        QVERIFY(!r.assembly().receiverTransfers().isRunning());
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgDBEmptySt)});
         QCOMPARE(r.log(), QStringList{"kept"});
         QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
         QCOMPARE(r.iniValue("Connection", "Pass"), std::string("<none>"));
-        QVERIFY(w.navBar()->isEnabled());
+        QVERIFY(navBarOf(w)->isEnabled());
     }
 
     // The password lives in the secret store: read from an older settings file once, moved into
@@ -456,9 +457,9 @@ private slots:
         QVERIFY(!r.log().join('\n').contains("legacy-Pa55"));
 
         ProgramFolder folder;
-        MainWindow next(r.editor.document(), folder, r.editor.ui, r.editor.secrets);
-        QCOMPARE(next.findChild<ReceiverPage*>()->passEdit()->text(), QString("legacy-Pa55"));
-        QVERIFY(next.findChild<ReceiverPage*>()->savePassBox()->isChecked());
+        EditorAssembly next(folder, r.editor.ui, r.editor.secrets);
+        QCOMPARE(next.window().findChild<ReceiverPage*>()->passEdit()->text(), QString("legacy-Pa55"));
+        QVERIFY(next.window().findChild<ReceiverPage*>()->savePassBox()->isChecked());
         Q_UNUSED(w);
     }
 
@@ -468,7 +469,7 @@ private slots:
             r.editor.secrets.set(PasswordKeeper::kKey, "old");
             r.start(r.closed.port(), r.closed.port());
             r.page().uploadButton()->click(); // nothing to upload: nothing changes
-            QVERIFY(!r.window().receiverTransfers().isRunning());
+            QVERIFY(!r.assembly().receiverTransfers().isRunning());
             QCOMPARE(r.editor.secrets.size(), size_t(1));
             QVERIFY(r.clickAndFinish(r.page().downloadButton()));
             QCOMPARE(r.editor.secrets.size(), size_t(0));

@@ -16,6 +16,7 @@ using namespace velmora;
 using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::navBarOf;
 using test::transponderSlot;
 using Shown = test::ScriptedInteraction::Kind;
 
@@ -62,14 +63,14 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 0);
-        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         DetailPanel* panel = d.panel(Kind::Satellite, true);
 
         d.gridKey(Kind::Satellite, true, Qt::Key_F9);
         QVERIFY(d.commands(Kind::Satellite, true).isOpen());
         QVERIFY(d.frame(Kind::Satellite, true)->isVisible());
         QVERIFY(!d.grid(Kind::Satellite, true)->isEnabled());
-        QVERIFY(!d.w().navBar()->isEnabled());
+        QVERIFY(!navBarOf(d.w())->isEnabled());
         QCOMPARE(d.focusName(), QString("txSFrequency"));
         QVERIFY(d.editor<QCheckBox>("chbSActive")->isChecked());
         QCOMPARE(d.box("txSFrequency")->text(), QString());
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
         QVERIFY(!d.frame(Kind::Satellite, true)->isVisible());
         QVERIFY(d.grid(Kind::Satellite, true)->isEnabled());
-        QVERIFY(d.w().navBar()->isEnabled());
+        QVERIFY(navBarOf(d.w())->isEnabled());
         QCOMPARE(d.focusName(), QString("GridSTrans"));
         QVERIFY(!panel->isHighlighted(d.box("txSFrequency")));
         QVERIFY(!panel->isHighlighted(d.editor("cbSPolar")));
@@ -122,7 +123,7 @@ private slots:
 
         QCOMPARE(d.entry(Kind::Satellite, kEast).transponders.size(), size_t(4));
         QCOMPARE(d.grid(Kind::Satellite, true)->currentRow(), 1);
-        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(!d.assembly().kindPages(Kind::Satellite).isChanged());
         QVERIFY(!d.frame(Kind::Satellite, true)->isVisible());
         QVERIFY(!d.panel(Kind::Satellite, true)->isHighlighted(d.box("txSFrequency")));
         QCOMPARE(d.dm().lastTransponderId(Kind::Satellite), lastId + 1);
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(d.box("txSComment")->text(), QString());
         QVERIFY(!panel->isHighlighted(active));
         QCOMPARE(active->palette().color(QPalette::Window), DetailPanel::normalColor());
-        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(!d.assembly().kindPages(Kind::Satellite).isChanged());
     }
 
     void severalSelectedRows() {
@@ -177,7 +178,7 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 0);
-        KindPages& pages = d.w().kindPages(Kind::Satellite);
+        KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         const QString fileState = pages.fileStatusText();
         GridView* grid = d.grid(Kind::Satellite, true);
         grid->selectRow(0);
@@ -223,7 +224,7 @@ private slots:
         d.gridKey(Kind::Satellite, true, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
         QCOMPARE(grid->currentRow(), 0);
-        QCOMPARE(d.w().dataStore().data(Kind::Satellite).currentTransponder, 0);
+        QCOMPARE(d.assembly().tables().data(Kind::Satellite).currentTransponder, 0);
 
         d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(grid->currentRow(), 3);
@@ -366,12 +367,12 @@ private slots:
         const EntryRow& after = d.entry(k, 0);
         QCOMPARE(after.ints.v[1], before.ints.v[1]);
         QVERIFY(sameRow(after.transponders[0], before.transponders[0]));
-        QVERIFY(!d.w().kindPages(k).isChanged());
+        QVERIFY(!d.assembly().kindPages(k).isChanged());
 
         d.type(editor.toLatin1().constData(), "4711");
         d.focusedKey(Qt::Key_F2);
         QVERIFY(!d.commands(k, transponders).isOpen());
-        QVERIFY(d.w().kindPages(k).isChanged());
+        QVERIFY(d.assembly().kindPages(k).isChanged());
     }
 
     // Two satellite transponders of one satellite may not agree in every written value; the
@@ -395,7 +396,7 @@ private slots:
         QVERIFY(d.commands(Kind::Satellite, true).isOpen());
         const EntryRow& east = d.entry(Kind::Satellite, kEast);
         QCOMPARE(east.transponders[2].ints.get(transponderSlot(Kind::Satellite, "polarization")), 1);
-        QVERIFY(!d.w().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(!d.assembly().kindPages(Kind::Satellite).isChanged());
 
         d.type("txSIsid", "5");
         d.focusedKey(Qt::Key_F2);
@@ -622,11 +623,11 @@ private slots:
         QVERIFY(!enter.isAccepted());
 
         d.commands(Kind::Satellite, true).run(DetailCommands::Cancel);
-        QVERIFY(!d.w().navBar()->isEnabled());
+        QVERIFY(!navBarOf(d.w())->isEnabled());
         QVERIFY(d.grid(Kind::Satellite, true)->isEnabled());
         QTest::keyClick(d.box("txCFrequency"), Qt::Key_Escape);
         QVERIFY(!d.commands(Kind::Cable, true).isOpen());
-        QVERIFY(d.w().navBar()->isEnabled());
+        QVERIFY(navBarOf(d.w())->isEnabled());
     }
 
     // While the transponder panel of a kind is open, the kind's entry commands leave it alone.

@@ -18,6 +18,7 @@ using namespace velmora;
 using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -41,7 +42,7 @@ QList<int> activeFlags(const EntryRow& entry) {
 }
 
 QString itemTip(MainWindow& w, const char* item) {
-    return w.navBar()->item(QString::fromLatin1(item))->toolTip();
+    return navBarOf(w)->item(QString::fromLatin1(item))->toolTip();
 }
 
 } // namespace
@@ -78,10 +79,10 @@ private slots:
         EditingDriver d(f);
         openEast(d, 0);
         MainWindow& w = d.w();
-        KindPages& pages = w.kindPages(kSat);
+        KindPages& pages = f.assembly().kindPages(kSat);
         const QString fileState = pages.fileStatusText();
-        QVERIFY(!w.navBar()->item("itUndo")->isEnabled());
-        QCOMPARE(w.navBar()->caption("itUndo"), QString("Undo"));
+        QVERIFY(!navBarOf(w)->item("itUndo")->isEnabled());
+        QCOMPARE(navBarOf(w)->caption("itUndo"), QString("Undo"));
 
         selectRows(d.grid(kSat, true), {1, 3});
         f.ui.answer(true);
@@ -89,8 +90,8 @@ private slots:
         QCOMPARE(frequencies(d.entry(kSat, kEast)), (QList<int32_t>{10744000, 10773000}));
         QVERIFY(pages.isChanged());
         QCOMPARE(itemTip(w, "itUndo"), QString("Undo: delete 2 transponders of Sat East"));
-        QVERIFY(w.navBar()->item("itUndo")->isEnabled());
-        QVERIFY(!w.navBar()->item("itRedo")->isEnabled());
+        QVERIFY(navBarOf(w)->item("itUndo")->isEnabled());
+        QVERIFY(!navBarOf(w)->item("itRedo")->isEnabled());
 
         w.actShowKind(kSat);
         d.grid(kSat, false)->setCurrentRow(0);
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(!pages.isChanged());
         QCOMPARE(pages.fileStatusText(), fileState);
         QCOMPARE(itemTip(w, "itRedo"), QString("Redo: delete 2 transponders of Sat East"));
-        QVERIFY(!w.navBar()->item("itUndo")->isEnabled());
+        QVERIFY(!navBarOf(w)->item("itUndo")->isEnabled());
 
         key(w, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(frequencies(d.entry(kSat, kEast)), (QList<int32_t>{10744000, 10773000}));
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(pages.isChanged());
 
         // The navigation item runs the same command.
-        QTest::mouseClick(w.navBar()->item("itUndo"), Qt::LeftButton);
+        QTest::mouseClick(navBarOf(w)->item("itUndo"), Qt::LeftButton);
         QCOMPARE(d.entry(kSat, kEast).count, 4);
         QVERIFY(f.ui.scriptUsedUp());
         QVERIFY(f.ui.unexpected.isEmpty());
@@ -142,19 +143,19 @@ private slots:
 
         // From another page, through the navigation item.
         w.actShowReceiver();
-        QTest::mouseClick(w.navBar()->item("itUndo"), Qt::LeftButton);
+        QTest::mouseClick(navBarOf(w)->item("itUndo"), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(d.entry(kSat, kEast).texts[kNameSlot]), QString("Sat East"));
         QCOMPARE(d.entry(kSat, kEast).transponders.size(), size_t(4));
         QCOMPARE(currentPageName(w), QString("tsDevice"));
         QCOMPARE(d.grid(kSat, false)->currentRow(), kEast);
-        QVERIFY(!w.kindPages(kSat).isChanged());
+        QVERIFY(!f.assembly().kindPages(kSat).isChanged());
 
         key(w, Qt::Key_Y, Qt::ControlModifier);
-        QVERIFY(w.kindPages(kSat).isChanged());
+        QVERIFY(f.assembly().kindPages(kSat).isChanged());
         f.ui.answer(false); // the unsaved change is let go
-        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
-        QVERIFY(!w.navBar()->item("itUndo")->isEnabled());
-        QVERIFY(!w.navBar()->item("itRedo")->isEnabled());
+        f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
+        QVERIFY(!navBarOf(w)->item("itUndo")->isEnabled());
+        QVERIFY(!navBarOf(w)->item("itRedo")->isEnabled());
         QVERIFY(f.ui.scriptUsedUp());
     }
 
@@ -165,9 +166,9 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
-        w.setCurrentKind(kSat);
+        f.document().setCurrentKind(kSat);
         w.actShowComment();
-        QPlainTextEdit* box = w.kindPages(kSat).commentBox();
+        QPlainTextEdit* box = f.assembly().kindPages(kSat).commentBox();
         QCOMPARE(QApplication::focusWidget(), box);
         QTest::keyClicks(box, "A note");
         w.actShowKind(kSat);
@@ -190,7 +191,7 @@ private slots:
         selectRows(d.grid(kSat, true), {0, 2, 3});
         d.gridKey(kSat, true, Qt::Key_Space);
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), (QList<int>{0, 1, 0, 0}));
-        QVERIFY(d.w().kindPages(kSat).isChanged());
+        QVERIFY(d.assembly().kindPages(kSat).isChanged());
         QCOMPARE(d.grid(kSat, true)->selectedRowNumbers(), (QList<int>{0, 2, 3}));
         QCOMPARE(itemTip(d.w(), "itUndo"), QString("Undo: switch 3 transponders on or off in Sat East"));
         d.gridKey(kSat, true, Qt::Key_Space);
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), (QList<int>{0, 1, 0, 0}));
         key(d.w(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), before);
-        QVERIFY(!d.w().kindPages(kSat).isChanged());
+        QVERIFY(!d.assembly().kindPages(kSat).isChanged());
     }
 
     // Ctrl+F opens the find box above the grid; the grid shows the found rows with their count,
@@ -209,11 +210,10 @@ private slots:
         f.start();
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(kSat, false));
-        MainWindow& w = d.w();
         d.showList(kSat, false);
         GridView* grid = d.grid(kSat, false);
         grid->setCurrentRow(0);
-        FindBar* find = w.kindPages(kSat).entryFind();
+        FindBar* find = f.assembly().kindPages(kSat).entryFind();
         QVERIFY(!find->isVisible());
         d.gridKey(kSat, false, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(find->isVisible());
@@ -257,7 +257,7 @@ private slots:
         openEast(d, 0);
         MainWindow& w = d.w();
         GridView* grid = d.grid(kSat, true);
-        FindBar* find = w.kindPages(kSat).transponderFind();
+        FindBar* find = f.assembly().kindPages(kSat).transponderFind();
         d.gridKey(kSat, true, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(find->textBox(), "10773");
         QCOMPARE(grid->model()->rowCount(), 2);
@@ -305,7 +305,6 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 2);
-        MainWindow& w = d.w();
         GridView* grid = d.grid(kSat, true);
         const int32_t id = d.entry(kSat, kEast).transponders[2].id;
         QHeaderView* header = grid->horizontalHeader();
@@ -333,12 +332,12 @@ private slots:
 
         const QString sorted = f.scratch("sorted.xml");
         f.ui.pick(sorted);
-        w.files().actXmlSave();
+        f.assembly().files().actXmlSave();
         click();
         QCOMPARE(shownFrequencies(), (QList<int32_t>{10744000, 10773000, 10773000, 11914500}));
         const QString plain = f.scratch("plain.xml");
         f.ui.pick(plain);
-        w.files().actXmlSave();
+        f.assembly().files().actXmlSave();
         // Byte for byte the same up to the closing line, whose time of writing may differ by a second.
         QFile a(sorted), b(plain);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));

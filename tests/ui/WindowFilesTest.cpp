@@ -13,6 +13,7 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -51,19 +52,19 @@ private slots:
 
     void dialogsStartWhereTheFilesAre() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         // Nothing opened yet: the home folder, not the program's working folder.
         f.ui.pick("");
-        w.action("actXmlOpen")->trigger();
+        f.assembly().action("actXmlOpen")->trigger();
         QCOMPARE(f.ui.shown.last().folder, QDir::homePath());
 
         const QString sats = placed(f, "sat", "openpli/satellites.xml", "satellites.xml");
         f.ui.pick(sats);
-        w.action("actXmlOpen")->trigger();
-        QCOMPARE(w.document().currentKind(), Kind::Satellite);
+        f.assembly().action("actXmlOpen")->trigger();
+        QCOMPARE(f.document().currentKind(), Kind::Satellite);
         // The satellites' own folder for their dialogs.
         f.ui.pick("");
-        w.action("actXmlOpen")->trigger();
+        f.assembly().action("actXmlOpen")->trigger();
         QCOMPARE(f.ui.shown.last().folder, f.scratch("sat"));
 
         // A kind from an archive: the archive's folder (its entries were read from a private copy).
@@ -71,21 +72,21 @@ private slots:
         const std::string zip = f.scratch("zips/set.zip").toStdString();
         test::writeZip(
             zip, {{"etc/cables.xml", readAll(EditorFixture::corpus("openpli/cables.xml")).toStdString()}});
-        w.openByExtension(QString::fromStdString(zip));
-        QCOMPARE(w.document().currentKind(), Kind::Cable);
-        QCOMPARE(w.files().dialogFolder(Kind::Cable), f.scratch("zips"));
+        f.assembly().files().openByExtension(QString::fromStdString(zip));
+        QCOMPARE(f.document().currentKind(), Kind::Cable);
+        QCOMPARE(f.assembly().files().dialogFolder(Kind::Cable), f.scratch("zips"));
         // A kind without a file: the folder used last.
-        QCOMPARE(w.files().dialogFolder(Kind::Atsc), f.scratch("zips"));
+        QCOMPARE(f.assembly().files().dialogFolder(Kind::Atsc), f.scratch("zips"));
 
         // The save dialog of the satellites starts beside their file; saving elsewhere moves it there.
-        w.setCurrentKind(Kind::Satellite);
+        f.document().setCurrentKind(Kind::Satellite);
         QDir().mkpath(f.scratch("out"));
         f.ui.pick(f.scratch("out/satellites.xml"));
-        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(f.ui.shown.last().kind, Shown::SaveFile);
         QCOMPARE(f.ui.shown.last().folder, f.scratch("sat"));
-        QCOMPARE(w.files().dialogFolder(Kind::Satellite), f.scratch("out"));
-        QCOMPARE(w.files().dialogFolder(Kind::Terrestrial), f.scratch("out"));
+        QCOMPARE(f.assembly().files().dialogFolder(Kind::Satellite), f.scratch("out"));
+        QCOMPARE(f.assembly().files().dialogFolder(Kind::Terrestrial), f.scratch("out"));
         QVERIFY(f.ui.scriptUsedUp());
         QCOMPARE(f.ui.unexpected, QStringList());
     }
@@ -94,9 +95,10 @@ private slots:
     void theLastFolderOutlivesTheRun() {
         EditorFixture f;
         const QString cables = placed(f, "kept", "openpli/cables.xml", "cables.xml");
-        f.start().openByExtension(cables);
+        f.start();
+        f.assembly().files().openByExtension(cables);
         f.restart();
-        QCOMPARE(f.window().files().dialogFolder(Kind::Satellite), f.scratch("kept"));
+        QCOMPARE(f.assembly().files().dialogFolder(Kind::Satellite), f.scratch("kept"));
     }
 
     // The last eight files opened, newest first, each once; a click opens one again, and the list
@@ -108,29 +110,29 @@ private slots:
         QStringList opened;
         for (int i = 1; i <= 9; ++i) {
             opened.prepend(placed(f, "r", "openpli/terrestrial.xml", QString("terrestrial-%1.xml").arg(i)));
-            w.openByExtension(opened.first());
+            f.assembly().files().openByExtension(opened.first());
         }
         QCOMPARE(recentOf(w)->paths(), opened.mid(0, 8));
         QCOMPARE(recentNames(w).first(), QString("terrestrial-9.xml"));
         QCOMPARE(recentNames(w).last(), QString("terrestrial-2.xml"));
         // The items stand in the file group, under Open and Save.
-        QWidget* body = w.navBar()->groupBody("grFile");
+        QWidget* body = navBarOf(w)->groupBody("grFile");
         for (QPushButton* item : recentOf(w)->items())
             QVERIFY(body->isAncestorOf(item));
         QCOMPARE(recentOf(w)->items().at(2)->toolTip(), QDir::toNativeSeparators(opened[2]));
 
         // A click on the third opens it and brings it to the top.
         const QString cables = placed(f, "r", "openpli/cables.xml", "cables.xml");
-        w.openByExtension(cables);
-        QCOMPARE(w.document().currentKind(), Kind::Cable);
+        f.assembly().files().openByExtension(cables);
+        QCOMPARE(f.document().currentKind(), Kind::Cable);
         recentOf(w)->items().at(3)->click();
-        QCOMPARE(w.document().currentKind(), Kind::Terrestrial);
-        QCOMPARE(QString::fromStdString(w.document().state(Kind::Terrestrial).path), opened[2]);
+        QCOMPARE(f.document().currentKind(), Kind::Terrestrial);
+        QCOMPARE(QString::fromStdString(f.document().state(Kind::Terrestrial).path), opened[2]);
         QCOMPARE(recentOf(w)->paths().first(), opened[2]);
         QCOMPARE(recentOf(w)->paths().count(opened[2]), 1);
         QCOMPARE(recentOf(w)->paths().size(), 8);
         // A file that cannot be opened does not join the list.
-        w.openByExtension(f.writeScratch("r/broken.xml", "no xml"));
+        f.assembly().files().openByExtension(f.writeScratch("r/broken.xml", "no xml"));
         QVERIFY(!recentOf(w)->paths().contains(f.scratch("r/broken.xml")));
         const QStringList before = recentOf(w)->paths();
 
@@ -144,15 +146,15 @@ private slots:
         MainWindow& w = f.start();
         const QString gone = placed(f, "v", "openpli/cables.xml", "cables.xml");
         const QString kept = placed(f, "v", "openpli/atsc.xml", "atsc.xml");
-        w.openByExtension(gone);
-        w.openByExtension(kept);
+        f.assembly().files().openByExtension(gone);
+        f.assembly().files().openByExtension(kept);
         QVERIFY(QFile::remove(gone));
         f.ui.clear();
         recentOf(w)->items().at(1)->click();
         QCOMPARE(f.ui.texts(Shown::Error),
                  QStringList{msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(gone))});
         QCOMPARE(recentOf(w)->paths(), QStringList{kept});
-        QCOMPARE(w.document().currentKind(), Kind::Atsc);
+        QCOMPARE(f.document().currentKind(), Kind::Atsc);
     }
 };
 

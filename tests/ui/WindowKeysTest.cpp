@@ -13,6 +13,7 @@ using namespace velmora;
 using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::navBarOf;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -53,7 +54,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.ui.texts(Shown::SaveFile), QStringList{msg(Msg::dlgSaveXmlTitle)});
         QVERIFY(QFileInfo::exists(target));
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainSaveFile) + target);
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainSaveFile) + target);
         QVERIFY(f.ui.scriptUsedUp());
         QCOMPARE(f.ui.unexpected, QStringList());
     }
@@ -64,7 +65,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         EditingDriver d(f);
-        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
+        f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, false);
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
@@ -99,9 +100,9 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         EditingDriver d(f);
-        w.openByExtension(EditorFixture::testData("editing-cables.xml"));
+        f.assembly().files().openByExtension(EditorFixture::testData("editing-cables.xml"));
         QVERIFY(d.showWindow());
-        w.setChanged(Kind::Cable, true);
+        f.document().markChanged(Kind::Cable, true);
         f.ui.answer(false);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgCExit)});
@@ -147,13 +148,14 @@ private slots:
         QFETCH(QString, deleteHint);
         EditorFixture f;
         MainWindow& w = f.start();
-        w.action(command)->trigger();
+        f.assembly().action(command)->trigger();
         // Qt tells the widgets of its new language through the event loop.
         QApplication::processEvents();
-        NavBar* nav = w.navBar();
+        NavBar* nav = navBarOf(w);
         QCOMPARE(nav->item("itFileOpen")->toolTip(), open);
-        QCOMPARE(w.kindPages(Kind::Terrestrial).transponderBar()->panel(2)->toolTip(), deleteHint);
-        QVERIFY(w.kindPages(Kind::Atsc)
+        QCOMPARE(f.assembly().kindPages(Kind::Terrestrial).transponderBar()->panel(2)->toolTip(), deleteHint);
+        QVERIFY(f.assembly()
+                    .kindPages(Kind::Atsc)
                     .entryBar()
                     ->panel(5)
                     ->toolTip()
@@ -170,7 +172,7 @@ private slots:
         for (const char* item : {"itFileSave", "itDoc", "itTransponder", "itSettings"})
             QVERIFY2(!nav->itemKey(item).isEmpty(), item);
         for (int panel = 0; panel < KindPages::kTransponderPanels - 1; ++panel)
-            QVERIFY2(!w.kindPages(Kind::Cable).transponderBar()->panel(panel)->toolTip().isEmpty(),
+            QVERIFY2(!f.assembly().kindPages(Kind::Cable).transponderBar()->panel(panel)->toolTip().isEmpty(),
                      qPrintable(QString::number(panel)));
     }
 };

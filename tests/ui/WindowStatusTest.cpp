@@ -13,6 +13,7 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::mainStatusOf;
 
 namespace {
 
@@ -22,8 +23,8 @@ QString german(const char* group, const char* key) {
     return QString::fromStdString(file.lookup(group, key).value_or("<missing>"));
 }
 
-QString entryName(MainWindow& w, Kind kind, int row) {
-    return QString::fromStdString(w.document().tables().data(kind).entries.at(row).texts[kNameSlot]);
+QString entryName(Document& document, Kind kind, int row) {
+    return QString::fromStdString(document.tables().data(kind).entries.at(row).texts[kNameSlot]);
 }
 
 } // namespace
@@ -41,19 +42,20 @@ private slots:
     void afterOpenAndSaveTheMainStatusNamesTheCursorsEntry() {
         EditorFixture f;
         MainWindow& w = f.start();
-        w.openByExtension(f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
-        KindPages& sats = w.kindPages(Kind::Satellite);
-        const int last = static_cast<int>(w.document().tables().data(Kind::Satellite).entries.size()) - 1;
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
+        const int last = static_cast<int>(f.document().tables().data(Kind::Satellite).entries.size()) - 1;
         QVERIFY(last > 5);
-        QCOMPARE(w.mainStatus()->text(0), QString(" satellites: "));
-        QCOMPARE(w.mainStatus()->text(1), sats.currentEntryName());
-        QVERIFY(w.mainStatus()->text(1) != entryName(w, Kind::Satellite, last));
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" satellites: "));
+        QCOMPARE(mainStatusOf(w)->text(1), sats.currentEntryName());
+        QVERIFY(mainStatusOf(w)->text(1) != entryName(f.document(), Kind::Satellite, last));
 
         sats.selectEntry(5);
         f.ui.pick(f.scratch("saved.xml"));
-        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(sats.entryGrid()->currentRow(), 5);
-        QCOMPARE(w.mainStatus()->text(1), entryName(w, Kind::Satellite, 5));
+        QCOMPARE(mainStatusOf(w)->text(1), entryName(f.document(), Kind::Satellite, 5));
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 
@@ -63,14 +65,14 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
-        w.openByExtension(path);
-        KindPages& cables = w.kindPages(Kind::Cable);
+        f.assembly().files().openByExtension(path);
+        KindPages& cables = f.assembly().kindPages(Kind::Cable);
         const QString title = msg(Msg::wndMainCapt);
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainOpenFile) + path);
 
-        w.setChanged(Kind::Cable, true);
+        f.document().markChanged(Kind::Cable, true);
         QCOMPARE(w.windowTitle(), "*" + title);
         for (PanelStatusBar* bar : {cables.entryBar(), cables.transponderBar()}) {
             const int panel = bar->panelCount() - 1;
@@ -84,14 +86,14 @@ private slots:
             QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != QColor(Qt::red));
         }
         // A language change keeps the "*".
-        w.action("actLangDe")->trigger();
+        f.assembly().action("actLangDe")->trigger();
         QCOMPARE(w.windowTitle(), "*" + msg(Msg::wndMainCapt));
-        w.action("actLangEn")->trigger();
+        f.assembly().action("actLangEn")->trigger();
 
-        w.setCurrentKind(Kind::Cable);
+        f.document().setCurrentKind(Kind::Cable);
         const QString saved = f.scratch("saved-cables.xml");
         f.ui.pick(saved);
-        QCOMPARE(w.files().actXmlSave(), FileCommands::SaveOutcome::Saved);
+        QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainSaveFile) + saved);
@@ -107,22 +109,24 @@ private slots:
     // A language change writes each file status in the new language and keeps its path and colour.
     void aLanguageChangeKeepsTheFilePath() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         const QString terr =
             f.copyToScratch(EditorFixture::corpus("openpli/terrestrial.xml"), "terrestrial.xml");
-        w.openByExtension(sats);
-        w.openByExtension(terr);
-        w.setChanged(Kind::Terrestrial, true);
-        w.action("actLangDe")->trigger();
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), german("StatusBar", "sbMainOpenFile") + sats);
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusColor(), QColor(Qt::black));
-        QCOMPARE(w.kindPages(Kind::Terrestrial).fileStatusText(), german("StatusBar", "sbMainChange"));
-        QVERIFY(w.kindPages(Kind::Terrestrial).isChanged());
-        QCOMPARE(w.kindPages(Kind::Cable).fileStatusText(), german("StatusBar", "sbMainOpenFile"));
-        w.action("actLangEn")->trigger();
-        QCOMPARE(w.kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
+        f.assembly().files().openByExtension(sats);
+        f.assembly().files().openByExtension(terr);
+        f.document().markChanged(Kind::Terrestrial, true);
+        f.assembly().action("actLangDe")->trigger();
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(),
+                 german("StatusBar", "sbMainOpenFile") + sats);
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(f.assembly().kindPages(Kind::Terrestrial).fileStatusText(),
+                 german("StatusBar", "sbMainChange"));
+        QVERIFY(f.assembly().kindPages(Kind::Terrestrial).isChanged());
+        QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(), german("StatusBar", "sbMainOpenFile"));
+        f.assembly().action("actLangEn")->trigger();
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
     }
 
     // The hint for going back names the kind's entries on each transponder page.
@@ -145,10 +149,10 @@ private slots:
         QFETCH(QString, english);
         QFETCH(QString, key);
         EditorFixture f;
-        MainWindow& w = f.start();
-        PanelStatusBar* bar = w.kindPages(static_cast<Kind>(kind)).transponderBar();
+        f.start();
+        PanelStatusBar* bar = f.assembly().kindPages(static_cast<Kind>(kind)).transponderBar();
         QCOMPARE(bar->text(5), english);
-        w.action("actLangDe")->trigger();
+        f.assembly().action("actLangDe")->trigger();
         QCOMPARE(bar->text(5), german("StatusBar", key.toLatin1().constData()));
     }
 };

@@ -106,9 +106,9 @@ private slots:
         QFETCH(QString, catalogue);
         QFETCH(bool, translated);
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         const QtTexts english = shownQtTexts();
-        w.action(command)->trigger();
+        f.assembly().action(command)->trigger();
         const QtCatalogue qt(catalogue);
         QCOMPARE(qt.loaded(), translated);
         const QtTexts shown = shownQtTexts();
@@ -118,14 +118,14 @@ private slots:
             QVERIFY(shown.lookIn != english.lookIn);
         }
         // Back to English: Qt's texts go back too.
-        w.action("actLangEn")->trigger();
+        f.assembly().action("actLangEn")->trigger();
         compareWithCatalogue(shownQtTexts(), QtCatalogue(QString()));
     }
 
     void germanButtonsSayJaAndNein() {
         EditorFixture f;
-        MainWindow& w = f.start();
-        w.action("actLangDe")->trigger();
+        f.start();
+        f.assembly().action("actLangDe")->trigger();
         const QtTexts shown = shownQtTexts();
         QCOMPARE(shown.yes, QString("&Ja"));
         QCOMPARE(shown.no, QString("&Nein"));
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, command);
         EditorFixture f;
         MainWindow& w = f.start();
-        w.action(command)->trigger();
+        f.assembly().action(command)->trigger();
         int codeColumns = 0;
         for (GridView* grid : w.findChildren<GridView*>()) {
             TuningTableModel* model = grid->tuningModel();
@@ -194,16 +194,20 @@ private slots:
         }
         // The four flags columns, the satellite transponders' nine code columns and the others.
         QVERIFY(codeColumns >= 4 + 9);
-        QVERIFY(w.kindPages(Kind::Atsc).entryModel()->codeNames(1).contains("Scan + BAT + ONIT + Skip NITs"));
+        QVERIFY(f.assembly()
+                    .kindPages(Kind::Atsc)
+                    .entryModel()
+                    ->codeNames(1)
+                    .contains("Scan + BAT + ONIT + Skip NITs"));
     }
 
     // A field the user changed stands out from the unchanged ones: clearly yellow against the plain
     // editor background, in text boxes, drop-down lists and check boxes alike.
     void changedFieldsStandOut() {
         EditorFixture f;
-        MainWindow& w = f.start();
+        f.start();
         EditingDriver d(f);
-        w.openByExtension(EditorFixture::testData("editing-satellites.xml"));
+        f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, true);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);

@@ -1,12 +1,13 @@
 #include "ui/main/EndRequests.h"
 
 #include "ui/editor/CommandBoundary.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/ClosingQuestions.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -26,7 +27,8 @@ void onEndSignal(int signal) {
 
 } // namespace
 
-EndRequests::EndRequests(MainWindow& window) : QObject(&window), m_window(window) {
+EndRequests::EndRequests(QWidget& window, ClosingQuestions& closing, Interaction& ui)
+    : QObject(&window), m_window(window), m_closing(closing), m_ui(ui) {
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
     }
@@ -67,11 +69,11 @@ bool EndRequests::commitData(bool mayAsk) {
     // A failure while asking, stopping or saving cancels the log-out: going on could lose unsaved
     // work.
     bool done = false;
-    runCommand(m_window.interaction(), [&] {
-        if (!m_window.stopTransferForExit(mayAsk))
+    runCommand(m_ui, [&] {
+        if (!m_closing.stopTransferForExit(mayAsk))
             return;
         // Without permission to ask there is nobody to answer; the data stays as it is.
-        done = !mayAsk || m_window.offerToSaveChanges();
+        done = !mayAsk || m_closing.offerToSaveChanges();
     });
     return done;
 }

@@ -4,10 +4,12 @@
 
 class QSessionManager;
 class QSocketNotifier;
+class QWidget;
 
 namespace velmora {
 
-class MainWindow;
+class ClosingQuestions;
+class Interaction;
 
 // The ways the system asks the editor to end, answered through the normal path:
 //   - SIGTERM, SIGINT and SIGHUP quit the application as closing the window does, so that every
@@ -18,7 +20,8 @@ class MainWindow;
 class EndRequests : public QObject {
     Q_OBJECT
 public:
-    explicit EndRequests(MainWindow& window);
+    // window: the main window, which owns the handler; closing asks what closing asks.
+    EndRequests(QWidget& window, ClosingQuestions& closing, Interaction& ui);
     ~EndRequests() override;
 
     // What the log-out request does with the session manager's permission to ask: false when
@@ -29,7 +32,9 @@ private:
     void onSignal();
     void onCommitDataRequest(QSessionManager& manager);
 
-    MainWindow& m_window;
+    QWidget& m_window;
+    ClosingQuestions& m_closing;
+    Interaction& m_ui;
     QSocketNotifier* m_notifier = nullptr;
 };
 

@@ -1,12 +1,10 @@
 #include "ui/main/FileCommands.h"
 
-#include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
-#include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
 #include "ui/editor/UiText.h"
-#include "ui/main/MainWindow.h"
 
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
@@ -19,12 +17,13 @@
 
 namespace velmora {
 
-FileCommands::FileCommands(MainWindow& window, FileChain& chain) : m_window(window), m_chain(chain) {}
+FileCommands::FileCommands(Document& document, FileChain& chain, const ProgramFolder& folder, Interaction& ui,
+                           KindViews& views, PanelStatusBar& status)
+    : m_document(document), m_chain(chain), m_folder(folder), m_ui(ui), m_views(views), m_status(status) {}
 
 void FileCommands::actXmlOpen() {
-    const QString path = m_window.interaction().openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter),
-                                                         QStringLiteral("xml"),
-                                                         dialogFolder(m_window.document().currentKind()));
+    const QString path = m_ui.openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter), QStringLiteral("xml"),
+                                       dialogFolder(m_document.currentKind()));
     if (!path.isEmpty())
         openByExtension(path);
 }
@@ -39,7 +38,7 @@ void FileCommands::openByExtension(const QString& path) {
 
 void FileCommands::openRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        m_window.interaction().error(msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(path)));
+        m_ui.error(msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(path)));
         if (m_recent != nullptr)
             m_recent->remove(path);
         return;
@@ -48,7 +47,7 @@ void FileCommands::openRecent(const QString& path) {
 }
 
 QString FileCommands::dialogFolder(Kind kind) const {
-    const KindDocument& state = m_window.document().state(kind);
+    const KindDocument& state = m_document.state(kind);
     // A file taken from an archive was read from a private copy that is gone: the archive counts.
     const std::string& file = state.archive.empty() ? state.path : state.archive;
     if (!file.empty()) {
@@ -56,8 +55,8 @@ QString FileCommands::dialogFolder(Kind kind) const {
         if (info.dir().exists())
             return info.absolutePath();
     }
-    const QString last = fromStd(Settings(m_window.programFolder().settingsPath())
-                                     .readString(ini::kGlobal, ini::kLastFolder, std::string_view()));
+    const QString last = fromStd(
+        Settings(m_folder.settingsPath()).readString(ini::kGlobal, ini::kLastFolder, std::string_view()));
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     return QDir::homePath();
@@ -65,7 +64,7 @@ QString FileCommands::dialogFolder(Kind kind) const {
 
 void FileCommands::rememberFolder(const QString& path) {
     try {
-        Settings(m_window.programFolder().settingsPath())
+        Settings(m_folder.settingsPath())
             .writeString(ini::kGlobal, ini::kLastFolder, QFileInfo(path).absolutePath().toStdString());
     } catch (const VelmoraError&) {
         // An unwritable settings file is reported by the open and the save themselves (they write the
@@ -86,19 +85,19 @@ void FileCommands::writeKindFile(Kind kind, const std::string& path) {
 }
 
 void FileCommands::error(const std::string& text) {
-    m_window.interaction().error(fromStd(text));
+    m_ui.error(fromStd(text));
 }
 
 void FileCommands::information(const std::string& text) {
-    m_window.interaction().information(fromStd(text));
+    m_ui.information(fromStd(text));
 }
 
 bool FileCommands::question(const std::string& text) {
-    return m_window.interaction().question(fromStd(text));
+    return m_ui.question(fromStd(text));
 }
 
 FilePrompts::Answer FileCommands::askYesNoCancel(const std::string& text) {
-    switch (m_window.interaction().askYesNoCancel(fromStd(text))) {
+    switch (m_ui.askYesNoCancel(fromStd(text))) {
     case Interaction::Answer::Yes:
         return Answer::Yes;
     case Interaction::Answer::No:
@@ -111,15 +110,14 @@ FilePrompts::Answer FileCommands::askYesNoCancel(const std::string& text) {
 
 std::string FileCommands::saveTarget(Kind kind) {
     // A kind taken out of an archive goes beside the archive, under the entry's name.
-    const KindDocument& state = m_window.document().state(kind);
+    const KindDocument& state = m_document.state(kind);
     QString proposed = QString::fromLatin1(kindDesc(kind).defaultFileName);
     if (!state.archive.empty())
         proposed = QFileInfo(fromStd(state.archive))
                        .absoluteDir()
                        .filePath(QFileInfo(fromStd(state.archiveEntry)).fileName());
-    const QString path =
-        m_window.interaction().saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed,
-                                        QStringLiteral("xml"), dialogFolder(kind));
+    const QString path = m_ui.saveFile(msg(Msg::dlgSaveXmlTitle), msg(Msg::dlgSaveXmlFilter), proposed,
+                                       QStringLiteral("xml"), dialogFolder(kind));
     if (!path.isEmpty())
         rememberFolder(path);
     return path.toStdString();
@@ -128,23 +126,21 @@ std::string FileCommands::saveTarget(Kind kind) {
 // Readers and writers report each delivery entry: its kind's label and name go to the main status
 // bar, and pending events (painting, timers, not the user's input) get their turn.
 void FileCommands::progress(const std::string& label, const std::string& entryName) {
-    PanelStatusBar* status = m_window.mainStatus();
-    status->setText(0, fromStd(label));
-    status->setText(1, fromStd(entryName));
+    m_status.setText(0, fromStd(label));
+    m_status.setText(1, fromStd(entryName));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FileCommands::beginWait() {
-    m_window.interaction().beginWait();
+    m_ui.beginWait();
 }
 
 void FileCommands::endWait() {
-    m_window.interaction().endWait();
+    m_ui.endWait();
 }
 
 void FileCommands::opened(Kind kind) {
-    m_window.showEntryPage(kind);
-    m_window.kindPages(kind).entryGrid()->setFocus();
+    m_views.showEntries(kind);
 }
 
 } // namespace velmora

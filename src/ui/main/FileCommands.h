@@ -9,7 +9,11 @@
 
 namespace velmora {
 
-class MainWindow;
+class Document;
+class Interaction;
+class KindViews;
+class PanelStatusBar;
+class ProgramFolder;
 class RecentFiles;
 
 // The window's half of opening and saving: the open command's file dialog, and the answers the
@@ -19,7 +23,9 @@ class FileCommands : public FilePrompts {
 public:
     using SaveOutcome = FileChain::SaveOutcome;
 
-    FileCommands(MainWindow& window, FileChain& chain);
+    // status: the main status bar, where the readers and writers name the entries they go through.
+    FileCommands(Document& document, FileChain& chain, const ProgramFolder& folder, Interaction& ui,
+                 KindViews& views, PanelStatusBar& status);
 
     // The list of recent files that every open adds to and that opens through here.
     void setRecentFiles(RecentFiles* recent) { m_recent = recent; }
@@ -56,8 +62,12 @@ private:
     // The folder of a file opened or saved is where the dialogs start next time, also after a restart.
     void rememberFolder(const QString& path);
 
-    MainWindow& m_window;
+    Document& m_document;
     FileChain& m_chain;
+    const ProgramFolder& m_folder;
+    Interaction& m_ui;
+    KindViews& m_views;
+    PanelStatusBar& m_status;
     RecentFiles* m_recent = nullptr;
 };
 

@@ -2,40 +2,23 @@
 #include "ui/editor/UiText.h"
 
 #include "base/ProgramFolder.h"
-#include "base/Settings.h"
 #include "document/Document.h"
-#include "document/FileChain.h"
-#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
-#include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
-#include "ui/clipboard/ClipboardWiring.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/ManualWindow.h"
 #include "ui/editor/CommandBoundary.h"
-#include "ui/editor/DetailCommands.h"
-#include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
-#include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
-#include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/editor/RecentFiles.h"
 #include "ui/editor/WindowPlacement.h"
-#include "ui/lang/WindowLanguage.h"
-#include "ui/main/FileCommands.h"
-#include "ui/main/UndoCommands.h"
-#include "ui/main/WindowKeys.h"
 #include "ui/receiver/ReceiverPage.h"
-#include "ui/receiver/ReceiverTransfers.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -62,27 +45,18 @@ Kind kindAt(int index) {
 
 } // namespace
 
-MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interaction& ui, SecretStore& secrets,
-                       QWidget* parent)
-    : QMainWindow(parent), m_document(document), m_dm(document.tables()), m_folder(folder), m_ui(ui) {
+MainWindow::MainWindow(Document& document, const std::array<KindPages*, 4>& pages,
+                       const ProgramFolder& folder, Interaction& ui, QWidget* parent)
+    : QMainWindow(parent), m_document(document), m_folder(folder), m_ui(ui), m_kinds(pages) {
     setObjectName(QStringLiteral("FMain"));
-    // The kinds' models come first: they are gone before the grids that show them.
-    for (Kind kind : kAllKinds) {
-        auto* pages = new KindPages(document, kind, ui, this);
-        m_kinds[kindIndex(kind)] = pages;
-        connect(pages, &KindPages::timerFired, this, &MainWindow::kindTimerFired);
+    // The kinds' models come first among the window's children: they are gone before the grids that
+    // show them.
+    for (KindPages* kindPages : m_kinds) {
+        kindPages->setParent(this);
+        connect(kindPages, &KindPages::timerFired, this, &MainWindow::kindTimerFired);
     }
-    m_chain = std::make_unique<FileChain>(document, folder.settings());
-    m_files = std::make_unique<FileCommands>(*this, *m_chain);
-
     buildNavBar();
-    m_files->setRecentFiles(new RecentFiles(
-        *m_nav, folder.settingsPath().string(),
-        [this](const QString& path) { runCommand(m_ui, [&] { m_files->openRecent(path); }); }, this));
     buildPages();
-    // The detail panels exist before the captions and the drop settings below reach their controls.
-    m_editing = new ListEditing(*this, m_document, m_ui, *this);
-    m_undo = new UndoCommands(*this, m_document.history());
 
     m_status =
         new PanelStatusBar(QStringLiteral("dxsbMain"),
@@ -104,38 +78,25 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
     layout->addWidget(splitter, 1);
     layout->addWidget(m_status);
     setCentralWidget(central);
+}
 
-    // Window creation, in the order the program has always done it.
-    m_dm.defaultEncoding = "UTF-8";
-    readSettings();
-    m_transfers = new ReceiverTransfers({*m_receiver, *m_settingsView, *this, *m_editing, m_document,
-                                         *m_chain, *m_files, m_ui, m_folder, secrets},
-                                        this);
-    // The language connects its own commands and sets every caption, this window's included.
-    m_language = new WindowLanguage(*this, *this, m_document, m_folder, m_ui);
-    connect(m_language, &WindowLanguage::applied, this, [this] {
-        for (KindPages* pages : m_kinds) {
-            pages->entryFind()->updateTexts();
-            pages->transponderFind()->updateTexts();
-        }
-        emit languageApplied();
-    });
-    loadLanguage(m_dm.currentLanguage);
-    updateWindowTitle();
+MainWindow::~MainWindow() = default;
+
+void MainWindow::finishBuilding() {
     // Files dropped anywhere on the window open; the text boxes must not take them as text.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
     setAcceptDrops(true);
-    for (KindPages* pages : m_kinds) {
-        pages->entryDetail()->hide();
-        pages->transponderDetail()->hide();
+    for (KindPages* kindPages : m_kinds) {
+        kindPages->entryDetail()->hide();
+        kindPages->transponderDetail()->hide();
     }
     m_pageMain->tabBar()->hide();
     m_pageMain->setCurrentWidget(m_receiver);
     m_pageComment->setCurrentIndex(3);
     m_pageDevice->setCurrentIndex(3);
     m_pageTrans->setCurrentIndex(3);
-    setCurrentKind(Kind::Satellite);
+    m_document.setCurrentKind(Kind::Satellite);
     m_receiver->setSelectedFile(kindIndex(m_document.currentKind()));
     updateFormatPanel();
     // The document outlives the window; a window already gone hears nothing.
@@ -168,25 +129,12 @@ MainWindow::MainWindow(Document& document, const ProgramFolder& folder, Interact
         drawChangedKind(kind);
 
     WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
-    attachClipboardCommands(*this, m_document, m_ui, *this);
-    attachWindowKeys(*this);
-    // Closing during a transfer waits for its end (closeEvent); then the window closes.
-    connect(m_transfers, &ReceiverTransfers::transferFinished, this, [this] {
-        if (m_closeAfterTransfer)
-            QTimer::singleShot(0, this, &QWidget::close);
-    });
     m_ready = true;
 }
 
-MainWindow::~MainWindow() {
-    // A transfer still running ends before the document and the file chain it reports to go.
-    m_transfers->abandon();
-}
-
-QAction* MainWindow::addAction(const QString& name) {
+QAction* MainWindow::newAction(const QString& name) {
     auto* action = new QAction(this);
     action->setObjectName(name);
-    m_actions.insert(name, action);
     return action;
 }
 
@@ -194,15 +142,15 @@ void MainWindow::buildNavBar() {
     m_nav = new NavBar;
     m_nav->setMinimumWidth(120);
     auto item = [this](const char* itemName, const char* actionName, auto handler) {
-        QAction* a = addAction(QString::fromLatin1(actionName));
+        QAction* a = newAction(QString::fromLatin1(actionName));
         if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
             connect(a, &QAction::triggered, this, guarded(m_ui, handler));
         m_nav->addItem(QString::fromLatin1(itemName), a);
     };
     m_nav->addGroup(QStringLiteral("grFile"));
-    item("itFileOpen", "actXmlOpen", [this] { m_files->actXmlOpen(); });
-    item("itFileSave", "actXmlSave", [this] { m_files->actXmlSave(); });
-    // Undo and redo connect their commands themselves (UndoCommands).
+    // Open and save are the file commands', undo and redo the undo commands': they connect them.
+    item("itFileOpen", "actXmlOpen", nullptr);
+    item("itFileSave", "actXmlSave", nullptr);
     m_nav->addGroup(QStringLiteral("grEdit"));
     item("itUndo", "actUndo", nullptr);
     item("itRedo", "actRedo", nullptr);
@@ -298,36 +246,11 @@ void MainWindow::buildPages() {
     connect(m_pageMain, &QTabWidget::currentChanged, this, guarded(m_ui, [this] { onMainPageChanged(); }));
 }
 
-void MainWindow::readSettings() {
-    const Settings settings = m_folder.settings();
-    m_receiver->setConnectionValues(ConnectionSettings::read(settings));
-    m_document.setEncoding(settings.readString(ini::kGlobal, ini::kTextCode, ini::kDefaultTextCode));
-}
+// ---- what the window draws ------------------------------------------------------------------
 
-// ---- operations -----------------------------------------------------------------------------
-
-void MainWindow::setCurrentKind(Kind kind) {
-    m_document.setCurrentKind(kind);
-}
-
-void MainWindow::loadLanguage(int language) {
-    m_language->loadLanguage(language);
-}
-
-void MainWindow::setNavigationEnabled(bool enabled) {
-    m_nav->setEnabled(enabled);
-}
-
-void MainWindow::restartTimer(Kind kind) {
-    kindPages(kind).restartTimer();
-}
-
-void MainWindow::setChanged(Kind kind, bool withText) {
-    m_document.markChanged(kind, withText);
-}
-
-bool MainWindow::isChanged(Kind kind) const {
-    return m_document.isChanged(kind);
+void MainWindow::updateTexts() {
+    updateWindowTitle();
+    updateFormatPanel();
 }
 
 void MainWindow::updateWindowTitle() {
@@ -347,20 +270,13 @@ void MainWindow::drawChangedKind(Kind kind) {
 
 void MainWindow::updateFormatPanel() {
     // Each kind has its own encoding: the panel shows the one of the kind now current.
-    m_status->setText(2, fromStd(text(Msg::sbStatus)) + fromStd(m_dm.encodingOf(m_document.currentKind())));
+    m_status->setText(2, fromStd(text(Msg::sbStatus)) +
+                             fromStd(m_document.tables().encodingOf(m_document.currentKind())));
 }
 
 void MainWindow::showEntryPage(Kind kind) {
     m_pageDevice->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_devicePage);
-}
-
-void MainWindow::openByExtension(const QString& path) {
-    m_files->openByExtension(path);
-}
-
-bool MainWindow::openTuningFile(const QString& path) {
-    return m_files->openTuningFile(path);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -389,14 +305,14 @@ void MainWindow::onSubPageChanged(QTabWidget* control) {
 
 // Every kind page that comes into view makes its kind the current one.
 void MainWindow::kindPageShown(Kind kind) {
-    setCurrentKind(kind);
-    restartTimer(kind);
+    m_document.setCurrentKind(kind);
+    pages(kind).restartTimer();
 }
 
 void MainWindow::kindTimerFired(Kind kind) {
-    const KindPages& pages = kindPages(kind);
-    m_status->setText(0, pages.statusLabel());
-    m_status->setText(1, pages.currentEntryName());
+    const KindPages& kindPages = pages(kind);
+    m_status->setText(0, kindPages.statusLabel());
+    m_status->setText(1, kindPages.currentEntryName());
 }
 
 // ---- commands -------------------------------------------------------------------------------
@@ -410,24 +326,24 @@ void MainWindow::actShowSettings() {
 }
 
 void MainWindow::actShowKind(Kind kind) {
-    setCurrentKind(kind);
+    m_document.setCurrentKind(kind);
     showEntryPage(kind);
-    kindPages(kind).entryGrid()->setFocus();
-    restartTimer(kind);
+    pages(kind).entryGrid()->setFocus();
+    pages(kind).restartTimer();
 }
 
 void MainWindow::actShowComment() {
     const Kind kind = m_document.currentKind();
     m_pageComment->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_commentPage);
-    kindPages(kind).commentBox()->setFocus();
+    pages(kind).commentBox()->setFocus();
 }
 
 void MainWindow::actShowTransponder() {
     const Kind kind = m_document.currentKind();
     m_pageTrans->setCurrentIndex(kindIndex(kind));
     m_pageMain->setCurrentWidget(m_transPage);
-    kindPages(kind).transponderGrid()->setFocus();
+    pages(kind).transponderGrid()->setFocus();
 }
 
 void MainWindow::actShowAbout() {
@@ -436,7 +352,7 @@ void MainWindow::actShowAbout() {
 
 void MainWindow::actShowDoc() {
     ManualWindow doc(m_folder, m_ui, this);
-    doc.setLanguageTag(m_dm.currentLanguage);
+    doc.setLanguageTag(m_document.tables().currentLanguage);
     doc.exec();
 }
 
@@ -450,88 +366,21 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The window system tells the frame only now; the whole window must be on the screen.
     QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
-        QTimer::singleShot(0, this, guarded(m_ui, [this] { openByExtension(m_commandLineFile); }));
-}
-
-bool MainWindow::offerToSaveChanges() {
-    // An edit in a detail panel first: saved, it becomes a change the questions below guard.
-    for (Kind kind : kAllKinds)
-        for (bool transponders : {false, true}) {
-            DetailCommands& commands = m_editing->commands(kind, transponders);
-            if (!commands.isOpen())
-                continue;
-            const Interaction::Answer answer = m_ui.askYesNoCancel(fromStd(text(Msg::dlgPanelExit)));
-            if (answer != Interaction::Answer::Cancel)
-                commands.run(answer == Interaction::Answer::Yes ? DetailCommands::Save
-                                                                : DetailCommands::Cancel);
-            // Cancel, or a value the panel refused: the window stays with the panel open.
-            if (commands.isOpen())
-                return false;
-        }
-    for (Kind kind : kAllKinds) {
-        if (!isChanged(kind))
-            continue;
-        const Interaction::Answer answer = m_ui.askYesNoCancel(msg(kindTexts(kind).unsavedQuestion));
-        if (answer == Interaction::Answer::No)
-            continue;
-        if (answer == Interaction::Answer::Yes) {
-            setCurrentKind(kind);
-            // A save that failed or whose dialog was cancelled keeps the window, its data and the
-            // marker: closing now would lose them.
-            const FileChain::SaveOutcome saved = m_files->actXmlSave();
-            if (saved != FileChain::SaveOutcome::Failed && saved != FileChain::SaveOutcome::Cancelled)
-                continue;
-        }
-        return false;
-    }
-    return true;
-}
-
-bool MainWindow::stopTransferForExit(bool mayAsk) {
-    if (!m_transfers->isRunning())
-        return true;
-    if (mayAsk && !m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
-        return false;
-    if (m_transfers->isRunning()) {
-        QEventLoop wait;
-        connect(m_transfers, &ReceiverTransfers::transferFinished, &wait, &QEventLoop::quit);
-        m_transfers->stopForClose();
-        wait.exec();
-    }
-    return true;
+        QTimer::singleShot(0, this, guarded(m_ui, [this] {
+                               if (m_requests != nullptr)
+                                   m_requests->openFile(m_commandLineFile);
+                           }));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_transfers->isRunning()) {
-        // The window stays until the transfer has ended: a receiver stopped by it must be
-        // restarted and the connection fields written. It closes then by itself.
-        event->ignore();
-        if (m_closeAfterTransfer)
-            return;
-        runCommand(m_ui, [this] {
-            if (!m_ui.question(fromStd(text(Msg::dlgStopTransfer))))
-                return;
-            m_closeAfterTransfer = true;
-            if (m_transfers->isRunning())
-                m_transfers->stopForClose();
-            else // it ended while the question was open
-                QTimer::singleShot(0, this, &QWidget::close);
-        });
-        return;
-    }
-    m_closeAfterTransfer = false;
-    // A failure while asking or saving keeps the window: closing then could lose unsaved work.
-    bool close = false;
-    runCommand(m_ui, [&] { close = offerToSaveChanges(); });
-    if (close)
+    if (m_requests == nullptr || m_requests->mayClose())
         event->accept();
     else
         event->ignore();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    // No file opens while a transfer with the receiver runs: it may load one itself.
-    if (m_transfers->isRunning())
+    if (m_requests == nullptr || !m_requests->acceptsFiles())
         return;
     const QMimeData* mime = event->mimeData();
     if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile())
@@ -540,13 +389,14 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (m_transfers->isRunning() || urls.isEmpty() || !urls.constFirst().isLocalFile())
+    if (m_requests == nullptr || !m_requests->acceptsFiles() || urls.isEmpty() ||
+        !urls.constFirst().isLocalFile())
         return;
     event->acceptProposedAction();
     // Only the first file counts. It is opened once the drop is over, so that the desktop's drag
     // does not wait for the questions and messages of the open.
     const QString path = urls.constFirst().toLocalFile();
-    QTimer::singleShot(0, this, guarded(m_ui, [this, path] { openByExtension(path); }));
+    QTimer::singleShot(0, this, guarded(m_ui, [this, path] { m_requests->openFile(path); }));
 }
 
 } // namespace velmora

@@ -7,10 +7,10 @@
 #include "ui/editor/FindBar.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/UiText.h"
-#include "ui/main/MainWindow.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
 #include <QAction>
@@ -21,9 +21,9 @@
 
 namespace velmora {
 
-UndoCommands::UndoCommands(MainWindow& window, UndoHistory& history)
-    : QObject(&window), m_window(window), m_history(history),
-      m_undo(window.action(QStringLiteral("actUndo"))), m_redo(window.action(QStringLiteral("actRedo"))) {
+UndoCommands::UndoCommands(const Parts& parts)
+    : QObject(&parts.window), m_parts(parts), m_history(parts.document.history()), m_undo(&parts.undo),
+      m_redo(&parts.redo) {
     setObjectName(QStringLiteral("UndoCommands"));
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redo->setShortcuts(
@@ -31,24 +31,23 @@ UndoCommands::UndoCommands(MainWindow& window, UndoHistory& history)
     for (QAction* action : {m_undo, m_redo}) {
         // Text boxes keep these keys for their own undo: they claim them before the window's shortcut.
         action->setShortcutContext(Qt::WindowShortcut);
-        static_cast<QWidget&>(window).addAction(action);
+        parts.window.addAction(action);
     }
-    connect(m_undo, &QAction::triggered, this, guarded(window.interaction(), [this] { undo(); }));
-    connect(m_redo, &QAction::triggered, this, guarded(window.interaction(), [this] { redo(); }));
+    connect(m_undo, &QAction::triggered, this, guarded(parts.ui, [this] { undo(); }));
+    connect(m_redo, &QAction::triggered, this, guarded(parts.ui, [this] { redo(); }));
     for (Kind kind : kAllKinds) {
-        m_pages[kindIndex(kind)] = &window.kindPages(kind);
-        window.kindPages(kind).commentBox()->installEventFilter(this);
+        m_pages[kindIndex(kind)] = &parts.views.kindPages(kind);
+        parts.views.kindPages(kind).commentBox()->installEventFilter(this);
     }
     m_history.addListener([self = QPointer<UndoCommands>(this)](Kind) {
         if (self)
             self->updateItems();
     });
     QPointer<UndoCommands> self(this);
-    window.document().addListener([self](Document::Change change, Kind) {
+    parts.document.addListener([self](Document::Change change, Kind) {
         if (self && change == Document::Change::CurrentKind)
             self->updateItems();
     });
-    connect(&window, &MainWindow::languageApplied, this, &UndoCommands::updateItems);
     updateItems();
 }
 
@@ -63,21 +62,21 @@ void UndoCommands::redo() {
 void UndoCommands::step(bool forward) {
     // Not while a panel is open, nor while a transfer with the receiver runs: an upload has written
     // the data as they were, and a download is about to replace them.
-    if (m_window.editing().openPanels() > 0 || m_window.receiverTransfers().isRunning())
+    if (m_parts.editing.openPanels() > 0 || m_parts.transfers.isRunning())
         return;
-    const Kind kind = m_window.document().currentKind();
+    const Kind kind = m_parts.document.currentKind();
     commitIntro(kind);
     if (forward ? !m_history.canRedo(kind) : !m_history.canUndo(kind))
         return;
     const UndoPlace place = forward ? m_history.redo(kind) : m_history.undo(kind);
     show(place);
     // The marker follows the history: back at the saved state the file state shows again.
-    m_window.document().followHistory(kind);
+    m_parts.document.followHistory(kind);
 }
 
 void UndoCommands::show(const UndoPlace& place) {
-    KindPages& pages = m_window.kindPages(place.kind);
-    TuningTables& dm = m_window.dataStore();
+    KindPages& pages = m_parts.views.kindPages(place.kind);
+    TuningTables& dm = m_parts.document.tables();
     auto reveal = [](GridView* grid, FindBar* find, int row) {
         // A row the find hides is shown by ending the find.
         if (row >= 0 && grid->shownModel()->shownRow(row) < 0)
@@ -85,8 +84,8 @@ void UndoCommands::show(const UndoPlace& place) {
     };
     if (place.page == UndoPlace::Page::Intro) {
         pages.loadIntroFromStore();
-        m_window.setCurrentKind(place.kind);
-        m_window.actShowComment();
+        m_parts.document.setCurrentKind(place.kind);
+        m_parts.views.showComment();
         return;
     }
     // The rows by identity: the grids may have moved the store's cursor off a row the find hides.
@@ -95,27 +94,27 @@ void UndoCommands::show(const UndoPlace& place) {
     reveal(pages.entryGrid(), pages.entryFind(), entry);
     pages.selectEntry(entry);
     if (place.page == UndoPlace::Page::Entries) {
-        m_window.actShowKind(place.kind);
+        m_parts.views.showEntries(place.kind);
         return;
     }
     reveal(pages.transponderGrid(), pages.transponderFind(), transponder);
     if (transponder >= 0)
         pages.selectTransponder(transponder);
-    m_window.setCurrentKind(place.kind);
-    m_window.actShowTransponder();
+    m_parts.document.setCurrentKind(place.kind);
+    m_parts.views.showTransponders();
 }
 
 void UndoCommands::commitIntro(Kind kind) {
-    m_window.kindPages(kind).storeIntroFromBox();
+    m_parts.views.kindPages(kind).storeIntroFromBox();
 }
 
 void UndoCommands::updateItems() {
-    const Kind kind = m_window.document().currentKind();
-    const int language = m_window.dataStore().currentLanguage;
+    const Kind kind = m_parts.document.currentKind();
+    const int language = m_parts.document.tables().currentLanguage;
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
-        {m_window.navBar()->item(QStringLiteral("itUndo")),
+        {m_parts.nav.item(QStringLiteral("itUndo")),
          {Msg::sbUndo, m_history.undoDescription(kind, language)}},
-        {m_window.navBar()->item(QStringLiteral("itRedo")),
+        {m_parts.nav.item(QStringLiteral("itRedo")),
          {Msg::sbRedo, m_history.redoDescription(kind, language)}},
     };
     for (const auto& [button, texts] : items) {
@@ -123,7 +122,7 @@ void UndoCommands::updateItems() {
         const QString full =
             texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
         // The bar is narrow: the item shows what fits, its tooltip the whole description.
-        const int room = std::max(60, m_window.navBar()->viewport()->width() - 24);
+        const int room = std::max(60, m_parts.nav.viewport()->width() - 24);
         button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, room));
         button->setToolTip(full);
         button->setEnabled(!texts.second.empty());
@@ -138,7 +137,7 @@ bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
         for (Kind kind : kAllKinds) {
             const QPointer<KindPages>& pages = m_pages[kindIndex(kind)];
             if (pages && watched == pages->commentBox())
-                runCommand(m_window.interaction(), [&] { pages->storeIntroFromBox(); });
+                runCommand(m_parts.ui, [&] { pages->storeIntroFromBox(); });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -8,11 +8,17 @@
 #include <array>
 
 class QAction;
+class QWidget;
 
 namespace velmora {
 
+class Document;
+class Interaction;
 class KindPages;
-class MainWindow;
+class KindViews;
+class ListEditing;
+class NavBar;
+class ReceiverTransfers;
 
 // Undo and redo in the window: the commands actUndo (Ctrl+Z) and actRedo (Ctrl+Shift+Z, Ctrl+Y),
 // the navigation items itUndo and itRedo that carry the description of the step ("Undo: delete
@@ -26,7 +32,23 @@ class MainWindow;
 class UndoCommands : public QObject {
     Q_OBJECT
 public:
-    UndoCommands(MainWindow& window, UndoHistory& history);
+    // What the commands work with: the pages, the document with its history, the list editing and
+    // the transfers (no step while a panel is open or a transfer runs), the navigation bar with the
+    // items itUndo and itRedo, their two actions, and the window, where their keys work.
+    struct Parts {
+        KindViews& views;
+        Document& document;
+        ListEditing& editing;
+        ReceiverTransfers& transfers;
+        NavBar& nav;
+        QAction& undo;
+        QAction& redo;
+        QWidget& window;
+        Interaction& ui;
+    };
+
+    // The window owns the commands. Call updateItems() after every change of the language.
+    explicit UndoCommands(const Parts& parts);
 
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
@@ -45,7 +67,7 @@ private:
     void step(bool forward);
     void show(const UndoPlace& place);
 
-    MainWindow& m_window;
+    Parts m_parts;
     UndoHistory& m_history;
     QAction* m_undo;
     QAction* m_redo;

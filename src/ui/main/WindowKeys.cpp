@@ -1,9 +1,9 @@
 #include "ui/main/WindowKeys.h"
 
 #include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
-#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -50,10 +50,10 @@ QList<QList<QKeySequence>> hintKeys(bool transponders) {
 
 } // namespace
 
-void attachWindowKeys(MainWindow& window) {
-    NavBar* nav = window.navBar();
+void attachWindowKeys(QWidget& window, NavBar& navBar, KindViews& views) {
+    NavBar* nav = &navBar;
     for (const ItemKey& k : kItemKeys) {
-        QAction* action = window.action(QString::fromLatin1(k.action));
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(k.action));
         if (action == nullptr)
             continue;
         auto* shortcut = new QShortcut(QKeySequence(k.key), &window);
@@ -72,7 +72,7 @@ void attachWindowKeys(MainWindow& window) {
     QObject::connect(quit, &QShortcut::activated, &window, &QWidget::close);
 
     for (Kind kind : kAllKinds) {
-        KindPages& pages = window.kindPages(kind);
+        KindPages& pages = views.kindPages(kind);
         for (bool transponders : {false, true}) {
             PanelStatusBar* bar = transponders ? pages.transponderBar() : pages.entryBar();
             const QList<QList<QKeySequence>> keys = hintKeys(transponders);

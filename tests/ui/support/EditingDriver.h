@@ -25,6 +25,7 @@ public:
     explicit EditingDriver(EditorFixture& f) : m_f(f) {}
 
     MainWindow& w() { return m_f.window(); }
+    EditorAssembly& assembly() { return m_f.assembly(); }
     TuningTables& dm() { return m_f.dm(); }
     Document& document() { return m_f.document(); }
 
@@ -38,7 +39,8 @@ public:
     void openFixture(Kind kind) {
         const char* const files[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
                                       "editing-terrestrial.xml"};
-        w().openByExtension(EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
+        assembly().files().openByExtension(
+            EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
     }
     // Where most editing tests start: the kind's fixture open, the window shown and active, and the
     // kind's entry list on view (unless showEntries is false). False when the window did not become
@@ -54,23 +56,23 @@ public:
 
     // Opens a tuning file written from text into the scratch folder, as the open command does.
     void open(const QString& name, const QByteArray& xml) {
-        w().openByExtension(m_f.writeScratch(name, xml));
+        assembly().files().openByExtension(m_f.writeScratch(name, xml));
     }
 
     DetailCommands& commands(Kind kind, bool transponders) {
-        return w().editing().commands(kind, transponders);
+        return assembly().editing().commands(kind, transponders);
     }
     DetailPanel* panel(Kind kind, bool transponders) { return commands(kind, transponders).panel(); }
     GridView* grid(Kind kind, bool transponders) { return commands(kind, transponders).grid(); }
     QWidget* frame(Kind kind, bool transponders) {
-        KindPages& p = w().kindPages(kind);
+        KindPages& p = assembly().kindPages(kind);
         return transponders ? static_cast<QWidget*>(p.transponderDetail()) : p.entryDetail();
     }
 
     // The page of the list on view, as the navigation and the arrow commands show it.
     void showList(Kind kind, bool transponders) {
         if (transponders) {
-            w().setCurrentKind(kind);
+            document().setCurrentKind(kind);
             w().actShowTransponder();
         } else {
             w().actShowKind(kind);
@@ -102,7 +104,7 @@ public:
 
     // A click on a hint panel of the entry or transponder status bar.
     void clickHint(Kind kind, bool transponders, int panel) {
-        KindPages& p = w().kindPages(kind);
+        KindPages& p = assembly().kindPages(kind);
         PanelStatusBar* bar = transponders ? p.transponderBar() : p.entryBar();
         QTest::mouseClick(bar->panel(panel), Qt::LeftButton);
     }

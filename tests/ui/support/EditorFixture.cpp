@@ -76,4 +76,12 @@ QString currentPageName(const QWidget& window, const char* control) {
     return tabs->currentWidget()->objectName();
 }
 
+NavBar* navBarOf(const QWidget& window) {
+    return window.findChild<NavBar*>();
+}
+
+PanelStatusBar* mainStatusOf(const QWidget& window) {
+    return window.findChild<PanelStatusBar*>(QStringLiteral("dxsbMain"));
+}
+
 } // namespace velmora::test

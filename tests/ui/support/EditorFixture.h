@@ -5,8 +5,16 @@
 #include "document/Document.h"
 #include "receiver/MemorySecretStore.h"
 #include "store/TuningTables.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
+#include "ui/editor/NavBar.h"
+#include "ui/editor/PanelStatusBar.h"
+#include "ui/lang/WindowLanguage.h"
+#include "ui/main/ClosingQuestions.h"
 #include "ui/main/EditorAssembly.h"
+#include "ui/main/FileCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/receiver/ReceiverTransfers.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -27,6 +35,8 @@ public:
     // The window gone and the program started again in the same folder, as the next run finds it.
     MainWindow& restart();
     MainWindow& window() { return m_editor->window(); }
+    // The features put together around the window, and its kinds' pages.
+    EditorAssembly& assembly() { return *m_editor; }
     TuningTables& dm() { return m_editor->tables(); }
     Document& document() { return m_editor->document(); }
     ScriptedInteraction ui;
@@ -58,5 +68,9 @@ private:
 // objectName: "PageMain" (Receiver, Intro Comment, Device, ...), "PageComment", "PageDevice" or
 // "PageTrans" (the kind's page there). Empty when the window has no such control.
 QString currentPageName(const QWidget& window, const char* control = "PageMain");
+
+// The window's navigation bar and main status bar ("dxsbMain"), found as a user's test finds them.
+NavBar* navBarOf(const QWidget& window);
+PanelStatusBar* mainStatusOf(const QWidget& window);
 
 } // namespace velmora::test

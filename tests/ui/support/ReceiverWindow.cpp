@@ -31,7 +31,7 @@ MainWindow& ReceiverWindow::start(int ftpPort, int telnetPort, const QString& pa
     ini.writeInt(ini::kConnection, ini::kFtpPort, ftpPort);
     ini.writeInt(ini::kConnection, ini::kTelnetPort, telnetPort);
     MainWindow& w = editor.start();
-    w.receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 3000});
+    assembly().receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 3000});
     if (!password.isNull())
         page().passEdit()->setText(password);
     return w;
@@ -42,7 +42,7 @@ ReceiverPage& ReceiverWindow::page() {
 }
 
 bool ReceiverWindow::finishTransfer() {
-    ReceiverTransfers& transfers = window().receiverTransfers();
+    ReceiverTransfers& transfers = assembly().receiverTransfers();
     if (!transfers.isRunning())
         return false;
     QSignalSpy ended(&transfers, &ReceiverTransfers::transferFinished);

@@ -38,6 +38,7 @@ public:
     void setConnectionKey(const char* key, const std::string& value);
 
     MainWindow& window() { return editor.window(); }
+    EditorAssembly& assembly() { return editor.assembly(); }
     ReceiverPage& page();
     // Transfers run on a thread of their own and a click returns at once: this lets the window's
     // event loop run until the transfer that runs has ended and the window has taken over again
