@@ -8,12 +8,12 @@ namespace velmora::bench {
 void coreTargets();   // paste against reading the same lines from a file
 void toolTargets();   // velmora-tool against the floor walk, whole processes; memory peaks
 void windowTargets(); // open, save, copy, paste and F8 in the real window (offscreen)
+void copyTargets();   // the copy alone (VELMORA_BENCH_ONLY=copy)
 // Table memory per transponder, for the README.
 void printTableMemory();
 
-// The child processes the window targets start to measure memory: "copy" copies every row of
-// copySatellitePath() in the window, "write" writes the same rows as a file without a window.
-// Each prints the peak it added above what it held before, in KiB.
+// The child process the window targets start to measure memory: "copy" copies every row of
+// copySatellitePath() in the window and prints the peak it added above the loaded rows, in KiB.
 int windowChild(const std::string& mode);
 
 } // namespace velmora::bench

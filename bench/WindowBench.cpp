@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -111,6 +112,46 @@ long childExtraKb(const char* mode) {
     return run.exitCode == 0 ? std::strtol(run.output.c_str(), nullptr, 10) : -1;
 }
 
+// Ctrl+C of 310 000 rows, the clipboard window included (closed at once), against writing the
+// same rows as a file. Its memory: the peak the copy adds above the loaded rows, against the bytes
+// a save of those rows writes. The save itself streams its text and adds next to nothing, so
+// comparing with its memory would say nothing; the file's size is what the copied text weighs as
+// it leaves the program. The clipboard holds the text as UTF-16, twice those bytes, and the window
+// shows that same text, so 3 leaves room only for small helpers beside it.
+void copyTargets(Editor& e) {
+    e.open(copySatellitePath());
+    e.closeClipboardWindowAtOnce();
+    TuningTables writer;
+    writer.load(Kind::Satellite, copySatellitePath());
+    const std::string written = folder() + "/copy-rows.xml";
+    const Pair copy = interleave(
+        rounds(),
+        [&] {
+            e.allTransponders();
+            return timed([&] { e.action("actSTransCopy")->trigger(); });
+        },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            writer.save(Kind::Satellite, written);
+            return msSince(t0);
+        });
+    reportTarget("copy of 310 000 rows (with the clipboard window) / write them", copy.ratio(), 2.0,
+                 detail(copy.medianA(), copy.medianB()));
+
+    const long copyKb = childExtraKb("copy");
+    std::error_code ec;
+    const double fileMiB = double(std::filesystem::file_size(written, ec)) / (1024.0 * 1024.0);
+    char text[128];
+    std::snprintf(text, sizeof text, "%.1f MiB above the loaded rows / %.1f MiB written for them",
+                  copyKb / 1024.0, fileMiB);
+    if (copyKb < 0 || ec || fileMiB <= 0)
+        reportTarget("peak memory of that copy / the bytes of the rows as a file", std::nan(""), 3.0,
+                     "not measured: the copy's child or the written file failed");
+    else
+        reportTarget("peak memory of that copy / the bytes of the rows as a file", copyKb / 1024.0 / fileMiB,
+                     3.0, text);
+}
+
 } // namespace
 
 void windowTargets() {
@@ -180,41 +221,16 @@ void windowTargets() {
     reportTarget("F8 to its question, 300 000 rows selected / their rows index by index", f8.ratio(), 0.1,
                  detail(f8.medianA(), f8.medianB()));
 
-    e.open(copySatellitePath());
-    e.closeClipboardWindowAtOnce();
-    TuningTables writer;
-    writer.load(Kind::Satellite, copySatellitePath());
-    const Pair copy = interleave(
-        rounds(),
-        [&] {
-            e.allTransponders();
-            return timed([&] { e.action("actSTransCopy")->trigger(); });
-        },
-        [&] {
-            const Clock::time_point t0 = Clock::now();
-            writer.save(Kind::Satellite, folder() + "/copy-rows.xml");
-            return msSince(t0);
-        });
-    reportTarget("copy of 310 000 rows (with the clipboard window) / write them", copy.ratio(), 2.0,
-                 detail(copy.medianA(), copy.medianB()));
+    copyTargets(e);
+}
 
-    const long copyKb = childExtraKb("copy"), writeKb = childExtraKb("write");
-    char text[96];
-    std::snprintf(text, sizeof text, "%.1f MiB / %.1f MiB above the loaded rows", copyKb / 1024.0,
-                  writeKb / 1024.0);
-    reportTarget("peak memory of that copy / of writing them", double(copyKb) / double(writeKb), 3.0, text);
+void copyTargets() {
+    std::puts("\nthe copy in the window (offscreen):");
+    Editor e;
+    copyTargets(e);
 }
 
 int windowChild(const std::string& mode) {
-    if (mode == "write") {
-        TuningTables dm;
-        dm.load(Kind::Satellite, copySatellitePath());
-        resetPeak();
-        const long before = residentKb();
-        dm.save(Kind::Satellite, folder() + "/child-rows.xml");
-        std::printf("%ld\n", peakKb() - before);
-        return 0;
-    }
     if (mode == "copy") {
         Editor e;
         e.open(copySatellitePath());

@@ -2,10 +2,12 @@
 // it is measured against, runs interleaved so that a busy machine disturbs both sides alike.
 //
 //   build/bench/velmora_bench                 (VELMORA_BENCH_ROUNDS=N for more rounds than 5)
+//   VELMORA_BENCH_ONLY=copy build/bench/velmora_bench   the copy's targets alone (time and memory)
 #include "Measure.h"
 #include "Targets.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,6 +24,11 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return windowChild(argv[2]);
+    if (const char* only = std::getenv("VELMORA_BENCH_ONLY"); only && std::strcmp(only, "copy") == 0) {
+        copyTargets();
+        printTargets();
+        return 0;
+    }
 #endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

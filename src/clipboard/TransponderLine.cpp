@@ -86,33 +86,87 @@ TransponderRow parseLine(const KindDesc& kind, const TransponderLineParts& line,
     return row;
 }
 
+// A clipboard attribute as it is written: ' name="' in front of the value, and its slot.
+struct ClipColumn {
+    std::string start;
+    int slot;
+};
+
+// The kind's clipboard attributes, looked up once: a copy builds hundreds of thousands of lines.
+const std::vector<ClipColumn>& clipColumns(const KindDesc& kind) {
+    static const auto all = [] {
+        std::vector<std::vector<ClipColumn>> v;
+        for (Kind k : kAllKinds) {
+            std::vector<ClipColumn> columns;
+            const KindDesc& desc = kindDesc(k);
+            for (const char* name : desc.transponder.clipOrder)
+                columns.push_back(
+                    {std::string(" ") + name + "=\"", findColumnByAttribute(desc.transponder, name)->slot});
+            v.push_back(std::move(columns));
+        }
+        return v;
+    }();
+    return all[kindIndex(kind.kind)];
+}
+
+// Writes every "&" of out from `from` on as "&amp;".
+void escapeAmpersandsFrom(std::string& out, size_t from) {
+    size_t amp = out.find('&', from);
+    if (amp == std::string::npos)
+        return;
+    std::string tail = out.substr(amp);
+    out.resize(amp);
+    for (char c : tail) {
+        if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+}
+
 } // namespace
 
-std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row) {
+void appendTransponderLine(std::string& out, const KindDesc& kind, const TransponderRow& row) {
     const int activeSlot = kind.transponder.activeSlot;
     const bool active = row.ints.has(activeSlot) && row.ints.get(activeSlot) != 0;
-    std::string line = active ? "     <transponder" : "<!-- <transponder";
-    for (const char* name : kind.transponder.clipOrder) {
-        const ColumnDesc* c = findColumnByAttribute(kind.transponder, name);
-        if (!row.ints.has(c->slot))
+    out += active ? std::string_view("     <transponder") : std::string_view("<!-- <transponder");
+    for (const ClipColumn& c : clipColumns(kind)) {
+        if (!row.ints.has(c.slot))
             continue;
-        line += ' ';
-        line += name;
-        line += "=\"";
-        line += std::to_string(row.ints.get(c->slot));
-        line += '"';
+        out += c.start;
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, row.ints.get(c.slot)).ptr);
+        out += '"';
     }
-    line += active ? "/>" : "/> -->";
-    appendCommentPart(line, row.comment, CommentPlace::ClipboardLine);
-    // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it back.
-    replaceAll(line, "&", "&amp;");
+    out += active ? std::string_view("/>") : std::string_view("/> -->");
+    // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it
+    // back. Only the comment part can hold one: the rest is names and digits.
+    const size_t commentStart = out.size();
+    appendCommentPart(out, row.comment, CommentPlace::ClipboardLine);
+    escapeAmpersandsFrom(out, commentStart);
+}
+
+size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row) {
+    // The opening and closing of an inactive line, every attribute with the longest integer, and
+    // the comment with its marks and blanks, each of its characters possibly an "&amp;".
+    size_t bound = 17 + 6;
+    for (const ClipColumn& c : clipColumns(kind))
+        bound += c.start.size() + 11 + 1;
+    if (!row.comment.empty())
+        bound += 4 + 1 + 5 * row.comment.size() + 1 + 3;
+    return bound;
+}
+
+std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row) {
+    std::string line;
+    appendTransponderLine(line, kind, row);
     return line;
 }
 
 std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows) {
     std::string text;
     for (const TransponderRow* row : rows) {
-        text += buildTransponderLine(kind, *row);
+        appendTransponderLine(text, kind, *row);
         text += "\r\n";
     }
     return text;

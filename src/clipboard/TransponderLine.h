@@ -15,6 +15,10 @@ class TuningTables;
 // "<!-- <transponder" when inactive), the attributes that hold a value in the kind's clipboard
 // order, "/>" (or "/> -->"), the comment part, and every "&" written as "&amp;".
 std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row);
+// The same line appended to out.
+void appendTransponderLine(std::string& out, const KindDesc& kind, const TransponderRow& row);
+// The most bytes that line can take, for making room before many lines are built.
+size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row);
 // The clipboard text of several rows: each line followed by CR LF.
 std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows);
 

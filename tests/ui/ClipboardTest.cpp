@@ -2,6 +2,7 @@
 #include "clipboard/TransponderLine.h"
 #include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
+#include "ui/clipboard/ClipboardTextBox.h"
 #include "ui/clipboard/ClipboardWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -11,10 +12,8 @@
 #include "ui/main/FileCommands.h"
 
 #include <QClipboard>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QTabWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtTest>
 #include <functional>
 
@@ -33,14 +32,14 @@ struct WindowScript {
     int opened = 0;
     QString seen;
     QString caption;
-    std::function<void(QPlainTextEdit*)> inWindow;
+    std::function<void(ClipboardTextBox*)> inWindow;
 
     void attach(ClipboardCommands& commands) {
         QObject::connect(&commands, &ClipboardCommands::clipboardWindowShown,
                          [this](ClipboardWindow* window) {
                              ++opened;
                              QTimer::singleShot(0, window, [this, window] {
-                                 seen = window->textBox()->toPlainText();
+                                 seen = window->textBox()->text();
                                  caption = window->windowTitle();
                                  if (inWindow)
                                      inWindow(window->textBox());
@@ -104,8 +103,9 @@ private slots:
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
-        script.inWindow = [](QPlainTextEdit* box) {
-            box->setPlainText(box->toPlainText().replace("\"1\"", "\"22\""));
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "<transponder frequency=\"22\" modulation=\"7\"/>");
         };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
@@ -120,7 +120,10 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
 
         // Emptied in the window: the clipboard is empty and a paste says so.
-        script.inWindow = [](QPlainTextEdit* box) { box->clear(); };
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), QString());
         QVERIFY(!commands.paste(Kind::Atsc));
@@ -128,8 +131,8 @@ private slots:
     }
 
     // Closed without a change, the window puts back its lines each ended by CR LF: a text already in
-    // that form comes back as it was, any other line break becomes CR LF, and what the text box
-    // itself changes (a no-break space becomes a blank) stays changed.
+    // that form comes back as it was, any other line break becomes CR LF, and every other character
+    // stays as it was (a no-break space too).
     void windowGivesBackItsLines_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("back");
@@ -140,7 +143,7 @@ private slots:
         QTest::newRow("a lone CR") << "a\rb\r\n"
                                    << "a\r\nb\r\n";
         QTest::newRow("no-break space") << QString("x") + QChar(0x00A0) + "y\r\n"
-                                        << "x y\r\n";
+                                        << QString("x") + QChar(0x00A0) + "y\r\n";
         QTest::newRow("paragraph separator") << QString("x") + QChar(0x2029) + "y\r\n"
                                              << "x\r\ny\r\n";
     }
@@ -157,9 +160,90 @@ private slots:
         QCOMPARE(script.opened, 1);
         QCOMPARE(clipboard()->text(), back);
         // A change in the window is always what comes back, also for a text in that form.
-        script.inWindow = [](QPlainTextEdit* box) { QTextCursor(box->document()).insertText("z"); };
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(box, "z");
+        };
         commands.showClipboard();
         QCOMPARE(clipboard()->text(), "z" + back);
+    }
+
+    // Closed without an edit, a text already in the clipboard's form is left on the clipboard as it
+    // is: the clipboard is not set again. Copy in the window takes the clipboard, and then the
+    // window's text goes back all the same.
+    void unchangedTextLeavesTheClipboardAlone() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        WindowScript script;
+        script.attach(commands);
+        const QString given = "a\r\nb\r\n";
+        clipboard()->setText(given);
+        const QMimeData* before = clipboard()->mimeData();
+        int sets = 0;
+        connect(clipboard(), &QClipboard::dataChanged, this, [&sets] { ++sets; });
+        commands.showClipboard();
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(sets, 0);
+        QCOMPARE(clipboard()->mimeData(), before);
+        QCOMPARE(clipboard()->text(), given);
+
+        script.inWindow = [](ClipboardTextBox* box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), QString("a\nb\n"));
+        };
+        commands.showClipboard();
+        QCOMPARE(clipboard()->text(), given);
+        disconnect(clipboard(), nullptr, this, nullptr);
+    }
+
+    // Thousands of rows: the window shows the last copied line at Ctrl+End, and closing it leaves
+    // the copied text on the clipboard.
+    void largeCopyShowsItsLastLine() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        KindData& atsc = f.dm().data(Kind::Atsc);
+        atsc.currentEntry = 0;
+        auto& rows = atsc.entries[0].transponders;
+        rows.clear();
+        for (int i = 0; i < 60000; ++i) {
+            TransponderRow row;
+            row.id = i + 1;
+            row.ints.set(kindDesc(Kind::Atsc).transponder.activeSlot, i % 7 != 0);
+            row.ints.set(kFrequencySlot, 100000 + i);
+            if (i % 11 == 0)
+                row.comment = "R&D " + std::to_string(i);
+            rows.push_back(row);
+        }
+        std::vector<int> all(rows.size());
+        for (int i = 0; i < int(all.size()); ++i)
+            all[i] = i;
+        const QString expected =
+            QString::fromStdString(buildTransponderLine(kindDesc(Kind::Atsc), rows.back()));
+
+        WindowScript script;
+        script.attach(commands);
+        QString lastLine;
+        bool inView = false;
+        const QMimeData* copied = nullptr;
+        script.inWindow = [&](ClipboardTextBox* box) {
+            copied = clipboard()->mimeData();
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            // The text ends with a line end: the caret stands on the empty line behind the last.
+            lastLine = box->lines().line(box->caret().line - 1).toString();
+            inView = box->viewport()->rect().contains(box->caretRect());
+        };
+        commands.copy(Kind::Atsc, all);
+        QCOMPARE(script.opened, 1);
+        QCOMPARE(lastLine, expected);
+        QVERIFY(inView);
+        QCOMPARE(clipboard()->mimeData(), copied);
+        const QString text = clipboard()->text();
+        QCOMPARE(text.count(QLatin1String("\r\n")), 60000);
+        QVERIFY(text.endsWith(expected + "\r\n"));
     }
 
     void pasteMessages_data() {

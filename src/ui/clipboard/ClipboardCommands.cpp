@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <algorithm>
 
@@ -36,21 +35,29 @@ void ClipboardCommands::showClipboard() {
     }
     QPointer<QWidget> focused = QApplication::focusWidget();
     ClipboardWindow window(m_window);
-    window.textBox()->clear();
     repaint();
     window.setClipboardText(std::move(text));
+    // Something else may take the clipboard while the window is open (its own Copy and Cut too);
+    // the window's text still goes back then.
+    bool replaced = false;
+    const QMetaObject::Connection watch =
+        connect(clipboard, &QClipboard::dataChanged, &window, [&replaced] { replaced = true; });
     emit clipboardWindowShown(&window);
     window.exec();
+    disconnect(watch);
     // Back to where the user was (the grid), also where the window system does not restore it.
     if (focused) {
         focused->activateWindow();
         focused->setFocus();
     }
-    // The window's text goes back to the clipboard whichever way the window ended. The old text
-    // goes first, so that a large text is not held three times over.
     repaint();
+    // The window's text goes back to the clipboard whichever way the window ended. Text that is
+    // still there unchanged and already in that form is left alone: setting a large text again
+    // costs time here and in every program that watches the clipboard.
+    if (!replaced && window.givesBackWhatItGot())
+        return;
     clipboard->clear();
-    const QString back = window.takeClipboardText();
+    const QString back = window.clipboardText();
     if (!back.isEmpty())
         clipboard->setText(back);
 }
@@ -62,19 +69,41 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     const KindDesc& desc = kindDesc(kind);
     {
-        // The lines go straight into the clipboard's own text, without a whole copy in between.
+        // The lines are made in small pieces that go straight into the clipboard's own text, so
+        // that the whole text is never held a second time in UTF-8.
+        constexpr size_t kPiece = 64 * 1024;
+        const auto& transponders = entry->transponders;
+        auto valid = [&](int row) { return row >= 0 && row < static_cast<int>(transponders.size()); };
+        // Room for the longest text the rows can make: the text then never moves while it grows,
+        // and the room it does not use is never touched, so it takes no memory.
+        size_t room = 0;
+        for (int row : rows)
+            if (valid(row))
+                room += transponderLineBound(desc, transponders[row]) + 2;
         QString text;
-        for (int row : rows) {
-            if (row < 0 || row >= static_cast<int>(entry->transponders.size()))
-                continue;
-            const std::string line = buildTransponderLine(desc, entry->transponders[row]);
-            const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
-            if (ascii)
-                text += QLatin1String(line.data(), static_cast<qsizetype>(line.size()));
+        text.reserve(static_cast<qsizetype>(room));
+        std::string piece;
+        piece.reserve(kPiece + 1024);
+        auto flush = [&] {
+            unsigned char high = 0;
+            for (const char c : piece)
+                high |= static_cast<unsigned char>(c);
+            if ((high & 0x80) == 0)
+                text += QLatin1StringView(piece.data(), static_cast<qsizetype>(piece.size()));
             else
-                text += QString::fromStdString(line);
-            text += QLatin1String("\r\n");
+                text += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+            piece.clear();
+        };
+        for (int row : rows) {
+            if (!valid(row))
+                continue;
+            // Pieces end at line ends, so no character is cut in two.
+            appendTransponderLine(piece, desc, transponders[row]);
+            piece += "\r\n";
+            if (piece.size() >= kPiece)
+                flush();
         }
+        flush();
         repaint();
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -39,6 +40,10 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     columns->setSortIndicatorShown(false);
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignCenter);
+    // The column header asks the selection on every paint whether each column is wholly selected,
+    // a walk over every selected row: a third of a second with 300 000 rows selected. This grid
+    // selects rows, never columns, so its header gets a selection of its own that stays empty.
+    columns->setSelectionModel(new QItemSelectionModel(m_shown, columns));
 
     for (int c = model->visibleColumnCount(); c < model->columnCount(); ++c)
         setColumnHidden(c, true);
