@@ -174,7 +174,7 @@ private slots:
     void unchangedTextLeavesTheClipboardAlone() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         const QString given = "a\r\nb\r\n";
@@ -203,8 +203,8 @@ private slots:
     void largeCopyShowsItsLastLine() {
         EditorFixture f;
         MainWindow& w = f.start();
-        QVERIFY(w.files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), w.document().history(), f.ui, &w);
+        QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
+        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
         KindData& atsc = f.dm().data(Kind::Atsc);
         atsc.currentEntry = 0;
         auto& rows = atsc.entries[0].transponders;
