@@ -3,25 +3,11 @@
 #include "lang/WordCaption.h"
 #include "store/Kind.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
-
-namespace {
-
-std::optional<std::string> lookUp(const LanguageLookup& lookup, const CaptionRule& rule) {
-    // Whatever goes wrong with one key only gives that key's targets their English default.
-    try {
-        return lookup(captionGroupName(rule.group), rule.key);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 std::string_view kindStatusLabel(int kind) {
     if (kind < static_cast<int>(Kind::Atsc) || kind > static_cast<int>(Kind::Terrestrial))
@@ -30,7 +16,8 @@ std::string_view kindStatusLabel(int kind) {
 }
 
 void CaptionApplier::applyRule(const CaptionRule& rule, const LanguageLookup& lookup) {
-    const std::optional<std::string> found = lookUp(lookup, rule);
+    // Whatever goes wrong with one key only gives that key's targets their English default.
+    const std::optional<std::string> found = lookUpKey(lookup, captionGroupName(rule.group), rule.key);
     const std::string text = found ? *found : std::string(rule.english);
     const std::vector<std::string_view> targets = rule.targets();
 
@@ -105,7 +92,8 @@ void CaptionApplier::applyLabelTexts(const LanguageLookup& lookup) {
             continue;
         }
         // The box is written once, with all its paragraphs; each falls back to English on its own.
-        const std::optional<std::string> found = lookUp(lookup, rule);
+        // Whatever goes wrong with one key only gives that key's targets their English default.
+        const std::optional<std::string> found = lookUpKey(lookup, captionGroupName(rule.group), rule.key);
         const std::size_t paragraph = static_cast<std::size_t>(rule.index);
         if (notice.size() < paragraph + 1)
             notice.resize(paragraph + 1);

@@ -1,6 +1,7 @@
 #include "lang/Catalogue.h"
 
 #include "base/BuildConfig.h"
+#include "lang/PluralForms.h"
 
 #include <array>
 #include <exception>
@@ -294,23 +295,13 @@ Texts& texts() {
     return storage;
 }
 
-std::optional<std::string> lookUp(const LanguageLookup& lookup, const CatalogueEntry& entry) {
-    // Each entry is looked up on its own: whatever goes wrong with one key only gives that entry its
-    // English text and never stops the rest of the group.
-    try {
-        return lookup(groupName(entry.group), entry.key);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void fillGroup(MsgGroup group, const LanguageLookup& lookup) {
     Texts& current = texts();
     for (const CatalogueEntry& entry : kEntries) {
         if (entry.group != group || entry.key == nullptr)
             continue;
         std::string& target = current[static_cast<std::size_t>(entry.msg)];
-        if (std::optional<std::string> found = lookUp(lookup, entry))
+        if (std::optional<std::string> found = lookUpKey(lookup, groupName(entry.group), entry.key))
             // A translated caption brings its own separator after the version text.
             target = group == MsgGroup::Window ? VELMORA_VERSION_TEXT + *found : std::move(*found);
         else
@@ -349,21 +340,7 @@ const std::string& text(Msg msg) {
 }
 
 std::string formatText(Msg msg, std::initializer_list<std::string_view> args) {
-    const std::string& pattern = text(msg);
-    std::string out;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const size_t n = static_cast<size_t>(pattern[i + 1] - '1');
-            if (n < args.size()) {
-                out += *(args.begin() + n);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+    return fillPlaceholders(text(msg), args);
 }
 
 std::optional<Msg> msgByName(std::string_view name) {
@@ -379,6 +356,15 @@ void resetToDefaults() {
 
 LanguageLookup noLanguageLookup() {
     return [](std::string_view, std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+std::optional<std::string> lookUpKey(const LanguageLookup& lookup, std::string_view group,
+                                     std::string_view key) {
+    try {
+        return lookup(group, key);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void applyWindowTexts(const LanguageLookup& lookup) {

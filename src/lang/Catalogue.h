@@ -228,6 +228,10 @@ using LanguageLookup =
     std::function<std::optional<std::string>(std::string_view group, std::string_view key)>;
 // A lookup that never finds anything: every entry it fills gets its English default.
 LanguageLookup noLanguageLookup();
+// One key looked up on its own: a lookup that fails (throws) finds nothing for that key only, so
+// the key gets its English default and the rest of its group still gets its texts.
+std::optional<std::string> lookUpKey(const LanguageLookup& lookup, std::string_view group,
+                                     std::string_view key);
 
 // Each fills every entry of its group, in catalogue order, from the lookup: a text found (even an
 // empty one) becomes the entry, a Window text prefixed with the program's version text; a key not

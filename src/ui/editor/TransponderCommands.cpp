@@ -23,6 +23,16 @@ int32_t frequencyOf(const TransponderRow& row) {
     return row.ints.valueOrZero(kFrequencySlot);
 }
 
+// The identities of the entry's transponders at these grid rows; rows outside the list are left out.
+std::vector<int32_t> idsOfRows(const EntryRow& entry, const QList<int>& rows) {
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(entry.transponders.size()))
+            ids.push_back(entry.transponders[row].id);
+    return ids;
+}
+
 } // namespace
 
 TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
@@ -133,11 +143,7 @@ void TransponderCommands::remove() {
         return;
     Interaction::Wait wait(ui());
     // Every selected row is collected first, however many there are.
-    std::vector<int32_t> ids;
-    ids.reserve(rows.size());
-    for (int row : rows)
-        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
-            ids.push_back(entry->transponders[row].id);
+    const std::vector<int32_t> ids = idsOfRows(*entry, rows);
     // The step holds the rows; the cursor goes to the row after the first one deleted.
     history().deleteTransponders(kind(), data.currentEntry, ids);
     grid()->setFocus(Qt::OtherFocusReason);
@@ -154,11 +160,7 @@ bool TransponderCommands::space() {
     QList<int> rows = grid()->selectedRowNumbers();
     if (rows.isEmpty() && grid()->currentRow() >= 0)
         rows << grid()->currentRow();
-    std::vector<int32_t> ids;
-    ids.reserve(rows.size());
-    for (int row : rows)
-        if (row >= 0 && row < static_cast<int>(entry->transponders.size()))
-            ids.push_back(entry->transponders[row].id);
+    const std::vector<int32_t> ids = idsOfRows(*entry, rows);
     if (ids.empty())
         return true;
     const int current = grid()->currentRow();
