@@ -6,6 +6,7 @@
 #include "store/TuningTables.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
+#include "ui/editor/UiText.h"
 #include "ui/main/EndRequests.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
@@ -23,30 +24,11 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::navBarOf;
-using test::ReceiverWindow;
-using Shown = test::ScriptedInteraction::Kind;
+using namespace velmora::test;
+using Shown = ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString msg(Msg m) {
-    return QString::fromStdString(text(m));
-}
-
-#define VERIFY_LOG(actual, ...)                                                                              \
-    do {                                                                                                     \
-        QString why;                                                                                         \
-        QVERIFY2(ReceiverWindow::logMatches((actual), QList<LogLine>(__VA_ARGS__), &why), qPrintable(why));  \
-    } while (false)
-
-constexpr auto plain = ReceiverWindow::plain;
-constexpr auto dated = ReceiverWindow::dated;
-
-QByteArray readAll(const fs::path& path) {
-    QFile f(QString::fromStdString(path.string()));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Everything that could start a second transfer, leave the Receiver page or change what the
 // transfer reads and writes back.

@@ -22,24 +22,13 @@
 #include <new>
 
 using namespace velmora;
-using test::currentPageName;
-using test::navBarOf;
-using test::ReceiverWindow;
-using Shown = test::ScriptedInteraction::Kind;
+using namespace velmora::test;
+using Shown = ScriptedInteraction::Kind;
 namespace fs = std::filesystem;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
-
-#define VERIFY_LOG(actual, ...)                                                                              \
-    do {                                                                                                     \
-        QString why;                                                                                         \
-        QVERIFY2(ReceiverWindow::logMatches((actual), QList<LogLine>(__VA_ARGS__), &why), qPrintable(why));  \
-    } while (false)
-
-constexpr auto plain = ReceiverWindow::plain;
-constexpr auto dated = ReceiverWindow::dated;
 
 // Watches the transfer controls at every change of the log: a transfer must write each of its
 // lines with all five locked.
@@ -70,11 +59,6 @@ public:
 private:
     MainWindow& m_window;
 };
-
-QByteArray readAll(const fs::path& path) {
-    QFile f(QString::fromStdString(path.string()));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Loads a receiver test file into its kind as the open command does and marks it changed.
 void loadChanged(ReceiverWindow& r, Kind kind, const char* file) {

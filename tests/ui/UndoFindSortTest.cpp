@@ -15,11 +15,8 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::currentPageName;
-using test::EditingDriver;
-using test::EditorFixture;
-using test::navBarOf;
-using Shown = test::ScriptedInteraction::Kind;
+using namespace velmora::test;
+using Shown = ScriptedInteraction::Kind;
 
 namespace {
 
@@ -65,11 +62,6 @@ class UndoFindSortTest : public QObject {
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    void key(MainWindow& w, int key, Qt::KeyboardModifiers mods) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &w, static_cast<Qt::Key>(key), mods);
-    }
-
 private slots:
     // Ctrl+Z brings deleted transponders back from another page, shows their page with the cursor
     // on them and, back at the loaded state, clears the marker; Ctrl+Y and Ctrl+Shift+Z redo.
@@ -95,7 +87,7 @@ private slots:
 
         w.actShowKind(kSat);
         d.grid(kSat, false)->setCurrentRow(0);
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(frequencies(d.entry(kSat, kEast)), (QList<int32_t>{10744000, 10773000, 10773000, 11914500}));
         QCOMPARE(currentPageName(w), QString("tsDevTrans"));
         QCOMPARE(currentPageName(w, "PageTrans"), QString("tsSTransponder"));
@@ -106,11 +98,11 @@ private slots:
         QCOMPARE(itemTip(w, "itRedo"), QString("Redo: delete 2 transponders of Sat East"));
         QVERIFY(!navBarOf(w)->item("itUndo")->isEnabled());
 
-        key(w, Qt::Key_Y, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(frequencies(d.entry(kSat, kEast)), (QList<int32_t>{10744000, 10773000}));
         QVERIFY(pages.isChanged());
-        key(w, Qt::Key_Z, Qt::ControlModifier);
-        key(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(d.entry(kSat, kEast).count, 2);
         QVERIFY(pages.isChanged());
 
@@ -133,7 +125,7 @@ private slots:
         d.grid(kSat, false)->setCurrentRow(kEast);
         d.gridKey(kSat, false, Qt::Key_F5);
         d.type("txSatName", "Sat Renamed");
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(d.commands(kSat, false).isOpen());
         QCOMPARE(d.box("txSatName")->text(), QString("Sat East"));
         d.type("txSatName", "Sat Renamed");
@@ -150,7 +142,7 @@ private slots:
         QCOMPARE(d.grid(kSat, false)->currentRow(), kEast);
         QVERIFY(!f.assembly().kindPages(kSat).isChanged());
 
-        key(w, Qt::Key_Y, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(f.assembly().kindPages(kSat).isChanged());
         f.ui.answer(false); // the unsaved change is let go
         f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
@@ -174,7 +166,7 @@ private slots:
         w.actShowKind(kSat);
         QCOMPARE(d.dm().data(kSat).intro, std::vector<std::string>{"A note"});
         QCOMPARE(itemTip(w, "itUndo"), QString("Undo: edit the intro comment"));
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(d.dm().data(kSat).intro.empty());
         QCOMPARE(box->toPlainText(), QString());
         QCOMPARE(currentPageName(w), QString("tsComment"));
@@ -196,9 +188,9 @@ private slots:
         QCOMPARE(itemTip(d.w(), "itUndo"), QString("Undo: switch 3 transponders on or off in Sat East"));
         d.gridKey(kSat, true, Qt::Key_Space);
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), before);
-        key(d.w(), Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), (QList<int>{0, 1, 0, 0}));
-        key(d.w(), Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(activeFlags(d.entry(kSat, kEast)), before);
         QVERIFY(!d.assembly().kindPages(kSat).isChanged());
     }
@@ -255,7 +247,6 @@ private slots:
         f.start();
         EditingDriver d(f);
         openEast(d, 0);
-        MainWindow& w = d.w();
         GridView* grid = d.grid(kSat, true);
         FindBar* find = f.assembly().kindPages(kSat).transponderFind();
         d.gridKey(kSat, true, Qt::Key_F, Qt::ControlModifier);
@@ -270,7 +261,7 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(find->countLabel()->text(), QString("0 of 2"));
 
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(d.entry(kSat, kEast).transponders.size(), size_t(4));
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->currentRow(), 1);
@@ -278,7 +269,7 @@ private slots:
 
         // Esc on the grid ends the find; an undo whose row the find hides ends it as well.
         QCOMPARE(d.focusName(), QString("GridSTrans"));
-        key(w, Qt::Key_Escape, Qt::NoModifier);
+        d.focusedKey(Qt::Key_Escape, Qt::NoModifier);
         QVERIFY(!find->isVisible());
         grid->setCurrentRow(0);
         d.gridKey(kSat, true, Qt::Key_F5);
@@ -287,12 +278,12 @@ private slots:
         d.gridKey(kSat, true, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(find->textBox(), "11914");
         // In the find box Ctrl+Z is the box's own; from the grid it is the history's.
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(find->textBox()->text(), QString());
         QCOMPARE(d.entry(kSat, kEast).transponders[0].ints.get(kFrequencySlot), 10744500);
         QTest::keyClicks(find->textBox(), "11914");
         QTest::keyClick(find->textBox(), Qt::Key_Down);
-        key(w, Qt::Key_Z, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!find->isVisible());
         QCOMPARE(grid->currentRow(), 0);
         QCOMPARE(d.entry(kSat, kEast).transponders[0].ints.get(kFrequencySlot), 10744000);

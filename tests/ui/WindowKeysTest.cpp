@@ -10,11 +10,8 @@
 #include <QtTest>
 
 using namespace velmora;
-using test::currentPageName;
-using test::EditingDriver;
-using test::EditorFixture;
-using test::navBarOf;
-using Shown = test::ScriptedInteraction::Kind;
+using namespace velmora::test;
+using Shown = ScriptedInteraction::Kind;
 
 namespace {
 
@@ -51,7 +48,7 @@ private slots:
 
         const QString target = f.scratch("saved.xml");
         f.ui.pick(target);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.ui.texts(Shown::SaveFile), QStringList{msg(Msg::dlgSaveXmlTitle)});
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(f.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainSaveFile) + target);
@@ -71,7 +68,7 @@ private slots:
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
         QVERIFY(d.commands(Kind::Satellite, false).isOpen());
         for (Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_1, Qt::Key_7})
-            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            d.focusedKey(key, Qt::ControlModifier);
         QCOMPARE(f.ui.shown.size(), 0);
         QCOMPARE(pageOnView(w), QString("tsSatellite"));
         QVERIFY(d.commands(Kind::Satellite, false).isOpen());
@@ -88,8 +85,7 @@ private slots:
             {Qt::Key_3, "tsATSC"},     {Qt::Key_5, "tsSatellite"},    {Qt::Key_6, "tsTerr"},
             {Qt::Key_8, "tsSettings"}, {Qt::Key_1, "tsReceiver"}};
         for (const auto& [key, page] : pages) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key,
-                            Qt::ControlModifier);
+            d.focusedKey(key, Qt::ControlModifier);
             QCOMPARE(pageOnView(w), QString(page));
         }
         QCOMPARE(f.ui.shown.size(), 0);
@@ -104,7 +100,7 @@ private slots:
         QVERIFY(d.showWindow());
         f.document().markChanged(Kind::Cable, true);
         f.ui.answer(false);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        d.focusedKey(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgCExit)});
         QTRY_VERIFY(!w.isVisible());
     }

@@ -88,7 +88,11 @@ public:
     void gridKey(Kind kind, bool transponders, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(grid(kind, transponders), static_cast<Qt::Key>(key), mods);
     }
-    void focusedKey(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+    // A key for the widget with the focus, or for the window when nothing has it.
+    void focusedKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &w(), static_cast<Qt::Key>(key), mods);
+    }
     QString focusName() const {
         const QWidget* focus = QApplication::focusWidget();
         return focus ? focus->objectName() : QString();

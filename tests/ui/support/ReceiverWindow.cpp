@@ -114,4 +114,9 @@ bool ReceiverWindow::logMatches(const QStringList& actual, const QList<LogLine>&
     return true;
 }
 
+QByteArray readAll(const fs::path& path) {
+    QFile f(QString::fromStdString(path.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 } // namespace velmora::test

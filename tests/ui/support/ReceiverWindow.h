@@ -61,4 +61,20 @@ public:
     static LogLine dated(Msg m) { return {text(m), true}; }
 };
 
+// The bytes of a file the test's receiver or the program wrote, "<missing>" when there is none.
+QByteArray readAll(const fs::path& path);
+
+// Plain and dated expected log lines, as ReceiverWindow::logMatches takes them.
+constexpr auto plain = ReceiverWindow::plain;
+constexpr auto dated = ReceiverWindow::dated;
+
 } // namespace velmora::test
+
+// Checks the connection log against the expected lines, naming the first difference when it fails.
+#define VERIFY_LOG(actual, ...)                                                                              \
+    do {                                                                                                     \
+        QString why;                                                                                         \
+        QVERIFY2(                                                                                            \
+            velmora::test::ReceiverWindow::logMatches((actual), QList<velmora::LogLine>(__VA_ARGS__), &why), \
+            qPrintable(why));                                                                                \
+    } while (false)
