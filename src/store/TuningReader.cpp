@@ -10,28 +10,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <libxml/xmlreader.h>
+#include <exception>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
 #include <memory>
 
 namespace velmora {
 namespace {
 
-struct ErrorCapture {
-    std::string text;
-};
-
-void captureError(void* arg, xmlErrorPtr error) {
-    auto* capture = static_cast<ErrorCapture*>(arg);
-    if (error == nullptr || error->level < XML_ERR_ERROR || !capture->text.empty())
-        return;
-    std::string message = error->message ? error->message : "unknown error";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    for (char& c : message)
-        if (c == '\n')
-            c = ' ';
-    capture->text = "line " + std::to_string(error->line) + ": " + message;
-}
+void captureError(void* arg, xmlErrorPtr error);
 
 const char* str(const xmlChar* s) {
     return reinterpret_cast<const char*>(s);
@@ -52,6 +39,66 @@ std::string commentMarkup(std::string_view text) {
     return out;
 }
 
+// "prefix:name", or the name alone.
+std::string qualifiedName(const xmlChar* prefix, const xmlChar* name) {
+    std::string out;
+    if (prefix) {
+        out = str(prefix);
+        out += ':';
+    }
+    out += str(name);
+    return out;
+}
+
+// A start tag as the parser hands it over: the namespaces it declares, then its attributes, in
+// the order of the file, values with their references already replaced.
+struct StartTag {
+    const xmlChar* name;
+    const xmlChar* prefix;
+    const xmlChar* uri;
+    int namespaceCount;
+    const xmlChar** namespaces; // prefix, URI for each
+    int attributeCount;
+    const xmlChar** attributes; // name, prefix, URI, value, end of value for each
+
+    // An attribute for a namespace declaration: "xmlns" or "xmlns:prefix".
+    std::string declarationName(int i) const {
+        const xmlChar* declared = namespaces[2 * i];
+        return declared ? "xmlns:" + std::string(str(declared)) : std::string("xmlns");
+    }
+    std::string_view declaredUri(int i) const {
+        const xmlChar* uri = namespaces[2 * i + 1];
+        return uri ? std::string_view(str(uri)) : std::string_view();
+    }
+    const xmlChar* attributeName(int i) const { return attributes[5 * i]; }
+    const xmlChar* attributePrefix(int i) const { return attributes[5 * i + 1]; }
+    const xmlChar* attributeUri(int i) const { return attributes[5 * i + 2]; }
+    // The value as the file means it. The parser hands every ampersand over as "&#38;" (it leaves
+    // the last step to a tree builder), and no other ampersand can reach us: a file with a document
+    // type, the only place other entities could come from, is not read. room holds the value when
+    // it has to be rewritten.
+    std::string_view value(int i, std::string& room) const {
+        const xmlChar* begin = attributes[5 * i + 3];
+        const std::string_view raw(str(begin), static_cast<size_t>(attributes[5 * i + 4] - begin));
+        size_t amp = raw.find('&');
+        if (amp == std::string_view::npos)
+            return raw;
+        static constexpr std::string_view kAmpersand = "&#38;";
+        room.assign(raw.substr(0, amp));
+        while (amp != std::string_view::npos) {
+            room += '&';
+            const size_t next =
+                raw.substr(amp, kAmpersand.size()) == kAmpersand ? amp + kAmpersand.size() : amp + 1;
+            amp = raw.find('&', next);
+            room.append(
+                raw.substr(next, amp == std::string_view::npos ? std::string_view::npos : amp - next));
+        }
+        return room;
+    }
+    // The element's name as written is this one, with no prefix.
+    bool isNamed(const char* element) const { return !prefix && std::strcmp(str(name), element) == 0; }
+};
+
 // Attribute name → column, for one table.
 class AttributeMap {
 public:
@@ -68,7 +115,7 @@ public:
         return nullptr;
     }
 
-    // The reader's dictionary gives every copy of a name the same pointer, so a name is looked up
+    // The parser's dictionary gives every copy of a name the same pointer, so a name is looked up
     // by its text once and then found by its pointer. Names the dictionary does not own (none,
     // as libxml2 works today) are looked up by their text every time.
     const ColumnDesc* find(const xmlChar* name, xmlDictPtr dict) {
@@ -88,51 +135,22 @@ private:
     std::vector<std::pair<const xmlChar*, const ColumnDesc*>> m_seen;
 };
 
-// The value of an attribute of the element the reader stands on, as the reader would give it: the
-// text of its one text child without a copy, else the text of its children joined.
-class AttributeValue {
-public:
-    explicit AttributeValue(const xmlAttr* attr) {
-        const xmlNode* child = attr->children;
-        if (!child)
-            m_chars = "";
-        else if (child->type == XML_TEXT_NODE && !child->next && child->content)
-            m_chars = str(child->content);
-        else if ((m_joined = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr))))
-            m_chars = str(m_joined);
-        else
-            m_chars = "";
-    }
-    ~AttributeValue() {
-        if (m_joined)
-            xmlFree(m_joined);
-    }
-    AttributeValue(const AttributeValue&) = delete;
-    AttributeValue& operator=(const AttributeValue&) = delete;
-
-    const char* chars() const { return m_chars; }
-    std::string_view text() const { return m_chars; }
-
-private:
-    const char* m_chars;
-    xmlChar* m_joined = nullptr;
-};
-
-// A plain whole number (a sign and at most nine digits, which cannot overflow) read from the text
-// without measuring it first. Anything else is left to parseInteger, which knows every rule.
-bool quickInteger(const char* p, int32_t& value) {
+// A plain whole number (a sign and at most nine digits, which cannot overflow). Anything else is
+// left to parseInteger, which knows every rule.
+bool quickInteger(std::string_view text, int32_t& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (*p == '-' || *p == '+')
+    if (p != end && (*p == '-' || *p == '+'))
         negative = *p++ == '-';
+    if (p == end || end - p > 9)
+        return false;
     int32_t v = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 9)
+    for (; p != end; ++p) {
+        if (*p < '0' || *p > '9')
             return false;
         v = v * 10 + (*p - '0');
     }
-    if (digits == 0 || *p != '\0')
-        return false;
     value = negative ? -v : v;
     return true;
 }
@@ -154,6 +172,111 @@ template <typename Row> void storeAttribute(Row& row, const ColumnDesc& col, std
     }
 }
 
+// An element that is neither entry nor transponder, kept as XML text. It is built up as a small
+// tree while the parser reads it and then written by libxml2's own serializer, the way libxml2
+// writes a copy of the element out of the whole document: namespaces it uses but declares on an
+// ancestor are declared on it.
+class KeptElement {
+public:
+    ~KeptElement() {
+        if (m_root)
+            xmlFreeNode(m_root);
+        if (m_doc)
+            xmlFreeDoc(m_doc);
+    }
+
+    bool active() const { return m_root != nullptr; }
+
+    // The element starts; encoding is the one the file declares (attribute values are written
+    // with character references for what lies outside ASCII when it declares none).
+    void begin(const StartTag& tag, const xmlChar* encoding) {
+        if (!m_doc) {
+            m_doc = xmlNewDoc(BAD_CAST "1.0");
+            if (!m_doc)
+                throw std::bad_alloc();
+            if (encoding)
+                m_doc->encoding = xmlStrdup(encoding);
+        }
+        m_lost = false;
+        m_root = m_current = element(tag);
+        m_open = 1;
+    }
+
+    void startElement(const StartTag& tag) {
+        m_current = element(tag);
+        ++m_open;
+    }
+
+    // True when the kept element itself ends.
+    bool endElement() {
+        m_current = m_current->parent;
+        return --m_open == 0;
+    }
+
+    void text(const xmlChar* chars, int length) { add(xmlNewDocTextLen(m_doc, chars, length)); }
+    void cdata(const xmlChar* chars, int length) { add(xmlNewCDataBlock(m_doc, chars, length)); }
+    void comment(const xmlChar* text) { add(xmlNewDocComment(m_doc, text)); }
+    void instruction(const xmlChar* target, const xmlChar* data) { add(xmlNewDocPI(m_doc, target, data)); }
+    // A reference to an entity of the file's own declarations would not read back without them.
+    void reference() { m_lost = true; }
+
+    // The element as XML text (nothing when it cannot be kept); the tree is gone afterwards.
+    std::string finish() {
+        std::unique_ptr<xmlNode, void (*)(xmlNodePtr)> root(m_root, xmlFreeNode);
+        m_root = m_current = nullptr;
+        if (m_lost)
+            return {};
+        std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+        if (!buffer || xmlNodeDump(buffer.get(), m_doc, root.get(), 0, 0) < 0)
+            throw std::bad_alloc();
+        return std::string(str(xmlBufferContent(buffer.get())),
+                           static_cast<size_t>(xmlBufferLength(buffer.get())));
+    }
+
+private:
+    xmlNodePtr element(const StartTag& tag) {
+        xmlNodePtr node = xmlNewDocNode(m_doc, nullptr, tag.name, nullptr);
+        if (!node)
+            throw std::bad_alloc();
+        if (m_current)
+            xmlAddChild(m_current, node);
+        for (int i = 0; i < tag.namespaceCount; ++i)
+            xmlNewNs(node, tag.namespaces[2 * i + 1], tag.namespaces[2 * i]);
+        if (tag.uri)
+            xmlSetNs(node, inScope(node, tag.prefix, tag.uri));
+        for (int i = 0; i < tag.attributeCount; ++i) {
+            const xmlNsPtr ns =
+                tag.attributeUri(i) ? inScope(node, tag.attributePrefix(i), tag.attributeUri(i)) : nullptr;
+            std::string room;
+            const std::string value(tag.value(i, room));
+            xmlNewNsProp(node, ns, tag.attributeName(i), BAD_CAST value.c_str());
+        }
+        return node;
+    }
+
+    // The namespace of the prefix as the kept element sees it; one it does not declare itself is
+    // declared on it.
+    xmlNsPtr inScope(xmlNodePtr node, const xmlChar* prefix, const xmlChar* uri) {
+        if (xmlNsPtr ns = xmlSearchNs(m_doc, node, prefix))
+            return ns;
+        return xmlNewNs(m_root ? m_root : node, uri, prefix);
+    }
+
+    void add(xmlNodePtr node) {
+        if (!node)
+            throw std::bad_alloc();
+        xmlAddChild(m_current, node);
+    }
+
+    xmlDocPtr m_doc = nullptr;
+    xmlNodePtr m_root = nullptr;
+    xmlNodePtr m_current = nullptr;
+    int m_open = 0;
+    bool m_lost = false;
+};
+
+// Reads a tuning file in one pass of libxml2's SAX2 parser: the file's elements, attributes and
+// comments arrive as events and go straight into rows, with no tree in between.
 class Reader {
 public:
     Reader(const KindDesc& kind, int32_t& entryIds, int32_t& transIds, const ProgressFn& progress)
@@ -161,7 +284,6 @@ public:
           m_transIds(transIds), m_progress(progress), m_inactive(kind) {}
 
     ReadOutcome read(const std::string& path) {
-        ReadOutcome out;
         m_fileName =
             path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
         XmlInput input(path);
@@ -171,158 +293,202 @@ public:
             throw XmlSyntaxError("The file \"" + path + "\" starts with a " + byteOrderMarkEncoding(head) +
                                  " byte-order mark but declares the encoding " + decl.encoding +
                                  "; it is not read, because either could be wrong.");
-        out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
-        out.data.encoding = out.encoding;
-        out.data.bigEndian = isBigEndianText(head);
+        m_out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
+        m_out.data.encoding = m_out.encoding;
+        m_out.data.bigEndian = isBigEndianText(head);
 
-        ErrorCapture errors;
-        m_reader = input.reader();
-        if (!m_reader)
-            throw XmlSyntaxError("The file \"" + path + "\" cannot be opened.");
-        xmlTextReaderSetStructuredErrorHandler(m_reader, captureError, &errors);
-
-        bool rootSeen = false;
-        EntryRow* entry = nullptr;
-        int childIndex = 0;
-        // Comments and unknown elements between entries wait for the entry that follows them.
-        std::vector<std::string> pending;
-        int rc = xmlTextReaderRead(m_reader);
-        while (rc == 1) {
-            const int type = xmlTextReaderNodeType(m_reader);
-            // White space and end tags, most of the nodes, need nothing more.
-            if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE ||
-                type == XML_READER_TYPE_END_ELEMENT) {
-                rc = xmlTextReaderRead(m_reader);
-                continue;
-            }
-            const int depth = xmlTextReaderDepth(m_reader);
-            if (depth == 0) {
-                if (type == XML_READER_TYPE_COMMENT && !rootSeen) {
-                    if (!out.data.intro.empty())
-                        out.data.intro.emplace_back(kIntroBreak);
-                    for (std::string& line : introLines(value()))
-                        out.data.intro.push_back(std::move(line));
-                } else if (type == XML_READER_TYPE_COMMENT) {
-                    // The generated-by line is written anew by every save.
-                    if (value().rfind(kGeneratedByStart, 0) != 0)
-                        out.data.after.push_back(commentMarkup(value()));
-                } else if (type == XML_READER_TYPE_ELEMENT) {
-                    rootSeen = true;
-                    out.data.rootAttributes = allAttributes();
-                }
-            } else if (depth == 1) {
-                if (type == XML_READER_TYPE_COMMENT) {
-                    pending.push_back(commentMarkup(value()));
-                } else if (type == XML_READER_TYPE_ELEMENT) {
-                    finishEntry(entry);
-                    entry = nullptr;
-                    out.data.entries.emplace_back();
-                    if (startEntry(out.data.entries.back())) {
-                        entry = &out.data.entries.back();
-                        entry->before = std::move(pending);
-                        pending.clear();
-                        childIndex = 0;
-                    } else {
-                        // An element of another name that carries none of the entry attributes
-                        // is no entry: it is kept as written, at its place.
-                        out.data.entries.pop_back();
-                        --m_entryIds;
-                        if (std::string xml = outerXml(); !xml.empty())
-                            pending.push_back(std::move(xml));
-                        rc = xmlTextReaderNext(m_reader);
-                        continue;
-                    }
-                }
-            } else if (depth == 2 && entry) {
-                if (type == XML_READER_TYPE_ELEMENT) {
-                    if (readActiveTransponder()) {
-                        ++childIndex;
-                    } else {
-                        if (std::string xml = outerXml(); !xml.empty())
-                            entry->inner.push_back(std::move(xml));
-                        rc = xmlTextReaderNext(m_reader);
-                        continue;
-                    }
-                } else if (type == XML_READER_TYPE_COMMENT) {
-                    readComment(*entry, childIndex);
-                    ++childIndex;
-                }
-            }
-            rc = xmlTextReaderRead(m_reader);
-        }
-        if (rc < 0 || !errors.text.empty())
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &Reader::on<&Reader::startElement, const xmlChar*, const xmlChar*,
+                                         const xmlChar*, int, const xmlChar**, int, int, const xmlChar**>;
+        sax.endElementNs = &Reader::on<&Reader::endElement, const xmlChar*, const xmlChar*, const xmlChar*>;
+        sax.characters = &Reader::on<&Reader::characters, const xmlChar*, int>;
+        sax.ignorableWhitespace = sax.characters;
+        sax.cdataBlock = &Reader::on<&Reader::cdata, const xmlChar*, int>;
+        sax.comment = &Reader::on<&Reader::comment, const xmlChar*>;
+        sax.processingInstruction = &Reader::on<&Reader::instruction, const xmlChar*, const xmlChar*>;
+        sax.reference = &Reader::on<&Reader::reference, const xmlChar*>;
+        sax.serror = &captureError;
+        const bool wellFormed = input.parse(sax, this, m_ctxt);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (!wellFormed || !m_errors.empty())
             throw XmlSyntaxError("The file \"" + path + "\" is not well-formed XML (" +
-                                 (errors.text.empty() ? std::string("read error") : errors.text) + ").");
-        if (!rootSeen)
+                                 (m_errors.empty() ? std::string("read error") : m_errors) + ").");
+        if (!m_rootSeen)
             throw XmlSyntaxError("The file \"" + path + "\" holds no XML element.");
-        finishEntry(entry);
-        out.data.tail = std::move(pending);
+        finishEntry(m_entry);
+        m_out.data.tail = std::move(m_pending);
 
-        sortEntries(m_kind, out.data.entries);
-        if (!out.data.entries.empty()) {
-            out.data.currentEntry = 0;
-            out.data.currentTransponder = out.data.entries[0].transponders.empty() ? -1 : 0;
+        sortEntries(m_kind, m_out.data.entries);
+        if (!m_out.data.entries.empty()) {
+            m_out.data.currentEntry = 0;
+            m_out.data.currentTransponder = m_out.data.entries[0].transponders.empty() ? -1 : 0;
         }
-        return out;
+        return std::move(m_out);
+    }
+
+    // The first error of the parse, with its line.
+    void noteError(const xmlError& error) {
+        if (error.level < XML_ERR_ERROR || !m_errors.empty())
+            return;
+        std::string message = error.message ? error.message : "unknown error";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        for (char& c : message)
+            if (c == '\n')
+                c = ' ';
+        m_errors = "line " + std::to_string(error.line) + ": " + message;
     }
 
 private:
-    std::string_view value() const {
-        const xmlChar* v = xmlTextReaderConstValue(m_reader);
-        return v ? std::string_view(str(v)) : std::string_view();
+    // Every event goes through here: what a handler throws must not cross the parser, so it stops
+    // the parse and is thrown again once the parser has returned.
+    template <auto Handler, typename... Args> static void on(void* user, Args... args) {
+        auto* self = static_cast<Reader*>(user);
+        try {
+            (self->*Handler)(args...);
+        } catch (...) {
+            self->m_failure = std::current_exception();
+            xmlStopParser(self->m_ctxt);
+        }
+    }
+
+    int line() const { return m_ctxt && m_ctxt->input ? m_ctxt->input->line : 0; }
+
+    void startElement(const xmlChar* name, const xmlChar* prefix, const xmlChar* uri, int namespaceCount,
+                      const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
+        const StartTag tag{name, prefix, uri, namespaceCount, namespaces, attributeCount, attributes};
+        const int depth = m_depth++;
+        // Nesting ends where libxml2's tree builder would end it, with its words.
+        if (depth > static_cast<int>(xmlParserMaxDepth)) {
+            if (m_errors.empty())
+                m_errors = "line " + std::to_string(line()) +
+                           ": Excessive depth in document: " + std::to_string(xmlParserMaxDepth) +
+                           " use XML_PARSE_HUGE option";
+            xmlStopParser(m_ctxt);
+            return;
+        }
+        if (m_kept.active()) {
+            m_kept.startElement(tag);
+        } else if (depth == 0) {
+            m_rootSeen = true;
+            m_out.data.rootAttributes = allAttributes(tag);
+        } else if (depth == 1) {
+            finishEntry(m_entry);
+            m_entry = nullptr;
+            m_out.data.entries.emplace_back();
+            if (startEntry(m_out.data.entries.back(), tag)) {
+                m_entry = &m_out.data.entries.back();
+                m_entry->before = std::move(m_pending);
+                m_pending.clear();
+                m_childIndex = 0;
+            } else {
+                // An element of another name that carries none of the entry attributes is no
+                // entry: it is kept as written, at its place.
+                m_out.data.entries.pop_back();
+                --m_entryIds;
+                keep(tag, m_pending);
+            }
+        } else if (depth == 2 && m_entry) {
+            if (readActiveTransponder(tag))
+                ++m_childIndex;
+            else
+                keep(tag, m_entry->inner);
+        }
+        // Anything deeper inside an entry or a transponder is not read.
+    }
+
+    void endElement(const xmlChar*, const xmlChar*, const xmlChar*) {
+        --m_depth;
+        if (m_kept.active() && m_kept.endElement())
+            if (std::string xml = m_kept.finish(); !xml.empty())
+                m_keptInto->push_back(std::move(xml));
+    }
+
+    void keep(const StartTag& tag, std::vector<std::string>& into) {
+        m_keptInto = &into;
+        m_kept.begin(tag, m_ctxt->encoding);
+    }
+
+    void characters(const xmlChar* chars, int length) {
+        if (m_kept.active())
+            m_kept.text(chars, length);
+    }
+
+    void cdata(const xmlChar* chars, int length) {
+        if (m_kept.active())
+            m_kept.cdata(chars, length);
+    }
+
+    void instruction(const xmlChar* target, const xmlChar* data) {
+        if (m_kept.active())
+            m_kept.instruction(target, data);
+    }
+
+    void reference(const xmlChar*) {
+        if (m_kept.active())
+            m_kept.reference();
+    }
+
+    void comment(const xmlChar* chars) {
+        if (m_kept.active()) {
+            m_kept.comment(chars);
+            return;
+        }
+        const std::string_view text = str(chars);
+        if (m_depth == 0 && !m_rootSeen) {
+            if (!m_out.data.intro.empty())
+                m_out.data.intro.emplace_back(kIntroBreak);
+            for (std::string& line : introLines(text))
+                m_out.data.intro.push_back(std::move(line));
+        } else if (m_depth == 0) {
+            // The generated-by line is written anew by every save.
+            if (text.rfind(kGeneratedByStart, 0) != 0)
+                m_out.data.after.push_back(commentMarkup(text));
+        } else if (m_depth == 1) {
+            m_pending.push_back(commentMarkup(text));
+        } else if (m_depth == 2 && m_entry) {
+            readComment(*m_entry, m_childIndex, text);
+            ++m_childIndex;
+        }
     }
 
     // Reads the element's attributes into the row; returns a bit per integer slot that was present.
-    // known tells whether the element carries any attribute of the table at all.
-    template <typename Row> uint32_t readAttributes(Row& row, AttributeMap& map, bool& known) {
+    // known tells whether the element carries any attribute of the table at all. Namespace
+    // declarations are kept like any other attribute, as a prefixed attribute written back
+    // without its declaration would make the file unreadable.
+    template <typename Row>
+    uint32_t readAttributes(Row& row, AttributeMap& map, const StartTag& tag, bool& known) {
         uint32_t seen = 0;
         known = false;
-        const xmlNode* node = xmlTextReaderCurrentNode(m_reader);
-        if (!node || node->type != XML_ELEMENT_NODE || node->nsDef)
-            return readAttributesInTurn(row, map, known);
-        // The element's attributes straight from its node, in the order the reader gives them.
-        const xmlDictPtr dict = node->doc ? node->doc->dict : nullptr;
-        for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
-            const AttributeValue value(attr);
-            if (attr->ns && attr->ns->prefix) {
+        for (int i = 0; i < tag.namespaceCount; ++i)
+            keepUnknown(row, tag.declarationName(i).c_str(), tag.declaredUri(i));
+        for (int i = 0; i < tag.attributeCount; ++i) {
+            const std::string_view value = tag.value(i, m_room);
+            if (tag.attributePrefix(i)) {
                 // A prefixed name is none of the table's.
-                std::string name = str(attr->ns->prefix);
-                name += ':';
-                name += str(attr->name);
-                keepUnknown(row, name.c_str(), value.text());
+                keepUnknown(row, qualifiedName(tag.attributePrefix(i), tag.attributeName(i)).c_str(), value);
                 continue;
             }
-            const ColumnDesc* col = map.find(attr->name, dict);
+            const xmlChar* name = tag.attributeName(i);
+            const ColumnDesc* col = map.find(name, m_ctxt->dict);
             int32_t number = 0;
-            if (col && col->type == ColumnType::Integer && quickInteger(value.chars(), number)) {
+            if (col && col->type == ColumnType::Integer && quickInteger(value, number)) {
                 known = true;
                 seen |= 1u << col->slot;
                 row.ints.set(col->slot, number);
                 continue;
             }
-            takeAttribute(row, col, str(attr->name), value.text(), seen, known);
+            takeAttribute(row, col, str(name), value, tag, seen, known);
         }
-        return seen;
-    }
-
-    // The same through the reader's attribute walk, which also shows namespace declarations: they
-    // are kept like any other attribute, as a prefixed attribute written back without its
-    // declaration would make the file unreadable.
-    template <typename Row> uint32_t readAttributesInTurn(Row& row, const AttributeMap& map, bool& known) {
-        uint32_t seen = 0;
-        if (xmlTextReaderHasAttributes(m_reader) != 1)
-            return seen;
-        while (xmlTextReaderMoveToNextAttribute(m_reader) == 1) {
-            const char* name = str(xmlTextReaderConstName(m_reader));
-            takeAttribute(row, map.find(name), name, value(), seen, known);
-        }
-        xmlTextReaderMoveToElement(m_reader);
         return seen;
     }
 
     template <typename Row>
-    void takeAttribute(Row& row, const ColumnDesc* col, const char* name, std::string_view v, uint32_t& seen,
-                       bool& known) {
+    void takeAttribute(Row& row, const ColumnDesc* col, const char* name, std::string_view v,
+                       const StartTag& tag, uint32_t& seen, bool& known) {
         if (!col) {
             keepUnknown(row, name, v);
             return;
@@ -338,7 +504,7 @@ private:
             try {
                 storeAttribute(row, *col, v);
             } catch (const ConversionError&) {
-                throwPlaced(col->type == ColumnType::Boolean, name, v);
+                throwPlaced(col->type == ColumnType::Boolean, name, v, tag);
             }
         }
     }
@@ -352,7 +518,8 @@ private:
     }
 
     // The value's file, line, entry and attribute, so that the user can find it.
-    [[noreturn]] void throwPlaced(bool boolean, const char* attribute, std::string_view value) {
+    [[noreturn]] void throwPlaced(bool boolean, const char* attribute, std::string_view value,
+                                  const StartTag& tag) {
         ValuePlace place;
         place.reason = boolean             ? ValuePlace::Reason::NotBoolean
                        : looksWhole(value) ? ValuePlace::Reason::OutOfRange
@@ -361,63 +528,43 @@ private:
         place.attribute = attribute;
         place.value = std::string(value);
         place.entryKind = static_cast<int>(m_kind.kind);
-        xmlTextReaderMoveToElement(m_reader);
-        place.line = xmlGetLineNo(xmlTextReaderCurrentNode(m_reader));
+        place.line = line();
         if (m_inEntry) {
             place.entryName = m_entryName;
-        } else if (xmlChar* name = xmlTextReaderGetAttribute(m_reader, BAD_CAST "name")) {
-            place.entryName = str(name);
-            xmlFree(name);
+        } else {
+            for (int i = 0; i < tag.attributeCount; ++i)
+                if (!tag.attributePrefix(i) && std::strcmp(str(tag.attributeName(i)), "name") == 0)
+                    place.entryName = std::string(tag.value(i, m_room));
         }
         throw ConversionError(describeValuePlace(place), place);
     }
 
-    bool isNamed(const char* element) const {
-        const xmlChar* name = xmlTextReaderConstName(m_reader);
-        return name && std::strcmp(str(name), element) == 0;
-    }
-
     // The attributes of the root element, every one as written.
-    std::string allAttributes() {
+    static std::string allAttributes(const StartTag& tag) {
         std::string out;
-        if (xmlTextReaderHasAttributes(m_reader) != 1)
-            return out;
-        while (xmlTextReaderMoveToNextAttribute(m_reader) == 1) {
+        std::string room;
+        auto add = [&out](const std::string& name, std::string_view value) {
             out += ' ';
-            out += str(xmlTextReaderConstName(m_reader));
+            out += name;
             out += "=\"";
-            out += escapeAttribute(value());
+            out += escapeAttribute(value);
             out += '"';
-        }
-        xmlTextReaderMoveToElement(m_reader);
+        };
+        for (int i = 0; i < tag.namespaceCount; ++i)
+            add(tag.declarationName(i), tag.declaredUri(i));
+        for (int i = 0; i < tag.attributeCount; ++i)
+            add(qualifiedName(tag.attributePrefix(i), tag.attributeName(i)), tag.value(i, room));
         return out;
     }
 
-    // The element the reader stands on with everything inside it, as XML text. A reference to an
-    // entity of the file's own declarations would not read back without them: then nothing.
-    std::string outerXml() {
-        std::unique_ptr<xmlChar, void (*)(void*)> text(xmlTextReaderReadOuterXml(m_reader),
-                                                       [](void* p) { xmlFree(p); });
-        std::string xml = text ? std::string(str(text.get())) : std::string();
-        for (size_t amp = xml.find('&'); amp != std::string::npos; amp = xml.find('&', amp + 1)) {
-            const std::string_view rest = std::string_view(xml).substr(amp + 1);
-            if (rest.empty() || rest.front() == '#')
-                continue;
-            if (rest.rfind("lt;", 0) != 0 && rest.rfind("gt;", 0) != 0 && rest.rfind("amp;", 0) != 0 &&
-                rest.rfind("quot;", 0) != 0 && rest.rfind("apos;", 0) != 0)
-                return {};
-        }
-        return xml;
-    }
-
     // False when the element carries none of the entry attributes.
-    bool startEntry(EntryRow& entry) {
+    bool startEntry(EntryRow& entry, const StartTag& tag) {
         m_inEntry = false;
         entry.id = ++m_entryIds;
         applyColumnDefaults(m_kind.entry, entry.ints);
         bool known = false;
-        const uint32_t seen = readAttributes(entry, m_entryAttrs, known);
-        if (!known && !isNamed(m_kind.entry.element))
+        const uint32_t seen = readAttributes(entry, m_entryAttrs, tag, known);
+        if (!known && !tag.isNamed(m_kind.entry.element))
             return false;
         // A boolean with a default (satellite feed) is absent when the file has no such attribute.
         for (const ColumnDesc& c : m_kind.entry.columns)
@@ -440,13 +587,13 @@ private:
     }
 
     // False (and no row) when the element carries none of the transponder attributes.
-    bool readActiveTransponder() {
+    bool readActiveTransponder(const StartTag& tag) {
         TransponderRow& row = addTransponder(true);
         bool known = false;
-        readAttributes(row, m_transAttrs, known);
+        readAttributes(row, m_transAttrs, tag, known);
         // A bare element of the transponder's own name is a transponder (the receiver reads it as
         // one); it must not also be kept as an unknown element, or a save would write it twice.
-        const bool named = known || isNamed(m_kind.transponder.element);
+        const bool named = known || tag.isNamed(m_kind.transponder.element);
         if (!named) {
             m_scratch.pop_back();
             --m_transIds;
@@ -454,16 +601,14 @@ private:
         return named;
     }
 
-    void readComment(EntryRow& entry, int childIndex) {
-        const std::string_view text = value();
+    void readComment(EntryRow& entry, int childIndex, std::string_view text) {
         if (holdsTransponder(text)) {
             std::vector<TransponderRow> found;
             try {
                 found = m_inactive.scan(text);
             } catch (const ConversionError& e) {
-                throw ConversionError(m_fileName + ", line " +
-                                      std::to_string(xmlGetLineNo(xmlTextReaderCurrentNode(m_reader))) +
-                                      ", " + entryNoun(m_kind.kind) + " " + m_entryName +
+                throw ConversionError(m_fileName + ", line " + std::to_string(line()) + ", " +
+                                      entryNoun(m_kind.kind) + " " + m_entryName +
                                       ", inactive transponder: " + e.what());
             }
             for (TransponderRow& scanned : found) {
@@ -541,13 +686,30 @@ private:
     int32_t& m_entryIds;
     int32_t& m_transIds;
     const ProgressFn& m_progress;
-    xmlTextReaderPtr m_reader = nullptr;
+    xmlParserCtxtPtr m_ctxt = nullptr; // while the parse runs
+    std::exception_ptr m_failure;      // what a handler threw
+    std::string m_errors;              // the parser's first error
+    ReadOutcome m_out;
+    int m_depth = 0; // elements open around the parser's place
+    bool m_rootSeen = false;
+    EntryRow* m_entry = nullptr;
+    int m_childIndex = 0;
+    // Comments and unknown elements between entries wait for the entry that follows them.
+    std::vector<std::string> m_pending;
+    KeptElement m_kept;
+    std::vector<std::string>* m_keptInto = nullptr;
     std::vector<TransponderRow> m_scratch;
+    std::string m_room; // an attribute value being read, when it had to be rewritten
     InactiveScanner m_inactive;
     std::string m_fileName;
     bool m_inEntry = false; // the entry's own attributes are read: transponders follow
     std::string m_entryName;
 };
+
+void captureError(void* user, xmlErrorPtr error) {
+    if (error)
+        static_cast<Reader*>(user)->noteError(*error);
+}
 
 } // namespace
 

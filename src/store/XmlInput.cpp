@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -151,6 +153,41 @@ _xmlTextReader* XmlInput::reader() {
         m_reader = xmlReaderForFd(m_fd, m_path.c_str(), nullptr, kOptions);
     }
     return m_reader;
+}
+
+bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) {
+    if (m_fd < 0)
+        return false;
+    // The first bytes tell the parser the byte-order mark or the UTF-16 layout, as for the reader.
+    char first[4];
+    ssize_t n = ::pread(m_fd, first, sizeof first, 0);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
+        xmlCreatePushParserCtxt(&sax, user, first, n > 0 ? static_cast<int>(n) : 0, m_path.c_str()),
+        xmlFreeParserCtxt);
+    if (!ctxt)
+        return false;
+    xmlCtxtUseOptions(ctxt.get(), kOptions);
+    context = ctxt.get();
+    struct Release {
+        xmlParserCtxtPtr& context;
+        ~Release() { context = nullptr; }
+    } release{context};
+    std::vector<char> buffer(size_t{1} << 16);
+    off_t offset = n > 0 ? n : 0;
+    while (true) {
+        const ssize_t got = ::pread(m_fd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            refuse(Problem::Syntax,
+                   "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
+        const bool end = got == 0;
+        xmlParseChunk(ctxt.get(), buffer.data(), static_cast<int>(got), end ? 1 : 0);
+        if (end || ctxt->disableSAX != 0 || ctxt->instate == XML_PARSER_EOF)
+            break;
+        offset += got;
+    }
+    return ctxt->wellFormed != 0;
 }
 
 _xmlDoc* XmlInput::readDocument() {

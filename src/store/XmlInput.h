@@ -8,6 +8,7 @@
 
 struct _xmlTextReader;
 struct _xmlDoc;
+struct _xmlParserCtxt;
 
 namespace velmora {
 
@@ -35,6 +36,12 @@ public:
     const std::string& head() const { return m_head; }
     // A pull reader over the file, owned by the input; nullptr when libxml2 cannot make one.
     _xmlTextReader* reader();
+    // Parses the file from its start with a SAX2 handler (initialized = XML_SAX2_MAGIC), in
+    // pieces, to its end or until a handler stops the parser. `context` holds the parser context
+    // while the parse runs, so that handlers can ask it for their line; errors reach the handler's
+    // serror. Returns whether the parser found the file well-formed; throws XmlSyntaxError when
+    // the file cannot be read.
+    bool parse(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context);
     // The whole document as a tree, or nullptr when it is not well-formed; the caller frees it.
     _xmlDoc* readDocument();
 

@@ -3,6 +3,9 @@
 #include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <memory>
 
 using namespace velmora;
 
@@ -254,4 +257,130 @@ TEST(Reader, IdentitiesContinueAcrossLoads) {
     EXPECT_EQ(dm.newTransponder(Kind::Satellite).id, 11);
     // Other kinds keep their own numbers and their data.
     EXPECT_EQ(dm.newEntry(Kind::Cable).id, 1);
+}
+
+// What libxml2 writes for a copy of the first element of that name, taken out of the whole
+// document: the text an element of no entry or transponder must be kept as.
+std::string libxml2Copy(const std::string& xml, const char* name) {
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET),
+        xmlFreeDoc);
+    if (!doc)
+        return "not well-formed";
+    std::vector<xmlNodePtr> open{xmlDocGetRootElement(doc.get())};
+    while (!open.empty()) {
+        xmlNodePtr node = open.back();
+        open.pop_back();
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if (std::string(reinterpret_cast<const char*>(node->name)) == name) {
+            xmlNodePtr copy = xmlDocCopyNode(node, doc.get(), 1);
+            xmlBufferPtr buffer = xmlBufferCreate();
+            xmlNodeDump(buffer, doc.get(), copy, 0, 0);
+            std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                             static_cast<size_t>(xmlBufferLength(buffer)));
+            xmlBufferFree(buffer);
+            xmlFreeNode(copy);
+            return text;
+        }
+        for (xmlNodePtr child = node->last; child; child = child->prev)
+            open.push_back(child);
+    }
+    return "no element " + std::string(name);
+}
+
+// Elements of no entry or transponder are written back as libxml2 writes a copy of them: their
+// namespaces declared, text and attribute values escaped, character references where the file
+// declares no encoding.
+TEST(Reader, ElementsOfNoEntryAreKeptAsLibxml2WritesThem) {
+    struct Case {
+        const char* what;
+        std::string head;    // declaration and root start tag
+        std::string element; // the element to keep, named "keep"
+        bool insideEntry;
+    };
+    const std::string utf8 = kDecl;
+    const Case cases[] = {
+        {"empty", utf8 + "<satellites>", "<keep a=\"1\"/>", false},
+        {"nested, with white space and a comment", utf8 + "<satellites>",
+         "<keep>\n  <x y=\"2\">t</x>\n  <!-- c -->\n  <z></z>\n</keep>", false},
+        {"CDATA and a processing instruction", utf8 + "<satellites>",
+         "<keep><![CDATA[a < b & c]]><?pi some data?>after</keep>", false},
+        {"references in text and attributes", utf8 + "<satellites>",
+         "<keep v=\"a &amp; b &lt; c &quot;d&quot; &apos;e&apos; &#9;tab&#10;nl &#13;cr\" "
+         "w=\"x&#38;y&#x26;z\" "
+         "t=\"a\tb\">1 &lt; 2 &amp; 3 &gt; 0 &#13; &#233;</keep>",
+         false},
+        {"non-ASCII, UTF-8 declared", utf8 + "<satellites>",
+         "<keep label=\"K\xC3\xB6ln\">Stra\xC3\x9F"
+         "e</keep>",
+         false},
+        {"non-ASCII, no declaration", "<satellites>",
+         "<keep label=\"K\xC3\xB6ln\">Stra\xC3\x9F"
+         "e</keep>",
+         false},
+        {"non-ASCII, Latin-1 declared", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<satellites>",
+         "<keep label=\"K\xF6ln\">Stra\xDF"
+         "e</keep>",
+         false},
+        {"prefix declared on the root", utf8 + "<satellites xmlns:v=\"urn:v\">",
+         "<v:keep v:a=\"1\"><v:inner b=\"2\"/></v:keep>", false},
+        {"default namespace on the root", utf8 + "<satellites xmlns=\"urn:d\">", "<keep><x/></keep>", false},
+        {"own and inherited namespaces", utf8 + "<satellites xmlns:v=\"urn:v\" xmlns:u=\"urn:u\">",
+         "<keep xmlns:w=\"urn:w\" u:c=\"3\"><w:x v:b=\"2\"><v:y/></w:x></keep>", false},
+        {"the xml prefix", utf8 + "<satellites>", "<keep xml:lang=\"de\" xml:space=\"preserve\"> </keep>",
+         false},
+        {"inside an entry", utf8 + "<satellites>", "<keep sid=\"5\" type=\"1\"><x/>&amp;</keep>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string xml =
+            c.insideEntry ? c.head + "<sat name=\"A\" position=\"1\">" + c.element +
+                                "<transponder frequency=\"1\"/></sat></satellites>"
+                          : c.head + "<sat name=\"A\" position=\"1\"/>" + c.element + "</satellites>";
+        Loaded f(Kind::Satellite, xml);
+        ASSERT_EQ(f.entries().size(), 1u);
+        const std::vector<std::string>& kept =
+            c.insideEntry ? f.entries()[0].inner : f.dm.data(Kind::Satellite).tail;
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0], libxml2Copy(xml, "keep"));
+        if (c.insideEntry) {
+            EXPECT_EQ(f.entries()[0].count, 1);
+        }
+    }
+}
+
+// Attribute values read as the file means them, whichever way a character is written.
+TEST(Reader, AttributeValuesReadAsTheFileMeansThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A &amp; B", "A & B"}, {"A &#38; B", "A & B"},       {"A &#x26; B", "A & B"},
+        {"&amp;#38;", "&#38;"}, {"&amp;amp;&amp;", "&amp;&"}, {"&lt;&gt;&quot;&apos;", "<>\"'"},
+        {"a\tb\nc", "a b c"},   {"a&#9;b&#10;c", "a\tb\nc"},  {"&#233;&#x263A;", "\xC3\xA9\xE2\x98\xBA"},
+        {"&", nullptr},
+    };
+    for (const auto& [written, meant] : cases) {
+        SCOPED_TRACE(written);
+        const std::string xml = satFile(std::string("<sat name=\"") + written +
+                                        "\" position=\"1\">"
+                                        "<transponder frequency=\"1\" note=\"" +
+                                        written + "\"/></sat>");
+        if (!meant) {
+            TempDir dir;
+            TuningTables dm;
+            EXPECT_THROW(dm.load(Kind::Satellite, dir.write("in.xml", xml)), XmlSyntaxError);
+            continue;
+        }
+        Loaded f(Kind::Satellite, xml);
+        EXPECT_EQ(f.entries().at(0).texts[kNameSlot], meant);
+        // An attribute of no column is kept as markup that reads back as the same value.
+        const std::string kept = "<x" + f.trans(0, 0).extra + "/>";
+        std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+            xmlReadMemory(kept.data(), static_cast<int>(kept.size()), nullptr, nullptr, XML_PARSE_NONET),
+            xmlFreeDoc);
+        ASSERT_TRUE(doc) << kept;
+        std::unique_ptr<xmlChar, void (*)(void*)> value(
+            xmlGetProp(xmlDocGetRootElement(doc.get()), BAD_CAST "note"), [](void* p) { xmlFree(p); });
+        ASSERT_TRUE(value) << kept;
+        EXPECT_EQ(reinterpret_cast<const char*>(value.get()), std::string(meant)) << kept;
+    }
 }
