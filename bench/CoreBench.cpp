@@ -106,8 +106,8 @@ void printTableMemory() {
         comments += heapBytes(e.comment);
         bytes += e.transponders.capacity() * sizeof(TransponderRow);
         for (const TransponderRow& t : e.transponders) {
-            bytes += heapBytes(t.extra);
-            comments += heapBytes(t.comment);
+            bytes += t.extra.heapBytes();
+            comments += t.comment.heapBytes();
         }
         n += e.transponders.size();
     }

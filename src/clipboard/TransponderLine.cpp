@@ -116,8 +116,9 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
             comment = comment.substr(0, close);
         comment = trim(comment);
     }
-    row.comment = std::string(comment);
-    replaceAll(row.comment, "&amp;", "&");
+    std::string text(comment);
+    replaceAll(text, "&amp;", "&");
+    row.comment = std::move(text);
     return row;
 }
 

@@ -18,7 +18,7 @@ size_t heapOf(const std::string& s) {
 }
 
 size_t bytesOf(const TransponderRow& row) {
-    return heapOf(row.comment) + heapOf(row.extra);
+    return row.comment.heapBytes() + row.extra.heapBytes();
 }
 
 size_t bytesOf(const EntryRow& row) {

@@ -157,7 +157,7 @@ TransponderRow InactiveScanner::scanOne(std::string_view segment) {
                         row.ints.set(m_names.all()[n].slot, value);
             }
         } else if (inTag) {
-            keepUnknownAttribute(tok, row.extra);
+            keepUnknownAttribute(tok, row.extra.edit());
         }
         if (tok.find('>') != std::string_view::npos)
             inTag = false;
@@ -198,7 +198,7 @@ std::vector<TransponderRow> InactiveScanner::scan(std::string_view text) {
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {
-        std::string& c = rows.front().comment;
+        std::string& c = rows.front().comment.edit();
         c = c.empty() ? std::string(lead) : std::string(lead) + " " + c;
     }
     return rows;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -30,13 +33,96 @@ template <int N> struct IntSlots {
     }
 };
 
+// A text that most rows leave empty: one pointer in the row, and no memory at all while it is
+// empty. It reads as a std::string; edit() hands out the string to change it in place. A
+// transponder row is a third smaller with its two texts held this way, which is what every move
+// of a row costs (a paste into a large entry moves every row behind the pasted ones).
+class RareText {
+public:
+    RareText() = default;
+    RareText(std::string_view text) { assign(text); }
+    RareText(const char* text) { assign(text); }
+    RareText(const RareText& other) { assign(other.view()); }
+    RareText(RareText&&) noexcept = default;
+    RareText& operator=(const RareText& other) {
+        if (this != &other)
+            assign(other.view());
+        return *this;
+    }
+    RareText& operator=(RareText&&) noexcept = default;
+    RareText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    RareText& operator=(const char* text) {
+        assign(text);
+        return *this;
+    }
+    RareText& operator=(std::string&& text) {
+        if (text.empty())
+            m_text.reset();
+        else if (m_text)
+            *m_text = std::move(text);
+        else
+            m_text = std::make_unique<std::string>(std::move(text));
+        return *this;
+    }
+
+    const std::string& str() const { return m_text ? *m_text : emptyText(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return view(); }
+    std::string_view view() const { return m_text ? std::string_view(*m_text) : std::string_view(); }
+    bool empty() const { return !m_text || m_text->empty(); }
+    size_t size() const { return m_text ? m_text->size() : 0; }
+    size_t find(std::string_view part, size_t from = 0) const { return view().find(part, from); }
+    // The string itself, made when the text was empty.
+    std::string& edit() {
+        if (!m_text)
+            m_text = std::make_unique<std::string>();
+        return *m_text;
+    }
+    RareText& operator+=(std::string_view text) {
+        edit() += text;
+        return *this;
+    }
+    RareText& operator+=(char c) {
+        edit() += c;
+        return *this;
+    }
+    // Memory the text holds besides the row.
+    size_t heapBytes() const {
+        return m_text ? sizeof(std::string) + (m_text->capacity() > 15 ? m_text->capacity() + 1 : 0) : 0;
+    }
+
+    friend bool operator==(const RareText& a, const RareText& b) { return a.view() == b.view(); }
+    friend bool operator==(const RareText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const RareText& a, const char* b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const RareText& text) { return out << text.view(); }
+
+private:
+    void assign(std::string_view text) {
+        if (text.empty())
+            m_text.reset();
+        else if (m_text)
+            m_text->assign(text);
+        else
+            m_text = std::make_unique<std::string>(text);
+    }
+    static const std::string& emptyText() {
+        static const std::string empty;
+        return empty;
+    }
+
+    std::unique_ptr<std::string> m_text;
+};
+
 struct TransponderRow {
     int32_t id = 0;
     IntSlots<kMaxTransponderSlots> ints;
-    std::string comment;
+    RareText comment;
     // Attributes of the file that the program has no column for, kept as written
     // (' name="value"' pairs, already escaped) so that a save does not drop them.
-    std::string extra;
+    RareText extra;
 };
 
 struct EntryRow {

@@ -39,6 +39,14 @@ std::string commentMarkup(std::string_view text) {
     return out;
 }
 
+std::string& editable(std::string& text) {
+    return text;
+}
+
+std::string& editable(RareText& text) {
+    return text.edit();
+}
+
 // "prefix:name", or the name alone.
 std::string qualifiedName(const xmlChar* prefix, const xmlChar* name) {
     std::string out;
@@ -510,11 +518,12 @@ private:
     }
 
     template <typename Row> static void keepUnknown(Row& row, const char* name, std::string_view v) {
-        row.extra += ' ';
-        row.extra += name;
-        row.extra += "=\"";
-        appendEscapedAttribute(row.extra, v);
-        row.extra += '"';
+        std::string& extra = editable(row.extra);
+        extra += ' ';
+        extra += name;
+        extra += "=\"";
+        appendEscapedAttribute(extra, v);
+        extra += '"';
     }
 
     // The value's file, line, entry and attribute, so that the user can find it.
@@ -623,7 +632,7 @@ private:
             entry.comment = std::string(text);
         } else if (!m_scratch.empty()) {
             // A second comment after a transponder joins the first one.
-            joinComment(m_scratch.back().comment, text);
+            joinComment(m_scratch.back().comment.edit(), text);
         } else {
             // A second comment before any transponder joins the entry comment.
             joinComment(entry.comment, text);

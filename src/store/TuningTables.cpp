@@ -58,7 +58,7 @@ void TuningTables::cutTexts(const KindDesc& desc, EntryRow& row, const std::stri
         row.comment = cutText(row.comment, desc.entry.commentSize);
 }
 
-void TuningTables::cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment) const {
+void TuningTables::cutTexts(const KindDesc& desc, TransponderRow& row, const RareText* oldComment) const {
     if (!oldComment || row.comment != *oldComment)
         row.comment = cutText(row.comment, desc.transponder.commentSize);
 }

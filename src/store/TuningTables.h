@@ -114,7 +114,7 @@ public:
 private:
     // Texts are cut to their columns; a comment equal to oldComment is left whole.
     void cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment = nullptr) const;
-    void cutTexts(const KindDesc& desc, TransponderRow& row, const std::string* oldComment = nullptr) const;
+    void cutTexts(const KindDesc& desc, TransponderRow& row, const RareText* oldComment = nullptr) const;
     int placeEntry(Kind kind, EntryRow row);
     int placeTransponder(Kind kind, int entryIndex, TransponderRow row);
 

@@ -373,7 +373,7 @@ TEST(Reader, AttributeValuesReadAsTheFileMeansThem) {
         Loaded f(Kind::Satellite, xml);
         EXPECT_EQ(f.entries().at(0).texts[kNameSlot], meant);
         // An attribute of no column is kept as markup that reads back as the same value.
-        const std::string kept = "<x" + f.trans(0, 0).extra + "/>";
+        const std::string kept = "<x" + f.trans(0, 0).extra.str() + "/>";
         std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
             xmlReadMemory(kept.data(), static_cast<int>(kept.size()), nullptr, nullptr, XML_PARSE_NONET),
             xmlFreeDoc);

@@ -87,7 +87,7 @@ TEST(Tables, OtherKindsAllowEqualFrequenciesInInsertionOrder) {
     }
     const auto& rows = dm.data(Kind::Cable).entries[e].transponders;
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].comment + rows[1].comment + rows[2].comment, "012");
+    EXPECT_EQ(rows[0].comment.str() + rows[1].comment.str() + rows[2].comment.str(), "012");
 }
 
 TEST(Tables, NamesSortByCodePointWithAbsentFirst) {

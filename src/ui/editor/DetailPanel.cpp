@@ -54,14 +54,14 @@ bool fits(EditorKind kind, ColumnType type, bool transponders) {
 const std::string& textOf(const EntryRow& row, const ColumnDesc& c) {
     return c.type == ColumnType::Comment ? row.comment : row.texts[c.slot];
 }
-std::string& textOf(EntryRow& row, const ColumnDesc& c) {
-    return c.type == ColumnType::Comment ? row.comment : row.texts[c.slot];
+void setTextOf(EntryRow& row, const ColumnDesc& c, std::string text) {
+    (c.type == ColumnType::Comment ? row.comment : row.texts[c.slot]) = std::move(text);
 }
 const std::string& textOf(const TransponderRow& row, const ColumnDesc&) {
     return row.comment;
 }
-std::string& textOf(TransponderRow& row, const ColumnDesc&) {
-    return row.comment;
+void setTextOf(TransponderRow& row, const ColumnDesc&, std::string text) {
+    row.comment = std::move(text);
 }
 
 bool isEnter(int key) {
@@ -231,7 +231,7 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
         case EditorKind::Text:
-            textOf(result, c) = static_cast<QLineEdit*>(e.widget)->text().toStdString();
+            setTextOf(result, c, static_cast<QLineEdit*>(e.widget)->text().toStdString());
             break;
         case EditorKind::Number: {
             const std::string text = static_cast<QLineEdit*>(e.widget)->text().trimmed().toStdString();
