@@ -25,8 +25,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+// Every `from` in s at or after start, replaced by `to`.
+void replaceAll(std::string& s, std::string_view from, std::string_view to, size_t start = 0) {
+    for (size_t pos = s.find(from, start); pos != std::string::npos; pos = s.find(from, pos + to.size()))
         s.replace(pos, from.size(), to);
 }
 
@@ -145,21 +146,6 @@ const std::vector<ClipColumn>& clipColumns(const KindDesc& kind) {
     return all[kindIndex(kind.kind)];
 }
 
-// Writes every "&" of out from `from` on as "&amp;".
-void escapeAmpersandsFrom(std::string& out, size_t from) {
-    size_t amp = out.find('&', from);
-    if (amp == std::string::npos)
-        return;
-    std::string tail = out.substr(amp);
-    out.resize(amp);
-    for (char c : tail) {
-        if (c == '&')
-            out += "&amp;";
-        else
-            out += c;
-    }
-}
-
 } // namespace
 
 void appendTransponderLine(std::string& out, const KindDesc& kind, const TransponderRow& row) {
@@ -179,7 +165,7 @@ void appendTransponderLine(std::string& out, const KindDesc& kind, const Transpo
     // back. Only the comment part can hold one: the rest is names and digits.
     const size_t commentStart = out.size();
     appendCommentPart(out, row.comment, CommentPlace::ClipboardLine);
-    escapeAmpersandsFrom(out, commentStart);
+    replaceAll(out, "&", "&amp;", commentStart);
 }
 
 size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row) {
@@ -201,11 +187,31 @@ std::string buildTransponderLine(const KindDesc& kind, const TransponderRow& row
 
 std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows) {
     std::string text;
-    for (const TransponderRow* row : rows) {
-        appendTransponderLine(text, kind, *row);
-        text += "\r\n";
-    }
+    ClipboardTextPieces pieces(kind, 64 * 1024, [&text](std::string_view piece) { text += piece; });
+    for (const TransponderRow* row : rows)
+        pieces.add(*row);
+    pieces.finish();
     return text;
+}
+
+ClipboardTextPieces::ClipboardTextPieces(const KindDesc& kind, size_t pieceBytes, Take take)
+    : m_kind(kind), m_pieceBytes(pieceBytes), m_take(std::move(take)) {
+    m_piece.reserve(pieceBytes + 1024);
+}
+
+void ClipboardTextPieces::add(const TransponderRow& row) {
+    appendTransponderLine(m_piece, m_kind, row);
+    m_piece += "\r\n";
+    if (m_piece.size() >= m_pieceBytes) {
+        m_take(m_piece);
+        m_piece.clear();
+    }
+}
+
+void ClipboardTextPieces::finish() {
+    if (!m_piece.empty())
+        m_take(m_piece);
+    m_piece.clear();
 }
 
 std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "store/Kind.h"
 #include "store/Rows.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,25 @@ void appendTransponderLine(std::string& out, const KindDesc& kind, const Transpo
 size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row);
 // The clipboard text of several rows: each line followed by CR LF.
 std::string buildClipboardText(const KindDesc& kind, const std::vector<const TransponderRow*>& rows);
+
+// The same text made one row after the other and handed over in pieces of about pieceBytes that
+// end at line ends, so that no character is cut in two: the caller moves each piece where it goes
+// (the clipboard's own text) and never holds the whole text twice.
+class ClipboardTextPieces {
+public:
+    using Take = std::function<void(std::string_view piece)>;
+    ClipboardTextPieces(const KindDesc& kind, size_t pieceBytes, Take take);
+    // The row's line and CR LF.
+    void add(const TransponderRow& row);
+    // Hands over what is left.
+    void finish();
+
+private:
+    const KindDesc& m_kind;
+    size_t m_pieceBytes;
+    Take m_take;
+    std::string m_piece;
+};
 
 // One recognised clipboard line split into its transponder part and the rest.
 struct TransponderLineParts {

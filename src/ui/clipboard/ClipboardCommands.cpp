@@ -82,9 +82,7 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
                 room += transponderLineBound(desc, transponders[row]) + 2;
         QString text;
         text.reserve(static_cast<qsizetype>(room));
-        std::string piece;
-        piece.reserve(kPiece + 1024);
-        auto flush = [&] {
+        ClipboardTextPieces pieces(desc, kPiece, [&text](std::string_view piece) {
             unsigned char high = 0;
             for (const char c : piece)
                 high |= static_cast<unsigned char>(c);
@@ -92,18 +90,11 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
                 text += QLatin1StringView(piece.data(), static_cast<qsizetype>(piece.size()));
             else
                 text += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
-            piece.clear();
-        };
-        for (int row : rows) {
-            if (!valid(row))
-                continue;
-            // Pieces end at line ends, so no character is cut in two.
-            appendTransponderLine(piece, desc, transponders[row]);
-            piece += "\r\n";
-            if (piece.size() >= kPiece)
-                flush();
-        }
-        flush();
+        });
+        for (int row : rows)
+            if (valid(row))
+                pieces.add(transponders[row]);
+        pieces.finish();
         repaint();
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();
