@@ -86,7 +86,7 @@ bool isAttributeText(std::string_view value) {
 // kept as written, so that a transponder made active again still has it. Only what is sure to
 // stay well-formed XML there is kept: a plain name (no namespace prefix, which might not be
 // declared), a value without markup, and no name twice.
-void keepUnknownAttribute(std::string_view tok, std::string& extra) {
+void keepUnknownAttribute(std::string_view tok, RareText& extra) {
     const size_t eq = tok.find("=\"");
     if (eq == 0 || eq == std::string_view::npos)
         return;
@@ -157,7 +157,7 @@ TransponderRow InactiveScanner::scanOne(std::string_view segment) {
                         row.ints.set(m_names.all()[n].slot, value);
             }
         } else if (inTag) {
-            keepUnknownAttribute(tok, row.extra.edit());
+            keepUnknownAttribute(tok, row.extra);
         }
         if (tok.find('>') != std::string_view::npos)
             inTag = false;

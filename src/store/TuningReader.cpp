@@ -47,6 +47,15 @@ std::string& editable(RareText& text) {
     return text.edit();
 }
 
+// ' name="value"', the value escaped for the file.
+void appendAttribute(std::string& out, std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendEscapedAttribute(out, value);
+    out += '"';
+}
+
 // "prefix:name", or the name alone.
 std::string qualifiedName(const xmlChar* prefix, const xmlChar* name) {
     std::string out;
@@ -207,18 +216,15 @@ public:
         }
         m_lost = false;
         m_root = m_current = element(tag);
-        m_open = 1;
     }
 
-    void startElement(const StartTag& tag) {
-        m_current = element(tag);
-        ++m_open;
-    }
+    void startElement(const StartTag& tag) { m_current = element(tag); }
 
     // True when the kept element itself ends.
     bool endElement() {
+        const bool ends = m_current == m_root;
         m_current = m_current->parent;
-        return --m_open == 0;
+        return ends;
     }
 
     void text(const xmlChar* chars, int length) { add(xmlNewDocTextLen(m_doc, chars, length)); }
@@ -279,7 +285,6 @@ private:
     xmlDocPtr m_doc = nullptr;
     xmlNodePtr m_root = nullptr;
     xmlNodePtr m_current = nullptr;
-    int m_open = 0;
     bool m_lost = false;
 };
 
@@ -337,17 +342,22 @@ public:
         return std::move(m_out);
     }
 
-    // The first error of the parse, with its line.
+    // libxml2's errors; the first one of the parse is kept.
     void noteError(const xmlError& error) {
-        if (error.level < XML_ERR_ERROR || !m_errors.empty())
+        if (error.level >= XML_ERR_ERROR)
+            noteError(error.line, error.message ? error.message : "unknown error");
+    }
+
+    // The first error of the parse, with its line, on one line.
+    void noteError(int line, std::string message) {
+        if (!m_errors.empty())
             return;
-        std::string message = error.message ? error.message : "unknown error";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
             message.pop_back();
         for (char& c : message)
             if (c == '\n')
                 c = ' ';
-        m_errors = "line " + std::to_string(error.line) + ": " + message;
+        m_errors = "line " + std::to_string(line) + ": " + message;
     }
 
 private:
@@ -371,10 +381,8 @@ private:
         const int depth = m_depth++;
         // Nesting ends where libxml2's tree builder would end it, with its words.
         if (depth > static_cast<int>(xmlParserMaxDepth)) {
-            if (m_errors.empty())
-                m_errors = "line " + std::to_string(line()) +
-                           ": Excessive depth in document: " + std::to_string(xmlParserMaxDepth) +
-                           " use XML_PARSE_HUGE option";
+            noteError(line(), "Excessive depth in document: " + std::to_string(xmlParserMaxDepth) +
+                                  " use XML_PARSE_HUGE option");
             xmlStopParser(m_ctxt);
             return;
         }
@@ -472,12 +480,12 @@ private:
         uint32_t seen = 0;
         known = false;
         for (int i = 0; i < tag.namespaceCount; ++i)
-            keepUnknown(row, tag.declarationName(i).c_str(), tag.declaredUri(i));
+            keepUnknown(row, tag.declarationName(i), tag.declaredUri(i));
         for (int i = 0; i < tag.attributeCount; ++i) {
             const std::string_view value = tag.value(i, m_room);
             if (tag.attributePrefix(i)) {
                 // A prefixed name is none of the table's.
-                keepUnknown(row, qualifiedName(tag.attributePrefix(i), tag.attributeName(i)).c_str(), value);
+                keepUnknown(row, qualifiedName(tag.attributePrefix(i), tag.attributeName(i)), value);
                 continue;
             }
             const xmlChar* name = tag.attributeName(i);
@@ -517,13 +525,8 @@ private:
         }
     }
 
-    template <typename Row> static void keepUnknown(Row& row, const char* name, std::string_view v) {
-        std::string& extra = editable(row.extra);
-        extra += ' ';
-        extra += name;
-        extra += "=\"";
-        appendEscapedAttribute(extra, v);
-        extra += '"';
+    template <typename Row> static void keepUnknown(Row& row, std::string_view name, std::string_view v) {
+        appendAttribute(editable(row.extra), name, v);
     }
 
     // The value's file, line, entry and attribute, so that the user can find it.
@@ -552,17 +555,11 @@ private:
     static std::string allAttributes(const StartTag& tag) {
         std::string out;
         std::string room;
-        auto add = [&out](const std::string& name, std::string_view value) {
-            out += ' ';
-            out += name;
-            out += "=\"";
-            out += escapeAttribute(value);
-            out += '"';
-        };
         for (int i = 0; i < tag.namespaceCount; ++i)
-            add(tag.declarationName(i), tag.declaredUri(i));
+            appendAttribute(out, tag.declarationName(i), tag.declaredUri(i));
         for (int i = 0; i < tag.attributeCount; ++i)
-            add(qualifiedName(tag.attributePrefix(i), tag.attributeName(i)), tag.value(i, room));
+            appendAttribute(out, qualifiedName(tag.attributePrefix(i), tag.attributeName(i)),
+                            tag.value(i, room));
         return out;
     }
 

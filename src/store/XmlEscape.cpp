@@ -32,13 +32,6 @@ void appendEscapedAttribute(std::string& out, std::string_view value) {
     }
 }
 
-std::string escapeAttribute(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    appendEscapedAttribute(out, value);
-    return out;
-}
-
 std::string commentSafe(std::string_view text) {
     std::string out;
     out.reserve(text.size());

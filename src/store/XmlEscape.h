@@ -5,9 +5,9 @@
 
 namespace velmora {
 
-// An attribute value as it must stand between double quotes: "&", """, "<" and ">" become
-// entities, tabs and line breaks character references, so the value reads back as typed.
-std::string escapeAttribute(std::string_view value);
+// An attribute value as it must stand between double quotes, appended to out: "&", """, "<"
+// and ">" become entities, tabs and line breaks character references, so the value reads back as
+// typed.
 void appendEscapedAttribute(std::string& out, std::string_view value);
 
 // Comment text that keeps its comment well-formed: every "--" is broken into "- -". Comments are
