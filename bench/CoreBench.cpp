@@ -59,10 +59,6 @@ BENCHMARK(BM_FloorCables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCables)->Unit(benchmark::kMillisecond);
 
-size_t heapBytes(const std::string& s) {
-    return s.capacity() > 15 ? s.capacity() + 1 : 0;
-}
-
 } // namespace
 
 void coreTargets() {
@@ -102,8 +98,8 @@ void printTableMemory() {
     const auto& entries = dm.data(Kind::Satellite).entries;
     size_t bytes = entries.capacity() * sizeof(EntryRow), comments = 0, n = 0;
     for (const EntryRow& e : entries) {
-        bytes += heapBytes(e.texts[0]) + heapBytes(e.texts[1]) + heapBytes(e.extra);
-        comments += heapBytes(e.comment);
+        bytes += heapBytesOf(e.texts[0]) + heapBytesOf(e.texts[1]) + heapBytesOf(e.extra);
+        comments += heapBytesOf(e.comment);
         bytes += e.transponders.capacity() * sizeof(TransponderRow);
         for (const TransponderRow& t : e.transponders) {
             bytes += t.extra.heapBytes();

@@ -12,19 +12,14 @@
 namespace velmora {
 namespace {
 
-size_t heapOf(const std::string& s) {
-    // Short texts live inside the string object itself.
-    return s.capacity() > 15 ? s.capacity() + 1 : 0;
-}
-
 size_t bytesOf(const TransponderRow& row) {
     return row.comment.heapBytes() + row.extra.heapBytes();
 }
 
 size_t bytesOf(const EntryRow& row) {
-    size_t n = sizeof(EntryRow) + heapOf(row.comment) + heapOf(row.extra);
+    size_t n = sizeof(EntryRow) + heapBytesOf(row.comment) + heapBytesOf(row.extra);
     for (const std::string& t : row.texts)
-        n += heapOf(t);
+        n += heapBytesOf(t);
     n += row.transponders.capacity() * sizeof(TransponderRow);
     for (const TransponderRow& t : row.transponders)
         n += bytesOf(t);
@@ -32,7 +27,7 @@ size_t bytesOf(const EntryRow& row) {
 }
 
 size_t bytesOf(const UndoStep& step) {
-    size_t n = sizeof(UndoStep) + heapOf(step.entryName);
+    size_t n = sizeof(UndoStep) + heapBytesOf(step.entryName);
     n += step.awayTransponders.capacity() * sizeof(PlacedTransponder);
     for (const PlacedTransponder& t : step.awayTransponders)
         n += bytesOf(t.row);
@@ -40,7 +35,7 @@ size_t bytesOf(const UndoStep& step) {
     if (step.awayEntry)
         n += bytesOf(*step.awayEntry);
     for (const std::string& line : step.awayIntro)
-        n += sizeof(std::string) + heapOf(line);
+        n += sizeof(std::string) + heapBytesOf(line);
     return n;
 }
 

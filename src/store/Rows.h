@@ -33,6 +33,11 @@ template <int N> struct IntSlots {
     }
 };
 
+// Memory a string holds beside itself: short texts live inside the string object.
+inline size_t heapBytesOf(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;
+}
+
 // A text that most rows leave empty: one pointer in the row, and no memory at all while it is
 // empty. It reads as a std::string; edit() hands out the string to change it in place. A
 // transponder row is a third smaller with its two texts held this way, which is what every move
@@ -90,9 +95,7 @@ public:
         return *this;
     }
     // Memory the text holds besides the row.
-    size_t heapBytes() const {
-        return m_text ? sizeof(std::string) + (m_text->capacity() > 15 ? m_text->capacity() + 1 : 0) : 0;
-    }
+    size_t heapBytes() const { return m_text ? sizeof(std::string) + heapBytesOf(*m_text) : 0; }
 
     friend bool operator==(const RareText& a, const RareText& b) { return a.view() == b.view(); }
     friend bool operator==(const RareText& a, std::string_view b) { return a.view() == b; }
