@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <exception>
+#include <iterator>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -228,31 +231,86 @@ TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineP
     return parseLine(kind, LineView{line.transponder, line.comment}, names, tokens);
 }
 
-PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text) {
-    const KindDesc& desc = kindDesc(kind);
-    PasteResult result;
-    // Every line is read before the table changes: the lines up to the first one that cannot be
-    // read go into the entry together, in one sorted merge and one view batch. The lines are parts
-    // of the text itself; only the rows made of them are new.
+namespace {
+
+// The rows of a text's lines up to the first line that cannot be read, and how many lines it holds.
+struct ReadLines {
     std::vector<TransponderRow> rows;
+    int recognised = 0;
+    std::string error;
+};
+
+ReadLines readLines(const KindDesc& desc, std::string_view text) {
+    ReadLines out;
     // Room for every line that can be one: each holds "<transponder".
     size_t room = 0;
     for (size_t at = text.find("<transponder"); at != std::string_view::npos;
          at = text.find("<transponder", at + 1))
         ++room;
-    rows.reserve(room);
+    out.rows.reserve(room);
     ScanNames names(desc);
     std::vector<std::string_view> tokens;
     forEachTransponderLine(text, [&](const LineView& line) {
-        ++result.recognised;
-        if (!result.error.empty())
+        ++out.recognised;
+        if (!out.error.empty())
             return;
         try {
-            rows.push_back(parseLine(desc, line, names, tokens));
+            out.rows.push_back(parseLine(desc, line, names, tokens));
         } catch (const VelmoraError& e) {
-            result.error = e.what();
+            out.error = e.what();
         }
     });
+    return out;
+}
+
+// Below this many bytes a text is read on one thread: starting a second costs more than it saves.
+constexpr size_t kTwoThreadBytes = 256 * 1024;
+
+// A long text is read in two halves at once, cut after a line end: every line is read on its own,
+// so the halves give the rows one reading gives, and the second half's rows count only where the
+// first half ended without an error.
+ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
+    const size_t cut = text.size() >= kTwoThreadBytes && std::thread::hardware_concurrency() > 1
+                           ? text.find('\n', text.size() / 2)
+                           : std::string_view::npos;
+    if (cut == std::string_view::npos || cut + 1 >= text.size())
+        return readLines(desc, text);
+    ReadLines second;
+    std::exception_ptr failure;
+    ReadLines first;
+    {
+        std::jthread reader([&] {
+            try {
+                second = readLines(desc, text.substr(cut + 1));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        first = readLines(desc, text.substr(0, cut + 1));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    first.recognised += second.recognised;
+    if (!first.error.empty())
+        return first;
+    first.rows.insert(first.rows.end(), std::make_move_iterator(second.rows.begin()),
+                      std::make_move_iterator(second.rows.end()));
+    first.error = std::move(second.error);
+    return first;
+}
+
+} // namespace
+
+PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text) {
+    const KindDesc& desc = kindDesc(kind);
+    // Every line is read before the table changes: the lines up to the first one that cannot be
+    // read go into the entry together, in one sorted merge and one view batch. The lines are parts
+    // of the text itself; only the rows made of them are new.
+    ReadLines lines = readAllLines(desc, text);
+    PasteResult result;
+    result.recognised = lines.recognised;
+    result.error = std::move(lines.error);
+    std::vector<TransponderRow>& rows = lines.rows;
     if (rows.empty())
         return result;
     ViewBatch batch(dm);

@@ -212,3 +212,62 @@ TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
     EXPECT_EQ(bad.error, "'7x' is not a valid integer value");
     EXPECT_EQ(pasteTransponders(dm, Kind::Satellite, e, "no lines here\r\n").recognised, 0);
 }
+
+// A text of thousands of lines is read in two halves at once: wherever its first bad line or
+// duplicate stands, before, at or after the middle, the paste keeps exactly the lines before it and
+// counts every line.
+TEST(TransponderLine, ALongPasteStopsWhereOneReadingStops) {
+    constexpr int kLines = 6000;
+    struct Case {
+        const char* what;
+        int badAt;       // a value that cannot be read; -1: none
+        int duplicateAt; // the key of line 10 again; -1: none
+        const char* lineEnd;
+        int added;
+        const char* error;
+    };
+    const char* unreadable = "'12x' is not a valid integer value";
+    const Case cases[] = {
+        {"every line good", -1, -1, "\n", kLines, ""},
+        {"every line good, CR LF", -1, -1, "\r\n", kLines, ""},
+        {"bad first line", 0, -1, "\n", 0, unreadable},
+        {"bad last line", kLines - 1, -1, "\r\n", kLines - 1, unreadable},
+        {"bad line in the first half", 1000, -1, "\n", 1000, unreadable},
+        {"bad line in the second half", 5000, -1, "\r\n", 5000, unreadable},
+        {"duplicate in the second half", -1, 4500, "\n", 4500, "Key violation"},
+        {"bad line in the first half, duplicate in the second", 1000, 4000, "\n", 1000, unreadable},
+        {"duplicate in the first half, bad line in the second", 4000, 1000, "\r\n", 1000, "Key violation"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Bad lines all around the middle, where the text is cut.
+    for (int at = kLines / 2 - 6; at <= kLines / 2 + 6; ++at)
+        all.push_back({"bad line near the middle", at, -1, at % 2 ? "\n" : "\r\n", at, unreadable});
+    for (const Case& c : all) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.badAt));
+        std::string text;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string frequency = i == c.badAt ? "12x" : std::to_string(i == c.duplicateAt ? 10 : i);
+            text += "<transponder frequency=\"" + frequency +
+                    "\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\" system=\"1\" "
+                    "modulation=\"2\"/> <!-- note " +
+                    std::to_string(i) + " -->" + c.lineEnd;
+        }
+        ASSERT_GT(text.size(), 256u * 1024u) << "long enough to be read in two halves";
+        TuningTables dm;
+        const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+        const PasteResult r = pasteTransponders(dm, Kind::Satellite, e, text);
+        EXPECT_EQ(r.recognised, kLines);
+        EXPECT_EQ(r.added, c.added);
+        if (*c.error)
+            EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error);
+        else
+            EXPECT_EQ(r.error, "");
+        const auto& rows = dm.data(Kind::Satellite).entries[e].transponders;
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.added));
+        const int frequency = findColumn(kindDesc(Kind::Satellite).transponder, "frequency")->slot;
+        for (int i = 0; i < c.added; ++i) {
+            ASSERT_EQ(rows[i].ints.get(frequency), i);
+            ASSERT_EQ(rows[i].comment.str(), "note " + std::to_string(i));
+        }
+    }
+}

@@ -8,8 +8,9 @@
 namespace velmora {
 namespace {
 
-// Enough for every text of a few screens of cells; the kept lines go when there are more.
-constexpr size_t kMaxKeptLines = 4096;
+// Enough for every text of a few screens of cells (a screen shows a few hundred cells, most of them
+// with texts that other cells show too); the kept lines all go when there are more.
+constexpr size_t kMaxKeptLines = 1024;
 
 QStyle* styleOf(const QStyleOptionViewItem& option) {
     return option.widget ? option.widget->style() : QApplication::style();
@@ -44,7 +45,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     if (opt.features & QStyleOptionViewItem::HasCheckIndicator) {
-        paintCheckCell(painter, opt, index, opt.checkState == Qt::Checked);
+        paintCheckCell(painter, opt);
         return;
     }
     if (!paintTextCell(painter, opt))
@@ -112,9 +113,7 @@ bool GridDelegate::paintTextCell(QPainter* painter, const QStyleOptionViewItem& 
     return true;
 }
 
-void GridDelegate::paintCheckCell(QPainter* painter, const QStyleOptionViewItem& opt,
-                                  const QModelIndex& index, bool checked) const {
-    Q_UNUSED(index);
+void GridDelegate::paintCheckCell(QPainter* painter, const QStyleOptionViewItem& opt) const {
     const QWidget* widget = opt.widget;
     QStyle* style = styleOf(opt);
     // Background and selection first, then the indicator alone in the middle of the cell.
@@ -128,7 +127,7 @@ void GridDelegate::paintCheckCell(QPainter* painter, const QStyleOptionViewItem&
     indicator.rect = QRect(QPoint(0, 0), box.size());
     indicator.rect.moveCenter(opt.rect.center());
     indicator.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
-    indicator.state |= checked ? QStyle::State_On : QStyle::State_Off;
+    indicator.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &indicator, painter, widget);
 }
 

@@ -51,8 +51,7 @@ private:
     // not fit its width (the style shortens it then).
     const QTextLayout* laidOutLine(const QStyleOptionViewItem& option, int width) const;
     bool paintTextCell(QPainter* painter, const QStyleOptionViewItem& option) const;
-    void paintCheckCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                        bool checked) const;
+    void paintCheckCell(QPainter* painter, const QStyleOptionViewItem& option) const;
 
     mutable QFont m_linesFont;
     mutable std::unordered_map<LineKey, std::unique_ptr<QTextLayout>, LineKeyHash> m_lines;
