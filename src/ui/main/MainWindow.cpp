@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 #include "ui/editor/UiText.h"
+#include "ui/main/PageTabs.h"
 
 #include "base/ProgramFolder.h"
 #include "document/Document.h"
@@ -32,7 +33,7 @@ namespace velmora {
 namespace {
 
 QTabWidget* subPageControl(const char* name, QWidget* parent) {
-    auto* tabs = new QTabWidget(parent);
+    auto* tabs = new PageTabs(parent);
     tabs->setObjectName(QString::fromLatin1(name));
     tabs->setDocumentMode(true);
     return tabs;
@@ -192,7 +193,7 @@ void MainWindow::buildNavBar() {
 }
 
 void MainWindow::buildPages() {
-    m_pageMain = new QTabWidget;
+    m_pageMain = new PageTabs;
     m_pageMain->setObjectName(QStringLiteral("PageMain"));
 
     m_receiver = new ReceiverPage(m_ui);
