@@ -1,10 +1,16 @@
 // A grid cell looks exactly as the style draws it, although the grid keeps laid-out lines of text
 // from cell to cell: every cell is drawn by the grid's delegate and by the style alone, and the two
 // pictures must match pixel for pixel.
+#include "store/TuningTables.h"
+#include "ui/editor/GridColumns.h"
 #include "ui/editor/GridDelegate.h"
+#include "ui/editor/GridView.h"
+#include "ui/editor/TuningTableModel.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
@@ -153,5 +159,85 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridDrawingTest)
+// The grid's lines, drawn by the grid itself, against a table view that draws its own over the same
+// rows, columns and cells.
+class GridLinesTest : public QObject {
+    Q_OBJECT
+
+    TuningTables m_dm;
+
+private slots:
+    void initTestCase() {
+        m_dm.loadCodeTables(
+            VELMORA_SOURCE_DATA "/Explanation.xml", [](const std::string&) {},
+            [](const char* n) { return std::string(n); });
+    }
+
+    void linesWhereTheTableViewDrawsThem_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("satellites, a page of rows") << int(Kind::Satellite) << 900 << 400 << 0;
+        QTest::newRow("satellites, scrolled sideways and down") << int(Kind::Satellite) << 500 << 300 << 1;
+        QTest::newRow("cables, fewer rows than room") << int(Kind::Cable) << 1200 << 2000 << 0;
+        QTest::newRow("terrestrial, wider than its columns") << int(Kind::Terrestrial) << 2400 << 500 << 0;
+    }
+
+    void linesWhereTheTableViewDrawsThem() {
+        QFETCH(int, kind);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, scrolled);
+        const Kind k = static_cast<Kind>(kind);
+        const char* files[] = {"", VELMORA_CORPUS "/openpli/atsc.xml", VELMORA_CORPUS "/openpli/cables.xml",
+                               VELMORA_CORPUS "/openpli/satellites.xml",
+                               VELMORA_CORPUS "/openpli/terrestrial.xml"};
+        m_dm.load(k, files[kind]);
+        m_dm.data(k).currentEntry = 0;
+        TuningTableModel model(m_dm, gridLayout(k, true));
+        GridView grid(&model, true);
+        // The same view, drawing its grid as Qt does.
+        QTableView table;
+        table.setModel(grid.model());
+        table.setItemDelegate(new GridDelegate(&table));
+        table.setAlternatingRowColors(true);
+        table.setWordWrap(false);
+        table.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+        table.verticalHeader()->hide();
+        for (QTableView* view : {static_cast<QTableView*>(&grid), &table})
+            view->resize(width, height);
+        grid.show();
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
+            table.setColumnHidden(c, grid.isColumnHidden(c));
+            table.setColumnWidth(c, grid.columnWidth(c));
+        }
+        QVERIFY(grid.model()->rowCount() > 0);
+        grid.selectRow(1);
+        table.selectRow(1);
+        if (scrolled) {
+            for (QTableView* view : {static_cast<QTableView*>(&grid), &table}) {
+                view->horizontalScrollBar()->setValue(37);
+                view->verticalScrollBar()->setValue(3);
+            }
+        }
+        QCoreApplication::processEvents();
+        const QImage ours = grid.viewport()->grab().toImage();
+        QCOMPARE(ours.size(), table.viewport()->grab().toImage().size());
+        QCOMPARE(ours, table.viewport()->grab().toImage());
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    GridDrawingTest cells;
+    GridLinesTest lines;
+    return QTest::qExec(&cells, argc, argv) | QTest::qExec(&lines, argc, argv);
+}
+
 #include "GridDrawingTest.moc"

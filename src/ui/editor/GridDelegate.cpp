@@ -120,7 +120,7 @@ void GridDelegate::paintCheckCell(QPainter* painter, const QStyleOptionViewItem&
     QStyleOptionViewItem background = opt;
     background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     background.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
 
     QStyleOptionViewItem indicator = opt;
     const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);

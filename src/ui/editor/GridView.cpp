@@ -25,6 +25,8 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
     setAlternatingRowColors(true);
+    // The view keeps the room of its grid lines; paintGridLines() draws them.
+    setGridStyle(Qt::NoPen);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // One fixed row height: the view never measures rows, whatever their number.
@@ -261,8 +263,57 @@ void GridView::cycleOrder(int column) {
             m_shown->order() == FindSortModel::Order::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+void GridView::paintGridLines(const QRegion& region) {
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    // As far as the rows and columns reach, and no further than what is to be drawn.
+    const int length = columns->length() - columns->offset();
+    QRect area = region.boundingRect();
+    area.setBottom(std::min(area.bottom(), rows->length() - rows->offset() - 1));
+    if (rightToLeft)
+        area.setLeft(std::max(area.left(), viewport()->width() - length));
+    else
+        area.setRight(std::min(area.right(), length - 1));
+    if (area.isEmpty())
+        return;
+    QPainter painter(viewport());
+    const int firstRow = std::max(rows->visualIndexAt(area.top()), 0);
+    int lastRow = rows->visualIndexAt(area.bottom());
+    if (lastRow < 0)
+        lastRow = rows->count() - 1;
+    for (int visual = firstRow; visual <= lastRow; ++visual) {
+        const int row = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(row))
+            continue;
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.fillRect(QRect(area.left(), y, area.width(), 1), color);
+    }
+    int first = columns->visualIndexAt(rightToLeft ? area.right() : area.left());
+    int last = columns->visualIndexAt(rightToLeft ? area.left() : area.right());
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = columns->count() - 1;
+    for (int visual = first; visual <= last; ++visual) {
+        const int column = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(column))
+            continue;
+        const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+        painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+    }
+}
+
 void GridView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    if (showGrid())
+        paintGridLines(event->region());
     if (m_model->rowCount() > 0 || (m_emptyText.isEmpty() && m_emptyHint.isEmpty()))
         return;
     QPainter p(viewport());

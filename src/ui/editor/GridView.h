@@ -60,6 +60,10 @@ private:
     static constexpr int kFillChars = 16;
 
     void applyColumnWidths();
+    // The grid lines where the table view draws them, as one-pixel rectangles filled in the grid
+    // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
+    // other threads in pieces and waits for them: a third of a repaint's time.
+    void paintGridLines(const QRegion& region);
     // Gives the comment column the room the other columns leave, at least m_fillMinimum.
     void fitFillColumn();
     // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
