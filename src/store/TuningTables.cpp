@@ -6,8 +6,11 @@
 #include "store/Values.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <numeric>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace velmora {
@@ -105,6 +108,45 @@ int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row
     return static_cast<int>(pos);
 }
 
+namespace {
+
+// Below this many rows in the entry a paste merges on one thread: starting a second costs more
+// than it saves.
+constexpr size_t kTwoThreadRows = 64 * 1024;
+
+// Where a merge of a sorted batch into an entry's sorted rows is cut in two parts of about the
+// same number of rows to move: the batch row that starts the second part, 0 for one part.
+// Where a new row goes among the first `count` rows: behind every row of an equal or smaller key.
+size_t placeAmong(const KindDesc& desc, const std::vector<TransponderRow>& rows, size_t count,
+                  const TransponderRow& row) {
+    return static_cast<size_t>(std::upper_bound(rows.begin(),
+                                                rows.begin() + static_cast<std::ptrdiff_t>(count), row,
+                                                [&](const TransponderRow& x, const TransponderRow& y) {
+                                                    return compareTransponders(desc, x, y) < 0;
+                                                }) -
+                               rows.begin());
+}
+
+size_t mergeSplit(const KindDesc& desc, const std::vector<TransponderRow>& rows,
+                  const std::vector<TransponderRow>& batch) {
+    const size_t count = rows.size();
+    if (count < kTwoThreadRows || batch.size() < 2 || std::thread::hardware_concurrency() < 2)
+        return 0;
+    // The rows that move are those from the first batch row's place on; half of them go each way.
+    const size_t first = placeAmong(desc, rows, count, batch.front());
+    const size_t middle = first + (count - first) / 2;
+    if (middle >= count)
+        return 0;
+    const auto it = std::upper_bound(batch.begin(), batch.end(), rows[middle],
+                                     [&](const TransponderRow& x, const TransponderRow& y) {
+                                         return compareTransponders(desc, x, y) < 0;
+                                     });
+    const size_t split = static_cast<size_t>(it - batch.begin());
+    return split < batch.size() ? split : 0;
+}
+
+} // namespace
+
 size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
                                         std::string* refusal) {
     const KindDesc& desc = kindDesc(kind);
@@ -176,22 +218,66 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     if (old.capacity() >= total) {
         // Merged from the back within the room the entry keeps: every row moves at most once and
         // no fresh memory is touched. On equal keys the new row goes behind the rows already
-        // there, as a single insert puts it.
+        // there, as a single insert puts it. A large entry is merged in two parts at once, cut at
+        // the batch row `split`: the rows behind its place go with the batch rows from it on, the
+        // rows before with the rows before it. The front part's places reach into the first rows
+        // the back part reads, so those wait aside first.
+        const size_t split = mergeSplit(desc, old, added);
+        const size_t place = split > 0 ? placeAmong(desc, old, oldSize, added[split]) : oldSize;
+        const size_t aside = split > 0 ? std::min(place + split, oldSize) : place;
+        std::vector<TransponderRow> waiting;
+        waiting.reserve(aside - place);
         old.resize(total);
-        size_t i = oldSize, j = added.size(), k = total;
-        while (j > 0) {
-            if (i > 0) {
-                const int c = compare(added[j - 1], old[i - 1]);
-                if (c < 0) {
-                    if (static_cast<int>(--i) == current)
-                        moved = static_cast<int>(k - 1);
-                    old[--k] = std::move(old[i]);
-                    continue;
+        // Nothing below throws: rows move without allocating, keys compare without failing.
+        for (size_t i = place; i < aside; ++i)
+            waiting.push_back(std::move(old[i]));
+        // One part: the batch rows [jFrom, jTo) and the entry's rows [iFrom, iTo) into the places
+        // [iFrom + jFrom, iTo + jTo), the entry's row i read from source(i).
+        struct Found {
+            int moved = -1;
+            size_t clash = SIZE_MAX;
+        };
+        auto mergePart = [&](size_t iFrom, size_t iTo, size_t jFrom, size_t jTo, auto&& source) {
+            Found found{-1, stop};
+            size_t i = iTo, j = jTo, k = iTo + jTo;
+            while (j > jFrom) {
+                if (i > iFrom) {
+                    const int c = compare(added[j - 1], source(i - 1));
+                    if (c < 0) {
+                        if (static_cast<int>(--i) == current)
+                            found.moved = static_cast<int>(k - 1);
+                        old[--k] = std::move(source(i));
+                        continue;
+                    }
+                    if (c == 0 && unique)
+                        found.clash = std::min(found.clash, static_cast<size_t>(added[j - 1].id - base - 1));
                 }
-                if (c == 0)
-                    clashes(added[j - 1]);
+                old[--k] = std::move(added[--j]);
             }
-            old[--k] = std::move(added[--j]);
+            return found;
+        };
+        auto inPlace = [&](size_t i) -> TransponderRow& { return old[i]; };
+        auto behind = [&](size_t i) -> TransponderRow& { return i < aside ? waiting[i - place] : old[i]; };
+        auto mergeBack = [&] { return mergePart(place, oldSize, split, added.size(), behind); };
+        Found front, back;
+        if (split == 0) {
+            front = mergePart(0, oldSize, 0, added.size(), inPlace);
+        } else {
+            // The row before the cut's place is compared by neither part.
+            if (place > 0 && compare(added[split], old[place - 1]) == 0)
+                clashes(added[split]);
+            std::jthread worker;
+            try {
+                worker = std::jthread([&] { back = mergeBack(); });
+            } catch (const std::system_error&) {
+                back = mergeBack(); // no second thread to be had: one part after the other
+            }
+            front = mergePart(0, place, 0, split, inPlace);
+        }
+        for (const Found& part : {front, back}) {
+            if (part.moved >= 0)
+                moved = part.moved;
+            clash = std::min(clash, part.clash);
         }
     } else {
         // One merge into fresh memory, with room for the next batch.

@@ -209,3 +209,31 @@ TEST(BatchInsert, CursorStaysOnItsRowAndTextsAreCut) {
     EXPECT_EQ(d.currentTransponder, 3);
     EXPECT_EQ(got[0].comment.size(), static_cast<size_t>(kindDesc(Kind::Satellite).transponder.commentSize));
 }
+
+// An entry large enough to be merged in two parts at once: the same rows, places, cursor and first
+// refused row as one row after the other, also where a clash stands right at the cut between the
+// parts (about the middle of the rows that move).
+TEST(BatchInsert, ALargeEntryMergedInTwoParts) {
+    std::vector<Sample> existing;
+    for (int i = 0; i < 70000; ++i)
+        existing.push_back({10 * i, 0, ""});
+    std::vector<Sample> spread{{-5, 0, "before every row"}};
+    for (int i = 0; i < 70000; i += 233)
+        spread.push_back({10 * i + 5, 0, "b" + std::to_string(i)});
+    spread.push_back({700005, 1, "behind every row"});
+    expectSameAsOneByOne(Kind::Satellite, existing, spread);
+    std::mt19937 random(11);
+    std::vector<Sample> shuffled = spread;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    expectSameAsOneByOne(Kind::Satellite, existing, shuffled);
+    // The batch's rows around the middle row (350 000) replaced by one that clashes with a row there.
+    for (int clashAt : {349990, 350000, 350010, 350020, 350030}) {
+        SCOPED_TRACE(clashAt);
+        std::vector<Sample> batch;
+        for (const Sample& s : spread)
+            if (s.freq < 349000 || s.freq > 351000)
+                batch.push_back(s);
+        batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(batch.size() / 3), {clashAt, 0, "clash"});
+        expectSameAsOneByOne(Kind::Satellite, existing, batch);
+    }
+}
