@@ -283,25 +283,22 @@ void GridView::paintGridLines(const QRegion& region) {
         area.setRight(std::min(area.right(), length - 1));
     if (area.isEmpty())
         return;
+    // The visual sections of a header from the one at `from` to the one at `to`, or to the last.
+    auto span = [](const QHeaderView* header, int from, int to) {
+        const int last = header->visualIndexAt(to);
+        return std::pair{std::max(header->visualIndexAt(from), 0), last < 0 ? header->count() - 1 : last};
+    };
     QPainter painter(viewport());
-    const int firstRow = std::max(rows->visualIndexAt(area.top()), 0);
-    int lastRow = rows->visualIndexAt(area.bottom());
-    if (lastRow < 0)
-        lastRow = rows->count() - 1;
-    for (int visual = firstRow; visual <= lastRow; ++visual) {
+    for (auto [visual, last] = span(rows, area.top(), area.bottom()); visual <= last; ++visual) {
         const int row = rows->logicalIndex(visual);
         if (rows->isSectionHidden(row))
             continue;
         const int y = rowViewportPosition(row) + rowHeight(row) - 1;
         painter.fillRect(QRect(area.left(), y, area.width(), 1), color);
     }
-    int first = columns->visualIndexAt(rightToLeft ? area.right() : area.left());
-    int last = columns->visualIndexAt(rightToLeft ? area.left() : area.right());
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = columns->count() - 1;
-    for (int visual = first; visual <= last; ++visual) {
+    const auto [firstColumn, lastColumn] =
+        span(columns, rightToLeft ? area.right() : area.left(), rightToLeft ? area.left() : area.right());
+    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
         const int column = columns->logicalIndex(visual);
         if (columns->isSectionHidden(column))
             continue;
