@@ -1,6 +1,7 @@
 #include "clipboard/TransponderLine.h"
 
 #include "base/Errors.h"
+#include "base/SideBySide.h"
 #include "store/InactiveScan.h"
 #include "store/TuningTables.h"
 #include "store/TuningWriter.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <exception>
 #include <iterator>
 #include <thread>
 
@@ -275,21 +275,9 @@ ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
                            : std::string_view::npos;
     if (cut == std::string_view::npos || cut + 1 >= text.size())
         return readLines(desc, text);
-    ReadLines second;
-    std::exception_ptr failure;
-    ReadLines first;
-    {
-        std::jthread reader([&] {
-            try {
-                second = readLines(desc, text.substr(cut + 1));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        first = readLines(desc, text.substr(0, cut + 1));
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    ReadLines first, second;
+    runSideBySide([&] { first = readLines(desc, text.substr(0, cut + 1)); },
+                  [&] { second = readLines(desc, text.substr(cut + 1)); });
     first.recognised += second.recognised;
     if (!first.error.empty())
         return first;

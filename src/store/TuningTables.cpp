@@ -1,6 +1,7 @@
 #include "store/TuningTables.h"
 
 #include "base/Errors.h"
+#include "base/SideBySide.h"
 #include "store/TuningReader.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <iterator>
 #include <numeric>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -116,32 +116,16 @@ constexpr size_t kTwoThreadRows = 64 * 1024;
 
 // Where a merge of a sorted batch into an entry's sorted rows is cut in two parts of about the
 // same number of rows to move: the batch row that starts the second part, 0 for one part.
-// Where a new row goes among the first `count` rows: behind every row of an equal or smaller key.
-size_t placeAmong(const KindDesc& desc, const std::vector<TransponderRow>& rows, size_t count,
-                  const TransponderRow& row) {
-    return static_cast<size_t>(std::upper_bound(rows.begin(),
-                                                rows.begin() + static_cast<std::ptrdiff_t>(count), row,
-                                                [&](const TransponderRow& x, const TransponderRow& y) {
-                                                    return compareTransponders(desc, x, y) < 0;
-                                                }) -
-                               rows.begin());
-}
-
 size_t mergeSplit(const KindDesc& desc, const std::vector<TransponderRow>& rows,
                   const std::vector<TransponderRow>& batch) {
-    const size_t count = rows.size();
-    if (count < kTwoThreadRows || batch.size() < 2 || std::thread::hardware_concurrency() < 2)
+    if (rows.size() < kTwoThreadRows || batch.size() < 2 || std::thread::hardware_concurrency() < 2)
         return 0;
     // The rows that move are those from the first batch row's place on; half of them go each way.
-    const size_t first = placeAmong(desc, rows, count, batch.front());
-    const size_t middle = first + (count - first) / 2;
-    if (middle >= count)
+    const size_t first = transponderInsertPos(desc, rows, batch.front());
+    const size_t middle = first + (rows.size() - first) / 2;
+    if (middle >= rows.size())
         return 0;
-    const auto it = std::upper_bound(batch.begin(), batch.end(), rows[middle],
-                                     [&](const TransponderRow& x, const TransponderRow& y) {
-                                         return compareTransponders(desc, x, y) < 0;
-                                     });
-    const size_t split = static_cast<size_t>(it - batch.begin());
+    const size_t split = transponderInsertPos(desc, batch, rows[middle]);
     return split < batch.size() ? split : 0;
 }
 
@@ -223,7 +207,7 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
         // rows before with the rows before it. The front part's places reach into the first rows
         // the back part reads, so those wait aside first.
         const size_t split = mergeSplit(desc, old, added);
-        const size_t place = split > 0 ? placeAmong(desc, old, oldSize, added[split]) : oldSize;
+        const size_t place = split > 0 ? transponderInsertPos(desc, old, added[split]) : oldSize;
         const size_t aside = split > 0 ? std::min(place + split, oldSize) : place;
         std::vector<TransponderRow> waiting;
         waiting.reserve(aside - place);
@@ -258,7 +242,6 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
         };
         auto inPlace = [&](size_t i) -> TransponderRow& { return old[i]; };
         auto behind = [&](size_t i) -> TransponderRow& { return i < aside ? waiting[i - place] : old[i]; };
-        auto mergeBack = [&] { return mergePart(place, oldSize, split, added.size(), behind); };
         Found front, back;
         if (split == 0) {
             front = mergePart(0, oldSize, 0, added.size(), inPlace);
@@ -266,13 +249,8 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
             // The row before the cut's place is compared by neither part.
             if (place > 0 && compare(added[split], old[place - 1]) == 0)
                 clashes(added[split]);
-            std::jthread worker;
-            try {
-                worker = std::jthread([&] { back = mergeBack(); });
-            } catch (const std::system_error&) {
-                back = mergeBack(); // no second thread to be had: one part after the other
-            }
-            front = mergePart(0, place, 0, split, inPlace);
+            runSideBySide([&] { front = mergePart(0, place, 0, split, inPlace); },
+                          [&] { back = mergePart(place, oldSize, split, added.size(), behind); });
         }
         for (const Found& part : {front, back}) {
             if (part.moved >= 0)

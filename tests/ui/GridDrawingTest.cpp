@@ -148,9 +148,7 @@ private slots:
         for (int i = 1; i < 10000; ++i) {
             Cell cell = first;
             cell.text = QString::number(i);
-            QImage image = blank(cell);
-            QPainter painter(&image);
-            m_delegate.paint(&painter, optionFor(cell, m_view.font()), m_model.index(0, 0));
+            drawnByDelegate(cell, m_view.font());
         }
         QCOMPARE(drawnByDelegate(first, m_view.font()), expected);
         Cell last = first;
