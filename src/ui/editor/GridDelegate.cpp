@@ -70,6 +70,8 @@ const QTextLayout* GridDelegate::laidOutLine(const QStyleOptionViewItem& option,
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(alignment);
     layout->setTextOption(textOption);
+    // Without this a layout throws its shaped glyphs away and shapes the text again on every draw.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     int lines = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {

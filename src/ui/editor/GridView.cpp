@@ -1,6 +1,7 @@
 #include "ui/editor/GridView.h"
 
 #include "ui/editor/GridDelegate.h"
+#include "ui/editor/KeptScrollBar.h"
 #include "ui/editor/TuningTableModel.h"
 
 #include <QEvent>
@@ -28,6 +29,8 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     // The view keeps the room of its grid lines; paintGridLines() draws them.
     setGridStyle(Qt::NoPen);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical));
 
     // One fixed row height: the view never measures rows, whatever their number.
     QHeaderView* rows = verticalHeader();
