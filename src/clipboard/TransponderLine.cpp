@@ -1,17 +1,17 @@
 #include "clipboard/TransponderLine.h"
 
 #include "base/Errors.h"
-#include "base/SideBySide.h"
+#include "base/InParts.h"
 #include "store/InactiveScan.h"
 #include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <iterator>
-#include <thread>
 
 namespace velmora {
 namespace {
@@ -263,28 +263,36 @@ ReadLines readLines(const KindDesc& desc, std::string_view text) {
     return out;
 }
 
-// Below this many bytes a text is read on one thread: starting a second costs more than it saves.
-constexpr size_t kTwoThreadBytes = 256 * 1024;
+// A part of a long text is at least this long: below it, starting a thread costs more than it saves.
+constexpr size_t kBytesPerPart = 128 * 1024;
 
-// A long text is read in two halves at once, cut after a line end: every line is read on its own,
-// so the halves give the rows one reading gives, and the second half's rows count only where the
-// first half ended without an error.
+// A long text is read in parts at once, cut after line ends: every line is read on its own, so the
+// parts give the rows one reading gives, and a part's rows count only where every part before it
+// ended without an error.
 ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
-    const size_t cut = text.size() >= kTwoThreadBytes && std::thread::hardware_concurrency() > 1
-                           ? text.find('\n', text.size() / 2)
-                           : std::string_view::npos;
-    if (cut == std::string_view::npos || cut + 1 >= text.size())
+    std::array<std::string_view, kMaxParts> pieces;
+    size_t parts = 0;
+    for (size_t from = 0, wanted = partsFor(text.size(), kBytesPerPart); from < text.size(); ++parts) {
+        size_t end = parts + 1 < wanted ? text.find('\n', std::max(from, text.size() * (parts + 1) / wanted))
+                                        : text.npos;
+        end = end == text.npos ? text.size() : end + 1;
+        pieces[parts] = text.substr(from, end - from);
+        from = end;
+    }
+    if (parts <= 1)
         return readLines(desc, text);
-    ReadLines first, second;
-    runSideBySide([&] { first = readLines(desc, text.substr(0, cut + 1)); },
-                  [&] { second = readLines(desc, text.substr(cut + 1)); });
-    first.recognised += second.recognised;
-    if (!first.error.empty())
-        return first;
-    first.rows.insert(first.rows.end(), std::make_move_iterator(second.rows.begin()),
-                      std::make_move_iterator(second.rows.end()));
-    first.error = std::move(second.error);
-    return first;
+    std::array<ReadLines, kMaxParts> read;
+    runInParts(parts, [&](size_t p) { read[p] = readLines(desc, pieces[p]); });
+    ReadLines& all = read[0];
+    for (size_t p = 1; p < parts; ++p) {
+        all.recognised += read[p].recognised;
+        if (!all.error.empty())
+            continue;
+        all.rows.insert(all.rows.end(), std::make_move_iterator(read[p].rows.begin()),
+                        std::make_move_iterator(read[p].rows.end()));
+        all.error = std::move(read[p].error);
+    }
+    return all;
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "store/TuningTables.h"
 
 #include "base/Errors.h"
-#include "base/SideBySide.h"
+#include "base/InParts.h"
 #include "store/TuningReader.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <numeric>
-#include <thread>
 #include <unordered_set>
 
 namespace velmora {
@@ -110,23 +110,35 @@ int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row
 
 namespace {
 
-// Below this many rows in the entry a paste merges on one thread: starting a second costs more
-// than it saves.
-constexpr size_t kTwoThreadRows = 64 * 1024;
+// A part of a merge moves at least this many of the entry's rows: below it, starting a thread
+// costs more than it saves.
+constexpr size_t kRowsPerPart = 16 * 1024;
 
-// Where a merge of a sorted batch into an entry's sorted rows is cut in two parts of about the
-// same number of rows to move: the batch row that starts the second part, 0 for one part.
-size_t mergeSplit(const KindDesc& desc, const std::vector<TransponderRow>& rows,
-                  const std::vector<TransponderRow>& batch) {
-    if (rows.size() < kTwoThreadRows || batch.size() < 2 || std::thread::hardware_concurrency() < 2)
-        return 0;
-    // The rows that move are those from the first batch row's place on; half of them go each way.
+// Where a merge of a sorted batch into an entry's sorted rows is cut into parts with about the same
+// number of rows to move: for each part its first batch row (cuts[0] = 0, strictly rising) and that
+// row's place among the entry's rows, where the part's rows of the entry start; returns the number
+// of parts.
+size_t mergeCuts(const KindDesc& desc, const std::vector<TransponderRow>& rows,
+                 const std::vector<TransponderRow>& batch, std::array<size_t, kMaxParts>& cuts,
+                 std::array<size_t, kMaxParts>& places) {
+    cuts[0] = 0;
+    places[0] = 0;
+    if (rows.empty() || batch.size() < 2)
+        return 1;
+    // The rows that move are those from the first batch row's place on.
     const size_t first = transponderInsertPos(desc, rows, batch.front());
-    const size_t middle = first + (rows.size() - first) / 2;
-    if (middle >= rows.size())
-        return 0;
-    const size_t split = transponderInsertPos(desc, batch, rows[middle]);
-    return split < batch.size() ? split : 0;
+    const size_t wanted = partsFor(rows.size() - first, kRowsPerPart);
+    size_t parts = 1;
+    for (size_t p = 1; p < wanted; ++p) {
+        const size_t middle = first + (rows.size() - first) * p / wanted;
+        const size_t cut = transponderInsertPos(desc, batch, rows[middle]);
+        if (cut <= cuts[parts - 1] || cut >= batch.size())
+            continue;
+        cuts[parts] = cut;
+        places[parts] = transponderInsertPos(desc, rows, batch[cut]);
+        ++parts;
+    }
+    return parts;
 }
 
 } // namespace
@@ -202,60 +214,70 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     if (old.capacity() >= total) {
         // Merged from the back within the room the entry keeps: every row moves at most once and
         // no fresh memory is touched. On equal keys the new row goes behind the rows already
-        // there, as a single insert puts it. A large entry is merged in two parts at once, cut at
-        // the batch row `split`: the rows behind its place go with the batch rows from it on, the
-        // rows before with the rows before it. The front part's places reach into the first rows
-        // the back part reads, so those wait aside first.
-        const size_t split = mergeSplit(desc, old, added);
-        const size_t place = split > 0 ? transponderInsertPos(desc, old, added[split]) : oldSize;
-        const size_t aside = split > 0 ? std::min(place + split, oldSize) : place;
+        // there, as a single insert puts it. A large entry is merged in parts at once, cut at batch
+        // rows: a part takes the batch rows from its cut to the next and the entry's rows from its
+        // cut's place to the next one's. The parts before a part write into its first rows, as
+        // many as batch rows come before its cut, so those wait aside first; the writes never
+        // reach further into any part's rows than that.
+        std::array<size_t, kMaxParts> cuts{}, places{}, asideEnd{}, waitFrom{};
+        const size_t parts = mergeCuts(desc, old, added, cuts, places);
+        size_t asideRows = 0;
+        for (size_t p = 1; p < parts; ++p) {
+            const size_t end = p + 1 < parts ? places[p + 1] : oldSize;
+            asideEnd[p] = std::min(places[p] + cuts[p], end);
+            waitFrom[p] = asideRows;
+            asideRows += asideEnd[p] - places[p];
+            // The row before a cut's place is compared by neither of the parts beside the cut.
+            if (places[p] > 0 && compare(added[cuts[p]], old[places[p] - 1]) == 0)
+                clashes(added[cuts[p]]);
+        }
         std::vector<TransponderRow> waiting;
-        waiting.reserve(aside - place);
+        waiting.reserve(asideRows);
         old.resize(total);
         // Nothing below throws: rows move without allocating, keys compare without failing.
-        for (size_t i = place; i < aside; ++i)
-            waiting.push_back(std::move(old[i]));
-        // One part: the batch rows [jFrom, jTo) and the entry's rows [iFrom, iTo) into the places
-        // [iFrom + jFrom, iTo + jTo), the entry's row i read from source(i).
+        for (size_t p = 1; p < parts; ++p)
+            for (size_t i = places[p]; i < asideEnd[p]; ++i)
+                waiting.push_back(std::move(old[i]));
         struct Found {
             int moved = -1;
             size_t clash = SIZE_MAX;
         };
-        auto mergePart = [&](size_t iFrom, size_t iTo, size_t jFrom, size_t jTo, auto&& source) {
-            Found found{-1, stop};
+        std::array<Found, kMaxParts> found;
+        // Part p: the batch rows [jFrom, jTo) and the entry's rows [iFrom, iTo) into the places
+        // [iFrom + jFrom, iTo + jTo).
+        auto mergePart = [&](size_t p) {
+            const size_t iFrom = places[p], iTo = p + 1 < parts ? places[p + 1] : oldSize;
+            const size_t jFrom = cuts[p], jTo = p + 1 < parts ? cuts[p + 1] : added.size();
+            auto source = [&](size_t i) -> TransponderRow& {
+                return i < asideEnd[p] ? waiting[waitFrom[p] + i - iFrom] : old[i];
+            };
+            Found result{-1, stop};
             size_t i = iTo, j = jTo, k = iTo + jTo;
             while (j > jFrom) {
                 if (i > iFrom) {
                     const int c = compare(added[j - 1], source(i - 1));
                     if (c < 0) {
                         if (static_cast<int>(--i) == current)
-                            found.moved = static_cast<int>(k - 1);
+                            result.moved = static_cast<int>(k - 1);
                         old[--k] = std::move(source(i));
                         continue;
                     }
                     if (c == 0 && unique)
-                        found.clash = std::min(found.clash, static_cast<size_t>(added[j - 1].id - base - 1));
+                        result.clash =
+                            std::min(result.clash, static_cast<size_t>(added[j - 1].id - base - 1));
                 }
                 old[--k] = std::move(added[--j]);
             }
-            return found;
+            found[p] = result;
         };
-        auto inPlace = [&](size_t i) -> TransponderRow& { return old[i]; };
-        auto behind = [&](size_t i) -> TransponderRow& { return i < aside ? waiting[i - place] : old[i]; };
-        Found front, back;
-        if (split == 0) {
-            front = mergePart(0, oldSize, 0, added.size(), inPlace);
-        } else {
-            // The row before the cut's place is compared by neither part.
-            if (place > 0 && compare(added[split], old[place - 1]) == 0)
-                clashes(added[split]);
-            runSideBySide([&] { front = mergePart(0, place, 0, split, inPlace); },
-                          [&] { back = mergePart(place, oldSize, split, added.size(), behind); });
-        }
-        for (const Found& part : {front, back}) {
-            if (part.moved >= 0)
-                moved = part.moved;
-            clash = std::min(clash, part.clash);
+        if (parts == 1)
+            mergePart(0);
+        else
+            runInParts(parts, mergePart);
+        for (size_t p = 0; p < parts; ++p) {
+            if (found[p].moved >= 0)
+                moved = found[p].moved;
+            clash = std::min(clash, found[p].clash);
         }
     } else {
         // One merge into fresh memory, with room for the next batch.

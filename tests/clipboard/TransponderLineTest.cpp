@@ -1,4 +1,5 @@
 #include "clipboard/TransponderLine.h"
+#include "PartsPlannedFor.h"
 #include "base/Errors.h"
 #include "store/TuningTables.h"
 
@@ -213,9 +214,9 @@ TEST(TransponderLine, PasteStopsAtTheFirstBadLine) {
     EXPECT_EQ(pasteTransponders(dm, Kind::Satellite, e, "no lines here\r\n").recognised, 0);
 }
 
-// A text of thousands of lines is read in two halves at once: wherever its first bad line or
-// duplicate stands, before, at or after the middle, the paste keeps exactly the lines before it and
-// counts every line.
+// A text of thousands of lines is read in parts at once, one per processor: wherever its first bad
+// line or duplicate stands, before, at or after a cut between parts, the paste keeps exactly the
+// lines before it and counts every line.
 TEST(TransponderLine, ALongPasteStopsWhereOneReadingStops) {
     constexpr int kLines = 6000;
     struct Case {
@@ -238,36 +239,43 @@ TEST(TransponderLine, ALongPasteStopsWhereOneReadingStops) {
         {"bad line in the first half, duplicate in the second", 1000, 4000, "\n", 1000, unreadable},
         {"duplicate in the first half, bad line in the second", 4000, 1000, "\r\n", 1000, "Key violation"},
     };
-    std::vector<Case> all(std::begin(cases), std::end(cases));
-    // Bad lines all around the middle, where the text is cut.
-    for (int at = kLines / 2 - 6; at <= kLines / 2 + 6; ++at)
-        all.push_back({"bad line near the middle", at, -1, at % 2 ? "\n" : "\r\n", at, unreadable});
-    for (const Case& c : all) {
-        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.badAt));
-        std::string text;
-        for (int i = 0; i < kLines; ++i) {
-            const std::string frequency = i == c.badAt ? "12x" : std::to_string(i == c.duplicateAt ? 10 : i);
-            text += "<transponder frequency=\"" + frequency +
-                    "\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\" system=\"1\" "
-                    "modulation=\"2\"/> <!-- note " +
-                    std::to_string(i) + " -->" + c.lineEnd;
-        }
-        ASSERT_GT(text.size(), 256u * 1024u) << "long enough to be read in two halves";
-        TuningTables dm;
-        const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
-        const PasteResult r = pasteTransponders(dm, Kind::Satellite, e, text);
-        EXPECT_EQ(r.recognised, kLines);
-        EXPECT_EQ(r.added, c.added);
-        if (*c.error)
-            EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error);
-        else
-            EXPECT_EQ(r.error, "");
-        const auto& rows = dm.data(Kind::Satellite).entries[e].transponders;
-        ASSERT_EQ(rows.size(), static_cast<size_t>(c.added));
-        const int frequency = findColumn(kindDesc(Kind::Satellite).transponder, "frequency")->slot;
-        for (int i = 0; i < c.added; ++i) {
-            ASSERT_EQ(rows[i].ints.get(frequency), i);
-            ASSERT_EQ(rows[i].comment.str(), "note " + std::to_string(i));
+    for (unsigned processors : {2u, 3u, 4u}) {
+        PartsPlannedFor planned(processors);
+        std::vector<Case> all(std::begin(cases), std::end(cases));
+        // Bad lines all around the places where the text is cut.
+        for (unsigned cut = 1; cut < processors; ++cut)
+            for (int at = kLines * int(cut) / int(processors) - 6;
+                 at <= kLines * int(cut) / int(processors) + 6; ++at)
+                all.push_back({"bad line near a cut", at, -1, at % 2 ? "\n" : "\r\n", at, unreadable});
+        for (const Case& c : all) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.badAt) + ", parts for " +
+                         std::to_string(processors) + " processors");
+            std::string text;
+            for (int i = 0; i < kLines; ++i) {
+                const std::string frequency =
+                    i == c.badAt ? "12x" : std::to_string(i == c.duplicateAt ? 10 : i);
+                text += "<transponder frequency=\"" + frequency +
+                        "\" symbol_rate=\"27500000\" polarization=\"0\" fec_inner=\"3\" system=\"1\" "
+                        "modulation=\"2\"/> <!-- note " +
+                        std::to_string(i) + " -->" + c.lineEnd;
+            }
+            ASSERT_GT(text.size(), processors * 128u * 1024u) << "long enough to be read in as many parts";
+            TuningTables dm;
+            const int e = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+            const PasteResult r = pasteTransponders(dm, Kind::Satellite, e, text);
+            EXPECT_EQ(r.recognised, kLines);
+            EXPECT_EQ(r.added, c.added);
+            if (*c.error)
+                EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error);
+            else
+                EXPECT_EQ(r.error, "");
+            const auto& rows = dm.data(Kind::Satellite).entries[e].transponders;
+            ASSERT_EQ(rows.size(), static_cast<size_t>(c.added));
+            const int frequency = findColumn(kindDesc(Kind::Satellite).transponder, "frequency")->slot;
+            for (int i = 0; i < c.added; ++i) {
+                ASSERT_EQ(rows[i].ints.get(frequency), i);
+                ASSERT_EQ(rows[i].comment.str(), "note " + std::to_string(i));
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // Many transponders added to an entry at once must give exactly what adding them one after the
 // other gives: the same rows in the same places, stopped by the same duplicate.
 #include "ColumnSlots.h"
+#include "PartsPlannedFor.h"
 #include "base/Errors.h"
 #include "store/TuningTables.h"
 
@@ -56,8 +57,10 @@ std::pair<std::vector<TransponderRow>, std::string> oneByOne(Kind kind, const st
     return {dm.data(kind).entries[e].transponders, error};
 }
 
-void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const std::vector<Sample>& batch) {
-    const auto [expected, expectedError] = oneByOne(kind, existing, batch);
+// The batch inserted at once gives `expected` (what oneByOne gives for it).
+void expectBatchGives(Kind kind, const std::vector<Sample>& existing, const std::vector<Sample>& batch,
+                      const std::pair<std::vector<TransponderRow>, std::string>& oneByOneResult) {
+    const auto& [expected, expectedError] = oneByOneResult;
     TuningTables dm;
     const int e = entryWith(dm, kind, existing);
     const int32_t firstNewId = dm.lastTransponderId(kind) + 1;
@@ -96,6 +99,10 @@ void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const 
         ASSERT_LT(d.currentTransponder, static_cast<int>(got.size()));
         EXPECT_EQ(got[d.currentTransponder].id, cursorId);
     }
+}
+
+void expectSameAsOneByOne(Kind kind, const std::vector<Sample>& existing, const std::vector<Sample>& batch) {
+    expectBatchGives(kind, existing, batch, oneByOne(kind, existing, batch));
 }
 
 } // namespace
@@ -210,30 +217,70 @@ TEST(BatchInsert, CursorStaysOnItsRowAndTextsAreCut) {
     EXPECT_EQ(got[0].comment.size(), static_cast<size_t>(kindDesc(Kind::Satellite).transponder.commentSize));
 }
 
-// An entry large enough to be merged in two parts at once: the same rows, places, cursor and first
-// refused row as one row after the other, also where a clash stands right at the cut between the
-// parts (about the middle of the rows that move).
-TEST(BatchInsert, ALargeEntryMergedInTwoParts) {
+// A large entry is merged in parts at once, one per processor: the result is the same as one by one,
+// with the batch in order or shuffled, and a clash with a row at or around any cut between parts is
+// found and stops the batch where one by one stops it.
+TEST(BatchInsert, ALargeEntryMergedInParts) {
+    constexpr int kRows = 70000;
+    const unsigned processorCounts[] = {2, 3, 4};
     std::vector<Sample> existing;
-    for (int i = 0; i < 70000; ++i)
+    for (int i = 0; i < kRows; ++i)
         existing.push_back({10 * i, 0, ""});
     std::vector<Sample> spread{{-5, 0, "before every row"}};
-    for (int i = 0; i < 70000; i += 233)
+    for (int i = 0; i < kRows; i += 499)
         spread.push_back({10 * i + 5, 0, "b" + std::to_string(i)});
-    spread.push_back({700005, 1, "behind every row"});
-    expectSameAsOneByOne(Kind::Satellite, existing, spread);
+    spread.push_back({10 * kRows + 5, 1, "behind every row"});
     std::mt19937 random(11);
     std::vector<Sample> shuffled = spread;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
-    expectSameAsOneByOne(Kind::Satellite, existing, shuffled);
-    // The batch's rows around the middle row (350 000) replaced by one that clashes with a row there.
-    for (int clashAt : {349990, 350000, 350010, 350020, 350030}) {
-        SCOPED_TRACE(clashAt);
-        std::vector<Sample> batch;
-        for (const Sample& s : spread)
-            if (s.freq < 349000 || s.freq > 351000)
-                batch.push_back(s);
-        batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(batch.size() / 3), {clashAt, 0, "clash"});
-        expectSameAsOneByOne(Kind::Satellite, existing, batch);
+    // Every batch checked with the parts for every processor count.
+    for (const auto* batch : {&spread, &shuffled}) {
+        const auto expected = oneByOne(Kind::Satellite, existing, *batch);
+        for (unsigned processors : processorCounts) {
+            SCOPED_TRACE((batch == &spread ? "in order" : "shuffled") + std::string(", parts for ") +
+                         std::to_string(processors) + " processors");
+            PartsPlannedFor planned(processors);
+            expectBatchGives(Kind::Satellite, existing, *batch, expected);
+        }
+    }
+    // More batch rows before the entry's rows than a part holds of the entry's rows: the first part
+    // writes over the first rows of every other part. Without clashes, one by one gives the
+    // two lists merged, the entry's rows first among equal keys.
+    std::vector<Sample> crowded;
+    for (int i = 0; i < 30000; ++i)
+        crowded.push_back({-30000 + i, 1, "front " + std::to_string(i)});
+    for (const Sample& s : spread)
+        if (s.freq >= 0)
+            crowded.push_back(s);
+    std::vector<Sample> merged = existing;
+    merged.insert(merged.end(), crowded.begin(), crowded.end());
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Sample& a, const Sample& b) { return a.freq < b.freq; });
+    std::pair<std::vector<TransponderRow>, std::string> mergedRows;
+    for (const Sample& s : merged)
+        mergedRows.first.push_back(makeRow(Kind::Satellite, s));
+    for (unsigned processors : processorCounts) {
+        SCOPED_TRACE("crowded front, parts for " + std::to_string(processors) + " processors");
+        PartsPlannedFor planned(processors);
+        expectBatchGives(Kind::Satellite, existing, crowded, mergedRows);
+    }
+    // The rows that move are cut evenly; around the row at each cut, the batch's rows are replaced by
+    // one that clashes with a row there.
+    for (unsigned processors : processorCounts) {
+        PartsPlannedFor planned(processors);
+        for (unsigned cut = 1; cut < processors; ++cut) {
+            const int cutFrequency = 10 * (kRows * static_cast<int>(cut) / static_cast<int>(processors));
+            for (int clashAt : {cutFrequency - 10, cutFrequency, cutFrequency + 10}) {
+                SCOPED_TRACE("clash at " + std::to_string(clashAt) + ", parts for " +
+                             std::to_string(processors) + " processors");
+                std::vector<Sample> batch;
+                for (const Sample& s : spread)
+                    if (s.freq < cutFrequency - 1000 || s.freq > cutFrequency + 1000)
+                        batch.push_back(s);
+                batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(batch.size() / 3),
+                             {clashAt, 0, "clash"});
+                expectSameAsOneByOne(Kind::Satellite, existing, batch);
+            }
+        }
     }
 }
