@@ -240,13 +240,18 @@ struct ReadLines {
     std::string error;
 };
 
-ReadLines readLines(const KindDesc& desc, std::string_view text) {
+// The rows of `text` go into rows with room for those of `roomFor` bytes like it (the text they
+// will be joined with), so that joining them moves rows but touches no fresh memory.
+ReadLines readLines(const KindDesc& desc, std::string_view text, size_t roomFor) {
     ReadLines out;
     // Room for every line that can be one: each holds "<transponder".
     size_t room = 0;
     for (size_t at = text.find("<transponder"); at != std::string_view::npos;
          at = text.find("<transponder", at + 1))
         ++room;
+    if (roomFor > text.size() && !text.empty())
+        room = room + room / 16 +
+               static_cast<size_t>(double(room) * double(roomFor - text.size()) / double(text.size()));
     out.rows.reserve(room);
     ScanNames names(desc);
     std::vector<std::string_view> tokens;
@@ -280,9 +285,12 @@ ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
         from = end;
     }
     if (parts <= 1)
-        return readLines(desc, text);
+        return readLines(desc, text, text.size());
+    // The first part's rows take the others': it makes room for the whole text.
     std::array<ReadLines, kMaxParts> read;
-    runInParts(parts, [&](size_t p) { read[p] = readLines(desc, pieces[p]); });
+    runInParts(parts, [&](size_t p) {
+        read[p] = readLines(desc, pieces[p], p == 0 ? text.size() : pieces[p].size());
+    });
     ReadLines& all = read[0];
     for (size_t p = 1; p < parts; ++p) {
         all.recognised += read[p].recognised;
