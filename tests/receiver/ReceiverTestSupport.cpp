@@ -243,12 +243,13 @@ TelnetServer::TelnetServer(const fs::path& dir, const Options& options) : m_dir(
     std::ostringstream s;
     s << "#!/bin/sh\n"
       << "printf 'box login: '\n"
-      << "read user\n"
+      // A connection that ends before a line (the check that telnetd is up) is no login.
+      << "read user || exit 0\n"
       << "echo \"$user\" >> '" << (dir / "logins.txt").string() << "'\n";
     if (options.askPassword)
         s << "printf 'Password: '\n"
           << "stty -echo 2>/dev/null\n"
-          << "read pass\n"
+          << "read pass || exit 0\n"
           << "stty echo 2>/dev/null\n"
           << "printf '\\r\\n'\n"
           << "echo \"$pass\" >> '" << (dir / "logins.txt").string() << "'\n"
