@@ -300,7 +300,7 @@ ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
                         std::make_move_iterator(read[p].rows.end()));
         all.error = std::move(read[p].error);
     }
-    return all;
+    return std::move(all);
 }
 
 } // namespace

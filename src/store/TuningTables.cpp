@@ -270,10 +270,7 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
             }
             found[p] = result;
         };
-        if (parts == 1)
-            mergePart(0);
-        else
-            runInParts(parts, mergePart);
+        runInParts(parts, mergePart);
         for (size_t p = 0; p < parts; ++p) {
             if (found[p].moved >= 0)
                 moved = found[p].moved;

@@ -19,10 +19,10 @@ void KeptScrollBar::changeEvent(QEvent* event) {
 
 void KeptScrollBar::paintEvent(QPaintEvent* event) {
     QStyle* style = this->style();
-    // Hovered and pressed parts, and the fading of transient bars, are known to the bar alone.
+    // Hovered and pressed parts, and the fading of transient bars, are known to the bar alone. The
+    // kept picture shows none of them, so it stays good for when the pointer has gone.
     if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton ||
         style->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
-        m_picture = QImage();
         QScrollBar::paintEvent(event);
         return;
     }
