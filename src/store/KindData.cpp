@@ -14,6 +14,15 @@ size_t KindData::transponderCount() const {
     return n;
 }
 
+void dropFileLayout(KindData& data) {
+    data.source.reset();
+    for (EntryRow& e : data.entries) {
+        e.source = EntrySource();
+        for (TransponderRow& t : e.transponders)
+            t.origin = 0;
+    }
+}
+
 bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b) {
     if (kind.sortByInteger) {
         const bool ha = a.ints.has(kind.sortSlot), hb = b.ints.has(kind.sortSlot);
@@ -91,6 +100,47 @@ void sortTransponders(const KindDesc& kind, EntryRow& entry) {
 void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const EntryRow& x, const EntryRow& y) { return entryLess(kind, x, y); });
+}
+
+std::vector<int32_t> duplicateRows(const KindDesc& kind, const std::vector<TransponderRow>& rows) {
+    std::vector<int32_t> found;
+    if (!kind.transponderKeyUnique || rows.size() < 2)
+        return found;
+    // Files are mostly in order, which one look at each row tells; otherwise the row numbers are
+    // sorted by key, stable, so that the first of equal rows counts as the original.
+    if (transpondersInOrder(kind, rows)) {
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (compareTransponders(kind, rows[i - 1], rows[i]) == 0)
+                found.push_back(rows[i].id);
+        return found;
+    }
+    std::vector<uint32_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compareTransponders(kind, rows[a], rows[b]) < 0; });
+    std::vector<uint32_t> later;
+    for (size_t i = 1; i < order.size(); ++i)
+        if (compareTransponders(kind, rows[order[i - 1]], rows[order[i]]) == 0)
+            later.push_back(order[i]);
+    std::sort(later.begin(), later.end());
+    for (const uint32_t i : later)
+        found.push_back(rows[i].id);
+    return found;
+}
+
+bool entriesInOrder(const KindDesc& kind, const std::vector<EntryRow>& rows) {
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (entryLess(kind, rows[i], rows[i - 1]))
+            return false;
+    return true;
+}
+
+bool transpondersInOrder(const KindDesc& kind, const std::vector<TransponderRow>& rows) {
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (compareTransponders(kind, rows[i - 1], rows[i]) > 0)
+            return false;
+    return true;
 }
 
 std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FileSource.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -121,6 +123,9 @@ private:
 
 struct TransponderRow {
     int32_t id = 0;
+    // The row's place among the rows its entry read from the file (EntrySource::rows), from 1; 0
+    // for a row that did not come from the file. It takes room the row's alignment leaves free.
+    uint32_t origin = 0;
     IntSlots<kMaxTransponderSlots> ints;
     RareText comment;
     // Attributes of the file that the program has no column for, kept as written
@@ -141,6 +146,8 @@ struct EntryRow {
     // Elements inside the entry that are no transponders, as written; they stay inside the entry.
     std::vector<std::string> inner;
     std::vector<TransponderRow> transponders;
+    // Where the entry and its transponders stood in the kind's file.
+    EntrySource source;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -155,14 +156,12 @@ _xmlTextReader* XmlInput::reader() {
     return m_reader;
 }
 
-bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) {
-    if (m_fd < 0)
-        return false;
+template <typename Next>
+bool XmlInput::run(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context, Next next) {
     // The first bytes tell the parser the byte-order mark or the UTF-16 layout, as for the reader.
-    char first[4];
-    ssize_t n = ::pread(m_fd, first, sizeof first, 0);
+    std::string_view first = next(4);
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
-        xmlCreatePushParserCtxt(&sax, user, first, n > 0 ? static_cast<int>(n) : 0, m_path.c_str()),
+        xmlCreatePushParserCtxt(&sax, user, first.data(), static_cast<int>(first.size()), m_path.c_str()),
         xmlFreeParserCtxt);
     if (!ctxt)
         return false;
@@ -172,22 +171,65 @@ bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) 
         xmlParserCtxtPtr& context;
         ~Release() { context = nullptr; }
     } release{context};
-    std::vector<char> buffer(size_t{1} << 16);
-    off_t offset = n > 0 ? n : 0;
     while (true) {
-        const ssize_t got = ::pread(m_fd, buffer.data(), buffer.size(), offset);
+        const std::string_view chunk = next(size_t{1} << 16);
+        const bool end = chunk.empty();
+        xmlParseChunk(ctxt.get(), chunk.data(), static_cast<int>(chunk.size()), end ? 1 : 0);
+        if (end || ctxt->disableSAX != 0 || ctxt->instate == XML_PARSER_EOF)
+            break;
+    }
+    return ctxt->wellFormed != 0;
+}
+
+bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) {
+    if (m_fd < 0)
+        return false;
+    std::vector<char> buffer(size_t{1} << 16);
+    off_t offset = 0;
+    return run(sax, user, context, [&](size_t wanted) {
+        while (true) {
+            const ssize_t got = ::pread(m_fd, buffer.data(), std::min(wanted, buffer.size()), offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                refuse(Problem::Syntax,
+                       "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
+            offset += got;
+            return std::string_view(buffer.data(), static_cast<size_t>(got));
+        }
+    });
+}
+
+bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context, std::string_view bytes) {
+    size_t offset = 0;
+    return run(sax, user, context, [&](size_t wanted) {
+        const std::string_view chunk = bytes.substr(offset, wanted);
+        offset += chunk.size();
+        return chunk;
+    });
+}
+
+std::string XmlInput::readAll() {
+    std::string bytes;
+    if (m_fd < 0)
+        return bytes;
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 16];
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             refuse(Problem::Syntax,
                    "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
-        const bool end = got == 0;
-        xmlParseChunk(ctxt.get(), buffer.data(), static_cast<int>(got), end ? 1 : 0);
-        if (end || ctxt->disableSAX != 0 || ctxt->instate == XML_PARSER_EOF)
-            break;
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<size_t>(got));
         offset += got;
     }
-    return ctxt->wellFormed != 0;
 }
 
 _xmlDoc* XmlInput::readDocument() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <libxml/parser.h>
 #include <string>
+#include <string_view>
 
 struct _xmlTextReader;
 struct _xmlDoc;
@@ -42,11 +43,17 @@ public:
     // serror. Returns whether the parser found the file well-formed; throws XmlSyntaxError when
     // the file cannot be read.
     bool parse(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context);
+    // The same over the file's bytes as readAll gave them.
+    bool parse(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context, std::string_view bytes);
+    // The whole file's bytes; throws XmlSyntaxError when it cannot be read.
+    std::string readAll();
     // The whole document as a tree, or nullptr when it is not well-formed; the caller frees it.
     _xmlDoc* readDocument();
 
 private:
     void checkProlog();
+    // Feeds the parser the chunks next() hands over until it gives an empty one.
+    template <typename Next> bool run(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context, Next next);
 
     QuietXmlErrors m_quiet;
     std::string m_path;

@@ -126,9 +126,10 @@ private slots:
                      .ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
     }
 
-    // A changed name moves the entry to its new place; the grid stays on it and it keeps its
-    // transponders. Saving an unticked Sat Feed does not give the network the attribute.
-    void renameMovesTheEntry() {
+    // A changed name keeps the entry at its place (a save changes its line and nothing else); the
+    // grid stays on it and it keeps its transponders. Saving an unticked Sat Feed does not give the
+    // network the attribute.
+    void renameKeepsThePlace() {
         EditorFixture f;
         f.start();
         EditingDriver d(f);
@@ -136,9 +137,9 @@ private slots:
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.type("txCableName", "Cable Z");
         d.focusedKey(Qt::Key_F2);
-        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable B", "Cable Z"}));
-        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 1);
-        const EntryRow& renamed = d.entry(Kind::Cable, 1);
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable Z", "Cable B"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 0);
+        const EntryRow& renamed = d.entry(Kind::Cable, 0);
         QCOMPARE(renamed.transponders.size(), size_t(2));
         QCOMPARE(renamed.count, 2);
         QVERIFY(!renamed.ints.has(entrySlot(Kind::Cable, "CSatFeed")));

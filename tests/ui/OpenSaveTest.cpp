@@ -130,9 +130,9 @@ private slots:
         QTest::newRow("locations with terrestrial")
             << "x.xml" << QByteArray("<locations>\n  <terrestrial name=\"t\" flags=\"5\"/>\n</locations>")
             << QString() << 4;
+        // The entries decide, not whatever stands first.
         QTest::newRow("locations, comment first")
-            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << kUnknownRoot
-            << 0;
+            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << QString() << 1;
         QTest::newRow("empty locations") << "x.xml" << QByteArray("<locations/>") << kUnknownRoot << 0;
         QTest::newRow("not xml") << "x.xml" << QByteArray("just text") << msg(Msg::msgErrNoXml) << 0;
         QTest::newRow("bare root") << "x.xml" << QByteArray("<satellites/>") << QString() << 3;
