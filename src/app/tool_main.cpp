@@ -2,6 +2,7 @@
 #include "app/ToolReceiver.h"
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
+#include "document/DuplicateText.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
@@ -91,8 +92,11 @@ int info(const std::string& path) {
     if (!detect(path, kind))
         return 1;
     TuningTables dm;
-    dm.load(kind, path);
+    const std::vector<DuplicateRow> duplicates = dm.load(kind, path);
     const KindData& data = dm.data(kind);
+    // The file reads all the same (exit 0); the duplicates are named on standard error.
+    if (!duplicates.empty())
+        std::fprintf(stderr, "%s\n", duplicatesMessage(kind, data, duplicates, dm.codeTables()).c_str());
     size_t transponders = 0, inactive = 0;
     const int activeSlot = kindDesc(kind).transponder.activeSlot;
     for (const EntryRow& e : data.entries)

@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "base/ZipArchive.h"
 #include "document/Document.h"
+#include "document/DuplicateText.h"
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
@@ -280,8 +281,9 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     }
     // The reader changes nothing unless it reads the whole file, and the views follow only then: a
     // file that fails part-way leaves the kind as it was.
+    std::vector<DuplicateRow> duplicates;
     try {
-        m_document.tables().load(kind, path, progressOf(prompts));
+        duplicates = m_document.tables().load(kind, path, progressOf(prompts));
     } catch (const XmlSyntaxError& e) {
         m_document.setCurrentKind(previousKind);
         refuse(refusalText(e.problem()), prompts);
@@ -299,6 +301,10 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     m_document.history().clear(kind);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
+    // The file opens with its exact duplicates, which the receiver scans twice; the user is told.
+    if (!duplicates.empty())
+        prompts.information(duplicatesMessage(kind, m_document.tables().data(kind), duplicates,
+                                              m_document.tables().codeTables()));
     return kind;
 }
 

@@ -190,6 +190,11 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // %1 the entry, %2 the values the two transponders share, named as the panel names them.
     ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
           "Key violation: \"%1\" already has a transponder with the same values: %2."),
+    // After an open: %1 the number of transponders that repeat another one of their entry exactly,
+    // %2 each of them as "entry: values" (the values as the grid shows them), parted by "; ".
+    ENTRY(msgDuplicates, Msg, "Duplicates",
+          "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
+          "They are kept as the file has them and marked in the grid: %2."),
     // A file of the recent files list that is not there any more; %1 its path.
     ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
           "The file %1 is not there any more. It leaves the list of recent files."),

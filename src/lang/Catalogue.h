@@ -130,6 +130,7 @@ enum class Msg {
     msgErrFieldNumber,
     msgErrFieldRange,
     msgErrKeyViolation,
+    msgDuplicates,
     msgErrRecentGone,
     msgErrCommand,
     // Lines
@@ -204,7 +205,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 172;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

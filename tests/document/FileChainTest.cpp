@@ -355,3 +355,21 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
     EXPECT_NE(readFile(target).find("\xD0\x9C"), std::string::npos);
     EXPECT_EQ(c.tables.encodingOf(Kind::Cable), "UTF-8");
 }
+
+// Exact duplicate transponders open, and one message names them with the grid's values.
+TEST(FileChainTest, DuplicatesOpenAndAreNamedInOneMessage) {
+    Chain c;
+    const std::string path = c.dir.write(
+        "dup.xml", "<satellites><sat name=\"Astra\" position=\"192\">"
+                   "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                   "<transponder frequency=\"10700000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                   "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/></sat>"
+                   "<sat name=\"Hot\" position=\"130\"><transponder frequency=\"1\" polarization=\"1\"/>"
+                   "<transponder frequency=\"1\" polarization=\"1\"/></sat></satellites>");
+    EXPECT_EQ(c.chain.open(path, c.prompts), std::vector<Kind>{Kind::Satellite});
+    EXPECT_EQ(c.tables.data(Kind::Satellite).entries.at(0).transponders.size(), 3u);
+    ASSERT_EQ(c.prompts.informations.size(), 1u);
+    EXPECT_EQ(c.prompts.informations[0],
+              formatText(Msg::msgDuplicates, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
+    EXPECT_TRUE(c.prompts.errors.empty());
+}
