@@ -131,6 +131,7 @@ enum class Msg {
     msgErrFieldRange,
     msgErrKeyViolation,
     msgDuplicates,
+    msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
     // Lines
@@ -205,7 +206,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 172;
+inline constexpr std::size_t kCatalogueSize = 173;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
