@@ -197,9 +197,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "They are kept as the file has them and marked in the grid: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
     // entry noun, %2 this list's, %3 the line.
-    ENTRY(msgPasteOtherKind, Msg, "PasteOtherKind",
-          "This line holds a transponder of another kind (%1) than this list (%2); nothing was pasted from it: "
-          "%3"),
+    ENTRY(
+        msgPasteOtherKind, Msg, "PasteOtherKind",
+        "This line holds a transponder of another kind (%1) than this list (%2); nothing was pasted from it: "
+        "%3"),
     // A file of the recent files list that is not there any more; %1 its path.
     ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
           "The file %1 is not there any more. It leaves the list of recent files."),
