@@ -137,18 +137,25 @@ std::vector<int> RowFinder::match(std::string_view needle) const {
     }
     const std::string folded = foldCase(needle);
     const char* base = m_text.data();
-    size_t pos = 0;
+    size_t pos = 0, row = 0;
     const size_t end = m_text.size();
     while (pos < end) {
         const void* hit = memmem(base + pos, end - pos, folded.data(), folded.size());
         if (!hit)
             break;
         const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-        const size_t row =
-            static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) -
-            1;
+        // Hits come in text order, so the row of this one lies at or after the row of the last:
+        // found by steps that double from there, then a binary search within the last step. A
+        // short needle hits almost every row, and then this costs a step or two per hit.
+        size_t step = 1;
+        while (row + step < count && m_starts[row + step] <= at)
+            step *= 2;
+        const auto first = m_starts.begin() + static_cast<std::ptrdiff_t>(row);
+        const auto last = m_starts.begin() + static_cast<std::ptrdiff_t>(std::min(row + step, count) + 1);
+        row = static_cast<size_t>(std::upper_bound(first, last, at) - m_starts.begin()) - 1;
         rows.push_back(static_cast<int>(row));
         pos = m_starts[row + 1];
+        ++row;
     }
     return rows;
 }
