@@ -375,10 +375,6 @@ public:
                     t.origin = 0;
             }
         }
-        if (!m_out.data.entries.empty()) {
-            m_out.data.currentEntry = 0;
-            m_out.data.currentTransponder = m_out.data.entries[0].transponders.empty() ? -1 : 0;
-        }
         return std::move(m_out);
     }
 

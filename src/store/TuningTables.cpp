@@ -77,7 +77,7 @@ int TuningTables::placeEntry(Kind kind, EntryRow row, int at) {
     if (entriesInOrder(desc, rows))
         pos = entryInsertPos(desc, rows, row);
     else
-        pos = static_cast<size_t>(std::clamp(at, 0, static_cast<int>(rows.size())));
+        pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
     return static_cast<int>(pos);
 }
@@ -85,21 +85,6 @@ int TuningTables::placeEntry(Kind kind, EntryRow row, int at) {
 int TuningTables::insertEntry(Kind kind, EntryRow row, int at) {
     cutTexts(kindDesc(kind), row);
     return placeEntry(kind, std::move(row), at);
-}
-
-int TuningTables::afterCurrentEntry(Kind kind) const {
-    const KindData& d = data(kind);
-    return d.currentEntry >= 0 && d.currentEntry < static_cast<int>(d.entries.size())
-               ? d.currentEntry + 1
-               : static_cast<int>(d.entries.size());
-}
-
-int TuningTables::afterCurrentTransponder(Kind kind, int entryIndex) const {
-    const KindData& d = data(kind);
-    const int size = static_cast<int>(d.entries[entryIndex].transponders.size());
-    return d.currentEntry == entryIndex && d.currentTransponder >= 0 && d.currentTransponder < size
-               ? d.currentTransponder + 1
-               : size;
 }
 
 int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
@@ -118,8 +103,7 @@ int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
 
 int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
     cutTexts(kindDesc(kind), row);
-    return placeTransponder(kind, entryIndex, std::move(row),
-                            at < 0 ? afterCurrentTransponder(kind, entryIndex) : at);
+    return placeTransponder(kind, entryIndex, std::move(row), at);
 }
 
 int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
@@ -136,7 +120,7 @@ int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row
             for (const TransponderRow& t : rows)
                 if (compareTransponders(desc, t, row) == 0)
                     throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
-        pos = static_cast<size_t>(std::clamp(at, 0, static_cast<int>(rows.size())));
+        pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
     }
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
     return static_cast<int>(pos);
@@ -178,7 +162,7 @@ size_t mergeCuts(const KindDesc& desc, const std::vector<TransponderRow>& rows,
 } // namespace
 
 size_t TuningTables::insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                                 std::string* refusal) {
+                                 std::string* refusal, const int* follow) {
     const KindDesc& desc = kindDesc(kind);
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& old = entry.transponders;
@@ -216,20 +200,22 @@ size_t TuningTables::insertBlock(Kind kind, int entryIndex, std::vector<Transpon
     if (stop < rows.size() && refusal)
         *refusal = duplicateKeyMessage(desc, entry, rows[stop]);
     rows.resize(stop);
-    const int at = afterCurrentTransponder(kind, entryIndex);
+    // Behind the row the caller follows (its cursor), which keeps its index; at the end without one.
+    const int size = static_cast<int>(old.size());
+    const int at = follow && *follow >= 0 && *follow < size ? *follow + 1 : size;
     old.insert(old.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     ids += static_cast<int32_t>(stop);
     return stop;
 }
 
 size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                                        std::string* refusal) {
+                                        std::string* refusal, int* follow) {
     const KindDesc& desc = kindDesc(kind);
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
     auto& old = entry.transponders;
     if (!transpondersInOrder(desc, old))
-        return insertBlock(kind, entryIndex, std::move(rows), refusal);
+        return insertBlock(kind, entryIndex, std::move(rows), refusal, follow);
     auto compare = [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(desc, x, y);
     };
@@ -278,11 +264,8 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
                 added.push_back(std::move(rows[i]));
     }
 
-    // The cursor's row, followed to wherever the merge moves it.
-    const int current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
-                                d.currentTransponder < static_cast<int>(old.size())
-                            ? d.currentTransponder
-                            : -1;
+    // The row to follow, to wherever the merge moves it.
+    const int current = follow && *follow >= 0 && *follow < static_cast<int>(old.size()) ? *follow : -1;
     int moved = current;
     // Smallest batch index among the rows whose key the entry already holds.
     size_t clash = stop;
@@ -405,7 +388,7 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     }
     ids = base + static_cast<int32_t>(stop);
     if (current >= 0)
-        d.currentTransponder = moved;
+        *follow = moved;
     return stop;
 }
 
@@ -436,19 +419,6 @@ void TuningTables::deleteEntry(Kind kind, int index) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     d.entries.erase(d.entries.begin() + index);
-    if (d.entries.empty()) {
-        d.currentEntry = -1;
-        d.currentTransponder = -1;
-        return;
-    }
-    d.currentEntry = std::min(index, static_cast<int>(d.entries.size()) - 1);
-    d.currentTransponder = d.entries[d.currentEntry].transponders.empty() ? -1 : 0;
-}
-
-void TuningTables::deleteCurrent(Kind kind) {
-    const int index = data(kind).currentEntry;
-    if (index >= 0 && index < static_cast<int>(data(kind).entries.size()))
-        deleteEntry(kind, index);
 }
 
 void TuningTables::deleteAll(Kind kind) {
@@ -456,8 +426,6 @@ void TuningTables::deleteAll(Kind kind) {
     KindData& d = data(kind);
     d.entries.clear();
     d.entries.shrink_to_fit();
-    d.currentEntry = -1;
-    d.currentTransponder = -1;
 }
 
 std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int entryIndex,
@@ -544,49 +512,29 @@ std::vector<int32_t> TuningTables::sortEntries(Kind kind) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     std::vector<int32_t> before = idsOf(d.entries);
-    const int32_t current = d.current() ? d.current()->id : 0;
     velmora::sortEntries(kindDesc(kind), d.entries);
-    if (current)
-        d.currentEntry = findEntry(kind, current);
     return before;
 }
 
 void TuningTables::orderEntries(Kind kind, const std::vector<int32_t>& ids) {
     ViewBatch batch(*this);
-    KindData& d = data(kind);
-    const int32_t current = d.current() ? d.current()->id : 0;
-    putInOrder(d.entries, ids);
-    if (current)
-        d.currentEntry = findEntry(kind, current);
+    putInOrder(data(kind).entries, ids);
 }
 
 std::vector<int32_t> TuningTables::sortTransponders(Kind kind, int entryIndex) {
     ViewBatch batch(*this);
-    KindData& d = data(kind);
-    auto& rows = d.entries[entryIndex].transponders;
+    auto& rows = data(kind).entries[entryIndex].transponders;
     std::vector<int32_t> before = idsOf(rows);
-    const bool follow = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
-                        d.currentTransponder < static_cast<int>(rows.size());
-    const int32_t current = follow ? rows[d.currentTransponder].id : 0;
     const KindDesc& desc = kindDesc(kind);
     std::stable_sort(rows.begin(), rows.end(), [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(desc, x, y) < 0;
     });
-    if (follow)
-        d.currentTransponder = findTransponder(kind, entryIndex, current);
     return before;
 }
 
 void TuningTables::orderTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
     ViewBatch batch(*this);
-    KindData& d = data(kind);
-    auto& rows = d.entries[entryIndex].transponders;
-    const bool follow = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
-                        d.currentTransponder < static_cast<int>(rows.size());
-    const int32_t current = follow ? rows[d.currentTransponder].id : 0;
-    putInOrder(rows, ids);
-    if (follow)
-        d.currentTransponder = findTransponder(kind, entryIndex, current);
+    putInOrder(data(kind).entries[entryIndex].transponders, ids);
 }
 
 int TuningTables::findEntry(Kind kind, int32_t id) const {

@@ -55,24 +55,18 @@ public:
     int32_t lastTransponderId(Kind kind) const { return m_transIds[kindIndex(kind)]; }
 
     // Lists keep the order of the file (or the one the user gave them). A new row goes at its
-    // sorted place while its list is in the kind's order, and otherwise where it is put: after
-    // the current row unless at says otherwise. Returns its index. Texts are cut to their column
-    // sizes.
-    int insertEntry(Kind kind, EntryRow row) {
-        return insertEntry(kind, std::move(row), afterCurrentEntry(kind));
-    }
-    int insertEntry(Kind kind, EntryRow row, int at);
+    // sorted place while its list is in the kind's order, and otherwise at index at (the caller
+    // puts it behind its cursor's row; at the end when at is -1). Returns its index. Texts are
+    // cut to their column sizes.
+    int insertEntry(Kind kind, EntryRow row, int at = -1);
     // Replaces the entry at index (its transponders stay with it); it keeps its place.
     int updateEntry(Kind kind, int index, EntryRow row);
-    // Adds a transponder to an entry as insertEntry places an entry (at < 0: after the current
-    // transponder); throws DuplicateKeyError (nothing added).
+    // Adds a transponder to an entry as insertEntry places an entry; throws DuplicateKeyError
+    // (nothing added).
     int insertTransponder(Kind kind, int entryIndex, TransponderRow row, int at = -1);
-    // The index behind the current row, where a new row goes in a list not in the kind's order.
-    int afterCurrentEntry(Kind kind) const;
-    int afterCurrentTransponder(Kind kind, int entryIndex) const;
     // Puts the entries, or the transponders of one entry, into the kind's order (stable) and
     // returns the identities in the order they had, for orderEntries/orderTransponders to take
-    // the sort back. The current rows stay the same rows.
+    // the sort back. The caller's cursor follows its rows by their identities.
     std::vector<int32_t> sortEntries(Kind kind);
     std::vector<int32_t> sortTransponders(Kind kind, int entryIndex);
     // Puts the rows into the order of these identities (rows not named stay behind, in order).
@@ -80,23 +74,23 @@ public:
     void orderTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
     // Adds rows to an entry in one pass. In a list in the kind's order, with the result of
     // inserting them one after the other: rows with equal keys keep their order, behind the rows
-    // already there; in any other list they go together, in their order, behind the current
-    // transponder (or at the end when the cursor is on none of the entry's). Where the kind's key is
+    // already there; in any other list they go together, in their order, behind the row follow
+    // names (at the end without one), which keeps its index. Where the kind's key is
     // unique, the first row (in the given order) that clashes with the entry or with an earlier row
     // stops the batch: the rows before it are added, it and the rest are not, and refusal (when
     // given) receives the duplicate-key text. The added rows take the next identities in their
-    // order; the entry's current transponder stays on the same row. Returns how many were added.
+    // order. follow (when given) is the index of one of the entry's rows before the batch and is
+    // set to that row's index after it (the caller's cursor, without a search through the rows).
+    // Returns how many were added.
     size_t insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                              std::string* refusal = nullptr);
+                              std::string* refusal = nullptr, int* follow = nullptr);
     // Replaces a transponder, which keeps its place; throws DuplicateKeyError and keeps the old
     // row when it would clash.
     int updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row);
     // Deletes the transponders with these identities from an entry; returns how many went.
     size_t deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
-    // Deletes the entry at index with all its transponders; the next row (or the one before) becomes current.
+    // Deletes the entry at index with all its transponders.
     void deleteEntry(Kind kind, int index);
-    // Deletes the current entry with its transponders.
-    void deleteCurrent(Kind kind);
     void deleteAll(Kind kind);
 
     // Row moves for taking a change back: rows leave and return by moving, never by copying, and
@@ -139,7 +133,8 @@ private:
     void cutTexts(const KindDesc& desc, TransponderRow& row, const RareText* oldComment = nullptr) const;
     int placeEntry(Kind kind, EntryRow row, int at);
     int placeTransponder(Kind kind, int entryIndex, TransponderRow row, int at);
-    size_t insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows, std::string* refusal);
+    size_t insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows, std::string* refusal,
+                       const int* follow);
 
     std::array<KindData, 4> m_data;
     std::array<int32_t, 4> m_entryIds{};

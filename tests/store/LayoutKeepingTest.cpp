@@ -161,9 +161,7 @@ TEST(LayoutKeeping, OneEditedCorpusRowGivesOneChangedLine) {
         added.id = dm.newTransponder(kind).id;
         added.origin = 0;
         added.ints.set(freq, row.ints.get(freq) + 7);
-        d.currentEntry = e;
-        d.currentTransponder = dm.findTransponder(kind, e, row.id);
-        dm.insertTransponder(kind, e, added);
+        dm.insertTransponder(kind, e, added, dm.findTransponder(kind, e, row.id) + 1);
         dm.save(kind, dir.file("added.xml"));
         const auto lines = linesOf(withoutGeneratedBy(readFile(dir.file("added.xml"))));
         ASSERT_EQ(lines.size(), linesOf(original).size() + 1);
@@ -249,8 +247,6 @@ TEST(LayoutKeeping, TableOfLayouts) {
         added.origin = 0;
         added.comment = "";
         added.ints.set(freq, 12000);
-        d.currentEntry = 0;
-        d.currentTransponder = 0;
         dm.insertTransponder(Kind::Satellite, 0, added, 1);
         dm.save(Kind::Satellite, dir.file("added.xml"));
         const auto lines = linesOf(readFile(dir.file("added.xml")));
