@@ -73,6 +73,8 @@ constexpr CaptionRule kRules[] = {
     {G::NavBar, "grLang", "Language", K::Plain, "grLang"},
     {G::NavBar, "itFileOpen", "Open", K::Plain, "itFileOpen"},
     {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
+    {G::NavBar, "itSortEntries", "Sort entries", K::Plain, "itSortEntries"},
+    {G::NavBar, "itSortTrans", "Sort transponders", K::Plain, "itSortTrans"},
     {G::NavBar, "itReceiver", "Receiver", K::Plain, "itReceiver"},
     {G::NavBar, "itComment", "Intro Comment", K::Plain, "itComment"},
     {G::NavBar, "itTransponder", "Transponders", K::Plain, "itTransponder"},

@@ -43,6 +43,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(sbStepSwitch, StatusBar, "sbStepSwitch",
           "switch %1 transponder on or off in %2|switch %1 transponders on or off in %2"),
     ENTRY(sbStepIntro, StatusBar, "sbStepIntro", "edit the intro comment"),
+    // Undo/Redo item texts of the two sort commands; %1 the entry whose transponders were sorted.
+    ENTRY(sbStepSortEntries, StatusBar, "sbStepSortEntries", "sort the entries"),
+    ENTRY(sbStepSortTrans, StatusBar, "sbStepSortTrans", "sort the transponders of %1"),
     ENTRY(sbFind, StatusBar, "sbFind", "Find:"),
     ENTRY(sbFindCount, StatusBar, "sbFindCount", "%1 of %2"),
     ENTRY(dlgAtscF8, Dialog, "dlgAtscF8", "Really delete the selected ATSC with all its transponders?"),

@@ -38,6 +38,8 @@ enum class Msg {
     sbStepPaste,
     sbStepSwitch,
     sbStepIntro,
+    sbStepSortEntries,
+    sbStepSortTrans,
     sbFind,
     sbFindCount,
     // Dialog
@@ -206,7 +208,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 173;
+inline constexpr std::size_t kCatalogueSize = 175;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -145,6 +145,15 @@ private slots:
         QVERIFY(!renamed.ints.has(entrySlot(Kind::Cable, "CSatFeed")));
         QCOMPARE(d.grid(Kind::Cable, true)->model()->rowCount(), 2);
         QVERIFY(d.assembly().kindPages(Kind::Cable).isChanged());
+
+        // Sort entries puts the list into name order as one step; the grid stays on the same
+        // entry, and Undo gives the order back.
+        d.assembly().action("actSortEntries")->trigger();
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable B", "Cable Z"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 1);
+        d.assembly().action("actUndo")->trigger();
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable Z", "Cable B"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 0);
     }
 
     // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.

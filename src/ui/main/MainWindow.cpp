@@ -156,6 +156,8 @@ void MainWindow::buildNavBar() {
     m_nav->addGroup(QStringLiteral("grEdit"));
     item("itUndo", "actUndo", nullptr);
     item("itRedo", "actRedo", nullptr);
+    item("itSortEntries", "actSortEntries", nullptr);
+    item("itSortTrans", "actSortTrans", nullptr);
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });
