@@ -318,7 +318,7 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
         return SaveOutcome::Empty;
     }
     const std::string path = prompts.saveTarget(kind);
-    if (path.empty())
+    if (path.empty() || !mayReplace(kind, path, prompts))
         return SaveOutcome::Cancelled;
 
     WaitGuard wait(prompts);
@@ -339,6 +339,21 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
     }
     m_document.fileSaved(kind, path);
     return SaveOutcome::Saved;
+}
+
+bool FileChain::mayReplace(Kind kind, const std::string& path, FilePrompts& prompts) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    // The kind's own file (the one it was opened from or last saved to) is replaced without a word.
+    const std::string& own = m_document.state(kind).path;
+    if (!own.empty() && std::filesystem::equivalent(path, own, ec))
+        return true;
+    const Detection found = detectKind(path);
+    if (found.status == Detection::Found && found.kind != kind)
+        return prompts.question(
+            formatText(Msg::dlgReplaceOtherKind, {path, kindDesc(found.kind).name, kindDesc(kind).name}));
+    return prompts.question(formatText(Msg::dlgReplaceFile, {path}));
 }
 
 void FileChain::write(Kind kind, const std::string& path, FilePrompts& prompts) {

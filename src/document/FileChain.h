@@ -46,6 +46,9 @@ public:
     // Saves the current kind to a file the user names. A comment character the kind's encoding
     // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
     SaveOutcome saveCurrent(FilePrompts& prompts);
+    // Asks before a save replaces an existing file that is not the kind's own; names the other
+    // kind the file holds, if any. True when the save may go on.
+    bool mayReplace(Kind kind, const std::string& path, FilePrompts& prompts) const;
     // Writes the kind with its writer, as the save and the upload do: the views hand over their
     // unsaved texts first, and the entry and transponder that were current are current again
     // afterwards. Throws VelmoraError when the file cannot be written.

@@ -76,6 +76,11 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "and writes nothing."),
     ENTRY(dlgStopTransfer, Dialog, "StopTransfer",
           "A transfer with the receiver is running. Stop it and close the window?"),
+    // A save to an existing file that is not the kind's own: %1 the file.
+    ENTRY(dlgReplaceFile, Dialog, "ReplaceFile", "The file %1 exists already. Do you want to replace it?"),
+    // The same when that file holds another kind: %1 the file, %2 its kind, %3 the kind saved.
+    ENTRY(dlgReplaceOtherKind, Dialog, "ReplaceOtherKind",
+          "The file %1 holds %2, not %3. Do you want to replace it with the %3?"),
     ENTRY(msgDBEmptySt, Msg, "DBEmptySt", "Database is empty - nothing to store."),
     ENTRY(msgDBEmptyUp, Msg, "DBEmptyUp", "Database is empty - nothing to upload."),
     ENTRY(msgLogEmpty, Msg, "LogEmpty", "Log is empty - nothing to store."),

@@ -61,6 +61,8 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgReplaceFile,
+    dlgReplaceOtherKind,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -208,7 +210,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 175;
+inline constexpr std::size_t kCatalogueSize = 177;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

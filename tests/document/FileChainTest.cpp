@@ -303,6 +303,7 @@ TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
     const std::string target = c.dir.write("atsc.xml", "keep me");
     c.tables.setEncoding(Kind::Atsc, "no-such-encoding");
     c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true); // replace the file that is there
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Failed);
     EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
     EXPECT_EQ(c.prompts.errors.size(), 1u);
@@ -345,18 +346,20 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
     ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<SaveEntryEdit>(std::move(changed))));
     const std::string target = c.dir.write("out.xml", "old");
     c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true); // replace the file that is there
     c.prompts.answers.push_back(false);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
     EXPECT_EQ(readFile(target), "old");
-    ASSERT_EQ(c.prompts.questions.size(), 1u);
+    ASSERT_EQ(c.prompts.questions.size(), 2u);
     EXPECT_EQ(
-        c.prompts.questions[0],
+        c.prompts.questions[1],
         "The character \"\xD0\x9C\" (U+041C) in the comment of \"K\xC3\xB6ln\" cannot be written in the "
         "encoding iso-8859-1: in a comment a character reference is no character. Do you want to save "
         "this file in UTF-8 instead? No cancels the save and writes nothing.");
     EXPECT_TRUE(c.document.isChanged(Kind::Cable));
 
     c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true);
     c.prompts.answers.push_back(true);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
     EXPECT_NE(readFile(target).find("encoding=\"UTF-8\""), std::string::npos);
@@ -380,4 +383,37 @@ TEST(FileChainTest, DuplicatesOpenAndAreNamedInOneMessage) {
     EXPECT_EQ(c.prompts.informations[0],
               formatText(Msg::msgDuplicates, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
     EXPECT_TRUE(c.prompts.errors.empty());
+}
+
+// A save over an existing file that is not the kind's own asks first, naming the kind that file
+// holds; No writes nothing. The kind's own file is saved over without a question.
+TEST(FileChainTest, ASaveAsksBeforeItReplacesAnotherFile) {
+    Chain c;
+    const std::string own = c.dir.write("mine.xml", "<cables><cable name=\"A\"/></cables>");
+    c.chain.open(own, c.prompts);
+    edit(c.document, Kind::Cable);
+    const std::string sats =
+        c.dir.write("satellites.xml", "<satellites><sat name=\"S\" position=\"1\"/></satellites>");
+    c.prompts.targets.push_back(sats);
+    c.prompts.answers.push_back(false);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
+    ASSERT_EQ(c.prompts.questions.size(), 1u);
+    EXPECT_EQ(c.prompts.questions[0], formatText(Msg::dlgReplaceOtherKind, {sats, "satellites", "cables"}));
+    EXPECT_NE(readFile(sats).find("<satellites>"), std::string::npos);
+    EXPECT_TRUE(c.document.isChanged(Kind::Cable));
+
+    const std::string other = c.dir.write("other.xml", "some text");
+    c.prompts.targets.push_back(other);
+    c.prompts.answers.push_back(true);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_EQ(c.prompts.questions.back(), formatText(Msg::dlgReplaceFile, {other}));
+    EXPECT_NE(readFile(other).find("<cables>"), std::string::npos);
+
+    // Now other.xml is the kind's own file; a file not there yet needs no question either.
+    const size_t asked = c.prompts.questions.size();
+    c.prompts.targets.push_back(other);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    c.prompts.targets.push_back(c.dir.file("new.xml"));
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_EQ(c.prompts.questions.size(), asked);
 }

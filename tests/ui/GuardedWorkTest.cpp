@@ -242,10 +242,11 @@ private slots:
         const QString target = f.writeScratch("out.xml", "old");
         f.ui.clear();
         f.ui.pick(target);
+        f.ui.answer(true); // replace the file that is there
         f.ui.answer(false);
         QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Cancelled);
         QCOMPARE(readAll(target), QByteArray("old"));
-        const QString question = f.ui.texts(Shown::Question).value(0);
+        const QString question = f.ui.texts(Shown::Question).value(1);
         QVERIFY2(
             question.startsWith(QString::fromUtf8("The character \"М\" (U+041C) in line 1 of the intro "
                                                   "comment cannot be written in the encoding iso-8859-1")),
@@ -254,6 +255,7 @@ private slots:
 
         f.ui.clear();
         f.ui.pick(target);
+        f.ui.answer(true);
         f.ui.answer(true);
         QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QVERIFY(readAll(target).contains("encoding=\"UTF-8\""));

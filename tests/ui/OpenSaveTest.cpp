@@ -396,12 +396,15 @@ private slots:
         f.writeScratch("out.xml", "old content");
         f.ui.clear();
         f.ui.pick(target);
+        // out.xml is there and is not the kind's own file: the save asks before it replaces it.
+        f.ui.answer(true);
         navBarOf(w)->item("itFileSave")->click();
         const auto save = f.ui.shown.at(0);
         QCOMPARE(save.kind, Shown::SaveFile);
         QCOMPARE(save.text, QString("Save File:"));
         QCOMPARE(save.detail, QString("Data *.xml|*.xml|All *.*|*.* | satellites.xml"));
-        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList{QString::fromStdString(
+                                                  formatText(Msg::dlgReplaceFile, {target.toStdString()}))});
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
         QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
