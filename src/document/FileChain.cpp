@@ -14,6 +14,7 @@
 #include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -161,6 +162,15 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
     std::vector<std::string> failed;
     int xmlEntries = 0;
     const size_t count = zip->entryCount();
+    // Cancelled at any question, the open leaves every kind as it was before it.
+    std::list<std::pair<Kind, Document::KindSnapshot>> takenAside;
+    m_takenAside = &takenAside;
+    const Kind kindBefore = m_document.currentKind();
+    const std::string encodingBefore = m_document.encoding();
+    struct Stop {
+        std::list<std::pair<Kind, Document::KindSnapshot>>*& taken;
+        ~Stop() { taken = nullptr; }
+    } stop{m_takenAside};
     for (size_t i = 0; i < count; ++i) {
         std::string name;
         try {
@@ -195,6 +205,14 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
         }
         if (!reason.empty())
             failed.push_back(name + ": " + reason);
+    }
+    m_takenAside = nullptr;
+    if (m_openCancelled) {
+        for (auto& [kind, snapshot] : takenAside)
+            m_document.putBackKind(kind, std::move(snapshot));
+        m_document.mutableTables().defaultEncoding = encodingBefore;
+        m_document.setCurrentKind(kindBefore);
+        return {};
     }
     if (!opened.empty())
         rememberEncoding(prompts);
@@ -282,10 +300,25 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     // The reader changes nothing unless it reads the whole file, and the views follow only then: a
     // file that fails part-way leaves the kind as it was.
     std::vector<DuplicateRow> duplicates;
+    // An open of several kinds from an archive keeps each kind it replaces, to give it back when the
+    // user cancels the open at a later question.
+    const bool keepAside =
+        m_takenAside && std::none_of(m_takenAside->begin(), m_takenAside->end(),
+                                     [&](const auto& taken) { return taken.first == kind; });
     try {
         // The cursor goes to the first rows before the views attach again and show them.
         ViewBatch batch(m_document.mutableTables());
-        duplicates = m_document.mutableTables().load(kind, path, progressOf(prompts));
+        if (keepAside)
+            m_takenAside->emplace_back(kind, m_document.takeKind(kind));
+        try {
+            duplicates = m_document.mutableTables().load(kind, path, progressOf(prompts));
+        } catch (...) {
+            if (keepAside) {
+                m_document.putBackKind(kind, std::move(m_takenAside->back().second));
+                m_takenAside->pop_back();
+            }
+            throw;
+        }
         m_document.cursorToStart(kind);
     } catch (const XmlSyntaxError& e) {
         m_document.setCurrentKind(previousKind);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Settings.h"
+#include "document/Document.h"
 #include "store/Kind.h"
 
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,8 @@ private:
     Document& m_document;
     Settings m_settings;
     bool m_openCancelled = false;
+    // While an archive opens: the kinds it replaced so far, as they were.
+    std::list<std::pair<Kind, Document::KindSnapshot>>* m_takenAside = nullptr;
     std::string* m_refusals = nullptr;
 };
 

@@ -417,3 +417,44 @@ TEST(FileChainTest, ASaveAsksBeforeItReplacesAnotherFile) {
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
     EXPECT_EQ(c.prompts.questions.size(), asked);
 }
+
+// Cancel at the second question of an archive's open: the kind the first entry had replaced comes
+// back whole (rows, undo steps, file name, changed marker), the second was never touched, and the
+// current kind and encoding are as before.
+TEST(FileChainTest, ACancelledArchiveOpenGivesBackEveryKindItTook) {
+    Chain c;
+    const std::string cables = c.dir.write("mine.xml", "<cables><cable name=\"Mine\"/></cables>");
+    c.chain.open(cables, c.prompts);
+    edit(c.document, Kind::Cable);
+    const std::string sats =
+        c.dir.write("sat.xml", "<satellites><sat name=\"S\" position=\"1\"/></satellites>");
+    c.chain.open(sats, c.prompts);
+    ASSERT_TRUE(
+        c.document.apply(Kind::Satellite, std::make_unique<IntroEdit>(std::vector<std::string>{"my intro"})));
+    const std::string encoding = c.tables.defaultEncoding;
+
+    const std::string zip = c.dir.file("set.zip");
+    test::writeZip(zip, {{"cables.xml", readFile(kCorpus + "cables.xml")},
+                         {"satellites.xml", readFile(kCorpus + "satellites.xml")}});
+    c.prompts.guardAnswers = {FilePrompts::Answer::No, FilePrompts::Answer::Cancel};
+    EXPECT_TRUE(c.chain.open(zip, c.prompts).empty());
+    EXPECT_TRUE(c.chain.openCancelled());
+    ASSERT_EQ(c.prompts.questions.size(), 2u);
+
+    const KindData& cableData = c.tables.data(Kind::Cable);
+    ASSERT_EQ(cableData.entries.size(), 1u);
+    EXPECT_EQ(cableData.entries[0].texts[kNameSlot], "Mine");
+    EXPECT_EQ(cableData.intro, std::vector<std::string>{"edited"});
+    EXPECT_TRUE(c.document.isChanged(Kind::Cable));
+    EXPECT_TRUE(c.document.history().canUndo(Kind::Cable));
+    EXPECT_EQ(c.document.state(Kind::Cable).path, cables);
+    EXPECT_TRUE(c.document.state(Kind::Cable).archive.empty());
+    EXPECT_EQ(c.document.cursor(Kind::Cable).entry, 0);
+    EXPECT_EQ(c.tables.data(Kind::Satellite).intro, std::vector<std::string>{"my intro"});
+    EXPECT_TRUE(c.document.isChanged(Kind::Satellite));
+    EXPECT_EQ(c.document.currentKind(), Kind::Satellite);
+    EXPECT_EQ(c.tables.defaultEncoding, encoding);
+    // Undo still works on the rows it was made on, and a save writes them.
+    c.document.undo(Kind::Cable);
+    EXPECT_FALSE(c.document.isChanged(Kind::Cable));
+}
