@@ -156,12 +156,27 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
     TransponderRow row;
     row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
     tokenize(line.transponder, tokens);
+    // Whether every name="value" token names one of the kind's attributes exactly: then the line
+    // holds no attribute to keep and none of another kind, and is not read a second time.
+    bool onlyKnown = true;
     for (size_t t = 1; t < tokens.size(); ++t) {
         const std::string_view tok = tokens[t];
         const size_t q1 = tok.find('"');
-        if (q1 == std::string_view::npos)
+        const size_t eq = tok.find('=');
+        if (q1 == std::string_view::npos) {
+            if (eq != std::string_view::npos)
+                onlyKnown = false; // single quotes
             continue; // a bare word (a name in free text, "/>") carries no value, whatever it contains
+        }
         const uint32_t found = names.in(tok);
+        if (onlyKnown) {
+            bool exact = false;
+            if (eq != std::string_view::npos && eq < q1)
+                for (uint32_t rest = found; rest != 0 && !exact; rest &= rest - 1)
+                    exact =
+                        names.all()[static_cast<size_t>(std::countr_zero(rest))].name == tok.substr(0, eq);
+            onlyKnown = exact;
+        }
         if (found == 0)
             continue;
         const size_t q2 = tok.find('"', q1 + 1);
@@ -171,7 +186,8 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
         for (uint32_t rest = found; rest != 0; rest &= rest - 1)
             row.ints.set(names.all()[static_cast<size_t>(std::countr_zero(rest))].slot, value);
     }
-    keepOtherAttributes(kind, line.transponder, row);
+    if (!onlyKnown)
+        keepOtherAttributes(kind, line.transponder, row);
     std::string_view comment = trim(line.comment);
     if (comment.starts_with("<!--")) {
         comment.remove_prefix(4);

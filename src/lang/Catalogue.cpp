@@ -202,7 +202,7 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // %2 each of them as "entry: values" (the values as the grid shows them), parted by "; ".
     ENTRY(msgDuplicates, Msg, "Duplicates",
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
-          "They are kept as the file has them and marked in the grid: %2."),
+          "They are kept as the file has them: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
     // entry noun, %2 this list's, %3 the line.
     ENTRY(

@@ -1,6 +1,7 @@
 #include "store/KindData.h"
 
 #include "base/Errors.h"
+#include "base/InParts.h"
 
 #include <algorithm>
 #include <array>
@@ -90,6 +91,7 @@ void sortTransponders(const KindDesc& kind, EntryRow& entry) {
     std::stable_sort(t.begin(), t.end(), [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(kind, x, y) < 0;
     });
+    entry.transponderOrder = 1;
     if (kind.transponderKeyUnique) {
         for (size_t i = 1; i < t.size(); ++i)
             if (compareTransponders(kind, t[i - 1], t[i]) == 0)
@@ -137,10 +139,26 @@ bool entriesInOrder(const KindDesc& kind, const std::vector<EntryRow>& rows) {
 }
 
 bool transpondersInOrder(const KindDesc& kind, const std::vector<TransponderRow>& rows) {
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (compareTransponders(kind, rows[i - 1], rows[i]) > 0)
-            return false;
-    return true;
+    // Every paste into a large entry asks first: a long list is looked at in parts at once, each
+    // part also comparing its first row with the last row of the part before it.
+    constexpr size_t kRowsPerPart = 32 * 1024;
+    const size_t parts = partsFor(rows.size(), kRowsPerPart);
+    std::array<bool, kMaxParts> inOrder{};
+    runInParts(parts, [&](size_t p) {
+        const size_t from = std::max<size_t>(1, rows.size() * p / parts), to = rows.size() * (p + 1) / parts;
+        bool ok = true;
+        for (size_t i = from; i < to && ok; ++i)
+            ok = compareTransponders(kind, rows[i - 1], rows[i]) <= 0;
+        inOrder[p] = ok;
+    });
+    return std::all_of(inOrder.begin(), inOrder.begin() + static_cast<std::ptrdiff_t>(parts),
+                       [](bool b) { return b; });
+}
+
+bool transpondersInOrder(const KindDesc& kind, EntryRow& entry) {
+    if (entry.transponderOrder < 0)
+        entry.transponderOrder = transpondersInOrder(kind, entry.transponders) ? 1 : 0;
+    return entry.transponderOrder == 1;
 }
 
 std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row) {

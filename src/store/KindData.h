@@ -52,6 +52,8 @@ std::vector<int32_t> duplicateRows(const KindDesc& kind, const std::vector<Trans
 // True when the rows are in the kind's order (each not before the one in front of it).
 bool entriesInOrder(const KindDesc& kind, const std::vector<EntryRow>& rows);
 bool transpondersInOrder(const KindDesc& kind, const std::vector<TransponderRow>& rows);
+// The same for an entry's transponders, looked at only when the entry does not know it.
+bool transpondersInOrder(const KindDesc& kind, EntryRow& entry);
 
 // Ordering of rows by the kind's sort keys. Absent values sort first; names compare by code point.
 bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b);

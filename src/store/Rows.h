@@ -136,6 +136,11 @@ struct TransponderRow {
 struct EntryRow {
     int32_t id = 0;
     int32_t count = 0;
+    // Whether the transponders are in the kind's order: 1 yes, 0 no, -1 not known. The tables keep
+    // it (every paste asks, and looking at a long list costs more than the paste); code that
+    // changes a transponder's key in place calls forgetOrder.
+    int8_t transponderOrder = -1;
+    void forgetOrder() { transponderOrder = -1; }
     IntSlots<kMaxEntryIntSlots> ints;
     std::string texts[kMaxEntryTextSlots];
     std::string comment;

@@ -762,6 +762,8 @@ private:
         if (m_kind.transponderKeyUnique)
             for (const int32_t id : duplicateRows(m_kind, rows))
                 m_out.duplicates.push_back({entry->id, id});
+        // Asked by every paste; the rows are at hand now.
+        transpondersInOrder(m_kind, *entry);
     }
 
     // The cursor's next piece of markup, which must be the one the parser reports; when it is

@@ -111,7 +111,7 @@ int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& rows = entry.transponders;
     size_t pos;
-    if (transpondersInOrder(desc, rows)) {
+    if (transpondersInOrder(desc, entry)) {
         pos = transponderInsertPos(desc, rows, row);
         if (desc.transponderKeyUnique && pos > 0 && compareTransponders(desc, rows[pos - 1], row) == 0)
             throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
@@ -121,6 +121,7 @@ int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row
                 if (compareTransponders(desc, t, row) == 0)
                     throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
         pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
+        entry.forgetOrder();
     }
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
     return static_cast<int>(pos);
@@ -204,6 +205,7 @@ size_t TuningTables::insertBlock(Kind kind, int entryIndex, std::vector<Transpon
     const int size = static_cast<int>(old.size());
     const int at = follow && *follow >= 0 && *follow < size ? *follow + 1 : size;
     old.insert(old.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    entry.forgetOrder();
     ids += static_cast<int32_t>(stop);
     return stop;
 }
@@ -214,7 +216,7 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
     auto& old = entry.transponders;
-    if (!transpondersInOrder(desc, old))
+    if (!transpondersInOrder(desc, entry))
         return insertBlock(kind, entryIndex, std::move(rows), refusal, follow);
     auto compare = [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(desc, x, y);
@@ -402,6 +404,7 @@ int TuningTables::updateTransponder(Kind kind, int entryIndex, int transIndex, T
             if (static_cast<int>(i) != transIndex && compareTransponders(desc, rows[i], row) == 0)
                 throw DuplicateKeyError(duplicateKeyMessage(desc, data(kind).entries[entryIndex], row));
     rows[transIndex] = std::move(row);
+    data(kind).entries[entryIndex].forgetOrder();
     return transIndex;
 }
 
@@ -452,6 +455,7 @@ std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int ent
 
 void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> back) {
     EntryRow& entry = data(kind).entries[entryIndex];
+    entry.forgetOrder();
     auto& rows = entry.transponders;
     const size_t oldSize = rows.size();
     const size_t total = oldSize + back.size();
@@ -529,12 +533,14 @@ std::vector<int32_t> TuningTables::sortTransponders(Kind kind, int entryIndex) {
     std::stable_sort(rows.begin(), rows.end(), [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(desc, x, y) < 0;
     });
+    data(kind).entries[entryIndex].transponderOrder = 1;
     return before;
 }
 
 void TuningTables::orderTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
     ViewBatch batch(*this);
     putInOrder(data(kind).entries[entryIndex].transponders, ids);
+    data(kind).entries[entryIndex].forgetOrder();
 }
 
 int TuningTables::findEntry(Kind kind, int32_t id) const {
