@@ -40,6 +40,9 @@ enum class Msg {
     sbStepIntro,
     sbFind,
     sbFindCount,
+    sbStepImport,
+    sbStepDeleteEntries,
+    sbStepKeepOnly,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -59,6 +62,15 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgDeleteEntries,
+    dlgKeepOnly,
+    dlgImportTitle,
+    dlgImportFilter,
+    dlgExportTitle,
+    dlgExportFilter,
+    dlgExportFolder,
+    dlgSettingsTitle,
+    dlgSettingsFilter,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -132,6 +144,28 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgImpUnknownKey,
+    msgImpNoCode,
+    msgImpNotNumber,
+    msgImpNoKind,
+    msgImpOtherKind,
+    msgImpMissing,
+    msgImpNotLine,
+    msgImpField,
+    msgImpCount,
+    msgImpOutside,
+    msgImpFileRead,
+    msgImpTooLarge,
+    msgImpKindDiffers,
+    msgImpSummary,
+    msgImpEmpty,
+    msgImpNoTables,
+    msgExpDone,
+    msgExpLeftOut,
+    msgExpFolder,
+    msgDishNone,
+    msgDishEvery,
+    msgDishSelected,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -204,7 +238,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 205;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
