@@ -101,6 +101,8 @@ void finish(ImportedTable& t, Section& s) {
     const KindDesc& desc = kindDesc(t.kind);
     TransponderRow row;
     applyColumnDefaults(desc.transponder, row.ints);
+    // What a table lists is meant to be scanned.
+    row.ints.set(desc.transponder.activeSlot, 1);
     // An ATSC transponder is ATSC unless it says otherwise; the others name their system.
     if (t.kind != Kind::Atsc || found->system != 0)
         setTransponderAttribute(desc, row, "system", found->system);

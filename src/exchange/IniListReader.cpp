@@ -163,6 +163,8 @@ void readLine(ImportedTable& t, long number, std::string_view value) {
     }
     TransponderRow row;
     applyColumnDefaults(desc.transponder, row.ints);
+    // What a table lists is meant to be scanned.
+    row.ints.set(desc.transponder.activeSlot, 1);
     const auto frequency = thousandths(fields[0]);
     const auto symbolRate = thousandths(fields[2]);
     int32_t polarization = -1;

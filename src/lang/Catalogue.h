@@ -166,6 +166,8 @@ enum class Msg {
     msgDishNone,
     msgDishEvery,
     msgDishSelected,
+    msgImpUnknownFormat,
+    msgImpOutExists,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -238,7 +240,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 205;
+inline constexpr std::size_t kCatalogueSize = 207;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
