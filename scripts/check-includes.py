@@ -23,7 +23,7 @@ FLOORS = [
     ["clipboard", "receiver", "exchange"],
     ["document"],
     ["ui/editor"],
-    ["ui/doc", "ui/clipboard", "ui/receiver"],
+    ["ui/doc", "ui/clipboard", "ui/receiver", "ui/exchange"],
     ["ui/lang"],
     ["ui/main"],
     ["app"],

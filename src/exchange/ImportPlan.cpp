@@ -82,6 +82,7 @@ ImportPlan planImport(const TuningTables& dm, Kind kind, const std::vector<Impor
             if (target >= 0)
                 part->entryId = data.entries.at(size_t(target)).id;
             if (target < 0) {
+                applyColumnDefaults(desc.entry, part->entry.ints);
                 part->entry.texts[kNameSlot] = table.name;
                 if (kind == Kind::Satellite)
                     part->entry.ints.set(1, table.position.value_or(0));

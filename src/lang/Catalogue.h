@@ -68,9 +68,26 @@ enum class Msg {
     dlgImportFilter,
     dlgExportTitle,
     dlgExportFilter,
-    dlgExportFolder,
     dlgSettingsTitle,
     dlgSettingsFilter,
+    dlgImpCaption,
+    dlgImpSearch,
+    dlgImpFromFile,
+    dlgImpInto,
+    dlgImpOk,
+    dlgImpCancel,
+    dlgImpOther,
+    dlgImpPreview,
+    dlgDishCaption,
+    dlgDishReceiver,
+    dlgDishSettings,
+    dlgDishFound,
+    dlgDishNoSettings,
+    dlgDishEvery,
+    dlgDishRange,
+    dlgDishTo,
+    dlgDishBands,
+    dlgDishSelect,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -240,7 +257,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 207;
+inline constexpr std::size_t kCatalogueSize = 224;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -88,3 +88,46 @@ TEST(ReceiverTuners, ReadsTheTunersOfRealLookingSettings) {
 }
 
 } // namespace
+
+#include "exchange/SatelliteFilter.h"
+
+namespace {
+
+TEST(SatelliteFilter, PositionsRangeAndBandsAllHold) {
+    KindData d;
+    auto sat = [&](int32_t position, std::vector<int32_t> frequencies) {
+        EntryRow e;
+        e.ints.set(1, position);
+        for (int32_t f : frequencies) {
+            TransponderRow t;
+            t.ints.set(kFrequencySlot, f);
+            e.transponders.push_back(t);
+        }
+        d.entries.push_back(e);
+    };
+    sat(-300, {3900000, 11000000}); // 0: C and Ku
+    sat(130, {10719000});           // 1: Ku
+    sat(192, {19700000});           // 2: Ka
+    sat(235, {});                   // 3: no transponders
+    sat(1000, {4000000});           // 4: C, far east
+    struct Case {
+        const char* what;
+        SatelliteFilter filter;
+        std::vector<int> kept;
+    } cases[] = {
+        {"nothing set keeps all", {}, {0, 1, 2, 3, 4}},
+        {"the tuners' positions", {std::set<int32_t>{130, 235, 282}, {}, {}, {}}, {1, 3}},
+        {"a range, either way round", {{}, 235, 0, {}}, {1, 2, 3}},
+        {"a range to the west", {{}, -1800, 0, {}}, {0}},
+        {"C band", {{}, {}, {}, {Band::C}}, {0, 4}},
+        {"Ku or Ka", {{}, {}, {}, {Band::Ku, Band::Ka}}, {0, 1, 2}},
+        {"all at once", {std::set<int32_t>{-300, 130, 1000}, -450, 200, {Band::C}}, {0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filterSatellites(d, c.filter), c.kept) << c.what;
+    EXPECT_EQ(bandOf(2999999), std::nullopt);
+    EXPECT_EQ(bandOf(12750000), Band::Ku);
+    EXPECT_EQ(bandOf(15000000), std::nullopt);
+}
+
+} // namespace

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 207u);
+    ASSERT_EQ(entries.size(), 224u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -41,7 +41,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 24},
-                    {MsgGroup::Dialog, "dlg", 27},
+                    {MsgGroup::Dialog, "dlg", 44},
                     {MsgGroup::Msg, "msg", 96},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
