@@ -104,8 +104,8 @@ ImportPlan planImport(const TuningTables& dm, Kind kind, const std::vector<Impor
     return plan;
 }
 
-AppliedImport applyImport(TuningTables& dm, const ImportPlan& plan) {
-    AppliedImport applied;
+size_t applyImport(TuningTables& dm, const ImportPlan& plan) {
+    size_t added = 0;
     ViewBatch batch(dm);
     for (const ImportPlan::Part& part : plan.parts) {
         // Earlier new entries move the existing ones: they are found by identity.
@@ -118,31 +118,10 @@ AppliedImport applyImport(TuningTables& dm, const ImportPlan& plan) {
             entry.texts[kCountrySlot] = part.entry.texts[kCountrySlot];
             entry.ints = part.entry.ints;
             index = dm.insertEntry(plan.kind, std::move(entry));
-            applied.newEntryIds.push_back(dm.data(plan.kind).entries[size_t(index)].id);
         }
-        const int32_t before = dm.lastTransponderId(plan.kind);
-        const size_t added = dm.insertTransponders(plan.kind, index, part.rows);
-        std::vector<int32_t> ids;
-        for (size_t i = 0; i < added; ++i)
-            ids.push_back(before + 1 + int32_t(i));
-        if (part.entryIndex >= 0)
-            applied.addedRows.emplace_back(dm.data(plan.kind).entries[size_t(index)].id, std::move(ids));
+        added += dm.insertTransponders(plan.kind, index, part.rows);
     }
-    return applied;
-}
-
-void revertImport(TuningTables& dm, Kind kind, const AppliedImport& applied) {
-    ViewBatch batch(dm);
-    for (int32_t id : applied.newEntryIds) {
-        const int index = dm.findEntry(kind, id);
-        if (index >= 0)
-            dm.takeEntry(kind, index);
-    }
-    for (const auto& [entryId, ids] : applied.addedRows) {
-        const int index = dm.findEntry(kind, entryId);
-        if (index >= 0)
-            dm.takeTransponders(kind, index, ids);
-    }
+    return added;
 }
 
 std::string importSummary(const ImportPlan& plan) {

@@ -33,16 +33,10 @@ struct ImportPlan {
 ImportPlan planImport(const TuningTables& dm, Kind kind, const std::vector<ImportedTable>& tables,
                       int intoEntry = -1);
 
-// Adds the plan's rows to the store: new entries at their sorted places, rows behind the entry's
-// own (ids follow on). Returns the identities of the entries that were made and, per extended
-// entry, the identities of the added transponders, so that they can be taken back.
-struct AppliedImport {
-    std::vector<int32_t> newEntryIds;
-    std::vector<std::pair<int32_t, std::vector<int32_t>>> addedRows; // entry id -> transponder ids
-};
-AppliedImport applyImport(TuningTables& dm, const ImportPlan& plan);
-// Takes an applied import back: removes the entries made and the rows added.
-void revertImport(TuningTables& dm, Kind kind, const AppliedImport& applied);
+// Adds the plan's rows to the store directly, for velmora-tool (the window imports through the
+// document, as one step of the undo history): new entries at their sorted places, rows behind the
+// entry's own. Returns the transponders added.
+size_t applyImport(TuningTables& dm, const ImportPlan& plan);
 
 // "412 transponders imported, 2 new entries, 13 duplicates skipped."
 std::string importSummary(const ImportPlan& plan);

@@ -66,13 +66,11 @@ TEST(ImportPlan, NewEntriesAndDuplicatesSkippedAndCounted) {
     EXPECT_EQ(again.transponders(), 1u);
     EXPECT_EQ(again.duplicates(), 2u);
     EXPECT_EQ(importSummary(again), "1 transponders imported, 0 new entries, 2 duplicates skipped.");
-    const AppliedImport applied = applyImport(dm, again);
+    EXPECT_EQ(applyImport(dm, again), 1u);
     EXPECT_EQ(d.entries[1].transponders.size(), 3u);
-    revertImport(dm, Kind::Satellite, applied);
-    EXPECT_EQ(d.entries[1].transponders.size(), 2u);
 }
 
-TEST(ImportPlan, IntoAChosenEntryAndRevertOfNewEntries) {
+TEST(ImportPlan, IntoAChosenEntryOrAsANewOne) {
     TuningTables dm;
     applyImport(dm, planImport(dm, Kind::Terrestrial,
                                {readDvbV5("[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 474000000\n", "a")}));
@@ -86,10 +84,9 @@ TEST(ImportPlan, IntoAChosenEntryAndRevertOfNewEntries) {
     EXPECT_EQ(into.duplicates(), 0u);
     const ImportPlan asNew = planImport(dm, Kind::Terrestrial, {two});
     EXPECT_EQ(asNew.newEntries(), 1u);
-    const AppliedImport applied = applyImport(dm, asNew);
+    EXPECT_EQ(applyImport(dm, asNew), 2u);
     EXPECT_EQ(dm.data(Kind::Terrestrial).entries.size(), 2u);
-    revertImport(dm, Kind::Terrestrial, applied);
-    EXPECT_EQ(dm.data(Kind::Terrestrial).entries.size(), 1u);
+    EXPECT_EQ(dm.data(Kind::Terrestrial).entries[1].texts[kNameSlot], "Other");
 }
 
 TEST(ImportPlan, RefusesATableOfAnotherKind) {
