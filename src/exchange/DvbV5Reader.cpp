@@ -132,10 +132,14 @@ void finish(ImportedTable& t, Section& s) {
         // "No stream" in the Linux DVB API is all bits set; the receiver's "none" is an absent is_id.
         if (number && std::string_view(key->key) == "STREAM_ID" && (*number == -1 || *number == 0xFFFFFFFFLL))
             continue;
-        if (number && key->conversion == DvbV5Conversion::Thousandth)
-            number = *number > INT32_MAX * 1000LL || *number < INT32_MIN * 1000LL
-                         ? std::nullopt
-                         : std::optional((*number + 500) / 1000);
+        // Hz to kHz, halves away from zero, so that a value written back as kHz * 1000 reads the same.
+        if (number && key->conversion == DvbV5Conversion::Thousandth) {
+            const int64_t n = *number;
+            if (n > INT32_MAX * 1000LL || n < INT32_MIN * 1000LL)
+                number = std::nullopt;
+            else
+                number = n >= 0 ? (n + 500) / 1000 : -((-n + 500) / 1000);
+        }
         if (!number || *number < INT32_MIN || *number > INT32_MAX) {
             note(t, l.number, Problem::NotNumber, l.key, l.value);
             continue;

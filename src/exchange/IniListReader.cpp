@@ -40,7 +40,7 @@ std::optional<int64_t> whole(std::string_view s) {
 std::optional<int64_t> thousandths(std::string_view s) {
     const size_t dot = s.find_first_of(".,");
     const auto units = whole(s.substr(0, dot));
-    if (!units || *units < 0)
+    if (!units || *units < 0 || *units > INT32_MAX / 1000)
         return std::nullopt;
     int64_t value = *units * 1000;
     if (dot != std::string_view::npos) {

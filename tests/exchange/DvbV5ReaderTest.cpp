@@ -273,6 +273,29 @@ TEST(DvbV5Reader, SectionNamesBecomeCommentsAndOtherBytesUtf8) {
     EXPECT_EQ(transponderAttribute(kindDesc(Kind::Terrestrial), t.rows[1], "centre_frequency"), 800000000);
 }
 
+// Found by fuzz_dvbv5_table: a negative cable frequency rounded towards zero read back 1 kHz off.
+TEST(DvbV5Reader, CableHertzRoundTheSameWayOnBothSides) {
+    for (const char* hz : {"-426000000", "-425999500", "425999500", "114000499"}) {
+        SCOPED_TRACE(hz);
+        const ImportedTable t = readDvbV5(std::string("[x]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = ") +
+                                              hz + "\nSYMBOL_RATE = 1\n",
+                                          "t");
+        ASSERT_EQ(t.rows.size(), 1u);
+        const int32_t khz = *transponderAttribute(kindDesc(Kind::Cable), t.rows[0], "frequency");
+        const ImportedTable back = readDvbV5("[x]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = " +
+                                                 std::to_string(int64_t(khz) * 1000) + "\nSYMBOL_RATE = 1\n",
+                                             "t");
+        EXPECT_EQ(transponderAttribute(kindDesc(Kind::Cable), back.rows.at(0), "frequency"), khz);
+    }
+    EXPECT_EQ(transponderAttribute(kindDesc(Kind::Cable),
+                                   readDvbV5("[x]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = -425999500\n"
+                                             "SYMBOL_RATE = 1\n",
+                                             "t")
+                                       .rows.at(0),
+                                   "frequency"),
+              -426000);
+}
+
 TEST(DvbV5Reader, TellsTablesFromLists) {
     EXPECT_TRUE(looksLikeDvbV5("# x\n[CHANNEL]\n  delivery_system = DVBS\n"));
     EXPECT_FALSE(looksLikeDvbV5("[SATTYPE]\n1=0192\n2=Astra\n[DVB]\n0=1\n1=10714,H,22000,56\n"));

@@ -100,6 +100,16 @@ TEST(IniListReader, NotesWhatItDoesNotUnderstand) {
               "0130.ini, line 6: field 6 \"9PSK\" was not understood; it was left out.");
 }
 
+// Found by fuzz_ini_list: a frequency of more MHz than 32 bits hold in kHz overflowed.
+TEST(IniListReader, AnOversizedNumberIsNoLine) {
+    const ImportedTable t =
+        readIniList("[DVB]\n1=44444444444444446,H,27500\n2=10714,H,9999999999\n", "x.ini");
+    EXPECT_TRUE(t.rows.empty());
+    ASSERT_EQ(t.notes.size(), 2u);
+    EXPECT_EQ(t.notes[0].problem, Problem::NotTransponder);
+    EXPECT_EQ(t.notes[1].problem, Problem::NotTransponder);
+}
+
 TEST(IniListReader, ACountThatDiffersIsNoted) {
     const ImportedTable t = readIniList("[DVB]\n0=3\n1=10714,H,22000,56\n", "x.ini");
     ASSERT_EQ(t.notes.size(), 1u);

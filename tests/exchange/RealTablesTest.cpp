@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,19 +19,24 @@ namespace {
 
 const std::string kTables = kInstalledTablesFolder;
 
-// Each section of a table as its KEY -> VALUE pairs, read with a regular expression.
+// Each section of a table as its KEY -> VALUE pairs: a line that starts with "[" opens one, and
+// a line "KEY = VALUE" gives the first word after the "=", up to a blank or "#".
 std::vector<std::map<std::string, std::string>> sections(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::map<std::string, std::string>> result;
-    const std::regex pair(R"(^\s*([A-Z_0-9]+)\s*=\s*([^#\s]*))");
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.find('[') != std::string::npos &&
-            line.find_first_not_of(" \t") == line.find('['))
+        std::istringstream words(line);
+        std::string key, eq, value;
+        if (!(words >> key))
+            continue;
+        if (key[0] == '[') {
             result.emplace_back();
-        std::smatch m;
-        if (!result.empty() && std::regex_search(line, m, pair))
-            result.back()[m[1]] = m[2];
+            continue;
+        }
+        if (key[0] == '#' || result.empty() || !(words >> eq) || eq != "=" || !(words >> value))
+            continue;
+        result.back()[key] = value.substr(0, value.find('#'));
     }
     return result;
 }

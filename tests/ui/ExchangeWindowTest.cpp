@@ -188,9 +188,9 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 3);
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("satellites"));
         QVERIFY(tree->topLevelItem(0)->isExpanded());
-        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("19.2E"));
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("19.2E  Astra"));
         QCOMPARE(tree->topLevelItem(2)->text(0), QString("terrestrial"));
-        QCOMPARE(tree->topLevelItem(2)->child(0)->text(0), QString("Austria"));
+        QCOMPARE(tree->topLevelItem(2)->child(0)->text(0), QString("Austria (1)"));
 
         QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("edImportFind")),
                          QStringLiteral("hotb"));

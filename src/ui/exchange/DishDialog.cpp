@@ -87,6 +87,10 @@ DishDialog::DishDialog(std::optional<TunerSatellites> tuners, SettingsReader rea
             showTuners();
         }
     });
+    connect(m_range, &QCheckBox::toggled, m_from, &QWidget::setEnabled);
+    connect(m_range, &QCheckBox::toggled, m_to, &QWidget::setEnabled);
+    m_from->setEnabled(false);
+    m_to->setEnabled(false);
     connect(select, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_receiver->setChecked(m_tuners.has_value());

@@ -25,6 +25,7 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 // The preview shows the first rows of a table; the count says how many there are.
 constexpr int kPreviewRows = 2000;
+constexpr int kGroupLabelChars = 70;
 
 } // namespace
 
@@ -138,6 +139,26 @@ void ImportChooser::fill() {
         leaf->setData(0, kPathRole, QString::fromStdString(t.path));
         leaf->setData(0, kKindRole, static_cast<int>(t.kind));
         leaf->setToolTip(0, QString::fromStdString(t.path));
+    }
+    // A group names what it holds: a position its satellites, a country the number of its tables.
+    for (int k = 0; k < m_tree->topLevelItemCount(); ++k) {
+        QTreeWidgetItem* kindItem = m_tree->topLevelItem(k);
+        const bool satellites = kindItem->data(0, kKindRole).toInt() == static_cast<int>(Kind::Satellite);
+        for (int g = 0; g < kindItem->childCount(); ++g) {
+            QTreeWidgetItem* groupItem = kindItem->child(g);
+            if (!satellites) {
+                groupItem->setText(
+                    0, QStringLiteral("%1 (%2)").arg(groupItem->text(0)).arg(groupItem->childCount()));
+                continue;
+            }
+            QStringList names;
+            for (int i = 0; i < groupItem->childCount(); ++i)
+                names << groupItem->child(i)->text(0).section(QLatin1Char(' '), 1);
+            QString label = groupItem->text(0) + QStringLiteral("  ") + names.join(QStringLiteral(", "));
+            if (label.size() > kGroupLabelChars)
+                label = label.left(kGroupLabelChars - 1) + QChar(0x2026);
+            groupItem->setText(0, label);
+        }
     }
     m_info->setText(QString());
 }
