@@ -155,7 +155,13 @@ void finish(ImportedTable& t, Section& s) {
         if (id && *id > 255) {
             setTransponderAttribute(desc, row, "is_id", *id & 0xFF);
             setTransponderAttribute(desc, row, "pls_code", (*id >> 8) & 0x3FFFF);
-            setTransponderAttribute(desc, row, "pls_mode", (*id >> 26) & 3);
+            // Modes 0 to 2 are Root, Gold and Combo; the API has no fourth.
+            if (const int32_t mode = (*id >> 26) & 3; mode < 3)
+                setTransponderAttribute(desc, row, "pls_mode", mode);
+            else
+                for (const Line& l : s.lines)
+                    if (sameText(l.key, "STREAM_ID"))
+                        note(t, l.number, Problem::NoCode, l.key, l.value);
         }
     }
     for (const char* needed : neededAttributes(t.kind))

@@ -256,6 +256,15 @@ TEST(DvbV5Reader, PackedStreamIdGivesItsPls) {
     EXPECT_EQ(transponderAttribute(d, t.rows[0], "is_id"), 5);
     EXPECT_EQ(transponderAttribute(d, t.rows[0], "pls_code"), 131070);
     EXPECT_EQ(transponderAttribute(d, t.rows[0], "pls_mode"), 1);
+    // Found by fuzz_dvbv5_table: a packed mode 3 is no PLS mode; it is noted, not kept.
+    const int64_t mode3 = 128 | (int64_t(158880) << 8) | (int64_t(3) << 26);
+    const ImportedTable odd =
+        readDvbV5(oneTransponder(Kind::Satellite, "STREAM_ID = " + std::to_string(mode3)), "t");
+    EXPECT_EQ(transponderAttribute(d, odd.rows.at(0), "is_id"), 128);
+    EXPECT_EQ(transponderAttribute(d, odd.rows.at(0), "pls_mode"), std::nullopt);
+    ASSERT_EQ(odd.notes.size(), 1u);
+    EXPECT_EQ(odd.notes[0].problem, Problem::NoCode);
+    EXPECT_EQ(odd.notes[0].line, 6);
     // "No stream" leaves the id absent.
     const ImportedTable none = readDvbV5(oneTransponder(Kind::Satellite, "STREAM_ID = 4294967295"), "t");
     EXPECT_EQ(transponderAttribute(d, none.rows.at(0), "is_id"), std::nullopt);
