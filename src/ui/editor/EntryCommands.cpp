@@ -91,7 +91,7 @@ void EntryCommands::remove() {
                 ids.push_back(entries[row].id);
         const int32_t count = static_cast<int32_t>(ids.size());
         const std::string question = fillPlaceholders(
-            pluralForm(text(Msg::dlgDeleteEntries), count, dm().currentLanguage), {std::to_string(count)});
+            pluralForm(text(Msg::dlgDeleteEntries), count, document().language()), {std::to_string(count)});
         if (!ui().question(QString::fromStdString(question)))
             return;
         Interaction::Wait wait(ui());

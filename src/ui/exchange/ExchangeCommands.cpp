@@ -69,7 +69,8 @@ void ExchangeCommands::openImport() {
         return;
     const Kind kind = m_document.currentKind();
     auto* chooser = new ImportChooser(installedTables(m_tablesFolder.toStdString()), m_tablesFolder, kind,
-                                      m_document.currentEntry(kind) != nullptr, &m_window);
+                                      m_document.currentEntry(kind) != nullptr,
+                                      m_document.tables().codeTables(), &m_window);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     m_chooser = chooser;
     connect(chooser, &QDialog::accepted, this,

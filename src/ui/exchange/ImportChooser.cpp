@@ -30,8 +30,8 @@ constexpr int kGroupLabelChars = 70;
 } // namespace
 
 ImportChooser::ImportChooser(std::vector<InstalledTable> tables, const QString& folder, Kind currentKind,
-                             bool canInto, QWidget* parent)
-    : QDialog(parent), m_tables(std::move(tables)), m_currentKind(currentKind) {
+                             bool canInto, const CodeTables& codes, QWidget* parent)
+    : QDialog(parent), m_tables(std::move(tables)), m_currentKind(currentKind), m_codes(codes) {
     setObjectName(QStringLiteral("dlgImport"));
     setWindowTitle(msg(Msg::dlgImpCaption));
     resize(900, 560);
@@ -218,8 +218,16 @@ void ImportChooser::showPreview(QTreeWidgetItem* item) {
         m_preview->setRowCount(rows);
         for (int r = 0; r < rows; ++r)
             for (size_t c = 0; c < names.size(); ++c)
-                if (const auto v = transponderAttribute(desc, t.rows[size_t(r)], names[c]))
-                    m_preview->setItem(r, int(c), new QTableWidgetItem(QString::number(*v)));
+                if (const auto v = transponderAttribute(desc, t.rows[size_t(r)], names[c])) {
+                    // A coded value shows its name, as the grids do.
+                    const ColumnDesc* column = findColumnByAttribute(desc.transponder, names[c]);
+                    const std::string* name = column && column->codeTable != CodeTableId::None
+                                                  ? m_codes[column->codeTable].find(*v)
+                                                  : nullptr;
+                    m_preview->setItem(
+                        r, int(c),
+                        new QTableWidgetItem(name ? QString::fromStdString(*name) : QString::number(*v)));
+                }
         m_preview->resizeColumnsToContents();
     } catch (const std::exception& e) {
         m_info->setText(QString::fromUtf8(e.what()));

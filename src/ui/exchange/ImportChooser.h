@@ -2,6 +2,7 @@
 
 #include "exchange/ImportedTable.h"
 #include "exchange/InstalledTables.h"
+#include "store/CodeTables.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -28,8 +29,9 @@ class ImportChooser : public QDialog {
 public:
     // folder: where the tables were looked for (named when there are none). canInto: whether
     // "Into the selected entry" may be ticked (the current kind has an entry under the cursor).
+    // codes: the names the preview shows for coded values.
     ImportChooser(std::vector<InstalledTable> tables, const QString& folder, Kind currentKind, bool canInto,
-                  QWidget* parent);
+                  const CodeTables& codes, QWidget* parent);
 
     // The paths of the tables chosen, in tree order.
     QStringList chosenPaths() const;
@@ -47,6 +49,7 @@ private:
 
     std::vector<InstalledTable> m_tables;
     Kind m_currentKind;
+    const CodeTables& m_codes;
     QLineEdit* m_find;
     QTreeWidget* m_tree;
     QLabel* m_info;
