@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 177u);
+    ASSERT_EQ(entries.size(), 230u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -40,9 +40,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 23},
-                    {MsgGroup::Dialog, "dlg", 20},
-                    {MsgGroup::Msg, "msg", 74},
+                    {MsgGroup::StatusBar, "sb", 26},
+                    {MsgGroup::Dialog, "dlg", 46},
+                    {MsgGroup::Msg, "msg", 98},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
