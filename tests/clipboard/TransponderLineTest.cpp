@@ -363,4 +363,10 @@ TEST(TransponderLine, ALineOfAnotherKindIsRefused) {
         pasteTransponders(dm, Kind::Satellite, s, "<transponder centre_frequency=\"474000000\"/>");
     EXPECT_EQ(t.added, 0);
     EXPECT_NE(t.error.find("terrestrial region"), std::string::npos) << t.error;
+    // Found by the fuzzer: an ATSC line read for a terrestrial region throws the program's own error.
+    EXPECT_THROW(
+        parseTransponderLine(
+            kindDesc(Kind::Terrestrial),
+            recogniseTransponderLines("\t\t<transponder frequency=\"63000000\" modulation=\"6\"/>").at(0)),
+        VelmoraError);
 }
