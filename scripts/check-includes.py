@@ -17,6 +17,7 @@ FLOORS = [
     ["store"],
     ["lang"],
     ["clipboard", "receiver"],
+    ["compare"],
     ["document"],
     ["ui/editor"],
     ["ui/doc", "ui/clipboard", "ui/receiver"],
