@@ -1,5 +1,5 @@
 #include "compare/Comparison.h"
-#include "CompareFixtures.h"
+#include "compare/CompareFixtures.h"
 #include "compare/Meaning.h"
 
 #include <gtest/gtest.h>
