@@ -1,19 +1,16 @@
 // velmora-tool diff and merge: two tuning files compared, or a newer list merged into one's own.
 #include "app/ToolCompare.h"
 
+#include "app/ToolInput.h"
+
 #include "base/Errors.h"
-#include "base/PrivateTempFolder.h"
-#include "base/ZipArchive.h"
 #include "compare/Comparison.h"
 #include "compare/Meaning.h"
 #include "compare/Merge.h"
 #include "lang/Catalogue.h"
-#include "store/KindDetect.h"
 #include "store/TuningTables.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,76 +28,44 @@ struct LoadedInput {
     KindData& data() { return tables.data(kind); }
 };
 
-bool isZip(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    return in.read(magic, 4) && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4;
-}
-
-bool endsWithXml(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".xml";
-}
-
-// The kind of a file as the editor decides it; throws the editor's message otherwise.
-Kind detectOrThrow(const std::string& path, const std::string& label) {
-    const Detection d = detectKind(path);
-    if (d.status == Detection::Found)
-        return d.kind;
-    if (d.status == Detection::NotXml && d.problem != XmlSyntaxError::Problem::Syntax)
-        throw VelmoraError("Error: " + d.detail);
-    if (d.status == Detection::NotXml)
-        throw VelmoraError("Error: The file being opened is not of type xml. (" + d.detail + ")");
-    throw VelmoraError(label + ": " + text(Msg::msgErrNoData));
-}
-
-// Unpacks the chosen tuning entry of an archive into folder; returns the unpacked file.
-std::string unpackEntry(const std::string& archive, std::string entry, const std::string& folder) {
-    ZipArchive zip(archive);
-    std::vector<size_t> tuning;
-    for (size_t i = 0; i < zip.entryCount(); ++i) {
-        const std::string name = zip.entryName(i);
-        if (entry.empty() ? endsWithXml(name) : name == entry)
-            tuning.push_back(i);
-    }
-    if (tuning.empty())
-        throw VelmoraError(entry.empty() ? archive + ": the archive holds no .xml entry"
-                                         : archive + ": the archive holds no entry " + entry);
-    if (tuning.size() > 1) {
-        std::string names;
-        for (size_t i : tuning)
-            names += "\n  " + archive + ":" + zip.entryName(i);
-        throw VelmoraError(archive + ": the archive holds several tuning files; name one of them:" + names);
-    }
-    const std::string target =
-        (std::filesystem::path(folder) / ZipArchive::lastPathComponent(zip.entryName(tuning[0]))).string();
-    zip.extract(tuning[0], target);
-    return target;
-}
-
+// Reads the file, or the one tuning entry of an archive that spec names ("ARCHIVE:ENTRY", or the
+// archive alone when it holds one), through the tool's shared input reading.
 std::unique_ptr<LoadedInput> load(const std::string& spec) {
-    auto input = std::make_unique<LoadedInput>();
-    input->label = spec;
     std::string path = spec, entry;
-    if (!std::filesystem::is_regular_file(spec)) {
+    if (!isZipArchive(spec)) {
         const size_t colon = spec.rfind(':');
-        if (colon != std::string::npos && std::filesystem::is_regular_file(spec.substr(0, colon)) &&
-            isZip(spec.substr(0, colon))) {
+        if (colon != std::string::npos && isZipArchive(spec.substr(0, colon))) {
             path = spec.substr(0, colon);
             entry = spec.substr(colon + 1);
         }
     }
-    std::optional<PrivateTempFolder> folder;
-    if (isZip(path)) {
-        folder.emplace();
-        path = unpackEntry(path, entry, folder->path());
+    auto input = std::make_unique<LoadedInput>();
+    input->label = spec;
+    std::vector<std::string> found;
+    const std::vector<std::string> failed = forEachToolInput(path, [&](const ToolInput& in) {
+        if (!entry.empty() && in.entry != entry)
+            return;
+        found.push_back(in.label());
+        if (found.size() == 1) {
+            input->kind = in.kind;
+            in.load(input->tables);
+            input->label = in.label();
+        }
+    });
+    std::string problems;
+    for (const std::string& f : failed)
+        if (entry.empty() || f.rfind(path + ":" + entry + ":", 0) == 0)
+            problems += (problems.empty() ? "" : "\n") + f;
+    if (!problems.empty())
+        throw VelmoraError(problems);
+    if (found.empty())
+        throw VelmoraError(path + ": the archive holds no tuning file " + entry);
+    if (found.size() > 1) {
+        std::string names;
+        for (const std::string& f : found)
+            names += "\n  " + f;
+        throw VelmoraError(path + ": the archive holds several tuning files; name one of them:" + names);
     }
-    input->kind = detectOrThrow(path, spec);
-    input->tables.load(input->kind, path);
     return input;
 }
 

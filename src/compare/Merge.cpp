@@ -537,12 +537,6 @@ std::string slotValueText(Kind kind, const TransponderRow& row, int slot) {
 size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& entryIds, int32_t& transIds,
                   std::vector<std::string>* refused) {
     const KindDesc& desc = kindDesc(kind);
-    const EntryRow* cur = mine.current();
-    const int32_t currentEntry = cur ? cur->id : 0;
-    const int32_t currentTrans =
-        cur && mine.currentTransponder >= 0 && mine.currentTransponder < int(cur->transponders.size())
-            ? cur->transponders[mine.currentTransponder].id
-            : 0;
     auto indexOf = [&](int32_t id) {
         for (size_t i = 0; i < mine.entries.size(); ++i)
             if (mine.entries[i].id == id)
@@ -662,20 +656,6 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
             place(std::move(f));
             ++applied;
         }
-    }
-    // The cursor stays on the rows it was on where they are still there.
-    mine.currentEntry = mine.entries.empty() ? -1 : 0;
-    mine.currentTransponder = -1;
-    for (size_t i = 0; i < mine.entries.size(); ++i)
-        if (mine.entries[i].id == currentEntry) {
-            mine.currentEntry = int(i);
-            break;
-        }
-    if (EntryRow* e = mine.current()) {
-        mine.currentTransponder = e->transponders.empty() ? -1 : 0;
-        for (size_t i = 0; i < e->transponders.size(); ++i)
-            if (e->transponders[i].id == currentTrans)
-                mine.currentTransponder = int(i);
     }
     return applied;
 }

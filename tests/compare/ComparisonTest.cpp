@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace velmora;
@@ -110,6 +111,10 @@ const PairCase kPairs[] = {
      "<atsc name=\"US\" flags=\"0\">\n<transponder frequency=\"57000000\" modulation=\"4\"/>\n</atsc>\n", 0,
      0, 0, 0, 0, 0, 0, 1, 0, 0, false},
 };
+
+void PrintTo(const PairCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PairTable : public ::testing::TestWithParam<PairCase> {};
 

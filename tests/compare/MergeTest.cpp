@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace velmora;
@@ -184,6 +185,10 @@ const TripleCase kTriples[] = {
     {"both renamed a satellite differently: conflict", astra(sat(11000000)), astra(sat(11000000), "Mine"),
      astra(sat(11000000), "Theirs"), astra(sat(11000000), "Mine"), 1},
 };
+
+void PrintTo(const TripleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TripleTable : public ::testing::TestWithParam<TripleCase> {};
 
