@@ -76,6 +76,31 @@ std::vector<TransponderDifference> alignTransponders(Kind kind, const EntryRow* 
     return pairsOf(kind, mine, theirs, tolerance, true);
 }
 
+EntryDifference compareEntry(Kind kind, const KindData& mine, int mineIndex, const KindData& theirs,
+                             int theirsIndex, int64_t tolerance) {
+    const KindDesc& desc = kindDesc(kind);
+    EntryDifference e;
+    e.mine = mineIndex;
+    e.theirs = theirsIndex;
+    const EntryRow* a = mineIndex >= 0 ? &mine.entries[mineIndex] : nullptr;
+    const EntryRow* b = theirsIndex >= 0 ? &theirs.entries[theirsIndex] : nullptr;
+    if (a && b) {
+        e.renamed = a->texts[kNameSlot] != b->texts[kNameSlot];
+        for (int slot = 0; slot < desc.entry.intSlots; ++slot)
+            if ((!desc.sortByInteger || slot != desc.sortSlot) &&
+                effectiveValue(kind, *a, slot) != effectiveValue(kind, *b, slot))
+                e.intSlots |= 1u << slot;
+        for (int slot = 1; slot < desc.entry.textSlots; ++slot)
+            if (a->texts[slot] != b->texts[slot])
+                e.textSlots |= 1u << slot;
+        e.extra = !sameExtra(kind, a->extra, b->extra);
+        e.comment = a->comment != b->comment;
+    }
+    e.transponders = pairsOf(kind, a, b, tolerance, false);
+    count(e);
+    return e;
+}
+
 Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs, int64_t tolerance) {
     Comparison c;
     c.kind = kind;
@@ -84,38 +109,14 @@ Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs
     const EntryMatch m = matchEntries(kind, mine.entries, theirs.entries);
     std::vector<EntryDifference> out;
     for (size_t i = 0; i < mine.entries.size(); ++i) {
-        const EntryRow& a = mine.entries[i];
-        EntryDifference e;
-        e.mine = int(i);
-        e.theirs = m.aToB[i];
-        if (e.theirs >= 0) {
-            const EntryRow& b = theirs.entries[e.theirs];
-            e.renamed = m.renamed[i];
-            for (int slot = 0; slot < desc.entry.intSlots; ++slot)
-                if ((!desc.sortByInteger || slot != desc.sortSlot) &&
-                    effectiveValue(kind, a, slot) != effectiveValue(kind, b, slot))
-                    e.intSlots |= 1u << slot;
-            for (int slot = 1; slot < desc.entry.textSlots; ++slot)
-                if (a.texts[slot] != b.texts[slot])
-                    e.textSlots |= 1u << slot;
-            e.extra = !sameExtra(kind, a.extra, b.extra);
-            e.comment = a.comment != b.comment;
-            e.transponders = pairsOf(kind, &a, &b, tolerance, false);
-        } else {
-            e.transponders = pairsOf(kind, &a, nullptr, tolerance, false);
-        }
-        count(e);
+        EntryDifference e = compareEntry(kind, mine, int(i), theirs, m.aToB[i], tolerance);
         if (e.entryRemoved() || e.renamed || e.attributesChanged() || e.comment || !e.transponders.empty())
             out.push_back(std::move(e));
     }
     std::vector<EntryDifference> added;
     for (size_t j = 0; j < theirs.entries.size(); ++j)
         if (m.bToA[j] < 0) {
-            EntryDifference e;
-            e.theirs = int(j);
-            e.transponders = pairsOf(kind, nullptr, &theirs.entries[j], tolerance, false);
-            count(e);
-            added.push_back(std::move(e));
+            added.push_back(compareEntry(kind, mine, -1, theirs, int(j), tolerance));
         }
     auto rowOf = [&](const EntryDifference& d) -> const EntryRow& {
         return d.mine >= 0 ? mine.entries[d.mine] : theirs.entries[d.theirs];

@@ -69,6 +69,10 @@ struct Comparison {
 };
 
 Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs, int64_t tolerance);
+// The difference of one entry of mine and one of theirs (either index -1 for none), as compareTables
+// makes it: what a view compares again after a take changed that entry alone.
+EntryDifference compareEntry(Kind kind, const KindData& mine, int mineIndex, const KindData& theirs,
+                             int theirsIndex, int64_t tolerance);
 
 // Every transponder of two entries, matched and in order, the equal ones too (slots and flags all
 // clear): what a view of the two entries side by side shows. Either entry may be null.

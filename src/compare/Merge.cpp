@@ -73,9 +73,10 @@ void countTakes(MergePlan& plan) {
     }
 }
 
-EntryTake addEntry(const EntryRow& theirs) {
+EntryTake addEntry(const EntryRow& theirs, int index) {
     EntryTake take;
     take.op = EntryTake::Op::Add;
+    take.theirs = index;
     take.fields = theirs;
     // What stood before the entry in their file belongs to their layout, not to mine.
     take.fields->before.clear();
@@ -89,9 +90,10 @@ EntryTake removeEntry(const EntryRow& mine) {
     return take;
 }
 
-TransponderTake addTransponder(const TransponderRow& theirs) {
+TransponderTake addTransponder(const TransponderRow& theirs, int index) {
     TransponderTake t;
     t.op = TransponderTake::Op::Add;
+    t.theirs = index;
     t.row = theirs;
     return t;
 }
@@ -103,9 +105,10 @@ TransponderTake removeTransponder(const TransponderRow& mine) {
     return t;
 }
 
-TransponderTake replaceTransponder(const TransponderRow& mine, TransponderRow row) {
+TransponderTake replaceTransponder(const TransponderRow& mine, TransponderRow row, int index) {
     TransponderTake t;
     t.op = TransponderTake::Op::Replace;
+    t.theirs = index;
     t.mineId = mine.id;
     t.row = std::move(row);
     t.row.id = mine.id;
@@ -187,6 +190,8 @@ public:
             if (b < 0 && e.theirs >= 0)
                 b = bt.bToA[e.theirs];
             const EntryRow* base = b >= 0 ? &m_base.entries[b] : nullptr;
+            m_e = &e;
+            m_t = nullptr;
             if (e.entryAdded())
                 theirsOnly(base, m_theirs.entries[e.theirs]);
             else if (e.entryRemoved())
@@ -201,15 +206,22 @@ public:
 private:
     void conflict(const EntryRow& entry, const TransponderRow* row, std::string attribute, std::string base,
                   std::string mine, std::string theirs) {
-        m_plan.conflicts.push_back({entryLabel(m_kind, entry), row ? transponderLabel(m_kind, *row) : "",
-                                    std::move(attribute), std::move(base), std::move(mine),
-                                    std::move(theirs)});
+        MergeConflict c{entryLabel(m_kind, entry), row ? transponderLabel(m_kind, *row) : "",
+                        std::move(attribute),      std::move(base),
+                        std::move(mine),           std::move(theirs)};
+        c.mineEntryId = m_e->mine >= 0 ? m_mine.entries[m_e->mine].id : 0;
+        c.theirsEntry = m_e->theirs;
+        if (row && m_t) {
+            c.mineTransponderId = m_t->mine >= 0 ? m_mine.entries[m_e->mine].transponders[m_t->mine].id : 0;
+            c.theirsTransponder = m_t->theirs;
+        }
+        m_plan.conflicts.push_back(std::move(c));
     }
 
     // Theirs has an entry mine has not: new in theirs, or removed by mine.
     void theirsOnly(const EntryRow* base, const EntryRow& theirs) {
         if (!base) {
-            m_plan.entries.push_back(addEntry(theirs));
+            m_plan.entries.push_back(addEntry(theirs, m_e->theirs));
         } else if (!entryAsBase(m_kind, *base, theirs, m_options.tolerance)) {
             conflict(theirs, nullptr, "(entry)", "present", "removed", "changed");
         }
@@ -229,6 +241,7 @@ private:
         EntryTake take;
         take.op = EntryTake::Op::Change;
         take.mineId = mine.id;
+        take.theirs = e.theirs;
         EntryRow fields = fieldsOf(mine);
         bool fieldsChanged = false;
         for (int slot = 0; slot < m_desc.entry.intSlots; ++slot) {
@@ -281,11 +294,12 @@ private:
         const RowMatch bm = matchTransponders(m_kind, baseRows, mine.transponders, m_options.tolerance);
         const RowMatch bt = matchTransponders(m_kind, baseRows, theirs.transponders, m_options.tolerance);
         for (const TransponderDifference& d : e.transponders) {
+            m_t = &d;
             if (d.added()) {
                 const TransponderRow& t = theirs.transponders[d.theirs];
                 const int b = bt.bToA[d.theirs];
                 if (b < 0)
-                    take.transponders.push_back(addTransponder(t));
+                    take.transponders.push_back(addTransponder(t, d.theirs));
                 else if (!sameRow(m_kind, baseRows[b], t))
                     conflict(mine, &t, "(transponder)", "present", "removed", "changed");
             } else if (d.removed()) {
@@ -363,7 +377,7 @@ private:
             }
         }
         if (changed)
-            take.transponders.push_back(replaceTransponder(m, std::move(row)));
+            take.transponders.push_back(replaceTransponder(m, std::move(row), d.theirs));
     }
 
     Kind m_kind;
@@ -373,6 +387,9 @@ private:
     const KindData& m_theirs;
     const MergeOptions& m_options;
     MergePlan m_plan;
+    // The difference being merged, for the places of its conflicts.
+    const EntryDifference* m_e = nullptr;
+    const TransponderDifference* m_t = nullptr;
 };
 
 } // namespace
@@ -386,7 +403,7 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
         if (!selected(kind, options, rowOf(mine, theirs, e)))
             continue;
         if (e.entryAdded()) {
-            plan.entries.push_back(addEntry(theirs.entries[e.theirs]));
+            plan.entries.push_back(addEntry(theirs.entries[e.theirs], e.theirs));
             continue;
         }
         const EntryRow& m = mine.entries[e.mine];
@@ -399,6 +416,7 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
         EntryTake take;
         take.op = EntryTake::Op::Change;
         take.mineId = m.id;
+        take.theirs = e.theirs;
         if (e.renamed || e.attributesChanged()) {
             EntryRow f = theirFields(m, t, false);
             // Mine's unknown attributes stay as they are.
@@ -408,7 +426,7 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
         }
         for (const TransponderDifference& d : e.transponders) {
             if (d.added()) {
-                take.transponders.push_back(addTransponder(t.transponders[d.theirs]));
+                take.transponders.push_back(addTransponder(t.transponders[d.theirs], d.theirs));
             } else if (d.removed()) {
                 if (options.takeRemovals)
                     take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
@@ -418,7 +436,7 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
                 for (int slot = 0; slot < desc.transponder.intSlots; ++slot)
                     if (d.slots >> slot & 1u)
                         copySlot(row, t.transponders[d.theirs], slot);
-                take.transponders.push_back(replaceTransponder(mr, std::move(row)));
+                take.transponders.push_back(replaceTransponder(mr, std::move(row), d.theirs));
             }
         }
         if (take.fields || !take.transponders.empty())
@@ -439,7 +457,7 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
     plan.kind = kind;
     if (entry.entryAdded()) {
         // A transponder of an entry mine lacks comes with its entry, holding that transponder alone.
-        EntryTake take = addEntry(fieldsOf(theirs.entries[entry.theirs]));
+        EntryTake take = addEntry(fieldsOf(theirs.entries[entry.theirs]), entry.theirs);
         take.fields->transponders.push_back(theirs.entries[entry.theirs].transponders[d.theirs]);
         plan.entries.push_back(std::move(take));
         countTakes(plan);
@@ -449,13 +467,15 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
     EntryTake take;
     take.op = EntryTake::Op::Change;
     take.mineId = m.id;
+    take.theirs = entry.theirs;
     if (d.added())
-        take.transponders.push_back(addTransponder(theirs.entries[entry.theirs].transponders[d.theirs]));
+        take.transponders.push_back(
+            addTransponder(theirs.entries[entry.theirs].transponders[d.theirs], d.theirs));
     else if (d.removed())
         take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
     else if (d.any())
-        take.transponders.push_back(
-            replaceTransponder(m.transponders[d.mine], theirs.entries[entry.theirs].transponders[d.theirs]));
+        take.transponders.push_back(replaceTransponder(
+            m.transponders[d.mine], theirs.entries[entry.theirs].transponders[d.theirs], d.theirs));
     if (!take.transponders.empty())
         plan.entries.push_back(std::move(take));
     countTakes(plan);
@@ -467,7 +487,7 @@ MergePlan planTakeEntry(Kind kind, const KindData& mine, const KindData& theirs,
     MergePlan plan;
     plan.kind = kind;
     if (entry.entryAdded()) {
-        plan.entries.push_back(addEntry(theirs.entries[entry.theirs]));
+        plan.entries.push_back(addEntry(theirs.entries[entry.theirs], entry.theirs));
     } else if (entry.entryRemoved()) {
         plan.entries.push_back(removeEntry(mine.entries[entry.mine]));
     } else {
@@ -476,22 +496,64 @@ MergePlan planTakeEntry(Kind kind, const KindData& mine, const KindData& theirs,
         EntryTake take;
         take.op = EntryTake::Op::Change;
         take.mineId = m.id;
+        take.theirs = entry.theirs;
         if (!sameEntryFields(kind, m, t))
             take.fields = theirFields(m, t, true);
         for (const TransponderDifference& d : entry.transponders) {
             if (d.added())
-                take.transponders.push_back(addTransponder(t.transponders[d.theirs]));
+                take.transponders.push_back(addTransponder(t.transponders[d.theirs], d.theirs));
             else if (d.removed())
                 take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
             else
                 take.transponders.push_back(
-                    replaceTransponder(m.transponders[d.mine], t.transponders[d.theirs]));
+                    replaceTransponder(m.transponders[d.mine], t.transponders[d.theirs], d.theirs));
         }
         if (take.fields || !take.transponders.empty())
             plan.entries.push_back(std::move(take));
     }
     countTakes(plan);
     return plan;
+}
+
+MergePlan filterPlan(const MergePlan& plan, const PlanFilter& f) {
+    MergePlan out;
+    out.kind = plan.kind;
+    out.conflicts = plan.conflicts;
+    auto kept = [&](int32_t entryId, int theirsEntry, int32_t transId, int theirsTrans) {
+        return f.keep && f.keep(entryId, theirsEntry, transId, theirsTrans);
+    };
+    for (const EntryTake& e : plan.entries) {
+        switch (e.op) {
+        case EntryTake::Op::Add:
+            if (f.additions && !kept(0, e.theirs, 0, -1))
+                out.entries.push_back(e);
+            break;
+        case EntryTake::Op::Remove:
+            if (f.removals && !kept(e.mineId, -1, 0, -1))
+                out.entries.push_back(e);
+            break;
+        case EntryTake::Op::Change: {
+            EntryTake take;
+            take.op = e.op;
+            take.mineId = e.mineId;
+            take.theirs = e.theirs;
+            if (e.fields && f.changes && !kept(e.mineId, e.theirs, 0, -1))
+                take.fields = e.fields;
+            for (const TransponderTake& t : e.transponders) {
+                const bool wanted = t.op == TransponderTake::Op::Add      ? f.additions
+                                    : t.op == TransponderTake::Op::Remove ? f.removals
+                                                                          : f.changes;
+                if (wanted && !kept(e.mineId, e.theirs, t.mineId, t.theirs))
+                    take.transponders.push_back(t);
+            }
+            if (take.fields || !take.transponders.empty())
+                out.entries.push_back(std::move(take));
+            break;
+        }
+        }
+    }
+    countTakes(out);
+    return out;
 }
 
 std::string entryKey(Kind kind, const EntryRow& entry) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct TransponderTake {
     enum class Op { Add, Remove, Replace };
     Op op = Op::Add;
     int32_t mineId = 0; // the row removed or replaced
+    int theirs = -1;    // the row of theirs (index in their entry) it comes from, -1 for a removal
     TransponderRow row; // the row added, or the replacement (which keeps mine's identity)
 };
 
@@ -27,6 +29,7 @@ struct EntryTake {
     enum class Op { Add, Remove, Change };
     Op op = Op::Change;
     int32_t mineId = 0;             // the entry removed or changed
+    int theirs = -1;                // the entry of theirs (index) it comes from, -1 for a removal
     std::optional<EntryRow> fields; // Add: the new entry with its transponders; Change: new fields
     std::vector<TransponderTake> transponders;
 };
@@ -35,8 +38,15 @@ struct EntryTake {
 struct MergeConflict {
     std::string entry;       // the entry as the grid names it
     std::string transponder; // the transponder's frequency and identity, empty for the entry itself
-    std::string attribute;   // "symbol_rate", "name", "active", "comment", "(row)" for a removed row
+    std::string attribute;   // "symbol_rate", "name", "active", "comment", "(transponder)" or "(entry)" for a
+                             // row removed on one side and changed on the other
     std::string base, mine, theirs;
+    // Where: the rows of both sides (0 / -1 where a side has none); a conflict of the entry itself
+    // names no transponder.
+    int32_t mineEntryId = 0;
+    int theirsEntry = -1;
+    int32_t mineTransponderId = 0;
+    int theirsTransponder = -1;
 };
 
 // What a merge does to the mine side.
@@ -73,6 +83,18 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
                               const EntryDifference& entry, const TransponderDifference& transponder);
 MergePlan planTakeEntry(Kind kind, const KindData& mine, const KindData& theirs,
                         const EntryDifference& entry);
+
+// The part of a plan a "Take all" command takes: additions (entries and transponders theirs adds),
+// changes (changed values and fields, switched rows, comments) and removals. keep tells which takes
+// the user chose to leave (by mine's entry identity or their entry index, and the transponder's mine
+// identity or their index); those stay out.
+struct PlanFilter {
+    bool additions = true, changes = true, removals = true;
+    std::function<bool(int32_t mineEntryId, int theirsEntry, int32_t mineTransponderId,
+                       int theirsTransponder)>
+        keep;
+};
+MergePlan filterPlan(const MergePlan& plan, const PlanFilter& filter);
 
 // The entry's key as MergeOptions::entries names it.
 std::string entryKey(Kind kind, const EntryRow& entry);
