@@ -24,7 +24,7 @@ FLOORS = [
     ["compare"],
     ["document"],
     ["ui/editor"],
-    ["ui/doc", "ui/clipboard", "ui/receiver"],
+    ["ui/doc", "ui/clipboard", "ui/receiver", "ui/compare"],
     ["ui/lang"],
     ["ui/main"],
     ["app"],

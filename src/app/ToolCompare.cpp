@@ -205,7 +205,7 @@ void printEntryLines(Kind kind, const KindData& mine, const KindData& theirs, co
         std::string parts;
         auto part = [&](const std::string& p) { parts += (parts.empty() ? "" : ", ") + p; };
         for (int slot = 0; slot < desc.transponder.intSlots; ++slot)
-            if (d.slots >> slot & 1u)
+            if (d.changedSlots >> slot & 1u)
                 part(std::string(transponderSlotName(kind, slot)) + " " + slotValueText(kind, mr, slot) +
                      " -> " + slotValueText(kind, tr, slot));
         if (d.extra)

@@ -64,7 +64,7 @@ TransponderDifference differenceOf(Kind kind, const TransponderRow& mine, const 
     TransponderDifference d;
     d.mine = 0;
     d.theirs = 0;
-    d.slots = differingSlots(kind, mine, theirs);
+    d.changedSlots = differingSlots(kind, mine, theirs);
     d.extra = !sameExtra(kind, mine.extra.view(), theirs.extra.view());
     d.switched = isActive(kind, mine) != isActive(kind, theirs);
     d.comment = mine.comment.view() != theirs.comment.view();

@@ -15,14 +15,14 @@ namespace velmora {
 struct TransponderDifference {
     int mine = -1;
     int theirs = -1;
-    uint32_t slots = 0;    // integer slots (a bit each) whose values differ; the active flag is not one
-    bool extra = false;    // the attributes the program has no column for differ
-    bool switched = false; // active on one side, switched off (commented out) on the other
-    bool comment = false;  // the comments differ
+    uint32_t changedSlots = 0; // integer slots (a bit each) whose values differ; the active flag is not one
+    bool extra = false;        // the attributes the program has no column for differ
+    bool switched = false;     // active on one side, switched off (commented out) on the other
+    bool comment = false;      // the comments differ
 
     bool added() const { return mine < 0; }
     bool removed() const { return theirs < 0; }
-    bool changed() const { return slots != 0 || extra; }
+    bool changed() const { return changedSlots != 0 || extra; }
     bool any() const { return added() || removed() || changed() || switched || comment; }
 };
 

@@ -330,7 +330,7 @@ private:
         TransponderRow row = m;
         bool changed = false;
         for (int slot = 0; slot < m_desc.transponder.intSlots; ++slot) {
-            if (!(d.slots >> slot & 1u))
+            if (!(d.changedSlots >> slot & 1u))
                 continue;
             const int32_t vm = effectiveValue(m_kind, m, slot), vt = effectiveValue(m_kind, t, slot);
             const int32_t vb = b ? effectiveValue(m_kind, *b, slot) : 0;
@@ -430,11 +430,11 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
             } else if (d.removed()) {
                 if (options.takeRemovals)
                     take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
-            } else if (d.slots != 0) {
+            } else if (d.changedSlots != 0) {
                 const TransponderRow& mr = m.transponders[d.mine];
                 TransponderRow row = mr;
                 for (int slot = 0; slot < desc.transponder.intSlots; ++slot)
-                    if (d.slots >> slot & 1u)
+                    if (d.changedSlots >> slot & 1u)
                         copySlot(row, t.transponders[d.theirs], slot);
                 take.transponders.push_back(replaceTransponder(mr, std::move(row), d.theirs));
             }

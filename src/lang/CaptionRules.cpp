@@ -73,6 +73,7 @@ constexpr CaptionRule kRules[] = {
     {G::NavBar, "grLang", "Language", K::Plain, "grLang"},
     {G::NavBar, "itFileOpen", "Open", K::Plain, "itFileOpen"},
     {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
+    {G::NavBar, "itCompare", "Compare with…", K::Plain, "itCompare"},
     {G::NavBar, "itReceiver", "Receiver", K::Plain, "itReceiver"},
     {G::NavBar, "itComment", "Intro Comment", K::Plain, "itComment"},
     {G::NavBar, "itTransponder", "Transponders", K::Plain, "itTransponder"},

@@ -40,6 +40,7 @@ enum class Msg {
     sbStepIntro,
     sbFind,
     sbFindCount,
+    sbStepCompare,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -59,6 +60,30 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgCmpCapt,
+    dlgCmpHint,
+    dlgCmpFile,
+    dlgCmpReceiver,
+    dlgCmpSides,
+    dlgCmpReceiverFile,
+    dlgCmpBase,
+    dlgCmpNoBase,
+    dlgCmpSummary,
+    dlgCmpConflicts,
+    dlgCmpEntryColumns,
+    dlgCmpTransColumns,
+    dlgCmpStates,
+    dlgCmpTakeTrans,
+    dlgCmpKeepTrans,
+    dlgCmpTakeEntry,
+    dlgCmpKeepEntry,
+    dlgCmpTakeAdditions,
+    dlgCmpTakeChanges,
+    dlgCmpTakeAll,
+    dlgCmpClose,
+    dlgCmpKind,
+    dlgCmpZipEntry,
+    dlgCmpZipNone,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -204,7 +229,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 196;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -164,7 +164,7 @@ TEST(Comparison, NamesTheChangedAttributesAndTheRows) {
     EXPECT_EQ(mine.entries[0].transponders[d.mine].ints.get(kFrequencySlot), 10744000);
     EXPECT_EQ(theirs.entries[0].transponders[d.theirs].ints.get(kFrequencySlot), 10745000);
     // frequency (0), symbol_rate (1), fec_inner (3)
-    EXPECT_EQ(d.slots, (1u << 0) | (1u << 1) | (1u << 3));
+    EXPECT_EQ(d.changedSlots, (1u << 0) | (1u << 1) | (1u << 3));
     EXPECT_FALSE(d.switched);
     EXPECT_EQ(std::string(transponderSlotName(Kind::Satellite, 3)), "fec_inner");
 }

@@ -134,7 +134,7 @@ private slots:
         MainWindow& w = f.start();
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
-        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
+        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave", "itCompare"}));
         QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
@@ -147,11 +147,11 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
-                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
-                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
-                                   "Info",   "Documentation", "About program", "Language",      "English",
-                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",     "Open",   "Save",          "Compare with…", "Edit",
+                                   "Undo",     "Redo",   "Data",          "Receiver",      "Intro Comment",
+                                   "atsc",     "cables", "satellites",    "terrestrial",   "Transponders",
+                                   "settings", "Info",   "Documentation", "About program", "Language",
+                                   "English",  "Česky",  "Deutsch",       "Русский",       "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 

@@ -13,6 +13,7 @@ class QString;
 namespace velmora {
 
 class ClosingQuestions;
+class CompareCommands;
 class Document;
 class FileChain;
 class FileCommands;
@@ -55,6 +56,8 @@ public:
     UndoCommands& undo() const { return *m_undo; }
     WindowLanguage& language() const { return *m_language; }
     ClosingQuestions& closing() const { return *m_closing; }
+    // "Compare with…" and the compare view.
+    CompareCommands& compare() const { return *m_compare; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -88,6 +91,7 @@ private:
     UndoCommands* m_undo = nullptr;
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
+    CompareCommands* m_compare = nullptr;
 };
 
 } // namespace velmora

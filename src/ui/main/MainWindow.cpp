@@ -153,6 +153,8 @@ void MainWindow::buildNavBar() {
     // Open and save are the file commands', undo and redo the undo commands': they connect them.
     item("itFileOpen", "actXmlOpen", nullptr);
     item("itFileSave", "actXmlSave", nullptr);
+    // The compare commands connect their item.
+    item("itCompare", "actCompare", nullptr);
     m_nav->addGroup(QStringLiteral("grEdit"));
     item("itUndo", "actUndo", nullptr);
     item("itRedo", "actRedo", nullptr);
