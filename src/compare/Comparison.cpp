@@ -101,6 +101,27 @@ EntryDifference compareEntry(Kind kind, const KindData& mine, int mineIndex, con
     return e;
 }
 
+ComparisonSummary summarize(const std::vector<EntryDifference>& entries) {
+    ComparisonSummary s;
+    for (const EntryDifference& e : entries) {
+        if (e.entryAdded()) {
+            ++s.entriesAdded;
+        } else if (e.entryRemoved()) {
+            ++s.entriesRemoved;
+        } else {
+            s.entriesRenamed += e.renamed;
+            s.entriesChanged += e.attributesChanged();
+            s.entryComments += e.comment;
+        }
+        s.transpondersAdded += e.added;
+        s.transpondersRemoved += e.removed;
+        s.transpondersChanged += e.changed;
+        s.transpondersSwitched += e.switched;
+        s.transponderComments += e.comments;
+    }
+    return s;
+}
+
 Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs, int64_t tolerance) {
     Comparison c;
     c.kind = kind;
@@ -128,23 +149,7 @@ Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs
                    return entryLess(desc, rowOf(x), rowOf(y));
                });
 
-    ComparisonSummary& s = c.summary;
-    for (const EntryDifference& e : c.entries) {
-        if (e.entryAdded()) {
-            ++s.entriesAdded;
-        } else if (e.entryRemoved()) {
-            ++s.entriesRemoved;
-        } else {
-            s.entriesRenamed += e.renamed;
-            s.entriesChanged += e.attributesChanged();
-            s.entryComments += e.comment;
-        }
-        s.transpondersAdded += e.added;
-        s.transpondersRemoved += e.removed;
-        s.transpondersChanged += e.changed;
-        s.transpondersSwitched += e.switched;
-        s.transponderComments += e.comments;
-    }
+    c.summary = summarize(c.entries);
     return c;
 }
 

@@ -74,6 +74,9 @@ Comparison compareTables(Kind kind, const KindData& mine, const KindData& theirs
 EntryDifference compareEntry(Kind kind, const KindData& mine, int mineIndex, const KindData& theirs,
                              int theirsIndex, int64_t tolerance);
 
+// The counts of a list of entry differences.
+ComparisonSummary summarize(const std::vector<EntryDifference>& entries);
+
 // Every transponder of two entries, matched and in order, the equal ones too (slots and flags all
 // clear): what a view of the two entries side by side shows. Either entry may be null.
 std::vector<TransponderDifference> alignTransponders(Kind kind, const EntryRow* mine, const EntryRow* theirs,

@@ -184,26 +184,44 @@ public:
         const EntryMatch bm = matchEntries(m_kind, m_base.entries, m_mine.entries);
         const EntryMatch bt = matchEntries(m_kind, m_base.entries, m_theirs.entries);
         for (const EntryDifference& e : c.entries) {
-            if (!selected(m_kind, m_options, rowOf(m_mine, m_theirs, e)))
-                continue;
             int b = e.mine >= 0 ? bm.bToA[e.mine] : -1;
             if (b < 0 && e.theirs >= 0)
                 b = bt.bToA[e.theirs];
-            const EntryRow* base = b >= 0 ? &m_base.entries[b] : nullptr;
-            m_e = &e;
-            m_t = nullptr;
-            if (e.entryAdded())
-                theirsOnly(base, m_theirs.entries[e.theirs]);
-            else if (e.entryRemoved())
-                mineOnly(base, m_mine.entries[e.mine]);
-            else
-                both(base, m_mine.entries[e.mine], m_theirs.entries[e.theirs], e);
+            one(e, b >= 0 ? &m_base.entries[b] : nullptr);
         }
         countTakes(m_plan);
         return std::move(m_plan);
     }
 
+    // One entry difference, its base entry the first of the base with the same key.
+    MergePlan runEntry(const EntryDifference& e) {
+        m_plan.kind = m_kind;
+        const std::string key = entryKey(m_kind, rowOf(m_mine, m_theirs, e));
+        for (const EntryRow& b : m_base.entries)
+            if (entryKey(m_kind, b) == key) {
+                one(e, &b);
+                countTakes(m_plan);
+                return std::move(m_plan);
+            }
+        one(e, nullptr);
+        countTakes(m_plan);
+        return std::move(m_plan);
+    }
+
 private:
+    void one(const EntryDifference& e, const EntryRow* base) {
+        if (!selected(m_kind, m_options, rowOf(m_mine, m_theirs, e)))
+            return;
+        m_e = &e;
+        m_t = nullptr;
+        if (e.entryAdded())
+            theirsOnly(base, m_theirs.entries[e.theirs]);
+        else if (e.entryRemoved())
+            mineOnly(base, m_mine.entries[e.mine]);
+        else
+            both(base, m_mine.entries[e.mine], m_theirs.entries[e.theirs], e);
+    }
+
     void conflict(const EntryRow& entry, const TransponderRow* row, std::string attribute, std::string base,
                   std::string mine, std::string theirs) {
         MergeConflict c{entryLabel(m_kind, entry), row ? transponderLabel(m_kind, *row) : "",
@@ -449,6 +467,11 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
 MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
                     const MergeOptions& options) {
     return ThreeWay(kind, base, mine, theirs, options).run();
+}
+
+MergePlan planMergeEntry(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
+                         const EntryDifference& entry, const MergeOptions& options) {
+    return ThreeWay(kind, base, mine, theirs, options).runEntry(entry);
 }
 
 MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& theirs,

@@ -77,6 +77,11 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
 MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
                     const MergeOptions& options);
 
+// The three-way merge of one entry difference alone (of compareTables(mine, theirs)), its base entry
+// found by key: what a view needs again after a take changed that entry only.
+MergePlan planMergeEntry(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
+                         const EntryDifference& entry, const MergeOptions& options);
+
 // The takes of one difference, taken wholly from theirs (values, active flag, comment, unknown
 // attributes): what "Take theirs" on one transponder or one entry does. An empty plan when nothing differs.
 MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& theirs,

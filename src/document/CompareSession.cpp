@@ -127,13 +127,35 @@ bool CompareSession::apply(const MergePlan& plan, std::optional<size_t> onlyEntr
     if (!changed)
         return false;
     // A take inside one entry moves no entry: that entry alone is compared again.
-    if (onlyEntry && !entriesMove && !m_base) {
-        EntryDifference& e = m_comparison.entries[*onlyEntry];
-        e = compareEntry(m_kind, mine(), e.mine, theirs(), e.theirs, m_tolerance);
-    } else {
+    if (onlyEntry && !entriesMove)
+        refreshEntry(*onlyEntry);
+    else
         refresh();
-    }
     return true;
+}
+
+void CompareSession::refreshEntry(size_t entry) {
+    EntryDifference& e = m_comparison.entries[entry];
+    const int32_t entryId = e.mine >= 0 ? mine().entries[e.mine].id : 0;
+    const int theirsEntry = e.theirs;
+    e = compareEntry(m_kind, mine(), e.mine, theirs(), e.theirs, m_tolerance);
+    m_comparison.summary = summarize(m_comparison.entries);
+    if (!m_base)
+        return;
+    // The three-way result of that entry anew, the rest as it was.
+    auto ofEntry = [&](int32_t mineId, int theirsIndex) {
+        return (entryId != 0 && mineId == entryId) || (entryId == 0 && theirsIndex == theirsEntry);
+    };
+    std::erase_if(m_plan3.entries, [&](const EntryTake& t) { return ofEntry(t.mineId, t.theirs); });
+    std::erase_if(m_plan3.conflicts,
+                  [&](const MergeConflict& c) { return ofEntry(c.mineEntryId, c.theirsEntry); });
+    MergeOptions options;
+    options.tolerance = m_tolerance;
+    MergePlan part = planMergeEntry(m_kind, m_base->data(m_kind), mine(), theirs(), e, options);
+    for (EntryTake& t : part.entries)
+        m_plan3.entries.push_back(std::move(t));
+    for (MergeConflict& c : part.conflicts)
+        m_plan3.conflicts.push_back(std::move(c));
 }
 
 bool CompareSession::takeTransponder(size_t entry, const TransponderDifference& row) {

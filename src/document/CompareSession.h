@@ -73,6 +73,8 @@ private:
     Key keyOf(size_t entry, const TransponderDifference* row) const;
     bool keptKey(int32_t mineEntryId, int theirsEntry, int32_t mineTransId, int theirsTrans) const;
     bool apply(const MergePlan& plan, std::optional<size_t> onlyEntry);
+    // Compares the entry difference at index alone again (and its part of the three-way result).
+    void refreshEntry(size_t entry);
 
     Document& m_document;
     Kind m_kind;
