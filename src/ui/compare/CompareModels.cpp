@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -59,13 +61,22 @@ QString mergeText(CompareSession::Merge m) {
 
 } // namespace
 
+// The highlight colour of the palette turned to another hue, its saturation and value kept.
+QColor turned(const QColor& colour, int hue) {
+    const QColor hsv = colour.toHsv();
+    return QColor::fromHsv(hue, std::max(hsv.hsvSaturation(), 120), std::max(hsv.value(), 160));
+}
+
 CompareColours CompareColours::fromPalette() {
     const QPalette p = QGuiApplication::palette();
     const QColor base = p.color(QPalette::Base);
+    const QColor highlight = p.color(QPalette::Highlight);
+    // Each a tint of the base, so the palette's text colour reads on it on light and dark themes:
+    // changed in the highlight's own hue, added in green and a conflict in orange of its strength.
     CompareColours c;
-    c.added = mix(base, p.color(QPalette::Link), 0.28);
-    c.changed = mix(base, p.color(QPalette::Highlight), 0.28);
-    c.conflict = mix(base, p.color(QPalette::LinkVisited), 0.40);
+    c.changed = mix(base, highlight, 0.30);
+    c.added = mix(base, turned(highlight, 120), 0.30);
+    c.conflict = mix(base, turned(highlight, 25), 0.40);
     c.removedText = p.color(QPalette::PlaceholderText);
     return c;
 }

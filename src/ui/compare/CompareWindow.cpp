@@ -102,6 +102,7 @@ CompareWindow::CompareWindow(Interaction& ui, QWidget* parent) : QWidget(parent,
     split->addWidget(right);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    split->setSizes({500, 740});
 
     auto* all = new QHBoxLayout;
     all->addWidget(m_takeAdditions);
@@ -154,7 +155,7 @@ CompareWindow::CompareWindow(Interaction& ui, QWidget* parent) : QWidget(parent,
     connect(m_takeAll, &QPushButton::clicked, this,
             guarded(m_ui, [this] { take([this] { return m_session->takeAll(true, true, true); }); }));
 
-    resize(1180, 640);
+    resize(1240, 660);
     reload(0);
     updateTexts();
 }
@@ -272,6 +273,15 @@ void CompareWindow::updateTexts() {
                 fromStd(formatText(Msg::dlgCmpConflicts, {n(m_session->threeWayPlan().conflicts.size())}));
         m_summary->setText(summary);
     }
+    // Columns as wide as their usual texts, measured once rather than over thousands of rows.
+    const QFontMetrics metrics = m_entries->fontMetrics();
+    auto chars = [&](int n) { return metrics.horizontalAdvance(QLatin1Char('0')) * n + 12; };
+    const int entryWidths[] = {28, 22, 7, 7, 7, 7, 7};
+    for (int c = 0; c < 7; ++c)
+        m_entries->setColumnWidth(c, chars(entryWidths[c]));
+    const int transWidths[] = {22, 22, 26, 16};
+    for (int c = 0; c < 4; ++c)
+        m_transponders->setColumnWidth(c, chars(transWidths[c]));
     m_entryModel->headerDataChanged(Qt::Horizontal, 0, m_entryModel->columnCount() - 1);
     m_transModel->headerDataChanged(Qt::Horizontal, 0, std::max(0, m_transModel->columnCount() - 1));
     updateButtons();
