@@ -24,6 +24,36 @@ EntryRow fieldsOf(const EntryRow& e) {
     return f;
 }
 
+// A row of theirs as a new row of mine: its values, comment and unknown attributes, nothing of where
+// it stood in their file.
+TransponderRow fromTheirs(const TransponderRow& theirs) {
+    TransponderRow row;
+    row.ints = theirs.ints;
+    row.comment = theirs.comment;
+    row.extra = theirs.extra;
+    return row;
+}
+
+// Mine's row with everything theirs says of it (what stood around it in mine's file stays mine's).
+TransponderRow wholly(const TransponderRow& mine, const TransponderRow& theirs) {
+    TransponderRow row = mine;
+    row.ints = theirs.ints;
+    row.comment = theirs.comment;
+    row.extra = theirs.extra;
+    return row;
+}
+
+// An entry of theirs as a new entry of mine, its transponders new rows.
+EntryRow entryFromTheirs(const EntryRow& theirs) {
+    EntryRow e = fieldsOf(theirs);
+    e.inner = theirs.inner;
+    e.transponders.reserve(theirs.transponders.size());
+    for (const TransponderRow& t : theirs.transponders)
+        e.transponders.push_back(fromTheirs(t));
+    e.count = int32_t(e.transponders.size());
+    return e;
+}
+
 void copySlot(TransponderRow& to, const TransponderRow& from, int slot) {
     if (from.ints.has(slot))
         to.ints.set(slot, from.ints.get(slot));
@@ -77,9 +107,8 @@ EntryTake addEntry(const EntryRow& theirs, int index) {
     EntryTake take;
     take.op = EntryTake::Op::Add;
     take.theirs = index;
-    take.fields = theirs;
     // What stood before the entry in their file belongs to their layout, not to mine.
-    take.fields->before.clear();
+    take.fields = entryFromTheirs(theirs);
     return take;
 }
 
@@ -94,7 +123,7 @@ TransponderTake addTransponder(const TransponderRow& theirs, int index) {
     TransponderTake t;
     t.op = TransponderTake::Op::Add;
     t.theirs = index;
-    t.row = theirs;
+    t.row = fromTheirs(theirs);
     return t;
 }
 
@@ -481,7 +510,7 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
     if (entry.entryAdded()) {
         // A transponder of an entry mine lacks comes with its entry, holding that transponder alone.
         EntryTake take = addEntry(fieldsOf(theirs.entries[entry.theirs]), entry.theirs);
-        take.fields->transponders.push_back(theirs.entries[entry.theirs].transponders[d.theirs]);
+        take.fields->transponders.push_back(fromTheirs(theirs.entries[entry.theirs].transponders[d.theirs]));
         plan.entries.push_back(std::move(take));
         countTakes(plan);
         return plan;
@@ -498,7 +527,8 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
         take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
     else if (d.any())
         take.transponders.push_back(replaceTransponder(
-            m.transponders[d.mine], theirs.entries[entry.theirs].transponders[d.theirs], d.theirs));
+            m.transponders[d.mine],
+            wholly(m.transponders[d.mine], theirs.entries[entry.theirs].transponders[d.theirs]), d.theirs));
     if (!take.transponders.empty())
         plan.entries.push_back(std::move(take));
     countTakes(plan);
@@ -529,7 +559,8 @@ MergePlan planTakeEntry(Kind kind, const KindData& mine, const KindData& theirs,
                 take.transponders.push_back(removeTransponder(m.transponders[d.mine]));
             else
                 take.transponders.push_back(
-                    replaceTransponder(m.transponders[d.mine], t.transponders[d.theirs], d.theirs));
+                    replaceTransponder(m.transponders[d.mine],
+                                       wholly(m.transponders[d.mine], t.transponders[d.theirs]), d.theirs));
         }
         if (take.fields || !take.transponders.empty())
             plan.entries.push_back(std::move(take));
@@ -731,14 +762,16 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
         entry.transponders = std::move(rows);
         entry.count = int32_t(entry.transponders.size());
         if (take.fields) {
-            EntryRow f = fieldsOf(*take.fields);
-            f.id = entry.id;
-            f.transponders = std::move(entry.transponders);
-            f.count = int32_t(f.transponders.size());
-            f.before = std::move(entry.before);
-            f.inner = std::move(entry.inner);
+            // The entry itself takes the new fields, so that whatever else it holds stays with it.
+            const EntryRow& f = *take.fields;
+            entry.ints = f.ints;
+            for (int i = 0; i < kMaxEntryTextSlots; ++i)
+                entry.texts[i] = f.texts[i];
+            entry.comment = f.comment;
+            entry.extra = f.extra;
+            EntryRow moved = std::move(entry);
             mine.entries.erase(mine.entries.begin() + index);
-            place(std::move(f));
+            place(std::move(moved));
             ++applied;
         }
     }
