@@ -128,6 +128,11 @@ private slots:
         QCOMPARE(t.symbolRate(10744000), 27500000);
         QVERIFY(!t.f.document().isChanged(Kind::Satellite));
         QCOMPARE(t.session().comparison().summary.transpondersChanged, size_t(1));
+
+        // Opening another file of the kind ends the comparison: mine and its base are others now.
+        t.open(t.f.writeScratch("other.xml", kTheirs));
+        QVERIFY(t.view().session() == nullptr);
+        QVERIFY(t.label("lblCmpHint").startsWith("Choose the list"));
         QVERIFY(t.f.ui.unexpected.isEmpty());
     }
 

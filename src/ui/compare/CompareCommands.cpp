@@ -51,8 +51,12 @@ CompareCommands::CompareCommands(const Parts& parts, QObject* parent)
             guarded(m_parts.ui, [this] { compareWithReceiver(); }));
     m_parts.document.addListener([this](Document::Change change, Kind kind) {
         const CompareSession* session = m_view->session();
-        if (session && session->kind() == kind &&
-            (change == Document::Change::Edited || change == Document::Change::Loaded))
+        if (!session || session->kind() != kind)
+            return;
+        // Another file of the kind is another "mine" with another base: the choice starts anew.
+        if (change == Document::Change::Loaded)
+            m_view->clear();
+        else if (change == Document::Change::Edited)
             m_view->documentChanged();
     });
 }

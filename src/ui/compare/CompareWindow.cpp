@@ -172,6 +172,13 @@ void CompareWindow::show(std::unique_ptr<CompareSession> session) {
     activateWindow();
 }
 
+void CompareWindow::clear() {
+    m_session.reset();
+    m_entryModel->setSession(nullptr);
+    reload(0);
+    updateTexts();
+}
+
 void CompareWindow::documentChanged() {
     if (!m_session || m_session->applying())
         return;

@@ -30,6 +30,8 @@ public:
     // Shows the session (the window takes it); null shows the choice of a list alone.
     void show(std::unique_ptr<CompareSession> session);
     CompareSession* session() const { return m_session.get(); }
+    // Ends the session (the kind's tables were replaced by another file); the window stays as it is.
+    void clear();
     // The document changed outside the session's takes: compare again.
     void documentChanged();
     // Captions and texts in the current language.
