@@ -75,6 +75,7 @@ constexpr CaptionRule kRules[] = {
     {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
     {G::NavBar, "itSortEntries", "Sort entries", K::Plain, "itSortEntries"},
     {G::NavBar, "itSortTrans", "Sort transponders", K::Plain, "itSortTrans"},
+    {G::NavBar, "itCompare", "Compare with…", K::Plain, "itCompare"},
     {G::NavBar, "itImport", "Import", K::Plain, "itImport"},
     {G::NavBar, "itExport", "Export", K::Plain, "itExport"},
     {G::NavBar, "itKeepOnly", "Keep only selected", K::Plain, "itKeepOnly"},

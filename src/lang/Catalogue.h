@@ -42,6 +42,7 @@ enum class Msg {
     sbStepSortTrans,
     sbFind,
     sbFindCount,
+    sbStepCompare,
     sbStepImport,
     sbStepDeleteEntries,
     sbStepKeepOnly,
@@ -66,6 +67,30 @@ enum class Msg {
     dlgStopTransfer,
     dlgReplaceFile,
     dlgReplaceOtherKind,
+    dlgCmpCapt,
+    dlgCmpHint,
+    dlgCmpFile,
+    dlgCmpReceiver,
+    dlgCmpSides,
+    dlgCmpReceiverFile,
+    dlgCmpBase,
+    dlgCmpNoBase,
+    dlgCmpSummary,
+    dlgCmpConflicts,
+    dlgCmpEntryColumns,
+    dlgCmpTransColumns,
+    dlgCmpStates,
+    dlgCmpTakeTrans,
+    dlgCmpKeepTrans,
+    dlgCmpTakeEntry,
+    dlgCmpKeepEntry,
+    dlgCmpTakeAdditions,
+    dlgCmpTakeChanges,
+    dlgCmpTakeAll,
+    dlgCmpClose,
+    dlgCmpKind,
+    dlgCmpZipEntry,
+    dlgCmpZipNone,
     dlgDeleteEntries,
     dlgKeepOnly,
     dlgImportTitle,
@@ -263,7 +288,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 230;
+inline constexpr std::size_t kCatalogueSize = 255;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 230u);
+    ASSERT_EQ(entries.size(), 255u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -40,8 +40,8 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 26},
-                    {MsgGroup::Dialog, "dlg", 46},
+                    {MsgGroup::StatusBar, "sb", 27},
+                    {MsgGroup::Dialog, "dlg", 70},
                     {MsgGroup::Msg, "msg", 98},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
