@@ -670,7 +670,9 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
             row.id = ++entryIds;
             for (TransponderRow& t : row.transponders)
                 t.id = ++transIds;
-            sortTransponders(desc, row);
+            // An entry of the other file may repeat a transponder exactly, as that file does (it
+            // opens with them): it comes over as it is, and the merge never stops half done.
+            sortTransponders(desc, row, false);
             row.count = int32_t(row.transponders.size());
             place(std::move(row));
             ++applied;

@@ -86,13 +86,13 @@ size_t transponderRoom(size_t rows) {
     return rows < kLargeEntry ? rows : rows + rows / 8;
 }
 
-void sortTransponders(const KindDesc& kind, EntryRow& entry) {
+void sortTransponders(const KindDesc& kind, EntryRow& entry, bool refuseDuplicates) {
     auto& t = entry.transponders;
     std::stable_sort(t.begin(), t.end(), [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(kind, x, y) < 0;
     });
     entry.transponderOrder = 1;
-    if (kind.transponderKeyUnique) {
+    if (refuseDuplicates && kind.transponderKeyUnique) {
         for (size_t i = 1; i < t.size(); ++i)
             if (compareTransponders(kind, t[i - 1], t[i]) == 0)
                 throw DuplicateKeyError(duplicateKeyMessage(kind, entry, t[i]));

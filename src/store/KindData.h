@@ -72,8 +72,10 @@ size_t transponderInsertPos(const KindDesc& kind, const std::vector<TransponderR
 // whole entry into fresh memory.
 size_t transponderRoom(size_t rows);
 
-// Sorts an entry's transponders (stable) and refuses a full duplicate where the kind's key is unique.
-void sortTransponders(const KindDesc& kind, EntryRow& entry);
+// Sorts an entry's transponders (stable) and, with refuseDuplicates, refuses a full duplicate where
+// the kind's key is unique. Rows read from a file may hold duplicates (the file opens all the same):
+// code that only orders such rows passes false.
+void sortTransponders(const KindDesc& kind, EntryRow& entry, bool refuseDuplicates = true);
 void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries);
 
 // Text of the duplicate-key error for a transponder under an entry.

@@ -250,3 +250,20 @@ TEST(Takes, TakeTheirsOnAnEntryMakesItTheirs) {
 }
 
 } // namespace
+
+// Found by the fuzzer once files with exact duplicates opened: an entry of theirs that repeats a
+// transponder comes over whole, and the merge does not stop half done.
+TEST(TwoWayMerge, AnAddedEntryWithAnExactDuplicateComesOverWhole) {
+    const std::string mine = astra(sat(10744000));
+    std::string other = mine + astra(sat(4168000) + sat(4168000) + sat(3900000), "133.0W C-band Galaxy 33");
+    other.replace(other.rfind("position=\"192\""), 14, "position=\"-1330\"");
+    const Merged m = merge(Kind::Satellite, mine, other);
+    ASSERT_EQ(m.result.entries.size(), 2u);
+    const EntryRow* galaxy = nullptr;
+    for (const EntryRow& e : m.result.entries)
+        if (e.texts[kNameSlot] == "133.0W C-band Galaxy 33")
+            galaxy = &e;
+    ASSERT_NE(galaxy, nullptr);
+    EXPECT_EQ(galaxy->transponders.size(), 3u);
+    EXPECT_EQ(galaxy->count, 3);
+}
