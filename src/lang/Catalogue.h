@@ -132,6 +132,23 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -204,7 +221,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 188;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

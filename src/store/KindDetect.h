@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "store/Kind.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -13,6 +14,8 @@ struct Detection {
     std::string detail; // what the parser said, for NotXml
     // For NotXml: a file refused before parsing (a folder, an empty file, ...) says which case.
     XmlSyntaxError::Problem problem = XmlSyntaxError::Problem::Syntax;
+    // For NotXml with a problem other than Syntax: the refusal itself (a passed bound says where).
+    std::optional<XmlSyntaxError> refusal;
 };
 
 // Decides the kind of a tuning file from its root element (and, for "locations", from the name
