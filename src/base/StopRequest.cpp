@@ -1,6 +1,7 @@
 #include "base/StopRequest.h"
 
 #include <atomic>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -8,6 +9,11 @@ namespace {
 // Lock-free, so that a signal handler may set it.
 std::atomic<bool> g_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::function<void()>& poll() {
+    static std::function<void()> f;
+    return f;
+}
 
 } // namespace
 
@@ -23,7 +29,13 @@ bool StopRequest::requested() noexcept {
     return g_requested.load(std::memory_order_relaxed);
 }
 
+void StopRequest::setPoll(std::function<void()> f) {
+    poll() = std::move(f);
+}
+
 void StopRequest::check() {
+    if (poll())
+        poll()();
     if (requested())
         throw Stopped();
 }

@@ -2,6 +2,8 @@
 
 #include "base/Errors.h"
 
+#include <functional>
+
 namespace velmora {
 
 // Long reading thrown over because it was asked to stop; the text says so. Whoever asked knows
@@ -21,8 +23,11 @@ public:
     // A new open begins with no request.
     static void clear() noexcept;
     static bool requested() noexcept;
-    // Throws Stopped when a stop was asked for.
+    // Runs the poll, then throws Stopped when a stop was asked for.
     static void check();
+    // What check() runs first: the window lets its events (the click on Stop) run there. One at a
+    // time; nullptr for none.
+    static void setPoll(std::function<void()> poll);
 };
 
 } // namespace velmora

@@ -245,10 +245,12 @@ void ZipArchive::extract(size_t index, const std::string& target, uint64_t limit
     char buffer[64 * 1024];
     uint64_t total = 0;
     for (;;) {
-        if (StopRequest::requested()) {
+        try {
+            StopRequest::check();
+        } catch (...) {
             ::close(fd);
             ::unlink(target.c_str());
-            throw Stopped();
+            throw;
         }
         const zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
         if (got < 0)

@@ -1,5 +1,6 @@
 #include "ui/main/EndRequests.h"
 
+#include "base/StopRequest.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/main/ClosingQuestions.h"
 
@@ -20,6 +21,8 @@ int g_pipe[2] = {-1, -1};
 
 void onEndSignal(int signal) {
     const int saved = errno;
+    // An open under way stops at its next piece; the window closes once it has returned.
+    StopRequest::request();
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
