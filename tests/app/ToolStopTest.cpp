@@ -4,7 +4,9 @@
 // which takes it the moment it unblocks it.
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "ZipBuilder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -44,28 +46,32 @@ ChildOutcome runWithPendingSignal(int signal, const std::vector<std::string>& ar
 TEST(ToolStop, ASignalStopsTheReadAndNothingIsWritten) {
     const TempDir dir;
     const std::string in = dir.write("satellites.xml", satellites(20000));
+    const std::string zip = dir.file("both.zip");
+    velmora::test::writeZip(zip, {{"satellites.xml", satellites(20000)}, {"more.xml", satellites(10)}});
     for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        const ChildOutcome info = runWithPendingSignal(signal, {VELMORA_TOOL, "info", in});
-        ASSERT_TRUE(info.exited) << info.describe();
-        EXPECT_EQ(info.code, 128 + signal) << info.describe();
-        EXPECT_NE(info.err.find("Stopped by signal " + std::to_string(signal)), std::string::npos)
-            << info.err;
+        for (const std::string& input : {in, zip}) {
+            SCOPED_TRACE(signal);
+            SCOPED_TRACE(input);
+            const ChildOutcome info = runWithPendingSignal(signal, {VELMORA_TOOL, "info", input});
+            ASSERT_TRUE(info.exited) << info.describe();
+            EXPECT_EQ(info.code, 128 + signal) << info.describe();
+            EXPECT_NE(info.err.find("Stopped by signal " + std::to_string(signal)), std::string::npos)
+                << info.err;
 
-        const std::string out = dir.file("out.xml");
-        const ChildOutcome resave = runWithPendingSignal(signal, {VELMORA_TOOL, "resave", in, out});
-        ASSERT_TRUE(resave.exited) << resave.describe();
-        EXPECT_EQ(resave.code, 128 + signal) << resave.describe();
-        EXPECT_FALSE(fs::exists(out));
+            const std::string out = dir.file(input == zip ? "out.zip" : "out.xml");
+            const ChildOutcome resave = runWithPendingSignal(signal, {VELMORA_TOOL, "resave", input, out});
+            ASSERT_TRUE(resave.exited) << resave.describe();
+            EXPECT_EQ(resave.code, 128 + signal) << resave.describe();
+            EXPECT_FALSE(fs::exists(out));
+        }
     }
     // Without a signal the same file reads.
     const ChildOutcome plain = runProgram({VELMORA_TOOL, "info", in});
     EXPECT_EQ(plain.code, 0) << plain.describe();
     EXPECT_NE(plain.out.find("transponders: 20000"), std::string::npos) << plain.out;
-    EXPECT_EQ(std::vector<std::string>(1, "satellites.xml"), [&] {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            names.push_back(e.path().filename().string());
-        return names;
-    }());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"both.zip", "satellites.xml"}));
 }
