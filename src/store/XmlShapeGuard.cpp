@@ -7,10 +7,6 @@ bool startsWith(const std::string& head, const char* bytes, size_t n) {
     return head.size() >= n && head.compare(0, n, bytes, n) == 0;
 }
 
-bool isSpace(uint32_t c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 } // namespace
 
 XmlShapeGuard::XmlShapeGuard(const std::string& head) {
@@ -22,14 +18,165 @@ XmlShapeGuard::XmlShapeGuard(const std::string& head) {
     }
 }
 
-std::optional<XmlShapeGuard::Breach> XmlShapeGuard::scan(const char* data, size_t size) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size && !m_breach; ++i) {
-        ++m_offset;
-        if (m_width == 1) {
-            unit(bytes[i]);
+// Per state, the bytes that change more than a count: a run of the others is taken at once.
+struct RunTables {
+    bool text[256] = {};
+    bool value[256] = {};
+    bool tag[256] = {};
+    bool comment[256] = {};
+    bool instruction[256] = {};
+    bool cdata[256] = {};
+    bool endTag[256] = {};
+    RunTables() {
+        auto mark = [](bool* table, const char* bytes) {
+            for (const char* b = bytes; *b; ++b)
+                table[static_cast<unsigned char>(*b)] = true;
+        };
+        mark(text, "<\n");
+        mark(value, "\"'\n");
+        mark(tag, "\"'=>/\n");
+        mark(comment, "-\n");
+        mark(instruction, "?\n");
+        mark(cdata, "]>\n");
+        mark(endTag, ">\n");
+    }
+};
+
+const bool* XmlShapeGuard::runTable() const {
+    static const RunTables tables;
+    switch (m_state) {
+    case State::Text:
+        return tables.text;
+    case State::Value:
+        return tables.value;
+    case State::StartTag:
+        return tables.tag;
+    case State::Comment:
+        return tables.comment;
+    case State::Instruction:
+        return tables.instruction;
+    case State::CData:
+        return tables.cdata;
+    case State::EndTag:
+        return tables.endTag;
+    default:
+        return nullptr;
+    }
+}
+
+// A run of bytes that are no markup in the current state; false (and nothing counted) when it
+// would pass a bound, which the byte-by-byte path then finds at its exact byte.
+bool XmlShapeGuard::takeRun(uint64_t run) {
+    switch (m_state) {
+    case State::Value:
+        if (m_length + run > kMaxTagLength || m_valueLength + run > kMaxAttributeLength)
+            return false;
+        m_length += run;
+        m_valueLength += run;
+        return true;
+    case State::StartTag:
+        if (m_length + run > kMaxTagLength)
+            return false;
+        m_length += run;
+        m_slash = false;
+        return true;
+    case State::Comment:
+    case State::Instruction:
+        if (m_length + run > kMaxCommentLength)
+            return false;
+        m_length += run;
+        return true;
+    case State::CData:
+        m_cdataBrackets = 0;
+        return true;
+    default:
+        return true;
+    }
+}
+
+// The bulk of a tuning file, start tags and their quoted values, in a loop of its own: it stops
+// before a byte it leaves to unit() (a line break, the end of the tag, a bound about to be passed),
+// and returns where it stopped.
+size_t XmlShapeGuard::scanTag(const unsigned char* bytes, size_t i, size_t size) {
+    State state = m_state;
+    uint64_t length = m_length;
+    uint64_t value = m_valueLength;
+    uint64_t attributes = m_attributes;
+    uint32_t quote = m_quote;
+    bool slash = m_slash;
+    size_t j = i;
+    for (; j < size; ++j) {
+        const unsigned char c = bytes[j];
+        if (c == '\n' || length + 1 > kMaxTagLength)
+            break;
+        if (state == State::Value) {
+            if (c == quote) {
+                state = State::StartTag;
+            } else {
+                if (value + 1 > kMaxAttributeLength)
+                    break;
+                ++value;
+            }
+            ++length;
             continue;
         }
+        if (c == '>' || (c == '=' && attributes + 1 > kMaxAttributes))
+            break;
+        if (c == '"' || c == '\'') {
+            quote = c;
+            value = 0;
+            state = State::Value;
+        } else if (c == '=') {
+            ++attributes;
+        }
+        slash = c == '/';
+        ++length;
+    }
+    m_state = state;
+    m_length = length;
+    m_valueLength = value;
+    m_attributes = attributes;
+    m_quote = quote;
+    m_slash = slash;
+    m_offset += j - i;
+    return j;
+}
+
+std::optional<XmlShapeGuard::Breach> XmlShapeGuard::scan(const char* data, size_t size) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (m_width == 1) {
+        for (size_t i = 0; i < size && !m_breach;) {
+            if (m_state == State::StartTag || m_state == State::Value) {
+                i = scanTag(bytes, i, size);
+                if (i < size && !m_breach) {
+                    ++m_offset;
+                    unit(bytes[i++]);
+                }
+                continue;
+            }
+            if (const bool* special = runTable()) {
+                size_t end = i;
+                while (end < size && !special[bytes[end]])
+                    ++end;
+                if (end > i && takeRun(end - i)) {
+                    m_offset += end - i;
+                    i = end;
+                    continue;
+                }
+                for (; i < end && !m_breach; ++i) {
+                    ++m_offset;
+                    unit(bytes[i]);
+                }
+                if (i < end || m_breach || i == size)
+                    continue;
+            }
+            ++m_offset;
+            unit(bytes[i++]);
+        }
+        return m_breach;
+    }
+    for (size_t i = 0; i < size && !m_breach; ++i) {
+        ++m_offset;
         if (m_pending < 0) {
             m_pending = bytes[i];
             continue;
@@ -149,7 +296,8 @@ void XmlShapeGuard::unit(uint32_t c) {
             m_state = State::Text;
             if (!m_slash && ++m_depth > kMaxDepth)
                 breach(Limit::Depth, kMaxDepth);
-        } else if (!isSpace(c)) {
+        } else {
+            // "/>" is written together: only the byte right before '>' counts.
             m_slash = c == '/';
         }
         break;

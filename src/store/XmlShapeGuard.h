@@ -71,6 +71,9 @@ private:
     };
     void unit(uint32_t c);
     void breach(Limit limit, uint64_t allowed);
+    const bool* runTable() const;
+    size_t scanTag(const unsigned char* bytes, size_t i, size_t size);
+    bool takeRun(uint64_t run);
 
     int m_width = 1;          // bytes per code unit
     bool m_bigEndian = false; // for UTF-16
