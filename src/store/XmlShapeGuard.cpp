@@ -96,48 +96,53 @@ bool XmlShapeGuard::takeRun(uint64_t run) {
 
 // The bulk of a tuning file, start tags and their quoted values, in a loop of its own: it stops
 // before a byte it leaves to unit() (a line break, the end of the tag, a bound about to be passed),
-// and returns where it stopped.
+// and returns where it stopped. The lengths follow from the positions.
 size_t XmlShapeGuard::scanTag(const unsigned char* bytes, size_t i, size_t size) {
-    State state = m_state;
-    uint64_t length = m_length;
-    uint64_t value = m_valueLength;
-    uint64_t attributes = m_attributes;
-    uint32_t quote = m_quote;
-    bool slash = m_slash;
+    static const struct TagBytes {
+        bool special[256] = {};
+        TagBytes() {
+            for (const unsigned char c : {'"', '\'', '=', '>', '\n'})
+                special[c] = true;
+        }
+    } tag;
+    // The tag may grow to its bound; the byte past it is unit()'s.
+    const uint64_t room = kMaxTagLength - m_length;
+    const size_t end = size - i > room ? i + static_cast<size_t>(room) : size;
     size_t j = i;
-    for (; j < size; ++j) {
-        const unsigned char c = bytes[j];
-        if (c == '\n' || length + 1 > kMaxTagLength)
-            break;
-        if (state == State::Value) {
-            if (c == quote) {
-                state = State::StartTag;
-            } else {
-                if (value + 1 > kMaxAttributeLength)
-                    break;
-                ++value;
-            }
-            ++length;
+    while (j < end) {
+        if (m_state == State::Value) {
+            const uint64_t valueRoom = kMaxAttributeLength - m_valueLength;
+            const size_t valueEnd = end - j > valueRoom ? j + static_cast<size_t>(valueRoom) : end;
+            size_t k = j;
+            while (k < valueEnd && bytes[k] != m_quote && bytes[k] != '\n')
+                ++k;
+            m_valueLength += k - j;
+            j = k;
+            if (k == valueEnd || bytes[k] == '\n')
+                break;
+            m_state = State::StartTag;
+            ++j;
             continue;
         }
-        if (c == '>' || (c == '=' && attributes + 1 > kMaxAttributes))
+        while (j < end && !tag.special[bytes[j]])
+            ++j;
+        if (j == end)
             break;
+        const unsigned char c = bytes[j];
         if (c == '"' || c == '\'') {
-            quote = c;
-            value = 0;
-            state = State::Value;
-        } else if (c == '=') {
-            ++attributes;
+            m_quote = c;
+            m_valueLength = 0;
+            m_state = State::Value;
+        } else if (c == '=' && m_attributes < kMaxAttributes) {
+            ++m_attributes;
+        } else {
+            break; // '>', a line break or one attribute too many
         }
-        slash = c == '/';
-        ++length;
+        ++j;
     }
-    m_state = state;
-    m_length = length;
-    m_valueLength = value;
-    m_attributes = attributes;
-    m_quote = quote;
-    m_slash = slash;
+    if (j > i)
+        m_slash = m_state == State::StartTag && bytes[j - 1] == '/';
+    m_length += j - i;
     m_offset += j - i;
     return j;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace velmora;
 
@@ -233,4 +234,49 @@ TEST(XmlShapeGuard, AShapeJustAtEachBoundIsRead) {
     const Parsed got = parse(dir.write("edge.xml", bytes));
     EXPECT_FALSE(got.refusal) << (got.refusal ? got.refusal->what() : "");
     EXPECT_TRUE(got.wellFormed);
+}
+
+// The guard's fast loops for ASCII-compatible bytes against its plain path, which UTF-16 takes:
+// random markup, fed in pieces of random size, gives the same breach (bound, line and place) or
+// none in both. Values stay short, so the byte-counted bounds are not what decides.
+TEST(XmlShapeGuard, TheFastLoopsAgreeWithThePlainPath) {
+    const char* const tokens[] = {"<a", " b=\"x\"",  " c='>'", "=",    ">",  "</a>", "/>",
+                                  "\n", "<!--",      "-->",    "-",    "\"", "'",    "<?p",
+                                  "?>", "<![CDATA[", "]]>",    "text", " ",  "/"};
+    std::mt19937 random(33);
+    for (int round = 0; round < 400; ++round) {
+        // A '<' first, by which the guard knows UTF-16 without a byte-order mark.
+        std::string text = "<r>";
+        const int length = 50 + static_cast<int>(random() % 2000);
+        for (int i = 0; i < length; ++i)
+            text += tokens[random() % (sizeof tokens / sizeof *tokens)];
+        // Many attributes or deep nesting now and then, so that breaches come up.
+        if (round % 3 == 0)
+            text.insert(random() % text.size(), "<z" + repeat(" q=''", 300) + ">");
+        if (round % 3 == 1)
+            text.insert(random() % text.size(), repeat("<d>", 70));
+        std::string wide;
+        for (const char c : text)
+            wide += std::string{c, '\0'};
+        auto run = [&](const std::string& bytes, bool whole) {
+            XmlShapeGuard guard(bytes.substr(0, 4));
+            std::optional<XmlShapeGuard::Breach> breach;
+            for (size_t at = 0; at < bytes.size() && !breach;) {
+                const size_t n =
+                    whole ? bytes.size() : std::min<size_t>(1 + random() % 97, bytes.size() - at);
+                breach = guard.scan(bytes.data() + at, n);
+                at += n;
+            }
+            return breach;
+        };
+        const auto fast = run(text, round % 2 == 0);
+        const auto plain = run(wide, true);
+        SCOPED_TRACE(round);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
+        if (!fast)
+            continue;
+        EXPECT_EQ(fast->limit, plain->limit);
+        EXPECT_EQ(fast->line, plain->line);
+        EXPECT_EQ(fast->offset * 2, plain->offset);
+    }
 }
