@@ -1,6 +1,9 @@
 #include "base/StopRequest.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -10,9 +13,17 @@ namespace {
 std::atomic<bool> g_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-std::function<void()>& poll() {
-    static std::function<void()> f;
-    return f;
+// The poll belongs to the thread that set it (the window's); a reader on another thread does
+// not run it.
+struct Poll {
+    std::mutex mutex;
+    std::shared_ptr<const std::function<void()>> function;
+    std::thread::id owner;
+};
+
+Poll& poll() {
+    static Poll p;
+    return p;
 }
 
 } // namespace
@@ -30,12 +41,22 @@ bool StopRequest::requested() noexcept {
 }
 
 void StopRequest::setPoll(std::function<void()> f) {
-    poll() = std::move(f);
+    Poll& p = poll();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    p.function = f ? std::make_shared<const std::function<void()>>(std::move(f)) : nullptr;
+    p.owner = std::this_thread::get_id();
 }
 
 void StopRequest::check() {
-    if (poll())
-        poll()();
+    std::shared_ptr<const std::function<void()>> f;
+    {
+        Poll& p = poll();
+        const std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.owner == std::this_thread::get_id())
+            f = p.function;
+    }
+    if (f)
+        (*f)();
     if (requested())
         throw Stopped();
 }

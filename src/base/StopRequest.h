@@ -25,8 +25,8 @@ public:
     static bool requested() noexcept;
     // Runs the poll, then throws Stopped when a stop was asked for.
     static void check();
-    // What check() runs first: the window lets its events (the click on Stop) run there. One at a
-    // time; nullptr for none.
+    // What check() runs first, on the thread that set it: the window lets its events (the click on
+    // Stop) run there. One at a time; nullptr for none.
     static void setPoll(std::function<void()> poll);
 };
 

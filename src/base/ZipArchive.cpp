@@ -159,8 +159,9 @@ void ZipArchive::findOverlaps() {
         ::close(fd);
     if (spans.size() != m_overlaps.size()) {
         // A directory that libzip reads and this walk does not: nothing is known about overlaps,
-        // so every entry counts as overlapping and none is unpacked.
+        // so no entry is unpacked.
         m_overlaps.assign(m_overlaps.size(), true);
+        m_unchecked = true;
         return;
     }
     // Sorted by their start, each span is compared with the furthest end before it.
@@ -211,7 +212,9 @@ void ZipArchive::extract(size_t index, const std::string& target, uint64_t limit
         return VelmoraError("Cannot extract " + name + " from the archive " + m_path + ": " + why);
     };
     if (overlaps(index))
-        throw fail("its data overlap the data of another entry, so it is not unpacked");
+        throw fail(m_unchecked
+                       ? "the archive's directory cannot be followed to its data, so no entry is unpacked"
+                       : "its data overlap the data of another entry, so it is not unpacked");
     const std::string tooLarge = "the entry unpacks to more than " + std::to_string(limit >> 20) + " MiB";
     const uint64_t left = m_budget > m_unpacked ? m_budget - m_unpacked : 0;
     const std::string overBudget = "Cannot extract " + name + " from the archive " + m_path +

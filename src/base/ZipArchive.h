@@ -60,6 +60,7 @@ private:
     std::string m_path;
     zip* m_zip = nullptr;
     std::vector<bool> m_overlaps; // per entry, from the archive's central directory
+    bool m_unchecked = false;     // the directory could not be followed: no entry is unpacked
     uint64_t m_budget = kMaxArchiveTotal;
     uint64_t m_unpacked = 0;
 };

@@ -246,3 +246,24 @@ TEST(PrivateTempFolderTest, FoldersOfDeadRunsAreRemovedAtStart) {
     else
         ::unsetenv("TMPDIR");
 }
+
+// A directory the overlap check cannot follow to an entry's data (here a local header that is not
+// one) unpacks nothing, and says so.
+TEST_F(ZipArchiveTest, ADirectoryThatCannotBeFollowedUnpacksNothing) {
+    test::writeZip(at("plain.zip").string(),
+                   {{"satellites.xml", "<satellites/>"}, {"cables.xml", "<cables/>"}});
+    std::string bytes = slurp(at("plain.zip"));
+    const size_t second = bytes.find("PK\x03\x04", 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + 2] = 'X';
+    { std::ofstream(at("broken.zip"), std::ios::binary) << bytes; }
+    ZipArchive zip(at("broken.zip").string());
+    ASSERT_EQ(zip.entryCount(), 2u);
+    try {
+        zip.extract(0, at("satellites.xml").string());
+        ADD_FAILURE() << "unpacked";
+    } catch (const VelmoraError& e) {
+        EXPECT_NE(std::string(e.what()).find("directory cannot be followed"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(at("satellites.xml")));
+}

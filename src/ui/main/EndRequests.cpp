@@ -59,6 +59,9 @@ void EndRequests::onSignal() {
     char bytes[16];
     while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
+    // No open runs now (they hold the socket back); the request the handler made is done with, so
+    // that nothing read after a cancelled close stops at once.
+    StopRequest::clear();
     // The same path as closing the last window: the questions about unsaved work, then the end of
     // the event loop and of main, with every destructor.
     m_window.close();

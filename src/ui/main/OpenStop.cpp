@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QThread>
 
 namespace velmora {
 
@@ -37,11 +36,8 @@ void OpenStop::begin() {
     m_sincePoll.start();
     m_button->setText(msg(Msg::msgOpenStop));
     qApp->installEventFilter(this);
-    // The readers call it from the window's thread; from any other it does nothing.
-    StopRequest::setPoll([this] {
-        if (QThread::currentThread() == thread())
-            poll(false);
-    });
+    // Set on the window's thread, it runs there only.
+    StopRequest::setPoll([this] { poll(false); });
 }
 
 void OpenStop::end() {
@@ -50,6 +46,9 @@ void OpenStop::end() {
     StopRequest::setPoll(nullptr);
     qApp->removeEventFilter(this);
     m_button->hide();
+    // A request that came after the open's last piece has nothing left to stop; the next reading
+    // (a download's load, say) must not take it for its own.
+    StopRequest::clear();
 }
 
 void OpenStop::place() {
