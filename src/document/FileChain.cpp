@@ -291,7 +291,13 @@ void FileChain::refuse(const std::string& message, FilePrompts& prompts) {
 
 std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
     m_openCancelled = false;
-    const Detection found = detectKind(path);
+    Detection found;
+    try {
+        found = detectKind(path);
+    } catch (const Stopped&) {
+        m_openStopped = true;
+        return std::nullopt;
+    }
     if (found.status == Detection::NotXml) {
         refuse(refusalText(found.problem, path, found.refusal ? &*found.refusal : nullptr), prompts);
         return std::nullopt;

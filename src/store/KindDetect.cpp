@@ -1,6 +1,7 @@
 #include "store/KindDetect.h"
 
 #include "base/Errors.h"
+#include "base/StopRequest.h"
 #include "store/XmlInput.h"
 
 #include <cstring>
@@ -61,6 +62,8 @@ Detection detectKind(const std::string& path) {
     int type;
     while ((type = next()) > 0 && type != XML_READER_TYPE_ELEMENT) {
     }
+    if (input->stopped())
+        throw Stopped();
     if (input->breach()) {
         const XmlSyntaxError refusal = input->refusal();
         d.detail = refusal.what();

@@ -20,7 +20,8 @@ struct Detection {
 
 // Decides the kind of a tuning file from its root element (and, for "locations", from the name
 // of the root's first child node) with the pull reader, which stops there: a large file is not
-// parsed twice. Errors further down are left to the kind's reader.
+// parsed twice. Errors further down are left to the kind's reader. Throws Stopped when a stop is
+// requested while it reads.
 Detection detectKind(const std::string& path);
 
 } // namespace velmora

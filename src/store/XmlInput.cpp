@@ -209,6 +209,12 @@ int XmlInput::readCallback(void* context, char* buffer, int size) {
     auto* self = static_cast<XmlInput*>(context);
     if (size <= 0)
         return 0;
+    // Nothing may be thrown through libxml2: the reading ends as at a read error, and the caller
+    // asks stopped().
+    if (self->m_stoppable && StopRequest::requested()) {
+        self->m_stopped = true;
+        return -1;
+    }
     const ssize_t got = self->readGuarded(buffer, static_cast<size_t>(size), self->m_readOffset);
     if (got > 0)
         self->m_readOffset += got;
@@ -219,6 +225,7 @@ _xmlTextReader* XmlInput::reader() {
     if (!m_reader && m_fd >= 0) {
         m_readOffset = 0;
         m_guard.reset();
+        m_stoppable = true;
         m_reader = xmlReaderForIO(&XmlInput::readCallback, nullptr, this, m_path.c_str(), nullptr, kOptions);
     }
     return m_reader;
@@ -276,6 +283,8 @@ _xmlDoc* XmlInput::readDocument() {
     m_pendingBreach.reset();
     m_parsed = 0;
     xmlResetLastError();
+    // The language file and Explanation.xml are small and read at the start: no stop for them.
+    m_stoppable = false;
     xmlDocPtr document = xmlReadIO(&XmlInput::readCallback, nullptr, this, m_path.c_str(), nullptr, kOptions);
     if (m_breach) {
         if (document)

@@ -61,6 +61,8 @@ public:
     // Bytes handed to libxml2 so far (the prolog check not counted), and bytes the guard looked at.
     uint64_t bytesParsed() const { return m_parsed; }
     uint64_t bytesScanned() const { return m_guard ? m_guard->bytesScanned() : 0; }
+    // The pull reader ended because a stop was requested (StopRequest).
+    bool stopped() const { return m_stopped; }
 
 private:
     void checkProlog();
@@ -80,6 +82,8 @@ private:
     off_t m_readOffset = 0;                               // of the pull reader and the tree
     uint64_t m_parsed = 0;
     long m_errorLine = 0;
+    bool m_stopped = false;
+    bool m_stoppable = false; // the pull reader looks at StopRequest, the tree does not
 };
 
 } // namespace velmora

@@ -7,6 +7,8 @@
 #include "store/XmlShapeGuard.h"
 #include "TempDir.h"
 #include "base/Errors.h"
+#include "base/StopRequest.h"
+#include "store/KindDetect.h"
 #include "store/TuningTables.h"
 #include "store/XmlInput.h"
 
@@ -279,4 +281,33 @@ TEST(XmlShapeGuard, TheFastLoopsAgreeWithThePlainPath) {
         EXPECT_EQ(fast->line, plain->line);
         EXPECT_EQ(fast->offset * 2, plain->offset);
     }
+}
+
+// A stop request ends the kind detection and the reading at their next piece, with Stopped and
+// nothing read; the poll runs at every piece of a long file.
+TEST(XmlShapeGuard, AStopRequestEndsTheReadingAtItsNextPiece) {
+    const TempDir dir;
+    std::string bytes = kHead;
+    for (int i = 0; i < 20000; ++i)
+        bytes +=
+            std::string(kTransponder).replace(kTransponder.find("10714000"), 8, std::to_string(10000000 + i));
+    const std::string path = dir.write("satellites.xml", bytes + kTail);
+    StopRequest::request();
+    EXPECT_THROW(detectKind(path), Stopped);
+    TuningTables tables;
+    EXPECT_THROW(tables.load(Kind::Satellite, path), Stopped);
+    StopRequest::clear();
+    int polls = 0;
+    StopRequest::setPoll([&] {
+        if (++polls == 5)
+            StopRequest::request();
+    });
+    EXPECT_THROW(tables.load(Kind::Satellite, path), Stopped);
+    EXPECT_EQ(polls, 5);
+    EXPECT_TRUE(tables.data(Kind::Satellite).entries.empty());
+    StopRequest::setPoll(nullptr);
+    StopRequest::clear();
+    EXPECT_EQ(detectKind(path).status, Detection::Found);
+    tables.load(Kind::Satellite, path);
+    EXPECT_EQ(tables.data(Kind::Satellite).entries.at(0).transponders.size(), 20000u);
 }
