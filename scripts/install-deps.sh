@@ -13,6 +13,7 @@ PACKAGES=(
   weasyprint python3-markdown fonts-dejavu-core
   help2man desktop-file-utils appstream shared-mime-info
   acl attr
+  dtv-scan-tables
 )
 
 missing=()
