@@ -44,6 +44,9 @@ public:
     // The last load stopped at the user's word (Cancel, or a save that did not happen): an archive's
     // remaining entries are not opened either.
     bool openCancelled() const { return m_openCancelled; }
+    // The last open was stopped (the Stop button, SIGINT or SIGTERM; see StopRequest): the file
+    // being read was left as it was, an archive's remaining entries were not opened.
+    bool openStopped() const { return m_openStopped; }
 
     // Saves the current kind to a file the user names. A comment character the kind's encoding
     // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
@@ -78,6 +81,7 @@ private:
     bool m_openCancelled = false;
     // While an archive opens: the kinds it replaced so far, as they were.
     std::list<std::pair<Kind, Document::KindSnapshot>>* m_takenAside = nullptr;
+    bool m_openStopped = false;
     std::string* m_refusals = nullptr;
     std::string m_baseFolder;
 };

@@ -192,6 +192,23 @@ enum class Msg {
     msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     msgImpUnknownKey,
     msgImpNoCode,
     msgImpNotNumber,
@@ -288,7 +305,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 255;
+inline constexpr std::size_t kCatalogueSize = 272;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -74,6 +74,7 @@ uint64_t nextSourceId() {
 
 MarkupCursor::Token MarkupCursor::next() {
     Token t;
+    const std::string_view m_text = m_growing ? std::string_view(*m_growing) : m_fixed;
     const size_t n = m_text.size();
     while (true) {
         const size_t lt = m_text.find('<', m_pos);

@@ -87,12 +87,15 @@ public:
         std::string_view name; // of a start or end tag, with its prefix
     };
 
-    explicit MarkupCursor(std::string_view text, size_t from = 0) : m_text(text), m_pos(from) {}
+    explicit MarkupCursor(std::string_view text, size_t from = 0) : m_fixed(text), m_pos(from) {}
+    // Over a text that grows while the parser reads it: the cursor never runs ahead of the parser.
+    explicit MarkupCursor(const std::string* growing, size_t from = 0) : m_growing(growing), m_pos(from) {}
     Token next();
     size_t position() const { return m_pos; }
 
 private:
-    std::string_view m_text;
+    std::string_view m_fixed;
+    const std::string* m_growing = nullptr;
     size_t m_pos;
 };
 

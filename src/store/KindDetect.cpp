@@ -1,6 +1,7 @@
 #include "store/KindDetect.h"
 
 #include "base/Errors.h"
+#include "base/StopRequest.h"
 #include "store/XmlInput.h"
 
 #include <cstring>
@@ -38,6 +39,7 @@ Detection detectKind(const std::string& path) {
     } catch (const XmlSyntaxError& e) {
         d.detail = e.what();
         d.problem = e.problem();
+        d.refusal = e;
         return d;
     }
     xmlTextReaderPtr reader = input->reader();
@@ -60,6 +62,15 @@ Detection detectKind(const std::string& path) {
 
     int type;
     while ((type = next()) > 0 && type != XML_READER_TYPE_ELEMENT) {
+    }
+    if (input->stopped())
+        throw Stopped();
+    if (input->breach()) {
+        const XmlSyntaxError refusal = input->refusal();
+        d.detail = refusal.what();
+        d.problem = refusal.problem();
+        d.refusal = refusal;
+        return d;
     }
     if (type <= 0 || !error.empty()) {
         d.detail = error.empty() ? "no root element" : error;
@@ -100,9 +111,16 @@ Detection detectKind(const std::string& path) {
             }
             rc = xmlTextReaderNext(reader);
         }
+        if (input->stopped())
+            throw Stopped();
         if (rc < 0 || !error.empty()) {
             d.status = Detection::NotXml;
             d.detail = error.empty() ? "read error" : error;
+            if (input->breach()) {
+                d.refusal = input->refusal();
+                d.detail = d.refusal->what();
+                d.problem = d.refusal->problem();
+            }
         } else if (weak) {
             d.status = Detection::Found;
             d.kind = *weak;

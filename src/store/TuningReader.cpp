@@ -316,23 +316,25 @@ public:
         m_out.data.encoding = m_out.encoding;
         m_out.data.bigEndian = isBigEndianText(head);
 
-        // The file's text is kept for the save, which writes what nobody changed as it stands.
-        std::string bytes = input.readAll();
+        // The file's text is kept for the save, which writes what nobody changed as it stands. A
+        // UTF-8 file's text is its bytes, kept as the parser gets them; any other is decoded first.
         auto source = std::make_shared<FileSource>();
         source->id = nextSourceId();
-        source->byteOrderMark = !byteOrderMarkEncoding(bytes).empty();
+        source->byteOrderMark = !byteOrderMarkEncoding(head).empty();
         source->declaredEncoding = decl.encoding;
-        const std::string mark = byteOrderMarkEncoding(bytes);
+        const std::string mark = byteOrderMarkEncoding(head);
         const bool utf8 =
             mark == "UTF-8" || (mark.empty() && (decl.encoding.empty() || isUtf8Name(decl.encoding)));
+        std::string bytes;
         m_track = true;
         if (!utf8) {
-            m_track = decodeToUtf8(bytes, decl.encoding, source->text);
+            m_track = decodeToUtf8(input.readAll(), decl.encoding, source->text);
             if (m_track)
                 m_cursor = MarkupCursor(source->text);
         } else {
+            bytes.reserve(input.size());
             source->contentBegin = mark.empty() ? 0 : 3;
-            m_cursor = MarkupCursor(bytes, source->contentBegin);
+            m_cursor = MarkupCursor(&bytes, source->contentBegin);
         }
 
         xmlSAXHandler sax;
@@ -349,7 +351,7 @@ public:
         sax.reference = &Reader::on<&Reader::reference, const xmlChar*>;
         sax.serror = &captureError;
         m_src = source.get();
-        const bool wellFormed = input.parse(sax, this, m_ctxt, bytes);
+        const bool wellFormed = input.parse(sax, this, m_ctxt, utf8 ? &bytes : nullptr);
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!wellFormed || !m_errors.empty())
@@ -362,8 +364,6 @@ public:
 
         if (utf8)
             source->text = std::move(bytes);
-        else
-            std::string().swap(bytes);
         if (m_track && m_rootClosed && source->text.size() < FileSource::kNone) {
             finishSource(*source);
             m_out.data.source = std::move(source);
