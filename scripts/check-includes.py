@@ -16,7 +16,7 @@ FLOORS = [
     ["base"],
     ["store"],
     ["lang"],
-    ["clipboard", "receiver"],
+    ["clipboard", "receiver", "check"],
     ["document"],
     ["ui/editor"],
     ["ui/doc", "ui/clipboard", "ui/receiver"],

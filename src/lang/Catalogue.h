@@ -40,6 +40,10 @@ enum class Msg {
     sbStepIntro,
     sbFind,
     sbFindCount,
+    sbCheckCounts,
+    sbCheckClean,
+    sbStepFix,
+    sbStepFixAll,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -132,6 +136,29 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgChkTransponder,
+    msgChkInactive,
+    msgChkReceiverSkips,
+    msgChkReceiverSkipsZero,
+    msgChkUnknownCode,
+    msgChkDuplicateTransponder,
+    msgChkDuplicatePosition,
+    msgChkDuplicateName,
+    msgChkPositionRange,
+    msgChkNamePosition,
+    msgChkFrequencyBand,
+    msgChkFrequencyUnit,
+    msgChkFrequencyUnitReceiver,
+    msgChkSymbolRateRange,
+    msgChkSymbolRateUnit,
+    msgChkSystemModulation,
+    msgChkModulationFec,
+    msgChkDvbsFec,
+    msgChkMultistreamWithoutS2,
+    msgChkPlpOnDvbt,
+    msgChkSameFrequencyNoId,
+    msgChkInactiveDuplicate,
+    msgChkDidYouMean,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -204,7 +231,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 198;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
