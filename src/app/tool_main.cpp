@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolCheck.h"
 #include "app/ToolReceiver.h"
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
@@ -28,6 +29,12 @@ const char* const kHelp =
     "                          inactive transponders and intro comment lines of FILE\n"
     "  resave IN OUT           read IN and write it to OUT in IN's encoding; OUT is left as it\n"
     "                          was when anything fails\n"
+    "  check [--quiet] [--fix OUT] FILE...\n"
+    "                          check each FILE (or each tuning entry of a ZIP archive) the way\n"
+    "                          the receiver reads it: one finding per line as\n"
+    "                          FILE:LINE: LEVEL RULE-ID: ENTRY: MESSAGE, then a summary per file;\n"
+    "                          --fix OUT writes FILE with every safe fix applied to OUT and lists\n"
+    "                          the fixes; --quiet prints the summaries only\n"
     "  download --host H --user U [--kind K] OUT\n"
     "                          fetch the kind's tuning file (K: satellites, cables, terrestrial\n"
     "                          or atsc; satellites by default) from the receiver into OUT after\n"
@@ -52,8 +59,9 @@ const char* const kHelp =
     "                          where other users could read it\n"
     "\n"
     "Exit status:\n"
-    "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
-    "  command line. The connection log of a transfer goes to standard output.\n"
+    "  0 on success, 1 when a command failed (the error is on standard error) or check found an\n"
+    "  error-level finding (with --fix: one that the fixes leave), 2 for a wrong command line. The "
+    "connection log of a transfer goes to standard output.\n"
     "\n"
     "Examples:\n"
     "  velmora-tool info satellites.xml\n"
@@ -66,6 +74,7 @@ int usage() {
                "  velmora-tool info FILE\n"
                "  velmora-tool resave IN OUT\n",
                stderr);
+    std::fputs(checkUsage(), stderr);
     std::fputs(receiverUsage(), stderr);
     return 2;
 }
@@ -126,11 +135,16 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
+        std::fputs(checkRulesHelp().c_str(), stdout);
         return 0;
     }
     if (command == "--version") {
         std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
+    }
+    if (command == "check") {
+        const int status = runCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+        return status == 2 ? usage() : status;
     }
     if (isReceiverCommand(command))
         return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
