@@ -1,19 +1,15 @@
 #include "app/ToolCheck.h"
 
+#include "app/ToolInput.h"
 #include "base/Errors.h"
-#include "base/PrivateTempFolder.h"
-#include "base/ZipArchive.h"
 #include "check/Checker.h"
 #include "check/FindingText.h"
 #include "check/Fixes.h"
 #include "lang/Catalogue.h"
-#include "store/KindDetect.h"
 #include "store/TuningReader.h"
 #include "store/TuningTables.h"
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <unordered_map>
 
 namespace velmora {
@@ -25,69 +21,19 @@ struct Options {
     std::vector<std::string> files;
 };
 
-bool isZip(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[4] = {};
-    in.read(head, 4);
-    return in.gcount() == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
-}
-
-bool endsWithXml(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string end = name.substr(name.size() - 4);
-    for (char& c : end)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return end == ".xml";
-}
-
-// Each tuning file of a command-line argument: the file itself, or every ".xml" entry of a ZIP
-// archive unpacked into a private folder, named "ARCHIVE:ENTRY" in the output.
-void forEachInput(const std::string& path,
-                  const std::function<void(const std::string&, const std::string&)>& each) {
-    if (!isZip(path)) {
-        each(path, path);
-        return;
-    }
-    ZipArchive archive(path);
-    PrivateTempFolder folder;
-    bool any = false;
-    for (size_t i = 0; i < archive.entryCount(); ++i) {
-        const std::string name = archive.entryName(i);
-        if (!endsWithXml(name))
-            continue;
-        any = true;
-        const std::string target =
-            folder.path() + "/" + std::to_string(i) + "-" + ZipArchive::lastPathComponent(name);
-        archive.extract(i, target);
-        each(path + ":" + name, target);
-    }
-    if (!any)
-        throw VelmoraError(path + ": " + text(Msg::msgErrZipEntries));
-}
-
 std::string counted(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // Checks one tuning file; returns whether it holds an error-level finding that stays.
-bool checkFile(const std::string& label, const std::string& path, const Options& options) {
-    const Detection d = detectKind(path);
-    if (d.status != Detection::Found) {
-        // The words of info and the window; an archive's entry is named in front.
-        std::string why = text(Msg::msgErrNoData);
-        if (d.status == Detection::NotXml && d.problem != XmlSyntaxError::Problem::Syntax)
-            why = "Error: " + d.detail;
-        else if (d.status == Detection::NotXml)
-            why = "Error: The file being opened is not of type xml. (" + d.detail + ")";
-        throw VelmoraError(label == path ? why : label + ": " + why);
-    }
-    const KindDesc& kind = kindDesc(d.kind);
+bool checkFile(const std::string& label, const std::string& path, Kind kindOfFile, const Options& options) {
+    const Kind k = kindOfFile;
+    const KindDesc& kind = kindDesc(k);
     TuningTables dm;
-    ReadOutcome outcome = readTuningFile(kind, path, dm.entryCounter(d.kind), dm.transponderCounter(d.kind));
-    dm.data(d.kind) = std::move(outcome.data);
+    ReadOutcome outcome = readTuningFile(kind, path, dm.entryCounter(k), dm.transponderCounter(k));
+    dm.data(k) = std::move(outcome.data);
     dm.defaultEncoding = outcome.encoding;
-    KindData& data = dm.data(d.kind);
+    KindData& data = dm.data(k);
 
     const std::vector<Finding> findings = checkAll(kind, data);
     std::unordered_map<int32_t, std::string> names;
@@ -122,7 +68,7 @@ bool checkFile(const std::string& label, const std::string& path, const Options&
             lines.push_back(label + ":" + std::to_string(lineOf(f)) + ": fixed " + ruleInfo(f.rule).id +
                             ": " + names[f.entryId] + ": " + findingMessage(kind, f, data.entries));
     const std::vector<Finding> applied = applyFixes(kind, data, fixable, true);
-    dm.save(d.kind, options.fixOut);
+    dm.save(k, options.fixOut);
     for (const std::string& line : lines)
         std::printf("%s\n", line.c_str());
     size_t errorsLeft = errors;
@@ -187,21 +133,19 @@ int runCheckCommand(const std::vector<std::string>& args) {
         return 2;
     bool failed = false;
     for (const std::string& file : options.files) {
-        try {
-            if (!options.fixOut.empty() && isZip(file))
-                throw VelmoraError(file + ": --fix writes one tuning file; unpack the archive's entry first");
-            forEachInput(file, [&](const std::string& label, const std::string& path) {
-                try {
-                    failed = checkFile(label, path, options) || failed;
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "%s\n", e.what());
-                    failed = true;
-                }
-            });
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
+        if (!options.fixOut.empty() && isZipArchive(file)) {
+            std::fprintf(stderr,
+                         "velmora-tool: %s: --fix writes one tuning file; unpack the archive's entry first\n",
+                         file.c_str());
             failed = true;
+            continue;
         }
+        const std::vector<std::string> problems = forEachToolInput(file, [&](const ToolInput& input) {
+            failed = checkFile(input.label(), input.path, input.kind, options) || failed;
+        });
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "velmora-tool: %s\n", problem.c_str());
+        failed = failed || !problems.empty();
     }
     return failed ? 1 : 0;
 }

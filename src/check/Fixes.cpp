@@ -59,8 +59,6 @@ std::vector<Finding> applyFixes(const KindDesc& kind, KindData& data, const std:
     }
     if (entriesMoved)
         sortEntries(kind, data.entries);
-    data.currentEntry = data.entries.empty() ? -1 : 0;
-    data.currentTransponder = data.entries.empty() || data.entries[0].transponders.empty() ? -1 : 0;
     for (const Finding& f : findings)
         if (took.count(&f))
             applied.push_back(f);

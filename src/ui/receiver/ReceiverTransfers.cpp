@@ -304,7 +304,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 // ---- upload ---------------------------------------------------------------------------------
 
 void ReceiverTransfers::upload() {
-    TuningTables& dm = m_parts.document.tables();
+    const TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;
     const Kind kind = m_parts.document.currentKind();
