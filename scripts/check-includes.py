@@ -23,7 +23,7 @@ FLOORS = [
     ["clipboard", "receiver", "check"],
     ["document"],
     ["ui/editor"],
-    ["ui/doc", "ui/clipboard", "ui/receiver"],
+    ["ui/doc", "ui/clipboard", "ui/receiver", "ui/check"],
     ["ui/lang"],
     ["ui/main"],
     ["app"],

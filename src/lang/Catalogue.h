@@ -41,9 +41,19 @@ enum class Msg {
     sbFind,
     sbFindCount,
     sbCheckCounts,
+    sbCheckErrors,
+    sbCheckWarnings,
     sbCheckClean,
     sbStepFix,
     sbStepFixAll,
+    sbCheck,
+    sbCheckFix,
+    sbCheckFixAll,
+    sbCheckClose,
+    sbCheckColumns,
+    sbCheckError,
+    sbCheckWarning,
+    sbCheckTitle,
     // Dialog
     dlgAtscF8,
     dlgCableF8,
@@ -231,7 +241,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 198;
+inline constexpr std::size_t kCatalogueSize = 208;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 198u);
+    ASSERT_EQ(entries.size(), 208u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -40,7 +40,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 25},
+                    {MsgGroup::StatusBar, "sb", 35},
                     {MsgGroup::Dialog, "dlg", 18},
                     {MsgGroup::Msg, "msg", 95},
                     {MsgGroup::Lines, "lin", 57}}) {

@@ -135,7 +135,7 @@ private slots:
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
-        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itCheck"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -147,11 +147,11 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
-                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
-                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
-                                   "Info",   "Documentation", "About program", "Language",      "English",
-                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",     "Open",   "Save",          "Edit",          "Undo",
+                                   "Redo",     "Check",  "Data",          "Receiver",      "Intro Comment",
+                                   "atsc",     "cables", "satellites",    "terrestrial",   "Transponders",
+                                   "settings", "Info",   "Documentation", "About program", "Language",
+                                   "English",  "Česky",  "Deutsch",       "Русский",       "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 
@@ -271,7 +271,7 @@ private slots:
         // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
         QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
         QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
-        QCOMPARE(mainStatusOf(w)->panelCount(), 4);
+        QCOMPARE(mainStatusOf(w)->panelCount(), 5);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);
         QSignalSpy transHints(&cable, &KindPages::transponderHintClicked);
         QTest::mouseClick(cable.entryBar()->panel(3), Qt::LeftButton);

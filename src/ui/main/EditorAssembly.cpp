@@ -6,6 +6,7 @@
 #include "document/FileChain.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
+#include "ui/check/CheckFeature.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DataStoreStart.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -86,6 +88,11 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
                                *action(QStringLiteral("actUndo")), *action(QStringLiteral("actRedo")), window,
                                ui});
 
+    m_check = new CheckFeature({*m_document, *this, ui, control<QSplitter>(window, "CheckSplitter"),
+                                *action(QStringLiteral("actCheck")), *m_nav,
+                                control<PanelStatusBar>(window, "dxsbMain")},
+                               &window);
+
     // The language connects its own commands and sets every caption, the window's included.
     m_language = new WindowLanguage(window, *this, *m_document, folder, ui);
     QObject::connect(m_language, &WindowLanguage::applied, &window, [this] {
@@ -95,6 +102,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         }
         m_window->updateTexts();
         m_undo->updateItems();
+        m_check->updateTexts();
     });
     m_language->loadLanguage(m_tables->currentLanguage);
 

@@ -12,6 +12,7 @@ class QString;
 
 namespace velmora {
 
+class CheckFeature;
 class ClosingQuestions;
 class Document;
 class FileChain;
@@ -55,6 +56,8 @@ public:
     UndoCommands& undo() const { return *m_undo; }
     WindowLanguage& language() const { return *m_language; }
     ClosingQuestions& closing() const { return *m_closing; }
+    // The check: findings, marks, counts and the findings list.
+    CheckFeature& check() const { return *m_check; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -88,6 +91,7 @@ private:
     UndoCommands* m_undo = nullptr;
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
+    CheckFeature* m_check = nullptr;
 };
 
 } // namespace velmora
