@@ -46,6 +46,10 @@ std::string otherEntry(const KindDesc& kind, const std::vector<EntryRow>& entrie
 
 } // namespace
 
+std::string attributeName(const KindDesc& kind, int slot) {
+    return attributeOf(kind.transponder, slot);
+}
+
 std::string positionText(int32_t tenths) {
     const int32_t a = std::abs(tenths);
     return std::to_string(a / 10) + "." + std::to_string(a % 10) + (tenths < 0 ? "W" : "E");
@@ -82,7 +86,8 @@ std::string valueText(const KindDesc& kind, int slot, int32_t value) {
     return std::to_string(value);
 }
 
-std::string findingMessage(const KindDesc& kind, const Finding& f, const std::vector<EntryRow>& entries) {
+std::string findingMessage(const KindDesc& kind, const Finding& f, const std::vector<EntryRow>& entries,
+                           bool withRow) {
     const TableDesc& table = f.onEntry ? kind.entry : kind.transponder;
     const std::string attribute = f.slot >= 0 ? attributeOf(table, f.slot) : "";
     const std::string value = f.onEntry ? std::to_string(f.value) : valueText(kind, f.slot, f.value);
@@ -147,7 +152,7 @@ std::string findingMessage(const KindDesc& kind, const Finding& f, const std::ve
         body = formatText(Msg::msgChkPlpOnDvbt, {attribute, value});
         break;
     }
-    if (f.onEntry)
+    if (f.onEntry || !withRow)
         return body;
     const std::string label = transponderLabel(kind.kind, f.frequency, f.polarization);
     return formatText(f.inactive ? Msg::msgChkInactive : Msg::msgChkTransponder, {label}) + ": " + body;

@@ -17,12 +17,15 @@ std::string entryLabel(const KindDesc& kind, const EntryRow& entry);
 
 // The finding's message in the current language, naming the transponder ("transponder 11 494 000
 // H: ...") and the attribute; entries are looked up for the other entry of a duplicate.
-std::string findingMessage(const KindDesc& kind, const Finding& finding,
-                           const std::vector<EntryRow>& entries);
+// withRow false leaves the transponder out, for a panel that shows that row.
+std::string findingMessage(const KindDesc& kind, const Finding& finding, const std::vector<EntryRow>& entries,
+                           bool withRow = true);
 
 // A value as the grid shows it: grouped digits for frequencies and symbol rates, the number as it
 // is for codes.
 std::string valueText(const KindDesc& kind, int slot, int32_t value);
+// The file attribute of a transponder's integer slot ("symbol_rate"), empty for none.
+std::string attributeName(const KindDesc& kind, int slot);
 // A position in tenths of a degree as a name writes it: "19.2E", "30.0W".
 std::string positionText(int32_t tenths);
 

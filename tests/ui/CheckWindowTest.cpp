@@ -6,6 +6,8 @@
 #include "lang/Catalogue.h"
 #include "ui/check/CheckFeature.h"
 #include "ui/check/FindingsModel.h"
+#include "ui/editor/DetailCommands.h"
+#include "ui/editor/DetailPanel.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TuningTableModel.h"
 
@@ -129,8 +131,8 @@ private slots:
         QVERIFY2(f.ui.scriptFaults().isEmpty(), qPrintable(f.ui.scriptFaults().join("\n")));
     }
 
-    // An edit in the detail panel is re-checked at once: the typed symbol rate in kS/s shows as a
-    // finding, and the correct one takes it away again.
+    // An edit in the detail panel is re-checked at once: a symbol rate no transponder has shows as a
+    // finding, and the undo takes it away again.
     void anEditIsCheckedAgain() {
         EditorFixture f;
         f.start();
@@ -141,12 +143,48 @@ private slots:
         d.grid(kSat, false)->setCurrentRow(1);
         d.gridKey(kSat, false, Qt::Key_Right);
         d.gridKey(kSat, true, Qt::Key_F5);
-        d.type("txSSymRate", "27500");
+        d.type("txSSymRate", "99999999");
         d.focusedKey(Qt::Key_F2);
         QVERIFY2(counts(w).contains("1 warning"), qPrintable(counts(w) + " / " + clean));
         QVERIFY(marked(f.assembly().kindPages(kSat).transponderModel(), d.grid(kSat, true)->currentRow()));
         f.assembly().action("actUndo")->trigger();
         QCOMPARE(counts(w), clean);
+        QVERIFY2(f.ui.scriptFaults().isEmpty(), qPrintable(f.ui.scriptFaults().join("\n")));
+    }
+
+    // While typing, the panel says what a value would trip and offers its likely meaning on one key:
+    // Enter, which takes it in place, or which goes on as always where the shorthand makes it.
+    void typingWarnsAndOffersTheLikelyMeaning() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        QVERIFY(d.openFixtureAndShow(Kind::Cable));
+        d.grid(Kind::Cable, false)->setCurrentRow(0);
+        d.gridKey(Kind::Cable, false, Qt::Key_Right);
+        d.gridKey(Kind::Cable, true, Qt::Key_F9);
+        DetailPanel* panel = d.panel(Kind::Cable, true);
+        QCOMPARE(panel->hint(), QString());
+        QTest::keyClicks(d.box("txCFrequency"), "386000000");
+        QVERIFY2(panel->hint().contains(
+                     "the receiver reads 386 000. 386000000 — did you mean 386 000? Press Enter."),
+                 qPrintable(panel->hint()));
+        d.focusedKey(Qt::Key_Return);
+        QCOMPARE(d.box("txCFrequency")->text(), QString("386000"));
+        QCOMPARE(d.focusName(), QString("txCFrequency"));
+        // Now a plausible frequency: what remains is the symbol rate the receiver needs.
+        QVERIFY2(panel->hint().contains("symbol_rate is missing"), qPrintable(panel->hint()));
+        d.focusedKey(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "6900");
+        QVERIFY2(panel->hint().contains("symbol_rate: 6900 — did you mean 6 900 000?"),
+                 qPrintable(panel->hint()));
+        d.focusedKey(Qt::Key_Return);
+        QCOMPARE(d.box("txCSymRate")->text(), QString("6900000"));
+        QCOMPARE(panel->hint(), QString());
+        // F2 is never blocked: a warning saves as typed.
+        d.type("txCSymRate", "9000000");
+        QVERIFY(!panel->hint().isEmpty());
+        d.focusedKey(Qt::Key_F2);
+        QVERIFY(!d.commands(Kind::Cable, true).isOpen());
         QVERIFY2(f.ui.scriptFaults().isEmpty(), qPrintable(f.ui.scriptFaults().join("\n")));
     }
 };

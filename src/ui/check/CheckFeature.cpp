@@ -14,11 +14,13 @@
 #include "ui/editor/PanelStatusBar.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -244,6 +246,25 @@ void CheckFeature::updateTexts() {
     m_close->setText(qtext(Msg::sbCheckClose));
     m_model->setTexts(qtext(Msg::sbCheckColumns).split(QLatin1Char('|')), qtext(Msg::sbCheckError),
                       qtext(Msg::sbCheckWarning));
+    // Widths from the texts the columns hold at most, not from every row: a list of thousands stays quick.
+    const QFontMetrics metrics(m_list->font());
+    const int pad = 16;
+    const int icon = m_list->style()->pixelMetric(QStyle::PM_SmallIconSize) + 8;
+    const QStringList headers = qtext(Msg::sbCheckColumns).split(QLatin1Char('|'));
+    const auto widest = [&](int column, std::initializer_list<QString> texts) {
+        int width = metrics.horizontalAdvance(headers.value(column)) + pad;
+        for (const QString& t : texts)
+            width = std::max(width, metrics.horizontalAdvance(t) + pad);
+        return width;
+    };
+    m_list->setColumnWidth(
+        FindingsModel::LevelColumn,
+        icon + widest(FindingsModel::LevelColumn, {qtext(Msg::sbCheckError), qtext(Msg::sbCheckWarning)}));
+    m_list->setColumnWidth(FindingsModel::RuleColumn,
+                           widest(FindingsModel::RuleColumn, {QStringLiteral("multistream-without-s2")}));
+    m_list->setColumnWidth(FindingsModel::EntryColumn, metrics.horizontalAdvance(QLatin1Char('x')) * 28);
+    m_list->setColumnWidth(FindingsModel::TransponderColumn,
+                           widest(FindingsModel::TransponderColumn, {QStringLiteral("00 000 000 H")}));
     show(m_document.currentKind());
 }
 
