@@ -38,15 +38,66 @@ void CheckState::clear() {
     m_errors = m_warnings = 0;
 }
 
+void CheckState::EntryState::add(const Finding& f) {
+    rows[f.transponderId].push_back(f);
+    (f.level == Level::Error ? errors : warnings)++;
+    if (betweenRows(f.rule))
+        namedBy[f.otherId].push_back(f.transponderId);
+}
+
+void CheckState::EntryState::drop(int32_t id) {
+    const auto it = rows.find(id);
+    if (it == rows.end())
+        return;
+    for (const Finding& f : it->second) {
+        (f.level == Level::Error ? errors : warnings)--;
+        if (betweenRows(f.rule))
+            if (const auto n = namedBy.find(f.otherId); n != namedBy.end()) {
+                std::erase(n->second, id);
+                if (n->second.empty())
+                    namedBy.erase(n);
+            }
+    }
+    rows.erase(it);
+}
+
+void CheckState::EntryState::dropBetween(int32_t id) {
+    const auto it = rows.find(id);
+    if (it == rows.end())
+        return;
+    std::vector<Finding> kept;
+    for (const Finding& f : it->second) {
+        if (!betweenRows(f.rule)) {
+            kept.push_back(f);
+            continue;
+        }
+        (f.level == Level::Error ? errors : warnings)--;
+        if (const auto n = namedBy.find(f.otherId); n != namedBy.end()) {
+            std::erase(n->second, id);
+            if (n->second.empty())
+                namedBy.erase(n);
+        }
+    }
+    if (kept.empty())
+        rows.erase(it);
+    else
+        it->second = std::move(kept);
+}
+
 void CheckState::checkRows(const KindDesc& kind, const EntryRow& entry, EntryState& state) {
     state.rows.clear();
+    state.namedBy.clear();
+    state.errors = state.warnings = 0;
+    std::vector<Finding> found;
     for (size_t i = 0; i < entry.transponders.size(); ++i) {
-        const size_t before = state.rows.size();
-        checkTransponder(kind, entry, entry.transponders[i], state.rows);
-        for (size_t k = before; k < state.rows.size(); ++k)
-            state.rows[k].rowIndex = static_cast<uint32_t>(i);
+        const size_t before = found.size();
+        checkTransponder(kind, entry, entry.transponders[i], found);
+        for (size_t k = before; k < found.size(); ++k)
+            found[k].rowIndex = static_cast<uint32_t>(i);
     }
-    checkTransponderGroups(kind, entry, state.rows);
+    checkTransponderGroups(kind, entry, found);
+    for (const Finding& f : found)
+        state.add(f);
 }
 
 void CheckState::checkAll(const KindDesc& kind, const KindData& data) {
@@ -55,7 +106,6 @@ void CheckState::checkAll(const KindDesc& kind, const KindData& data) {
         EntryState& state = m_entries[entry.id];
         checkEntry(kind, entry, state.own);
         checkRows(kind, entry, state);
-        index(state);
     }
     checkEntryList(kind, data.entries, m_between);
     recount();
@@ -65,21 +115,20 @@ void CheckState::recheckRows(const KindDesc& kind, const EntryRow& entry, EntryS
                              const std::vector<int32_t>& ids) {
     const CheckSlots& s = checkSlots(kind.kind);
     std::unordered_set<int32_t> touched(ids.begin(), ids.end());
-    // The rows that were paired with a touched one are looked at again with their frequency.
+    // The rows paired with a touched one are looked at again with their frequency.
     std::unordered_set<int32_t> partners;
-    std::erase_if(state.rows, [&](const Finding& f) {
-        if (touched.count(f.transponderId))
-            return true;
-        if (betweenRows(f.rule) && touched.count(f.otherId)) {
-            partners.insert(f.transponderId);
-            return true;
-        }
-        return false;
-    });
+    for (int32_t id : touched)
+        if (const auto n = state.namedBy.find(id); n != state.namedBy.end())
+            partners.insert(n->second.begin(), n->second.end());
+    for (int32_t id : touched)
+        state.drop(id);
+    for (int32_t id : partners)
+        state.dropBetween(id);
     const auto& rows = entry.transponders;
     std::vector<uint64_t> keys;
     bool sorted = true;
     uint64_t last = 0;
+    std::vector<Finding> found;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TransponderRow& row = rows[i];
         const uint64_t key = keyOf(row, s);
@@ -91,10 +140,10 @@ void CheckState::recheckRows(const KindDesc& kind, const EntryRow& entry, EntryS
             continue;
         keys.push_back(key);
         if (isTouched) {
-            const size_t before = state.rows.size();
-            checkTransponder(kind, entry, row, state.rows);
-            for (size_t k = before; k < state.rows.size(); ++k)
-                state.rows[k].rowIndex = static_cast<uint32_t>(i);
+            const size_t before = found.size();
+            checkTransponder(kind, entry, row, found);
+            for (size_t k = before; k < found.size(); ++k)
+                found[k].rowIndex = static_cast<uint32_t>(i);
         }
     }
     std::sort(keys.begin(), keys.end());
@@ -113,12 +162,11 @@ void CheckState::recheckRows(const KindDesc& kind, const EntryRow& entry, EntryS
             if (std::binary_search(keys.begin(), keys.end(), keyOf(rows[i], s)))
                 group.push_back(static_cast<uint32_t>(i));
     }
-    std::unordered_set<int32_t> inGroups;
     for (uint32_t i : group)
-        inGroups.insert(rows[i].id);
-    std::erase_if(state.rows,
-                  [&](const Finding& f) { return betweenRows(f.rule) && inGroups.count(f.transponderId); });
-    checkTransponderGroups(kind, entry, group, state.rows);
+        state.dropBetween(rows[i].id);
+    checkTransponderGroups(kind, entry, group, found);
+    for (const Finding& f : found)
+        state.add(f);
 }
 
 void CheckState::recheck(const KindDesc& kind, const KindData& data, const std::vector<CheckTouch>& touches) {
@@ -157,7 +205,6 @@ void CheckState::recheck(const KindDesc& kind, const KindData& data, const std::
             checkRows(kind, *entry, state);
         else if (!t.transponders.empty())
             recheckRows(kind, *entry, state, t.transponders);
-        index(state);
     }
     if (entries) {
         m_between.clear();
@@ -166,28 +213,16 @@ void CheckState::recheck(const KindDesc& kind, const KindData& data, const std::
     recount();
 }
 
-void CheckState::index(EntryState& state) {
-    state.marks.clear();
-    for (size_t i = 0; i < state.rows.size(); ++i) {
-        const Finding& f = state.rows[i];
-        auto [it, fresh] =
-            state.marks.emplace(f.transponderId, std::make_pair(static_cast<uint32_t>(i), f.level));
-        if (!fresh && f.level == Level::Error)
-            it->second.second = Level::Error;
-    }
-}
-
 void CheckState::recount() {
     m_errors = m_warnings = 0;
-    const auto count = [&](const std::vector<Finding>& findings) {
-        for (const Finding& f : findings)
-            (f.level == Level::Error ? m_errors : m_warnings)++;
-    };
     for (const auto& [id, state] : m_entries) {
-        count(state.own);
-        count(state.rows);
+        m_errors += state.errors;
+        m_warnings += state.warnings;
+        for (const Finding& f : state.own)
+            (f.level == Level::Error ? m_errors : m_warnings)++;
     }
-    count(m_between);
+    for (const Finding& f : m_between)
+        (f.level == Level::Error ? m_errors : m_warnings)++;
 }
 
 std::vector<Finding> CheckState::list(const KindData& data) const {
@@ -206,7 +241,8 @@ std::vector<Finding> CheckState::list(const KindData& data) const {
         if (it == m_entries.end())
             continue;
         const size_t first = out.size();
-        out.insert(out.end(), it->second.rows.begin(), it->second.rows.end());
+        for (const auto& [row, findings] : it->second.rows)
+            out.insert(out.end(), findings.begin(), findings.end());
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), rowOrder);
     }
     return out;
@@ -222,10 +258,10 @@ std::vector<const Finding*> CheckState::findingsOf(int32_t entryId, int32_t tran
         for (const Finding& f : m_between)
             if (f.entryId == entryId)
                 out.push_back(&f);
-    } else if (it != m_entries.end() && it->second.marks.count(transponderId)) {
-        for (size_t i = it->second.marks.at(transponderId).first; i < it->second.rows.size(); ++i)
-            if (it->second.rows[i].transponderId == transponderId)
-                out.push_back(&it->second.rows[i]);
+    } else if (it != m_entries.end()) {
+        if (const auto r = it->second.rows.find(transponderId); r != it->second.rows.end())
+            for (const Finding& f : r->second)
+                out.push_back(&f);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding* a, const Finding* b) { return a->level > b->level; });
@@ -233,20 +269,10 @@ std::vector<const Finding*> CheckState::findingsOf(int32_t entryId, int32_t tran
 }
 
 bool CheckState::hasFinding(int32_t entryId, int32_t transponderId, Level& worst) const {
-    const auto it = m_entries.find(entryId);
-    if (transponderId != 0) {
-        if (it == m_entries.end())
-            return false;
-        const auto m = it->second.marks.find(transponderId);
-        if (m == it->second.marks.end())
-            return false;
-        worst = m->second.second;
-        return true;
-    }
-    const std::vector<const Finding*> own = findingsOf(entryId, 0);
-    if (own.empty())
+    const std::vector<const Finding*> found = findingsOf(entryId, transponderId);
+    if (found.empty())
         return false;
-    worst = own.front()->level;
+    worst = found.front()->level;
     return true;
 }
 

@@ -46,15 +46,22 @@ public:
 
 private:
     struct EntryState {
-        std::vector<Finding> own;  // the entry's own values
-        std::vector<Finding> rows; // its transponders'
-        // Where each row's first finding stands in rows, and its worst level.
-        std::unordered_map<int32_t, std::pair<uint32_t, Level>> marks;
+        std::vector<Finding> own; // the entry's own values
+        // Its transponders' findings by row, and for each row the rows whose findings between rows
+        // name it (duplicates, same frequency), so that an edit reaches only the rows it concerns.
+        std::unordered_map<int32_t, std::vector<Finding>> rows;
+        std::unordered_map<int32_t, std::vector<int32_t>> namedBy;
+        size_t errors = 0, warnings = 0;
+
+        void add(const Finding& f);
+        // Drops a row's findings; the rows they named are no longer named by it.
+        void drop(int32_t id);
+        // Drops the findings between rows of a row, keeping its own.
+        void dropBetween(int32_t id);
     };
     void checkRows(const KindDesc& kind, const EntryRow& entry, EntryState& state);
     void recheckRows(const KindDesc& kind, const EntryRow& entry, EntryState& state,
                      const std::vector<int32_t>& ids);
-    void index(EntryState& state);
     void recount();
 
     std::unordered_map<int32_t, EntryState> m_entries;
