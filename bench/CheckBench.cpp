@@ -75,6 +75,33 @@ void oneEdit() {
     std::snprintf(detail, sizeof detail, "ms, %zu transponders in the entry, %zu findings",
                   entry.transponders.size(), state.size());
     reportTarget("check: one edit's re-check, 300 000 in one entry (ms)", median(ms), 5.0, detail);
+
+    // A paste of 10 000 rows, which the window re-checks once it has shown them: reported, no target.
+    std::vector<double> paste;
+    for (int r = 0; r < rounds(); ++r) {
+        std::vector<TransponderRow> rows(10000);
+        std::vector<int32_t> ids;
+        int32_t next = dm.lastTransponderId(Kind::Satellite);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i] = entry.transponders[i * 29 % entry.transponders.size()];
+            rows[i].id = ++next;
+            rows[i].ints.set(s.frequency, rows[i].ints.get(s.frequency) + 1);
+            ids.push_back(rows[i].id);
+        }
+        std::vector<TransponderRow> saved = entry.transponders;
+        entry.transponders.insert(entry.transponders.end(), rows.begin(), rows.end());
+        std::stable_sort(entry.transponders.begin(), entry.transponders.end(),
+                         [&](const TransponderRow& a, const TransponderRow& b) {
+                             return compareTransponders(kindDesc(Kind::Satellite), a, b) < 0;
+                         });
+        const Clock::time_point start = Clock::now();
+        state.recheck(kindDesc(Kind::Satellite), data, {{entry.id, false, false, ids}});
+        paste.push_back(msSince(start));
+        entry.transponders = std::move(saved);
+        state.checkAll(kindDesc(Kind::Satellite), data);
+    }
+    std::printf("  check: the re-check of a 10 000-row paste into 300 000 rows, after the repaint: %.1f ms\n",
+                median(paste));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "check/Checker.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 namespace velmora {
@@ -129,12 +130,21 @@ void CheckState::recheckRows(const KindDesc& kind, const EntryRow& entry, EntryS
     bool sorted = true;
     uint64_t last = 0;
     std::vector<Finding> found;
+    // Identities outside the span of the touched ones need no look-up (a paste's rows are new ones).
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    for (const auto* set : {&touched, &partners})
+        for (int32_t id : *set) {
+            low = std::min(low, id);
+            high = std::max(high, id);
+        }
     for (size_t i = 0; i < rows.size(); ++i) {
         const TransponderRow& row = rows[i];
         const uint64_t key = keyOf(row, s);
         if (i > 0 && key < last)
             sorted = false;
         last = key;
+        if (row.id < low || row.id > high)
+            continue;
         const bool isTouched = touched.count(row.id) != 0;
         if (!isTouched && !partners.count(row.id))
             continue;

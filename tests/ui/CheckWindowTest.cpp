@@ -152,6 +152,32 @@ private slots:
         QVERIFY2(f.ui.scriptFaults().isEmpty(), qPrintable(f.ui.scriptFaults().join("\n")));
     }
 
+    // An edit of hundreds of rows is re-checked once the edits rest, and then as a whole.
+    void aLargeEditIsCheckedWhenTheEditsRest() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"19.2E Astra\" flags=\"1\" "
+                         "position=\"192\">\n";
+        for (int i = 0; i < 600; ++i)
+            xml += "<transponder frequency=\"" + QByteArray::number(11000000 + i * 1000) +
+                   "\" symbol_rate=\"27500\" polarization=\"0\"/>\n";
+        xml += "</sat>\n</satellites>\n";
+        d.open(QStringLiteral("satellites.xml"), xml);
+        QVERIFY(d.showWindow());
+        d.showList(kSat, false);
+        MainWindow& w = d.w();
+        QCOMPARE(counts(w), QString("Check: 0 errors, 600 warnings"));
+        QTest::keyClick(&w, Qt::Key_F7);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnCheckFixAll"), Qt::LeftButton);
+        QCOMPARE(f.dm().data(kSat).entries[0].transponders[0].ints.get(1), 27500000);
+        QTRY_COMPARE(counts(w), QString("Check: no findings"));
+        QCOMPARE(f.assembly().check().model()->size(), 0);
+        f.assembly().action("actUndo")->trigger();
+        QTRY_COMPARE(counts(w), QString("Check: 0 errors, 600 warnings"));
+        QVERIFY2(f.ui.scriptFaults().isEmpty(), qPrintable(f.ui.scriptFaults().join("\n")));
+    }
+
     // While typing, the panel says what a value would trip and offers its likely meaning on one key:
     // Enter, which takes it in place, or which goes on as always where the shorthand makes it.
     void typingWarnsAndOffersTheLikelyMeaning() {

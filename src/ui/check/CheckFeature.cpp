@@ -22,7 +22,9 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -39,6 +41,9 @@ std::string counted(Msg msg, size_t n, int language) {
 
 // Beyond this many touched transponders an entry is checked whole: one pass is then the cheaper way.
 constexpr size_t kWholeEntryTouches = 4096;
+// Edits that touch more rows than this are re-checked after the window has shown them.
+constexpr size_t kRecheckAtOnce = 512;
+constexpr int kLaterMs = 300;
 
 } // namespace
 
@@ -92,6 +97,14 @@ CheckFeature::CheckFeature(const Parts& parts, QObject* parent)
     QObject::connect(m_fixAll, &QPushButton::clicked, this, guarded(m_ui, [this] { fixAllSafe(); }));
     QObject::connect(m_close, &QPushButton::clicked, this, [this] { m_panel->hide(); });
 
+    m_later = new QTimer(this);
+    m_later->setSingleShot(true);
+    m_later->setInterval(kLaterMs);
+    QObject::connect(m_later, &QTimer::timeout, this, [this] {
+        for (Kind kind : kAllKinds)
+            if (std::exchange(m_deferred[kindIndex(kind)], false))
+                recheckPending(kind);
+    });
     m_document.setRowListener([this](Kind kind, int32_t entryId, const std::vector<int32_t>& transponders) {
         onRowsTouched(kind, entryId, transponders);
     });
@@ -124,6 +137,7 @@ void CheckFeature::onDocumentChange(Document::Change change, Kind kind) {
     switch (change) {
     case Document::Change::Loaded:
         pending.clear();
+        m_deferred[kindIndex(kind)] = false;
         state.checkAll(kindDesc(kind), m_tables.data(kind));
         show(kind);
         break;
@@ -133,10 +147,20 @@ void CheckFeature::onDocumentChange(Document::Change change, Kind kind) {
             if (const EntryRow* entry = m_document.currentEntry(kind))
                 pending.push_back({entry->id, false, true, {}});
         }
-        std::vector<CheckTouch> touches;
-        touches.swap(pending);
-        state.recheck(kindDesc(kind), m_tables.data(kind), touches);
-        show(kind);
+        size_t weight = 0;
+        for (const CheckTouch& t : pending) {
+            weight += t.transponders.size();
+            if (t.whole)
+                for (const EntryRow& e : m_tables.data(kind).entries)
+                    if (e.id == t.entryId)
+                        weight += e.transponders.size();
+        }
+        if (weight > kRecheckAtOnce || m_deferred[kindIndex(kind)]) {
+            m_deferred[kindIndex(kind)] = true;
+            m_later->start();
+            break;
+        }
+        recheckPending(kind);
         break;
     }
     case Document::Change::CurrentKind:
@@ -145,6 +169,13 @@ void CheckFeature::onDocumentChange(Document::Change change, Kind kind) {
     default:
         break;
     }
+}
+
+void CheckFeature::recheckPending(Kind kind) {
+    std::vector<CheckTouch> touches;
+    touches.swap(m_pending[kindIndex(kind)]);
+    m_states[kindIndex(kind)].recheck(kindDesc(kind), m_tables.data(kind), touches);
+    show(kind);
 }
 
 void CheckFeature::show(Kind kind) {

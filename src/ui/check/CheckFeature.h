@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace velmora {
@@ -67,6 +68,8 @@ public:
 private:
     void onDocumentChange(Document::Change change, Kind kind);
     void onRowsTouched(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders);
+    // Re-checks what the kind's edits touched since the last time.
+    void recheckPending(Kind kind);
     void applyFixes(std::vector<Finding> fixes);
     // The counts, the marks and the list after the findings of a kind changed.
     void show(Kind kind);
@@ -81,6 +84,11 @@ private:
     NavBar& m_nav;
     std::array<CheckState, 4> m_states;
     std::array<std::vector<CheckTouch>, 4> m_pending;
+    // A large batch (a paste of thousands of rows, a whole entry) is re-checked when the edits have
+    // rested for 300 ms, as the status bar follows a resting cursor, so that the edit itself stays as
+    // quick as before and a run of them is checked once; small edits are re-checked at once.
+    QTimer* m_later = nullptr;
+    std::array<bool, 4> m_deferred{};
     QSplitter& m_area;
     QWidget* m_panel = nullptr;
     QLabel* m_title = nullptr;
