@@ -106,7 +106,7 @@ std::string checkRulesHelp() {
         wrapped(r.why);
     }
     out += "  Bands (the frequency-band and frequency-unit rules):\n";
-    for (const Band& b : bandTable())
+    for (const KindBand& b : bandTable())
         wrapped(std::string(kindDesc(b.kind).name) + " " + b.name + ": " + b.source);
     return out;
 }

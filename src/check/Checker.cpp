@@ -158,9 +158,9 @@ std::optional<int64_t> frequencyInOtherUnit(Kind kind, int64_t f) {
     const bool kilohertz = kind == Kind::Satellite || kind == Kind::Cable;
     const int64_t up[] = {1000, kilohertz ? 0 : 1000000};
     for (int64_t factor : up)
-        if (factor && f > 0 && fits(f * factor) && bandOf(kind, f * factor))
+        if (factor && f > 0 && fits(f * factor) && kindBandOf(kind, f * factor))
             return f * factor;
-    if (kilohertz && f % 1000 == 0 && bandOf(kind, f / 1000))
+    if (kilohertz && f % 1000 == 0 && kindBandOf(kind, f / 1000))
         return f / 1000;
     return std::nullopt;
 }
@@ -182,7 +182,7 @@ void checkFrequency(const KindDesc& kind, const EntryRow& entry, const Transpond
         out.push_back(x);
         return;
     }
-    if (bandOf(kind.kind, f))
+    if (kindBandOf(kind.kind, f))
         return;
     if (const std::optional<int64_t> meant = frequencyInOtherUnit(kind.kind, f)) {
         Finding x = rowFinding(Rule::FrequencyUnit, entry, row, s);

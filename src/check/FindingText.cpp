@@ -50,7 +50,7 @@ std::string attributeName(const KindDesc& kind, int slot) {
     return attributeOf(kind.transponder, slot);
 }
 
-std::string positionText(int32_t tenths) {
+std::string positionName(int32_t tenths) {
     const int32_t a = std::abs(tenths);
     return std::to_string(a / 10) + "." + std::to_string(a % 10) + (tenths < 0 ? "W" : "E");
 }
@@ -75,7 +75,7 @@ std::string entryLabel(const KindDesc& kind, const EntryRow& entry) {
         return entry.texts[kNameSlot];
     const CheckSlots& s = checkSlots(kind.kind);
     if (s.position >= 0 && entry.ints.has(s.position))
-        return positionText(entry.ints.get(s.position));
+        return positionName(entry.ints.get(s.position));
     return "?";
 }
 
@@ -117,11 +117,11 @@ std::string findingMessage(const KindDesc& kind, const Finding& f, const std::ve
         break;
     case Rule::PositionRange:
         body = formatText(Msg::msgChkPositionRange,
-                          {attribute, value, suggestion + " (" + positionText(f.suggestion) + ")"});
+                          {attribute, value, suggestion + " (" + positionName(f.suggestion) + ")"});
         break;
     case Rule::NamePosition:
-        body = formatText(Msg::msgChkNamePosition, {attribute, value + " (" + positionText(f.value) + ")",
-                                                    positionText(f.suggestion)});
+        body = formatText(Msg::msgChkNamePosition, {attribute, value + " (" + positionName(f.value) + ")",
+                                                    positionName(f.suggestion)});
         break;
     case Rule::FrequencyBand:
         body = formatText(Msg::msgChkFrequencyBand, {attribute, value, bandList(kind.kind)});

@@ -27,6 +27,6 @@ std::string valueText(const KindDesc& kind, int slot, int32_t value);
 // The file attribute of a transponder's integer slot ("symbol_rate"), empty for none.
 std::string attributeName(const KindDesc& kind, int slot);
 // A position in tenths of a degree as a name writes it: "19.2E", "30.0W".
-std::string positionText(int32_t tenths);
+std::string positionName(int32_t tenths);
 
 } // namespace velmora

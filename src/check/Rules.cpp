@@ -66,7 +66,7 @@ constexpr RuleInfo kRules[] = {
 // cables: CENELEC EN 60728-1 (47 MHz to 1218 MHz); terrestrial: ITU-R BT.1306 and GE06 bands I, III
 // and IV/V, band I up to 88 MHz (Italy's channel C) and band III from 167 MHz (China's plan, GY/T
 // 306); ATSC: 47 CFR 73.603 broadcast channels and the CEA-542 cable plan up to 1002 MHz.
-constexpr Band kBands[] = {
+constexpr KindBand kBands[] = {
     {Kind::Satellite, "L", 1452000, 1559000, "ITU RR Art. 5: 1452-1492 MHz BSS (sound), 1518-1559 MHz MSS"},
     {Kind::Satellite, "S", 2500000, 2690000, "ITU RR Art. 5 and 5.418: 2500-2690 MHz BSS"},
     {Kind::Satellite, "C", 3400000, 4800000, "ITU RR Art. 5: 3400-4200 MHz and 4500-4800 MHz FSS"},
@@ -120,12 +120,12 @@ const char* levelName(Level level) {
     return level == Level::Error ? "error" : "warning";
 }
 
-std::span<const Band> bandTable() {
+std::span<const KindBand> bandTable() {
     return kBands;
 }
 
-const Band* bandOf(Kind kind, int64_t frequency) {
-    for (const Band& b : kBands)
+const KindBand* kindBandOf(Kind kind, int64_t frequency) {
+    for (const KindBand& b : kBands)
         if (b.kind == kind && frequency >= b.low && frequency <= b.high)
             return &b;
     return nullptr;
@@ -134,7 +134,7 @@ const Band* bandOf(Kind kind, int64_t frequency) {
 std::string bandList(Kind kind) {
     const int64_t perMegahertz = (kind == Kind::Satellite || kind == Kind::Cable) ? 1000 : 1000000;
     std::string out;
-    for (const Band& b : kBands) {
+    for (const KindBand& b : kBands) {
         if (b.kind != kind)
             continue;
         if (!out.empty())

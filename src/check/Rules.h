@@ -50,15 +50,15 @@ const char* levelName(Level level); // "error", "warning"
 
 // A frequency band of a kind, in the unit of the kind's file (kilohertz for satellites and cables,
 // hertz for terrestrial and ATSC), both ends included.
-struct Band {
+struct KindBand {
     Kind kind;
     const char* name;
     int64_t low, high;
     const char* source;
 };
-std::span<const Band> bandTable();
+std::span<const KindBand> bandTable();
 // The band of the kind the frequency lies in, or nullptr.
-const Band* bandOf(Kind kind, int64_t frequency);
+const KindBand* kindBandOf(Kind kind, int64_t frequency);
 // "3 400–4 800 MHz, 10 450–12 750 MHz, ..." for messages.
 std::string bandList(Kind kind);
 

@@ -16,6 +16,7 @@ class CheckFeature;
 class ClosingQuestions;
 class Document;
 class FileChain;
+class ExchangeCommands;
 class FileCommands;
 class Interaction;
 class ListEditing;
@@ -58,6 +59,8 @@ public:
     ClosingQuestions& closing() const { return *m_closing; }
     // The check: findings, marks, counts and the findings list.
     CheckFeature& check() const { return *m_check; }
+    // Import, export and the commands on several selected entries.
+    ExchangeCommands& exchange() const { return *m_exchange; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -92,6 +95,7 @@ private:
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
     CheckFeature* m_check = nullptr;
+    ExchangeCommands* m_exchange = nullptr;
 };
 
 } // namespace velmora
