@@ -223,6 +223,10 @@ def check_seeds(repo):
         b'  <transponder centre_frequency="474" system="1"/>\n'
         b'  <transponder centre_frequency="474" system="1"/>\n'
         b' </terrestrial>\n</locations>\n',
+    ]
+    return seeds
+
+
 def dvbv5_seeds(repo):
     """A few small installed tables of each kind (dtv-scan-tables), and hand-made sections."""
     seeds = []
