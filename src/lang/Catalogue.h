@@ -54,6 +54,7 @@ enum class Msg {
     sbCheckError,
     sbCheckWarning,
     sbCheckTitle,
+    sbStepCompare,
     sbStepImport,
     sbStepDeleteEntries,
     sbStepKeepOnly,
@@ -76,6 +77,30 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgCmpCapt,
+    dlgCmpHint,
+    dlgCmpFile,
+    dlgCmpReceiver,
+    dlgCmpSides,
+    dlgCmpReceiverFile,
+    dlgCmpBase,
+    dlgCmpNoBase,
+    dlgCmpSummary,
+    dlgCmpConflicts,
+    dlgCmpEntryColumns,
+    dlgCmpTransColumns,
+    dlgCmpStates,
+    dlgCmpTakeTrans,
+    dlgCmpKeepTrans,
+    dlgCmpTakeEntry,
+    dlgCmpKeepEntry,
+    dlgCmpTakeAdditions,
+    dlgCmpTakeChanges,
+    dlgCmpTakeAll,
+    dlgCmpClose,
+    dlgCmpKind,
+    dlgCmpZipEntry,
+    dlgCmpZipNone,
     dlgDeleteEntries,
     dlgKeepOnly,
     dlgImportTitle,
@@ -294,7 +319,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 261;
+inline constexpr std::size_t kCatalogueSize = 286;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

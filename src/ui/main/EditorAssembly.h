@@ -14,6 +14,7 @@ namespace velmora {
 
 class CheckFeature;
 class ClosingQuestions;
+class CompareCommands;
 class Document;
 class FileChain;
 class ExchangeCommands;
@@ -61,6 +62,8 @@ public:
     CheckFeature& check() const { return *m_check; }
     // Import, export and the commands on several selected entries.
     ExchangeCommands& exchange() const { return *m_exchange; }
+    // "Compare with…" and the compare view.
+    CompareCommands& compare() const { return *m_compare; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -96,6 +99,7 @@ private:
     ClosingQuestions* m_closing = nullptr;
     CheckFeature* m_check = nullptr;
     ExchangeCommands* m_exchange = nullptr;
+    CompareCommands* m_compare = nullptr;
 };
 
 } // namespace velmora
