@@ -223,6 +223,23 @@ enum class Msg {
     msgChkSameFrequencyNoId,
     msgChkInactiveDuplicate,
     msgChkDidYouMean,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     msgImpUnknownKey,
     msgImpNoCode,
     msgImpNotNumber,
@@ -319,7 +336,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 286;
+inline constexpr std::size_t kCatalogueSize = 303;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
