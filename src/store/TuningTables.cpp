@@ -78,7 +78,9 @@ int TuningTables::placeEntry(Kind kind, EntryRow row, int at) {
         pos = entryInsertPos(desc, rows, row);
     else
         pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
+    const int32_t id = row.id;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
+    touched(kind, id);
     return static_cast<int>(pos);
 }
 
@@ -97,13 +99,18 @@ int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
     row.inner = std::move(old.inner);
     row.source = std::move(old.source);
     // A changed row keeps its place, so that a save changes its line and nothing else.
+    const int32_t id = row.id;
     rows[index] = std::move(row);
+    touched(kind, id);
     return index;
 }
 
 int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
     cutTexts(kindDesc(kind), row);
-    return placeTransponder(kind, entryIndex, std::move(row), at);
+    const int32_t id = row.id;
+    const int placed = placeTransponder(kind, entryIndex, std::move(row), at);
+    touched(kind, data(kind).entries[entryIndex].id, {id});
+    return placed;
 }
 
 int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
@@ -206,6 +213,11 @@ size_t TuningTables::insertBlock(Kind kind, int entryIndex, std::vector<Transpon
     const int at = follow && *follow >= 0 && *follow < size ? *follow + 1 : size;
     old.insert(old.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     entry.forgetOrder();
+    if (m_rowListener && stop > 0) {
+        std::vector<int32_t> added(stop);
+        std::iota(added.begin(), added.end(), ids + 1);
+        touched(kind, entry.id, added);
+    }
     ids += static_cast<int32_t>(stop);
     return stop;
 }
@@ -391,6 +403,11 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     ids = base + static_cast<int32_t>(stop);
     if (current >= 0)
         *follow = moved;
+    if (m_rowListener && stop > 0) {
+        std::vector<int32_t> added(stop);
+        std::iota(added.begin(), added.end(), base + 1);
+        touched(kind, entry.id, added);
+    }
     return stop;
 }
 
@@ -403,8 +420,12 @@ int TuningTables::updateTransponder(Kind kind, int entryIndex, int transIndex, T
         for (size_t i = 0; i < rows.size(); ++i)
             if (static_cast<int>(i) != transIndex && compareTransponders(desc, rows[i], row) == 0)
                 throw DuplicateKeyError(duplicateKeyMessage(desc, data(kind).entries[entryIndex], row));
+    const std::vector<int32_t> ids = rows[transIndex].id == row.id
+                                         ? std::vector<int32_t>{row.id}
+                                         : std::vector<int32_t>{rows[transIndex].id, row.id};
     rows[transIndex] = std::move(row);
     data(kind).entries[entryIndex].forgetOrder();
+    touched(kind, data(kind).entries[entryIndex].id, ids);
     return transIndex;
 }
 
@@ -415,13 +436,16 @@ size_t TuningTables::deleteTransponders(Kind kind, int entryIndex, const std::ve
     rows.erase(
         std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
         rows.end());
+    touched(kind, data(kind).entries[entryIndex].id, ids);
     return before - rows.size();
 }
 
 void TuningTables::deleteEntry(Kind kind, int index) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
+    const int32_t id = d.entries[index].id;
     d.entries.erase(d.entries.begin() + index);
+    touched(kind, id);
 }
 
 void TuningTables::deleteAll(Kind kind) {
@@ -450,6 +474,7 @@ std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int ent
     }
     rows.resize(kept);
     data(kind).entries[entryIndex].count = static_cast<int32_t>(kept);
+    touched(kind, data(kind).entries[entryIndex].id, ids);
     return taken;
 }
 
@@ -461,6 +486,12 @@ void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<Pl
     const size_t total = oldSize + back.size();
     // Merged from the back within the same vector: the rows after the last returning one move once,
     // and the vector keeps the capacity it had before they were taken.
+    std::vector<int32_t> ids;
+    if (m_rowListener) {
+        ids.reserve(back.size());
+        for (const PlacedTransponder& t : back)
+            ids.push_back(t.row.id);
+    }
     rows.resize(total);
     size_t from = oldSize;
     size_t to = total;
@@ -471,19 +502,23 @@ void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<Pl
         rows[--to] = std::move(back[b].row);
     }
     entry.count = static_cast<int32_t>(total);
+    touched(kind, entry.id, ids);
 }
 
 EntryRow TuningTables::takeEntry(Kind kind, int index) {
     auto& rows = data(kind).entries;
     EntryRow row = std::move(rows[index]);
     rows.erase(rows.begin() + index);
+    touched(kind, row.id);
     return row;
 }
 
 void TuningTables::putBackEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
     const auto at = std::min(static_cast<size_t>(std::max(index, 0)), rows.size());
+    const int32_t id = row.id;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    touched(kind, id);
 }
 
 namespace {

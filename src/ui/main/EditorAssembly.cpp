@@ -8,6 +8,7 @@
 #include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
+#include "ui/check/CheckFeature.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/compare/CompareCommands.h"
 #include "ui/compare/CompareWindow.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -110,6 +112,10 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
                                *action(QStringLiteral("actUndo")), *action(QStringLiteral("actRedo")), window,
                                ui});
 
+    m_check = new CheckFeature({*m_document, *this, ui, control<QSplitter>(window, "CheckSplitter"),
+                                *action(QStringLiteral("actCheck")), *m_nav,
+                                control<PanelStatusBar>(window, "dxsbMain")},
+                               &window);
     m_compare = new CompareCommands({*m_document, *m_chain, ui, window,
                                      [this](std::function<bool(const std::string&)> compare) {
                                          m_transfers->fetchForComparison(std::move(compare));
@@ -127,6 +133,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         }
         m_window->updateTexts();
         m_undo->updateItems();
+        m_check->updateTexts();
         m_compare->view().updateTexts();
     });
     m_language->loadLanguage(m_tables->currentLanguage);
