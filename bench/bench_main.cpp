@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     toolTargets();
 #ifdef VELMORA_BENCH_WINDOW
     windowTargets();
+    startupTargets();
 #endif
     printTableMemory();
     printTargets();
