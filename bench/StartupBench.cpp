@@ -43,7 +43,8 @@ std::vector<std::string> childEnvironment(const std::string& home) {
 
 // Milliseconds from the start of the program to its first painted frame; negative when it painted
 // none or painted another window first (a message of a failed start).
-double firstFrameMs(const char* program, const std::string& window, const std::vector<std::string>& environment) {
+double firstFrameMs(const char* program, const std::string& window,
+                    const std::vector<std::string>& environment) {
     std::vector<char*> env;
     for (const std::string& e : environment)
         env.push_back(const_cast<char*>(e.c_str()));
