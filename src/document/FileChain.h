@@ -42,6 +42,9 @@ public:
     // The last load stopped at the user's word (Cancel, or a save that did not happen): an archive's
     // remaining entries are not opened either.
     bool openCancelled() const { return m_openCancelled; }
+    // The last open was stopped (the Stop button, SIGINT or SIGTERM; see StopRequest): the file
+    // being read was left as it was, an archive's remaining entries were not opened.
+    bool openStopped() const { return m_openStopped; }
 
     // Saves the current kind to a file the user names. A comment character the kind's encoding
     // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
@@ -51,7 +54,16 @@ public:
     // afterwards. Throws VelmoraError when the file cannot be written.
     void write(Kind kind, const std::string& path, FilePrompts& prompts);
 
+    // ---- the kept base of a comparison ------------------------------------------------------
+    // Every file a kind is loaded from (opened, taken from an archive, downloaded) is copied into
+    // folder as that kind's base, so that comparing with a newer list can tell what changed on each
+    // side since then. Off until a folder is given.
+    void keepBasesIn(std::string folder) { m_baseFolder = std::move(folder); }
+    // The kind's kept base, or nothing when none is kept.
+    std::optional<std::string> keptBase(Kind kind) const;
+
 private:
+    void keepBase(Kind kind, const std::string& path);
     std::vector<Kind> openArchive(const std::string& path, FilePrompts& prompts);
     std::optional<Kind> openXml(const std::string& path, const std::string& archive, const std::string& entry,
                                 FilePrompts& prompts);
@@ -62,7 +74,9 @@ private:
     Document& m_document;
     Settings m_settings;
     bool m_openCancelled = false;
+    bool m_openStopped = false;
     std::string* m_refusals = nullptr;
+    std::string m_baseFolder;
 };
 
 } // namespace velmora
