@@ -347,8 +347,10 @@ private:
             // "+ADw-", EBCDIC moves every letter): such a file could not be opened again, and is
             // not written.
             // A UTF-8 file without a declaration (kept so from the file it was read from) needs none.
+            // So does one whose declaration names no encoding ("<?xml version="1.0"?>").
             const Declaration written = sniffDeclaration(std::string_view(m_bytes).substr(0, 1024));
-            if (written.present ? written.encoding != m_encoding : !isUtf8Name(m_encoding))
+            if (written.present && !written.encoding.empty() ? written.encoding != m_encoding
+                                                             : !isUtf8Name(m_encoding))
                 throw EncodingError("The file cannot be written in the encoding " + m_encoding +
                                     ": its XML declaration would not be readable in it.");
             m_checked = true;

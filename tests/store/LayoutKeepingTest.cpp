@@ -213,6 +213,11 @@ TEST(LayoutKeeping, TableOfLayouts) {
          "frequency='11500' symbol_rate='22000'/>\r </sat>\r</satellites>",
          "  <transponder polarization='0' frequency='11000' symbol_rate='27500'/>",
          "  <transponder polarization='0' frequency='12000' symbol_rate='27500'/>"},
+        {"a declaration without an encoding",
+         "<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"A\" position=\"192\">\n<transponder "
+         "frequency=\"11000\" symbol_rate=\"22000\" polarization=\"0\"/>\n</sat>\n</satellites>\n",
+         "<transponder frequency=\"11000\" symbol_rate=\"27500\" polarization=\"0\"/>",
+         "<transponder frequency=\"12000\" symbol_rate=\"27500\" polarization=\"0\"/>"},
         {"no declaration, blank lines, comments, no line end at the end",
          "<!-- list -->\n\n<satellites>\n\n\t<sat name=\"A\" position=\"192\"> <!-- home "
          "-->\n\n\t\t<transponder "
