@@ -771,9 +771,8 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
                 entry.texts[i] = f.texts[i];
             entry.comment = f.comment;
             entry.extra = f.extra;
-            EntryRow moved = std::move(entry);
-            mine.entries.erase(mine.entries.begin() + index);
-            place(std::move(moved));
+            // It keeps its place in the file: the receiver offers cable networks and terrestrial
+            // regions in file order and scans the first one unless told otherwise.
             ++applied;
         }
     }

@@ -267,3 +267,22 @@ TEST(TwoWayMerge, AnAddedEntryWithAnExactDuplicateComesOverWhole) {
     EXPECT_EQ(galaxy->transponders.size(), 3u);
     EXPECT_EQ(galaxy->count, 3);
 }
+
+// The receiver offers cable networks in file order and scans the first one unless told otherwise:
+// an entry the merge changes keeps its place in mine's file.
+TEST(TwoWayMerge, AChangedEntryKeepsItsPlaceInMineFile) {
+    auto cable = [](const char* name, const char* flags, const std::string& rows) {
+        return std::string("<cable name=\"") + name + "\" flags=\"" + flags + "\">\n" + rows + "</cable>\n";
+    };
+    const std::string row = "<transponder frequency=\"346000\" symbol_rate=\"6900000\" modulation=\"5\"/>\n";
+    const std::string added =
+        "<transponder frequency=\"354000\" symbol_rate=\"6900000\" modulation=\"5\"/>\n";
+    const std::string mine = cable("Zeta", "0", row) + cable("Alpha", "0", row);
+    const std::string theirs = cable("Alpha", "0", row) + cable("Zeta", "1", row + added);
+    const Merged m = merge(Kind::Cable, mine, theirs);
+    ASSERT_EQ(m.result.entries.size(), 2u);
+    EXPECT_EQ(m.result.entries[0].texts[kNameSlot], "Zeta");
+    EXPECT_EQ(m.result.entries[0].ints.get(kFlagsSlot), 1);
+    EXPECT_EQ(m.result.entries[0].transponders.size(), 2u);
+    EXPECT_EQ(m.result.entries[1].texts[kNameSlot], "Alpha");
+}
