@@ -102,6 +102,9 @@ enum class Msg {
     msgErrExpSatellites,
     msgErrExpTerrestrial,
     msgErrMultiEdit,
+    msgErrOtherAttr,
+    msgErrOtherAttrColumn,
+    msgErrOtherAttrTwice,
     msgClipEmpty,
     msgClipNoTrans,
     msgErrDocPdf,
@@ -204,7 +207,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 174;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -38,6 +38,7 @@ constexpr TableShape kShapes[kCodeTableCount] = {
     {"ctblMod", "ModValue", "ModName", 10},
     {"ctblSys", "SysValue", "SysName", 10},
     {"ctblFEC", "FecValue", "FecName", 20},
+    {"ctblInv", "InvValue", "InvName", 10},
     {"ttblFlag", "FlagValue", "FlagName", 40},
     {"ttblSys", "SysValue", "SysName", 10},
     {"ttblInv", "InvValue", "InvName", 10},
@@ -50,6 +51,8 @@ constexpr TableShape kShapes[kCodeTableCount] = {
     {"ttblHierarchy", "HierarchyValue", "HierarchyName", 10},
     {"atblFlag", "FlagValue", "FlagName", 40},
     {"atblMod", "ModValue", "ModName", 10},
+    {"atblSys", "SysValue", "SysName", 20},
+    {"atblInv", "InvValue", "InvName", 10},
 };
 
 // One parameter element of a section and the table it fills.
@@ -70,13 +73,14 @@ using CI = CodeTableId;
 constexpr ParamEntry kAtscParams[] = {
     {"paramflag", CI::atblFlag, "msgErrExpFlag"},
     {"parammod", CI::atblMod, "msgErrExpMod"},
+    {"paramsys", CI::atblSys, "msgErrExpSys"},
+    {"paraminv", CI::atblInv, "msgErrExpInv"},
 };
 
 constexpr ParamEntry kCableParams[] = {
-    {"paramflag", CI::ctblFlag, "msgErrExpFlag"},
-    {"parammod", CI::ctblMod, "msgErrExpMod"},
-    {"paramfec", CI::ctblFEC, "msgErrExpFEC"},
-    {"paramsys", CI::ctblSys, "msgErrExpSys"},
+    {"paramflag", CI::ctblFlag, "msgErrExpFlag"}, {"parammod", CI::ctblMod, "msgErrExpMod"},
+    {"paramfec", CI::ctblFEC, "msgErrExpFEC"},    {"paramsys", CI::ctblSys, "msgErrExpSys"},
+    {"paraminv", CI::ctblInv, "msgErrExpInv"},
 };
 
 constexpr ParamEntry kSatelliteParams[] = {

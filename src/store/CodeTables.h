@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-// The 25 code tables that give numeric tuning codes a display name.
+// The 28 code tables that give numeric tuning codes a display name.
 enum class CodeTableId : uint8_t {
     stblFlag,
     stblPolar,
@@ -24,6 +24,7 @@ enum class CodeTableId : uint8_t {
     ctblMod,
     ctblSys,
     ctblFEC,
+    ctblInv,
     ttblFlag,
     ttblSys,
     ttblInv,
@@ -36,6 +37,8 @@ enum class CodeTableId : uint8_t {
     ttblHierarchy,
     atblFlag,
     atblMod,
+    atblSys,
+    atblInv,
     None,
 };
 

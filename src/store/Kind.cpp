@@ -108,12 +108,15 @@ constexpr ColumnDesc kCTransColumns[] = {
     code("CFec", "fec_inner", WR::WhenPresent, 2, CI::ctblFEC, R, 2),
     code("CModulation", "modulation", WR::WhenPresent, 3, CI::ctblMod, R, 3),
     code("CSystem", "system", WR::WhenPresent, 4, CI::ctblSys, R, 4),
+    code("CInversion", "inversion", WR::WhenPresent, 6, CI::ctblInv, R, 5),
     lookup("CFecLookup", 2, 20, CI::ctblFEC),
     lookup("CModLookup", 3, 10, CI::ctblMod),
     lookup("CSysLookup", 4, 20, CI::ctblSys),
+    lookup("CInvLookup", 6, 10, CI::ctblInv),
     comment("CComment", 100),
 };
-constexpr const char* kCScan[] = {"frequency", "symbol_rate", "fec_inner", "modulation", "system"};
+constexpr const char* kCScan[] = {"frequency",  "symbol_rate", "fec_inner",
+                                  "modulation", "system",      "inversion"};
 
 // ---- terrestrial ---------------------------------------------------------------------------
 constexpr ColumnDesc kTerrColumns[] = {
@@ -138,6 +141,8 @@ constexpr ColumnDesc kTTransColumns[] = {
     code("TTransMode", "transmission_mode", WR::WhenPresent, 7, CI::ttblTransMode, R, 7),
     code("THierarchy", "hierarchy_information", WR::WhenPresent, 8, CI::ttblHierarchy, R, 8),
     code("TInversion", "inversion", WR::WhenPresent, 9, CI::ttblInv, R, 9),
+    // The physical layer pipe of a DVB-T2 multiplex: several on one frequency differ only in it.
+    num("TPlpId", "plp_id", WR::WhenPresent, 11, false, 10),
     comment("TComment", 100),
     lookup("TBandLookup", 1, 10, CI::ttblBand),
     lookup("TConstLookup", 2, 10, CI::ttblConst),
@@ -149,10 +154,10 @@ constexpr ColumnDesc kTTransColumns[] = {
     lookup("TInvLookup", 9, 10, CI::ttblInv),
     lookup("TSystemLookup", 3, 10, CI::ttblSys),
 };
-constexpr const char* kTScan[] = {"centre_frequency", "bandwidth",         "system",
-                                  "constellation",    "code_rate_hp",      "code_rate_lp",
-                                  "guard_interval",   "transmission_mode", "hierarchy_information",
-                                  "inversion"};
+constexpr const char* kTScan[] = {
+    "centre_frequency",      "bandwidth",    "system",         "constellation",
+    "code_rate_hp",          "code_rate_lp", "guard_interval", "transmission_mode",
+    "hierarchy_information", "inversion",    "plp_id"};
 
 // ---- ATSC ----------------------------------------------------------------------------------
 constexpr ColumnDesc kAtscColumns[] = {
@@ -168,10 +173,14 @@ constexpr ColumnDesc kATransColumns[] = {
     active("AActive", 2, 1),
     num("AFrequency", "frequency", WR::Always, 0, true, 0),
     code("AModulation", "modulation", WR::WhenPresent, 1, CI::atblMod, R, 1),
+    code("ASystem", "system", WR::WhenPresent, 3, CI::atblSys, R, 2),
+    code("AInversion", "inversion", WR::WhenPresent, 4, CI::atblInv, R, 3),
     lookup("AModLookup", 1, 10, CI::atblMod),
+    lookup("ASysLookup", 3, 20, CI::atblSys),
+    lookup("AInvLookup", 4, 10, CI::atblInv),
     comment("AComment", 100),
 };
-constexpr const char* kAScan[] = {"frequency", "modulation"};
+constexpr const char* kAScan[] = {"frequency", "modulation", "system", "inversion"};
 
 // The clipboard lists satellite attributes in written order and terrestrial ones with the system
 // before the constellation; cable and ATSC lines use their scan order.
@@ -191,7 +200,7 @@ const KindDesc kKinds[] = {
      "atsc.xml",
      "A",
      {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
-     {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
+     {"tblATransponder", "transponder", kATransColumns, 5, 0, 2, 100, kAScan, kAScan},
      false,
      0,
      kFrequencyKey,
@@ -205,7 +214,7 @@ const KindDesc kKinds[] = {
      "cables.xml",
      "C",
      {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
-     {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
+     {"tblCTransponder", "transponder", kCTransColumns, 7, 0, 5, 100, kCScan, kCScan},
      false,
      0,
      kFrequencyKey,
@@ -233,7 +242,7 @@ const KindDesc kKinds[] = {
      "terrestrial.xml",
      "T",
      {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
-     {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
+     {"tblTTransponder", "transponder", kTTransColumns, 12, 0, 10, 100, kTScan, kTScan},
      false,
      0,
      kFrequencyKey,

@@ -231,8 +231,8 @@ private slots:
                               "Modulation", "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID",
                               "PLS\nMode", "PLS\nCode", "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
         QCOMPARE(captions(f.assembly().kindPages(Kind::Terrestrial).transponderGrid()),
-                 (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
-                              "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
+                 (QStringList{"Active", "Frequency", "Bandwidth", "System", "PLP ID", "Constellation",
+                              "Code\nRate hp", "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
                               "Hierarchy\nInformation", "Inversion", "Comment"}));
         QCOMPARE(
             captions(f.assembly().kindPages(Kind::Cable).entryGrid()),

@@ -7,6 +7,9 @@ constexpr auto Text = EditorKind::Text;
 constexpr auto Number = EditorKind::Number;
 constexpr auto Code = EditorKind::Code;
 constexpr auto Check = EditorKind::Check;
+constexpr auto Other = EditorKind::Other;
+constexpr const char* O = kOtherColumn;
+constexpr int OC = kOtherChars;
 constexpr int N = kIntegerChars;
 
 // Flags lists are wide enough for the longest flag names.
@@ -18,6 +21,7 @@ constexpr DetailField kSat[] = {
     {"cbSatFlags", "lbSatFlags", "FlagsLookup", Code, 0, kFlagsWidth, false, false, true},
     {"txSatPosition", "lbSatPos", "position", Number, N, 9, false, false, true},
     {"txSatComment", "lbSatComment", "CommentSat", Text, 100, 0},
+    {"txSatOther", "lbSatOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kCable[] = {
@@ -26,6 +30,7 @@ constexpr DetailField kCable[] = {
     {"txCableCountryCode", "lbCableCountryCode", "CCountryCode", Text, 10, 10},
     {"cbCableFlags", "lbCableFlags", "CFlagsLookup", Code, 0, kFlagsWidth},
     {"txCableComment", "lbCableComment", "CComment", Text, 100, 0},
+    {"txCableOther", "lbCableOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kTerr[] = {
@@ -33,12 +38,14 @@ constexpr DetailField kTerr[] = {
     {"txTerrCountryCode", "lbTerrCountryCode", "TCountryCode", Text, 10, 10},
     {"cbTerrFlags", "lbTerrFlags", "TFlagsLookup", Code, 0, kFlagsWidth},
     {"txTerrComment", "lbTerrComment", "TComment", Text, 100, 0},
+    {"txTerrOther", "lbTerrOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kAtsc[] = {
     {"txAtscName", "lbAtscName", "AName", Text, 160, 0},
     {"cbAtscFlags", "lbAtscFlags", "AFlagsLookup", Code, 0, kFlagsWidth},
     {"txAtscComment", "lbAtscComment", "AComment", Text, 100, 0},
+    {"txAtscOther", "lbAtscOther", O, Other, OC, 0},
 };
 
 // ---- transponders --------------------------------------------------------------------------
@@ -63,6 +70,7 @@ constexpr DetailField kSTrans[] = {
     {"txST2id", "lbST2miplpid", "t2mi_plp_id", Number, N, 9, false, false, true},
     {"txST2pid", "lbST2mipid", "t2mi_pid", Number, N, 9, false, false, true},
     {"txSComment", "lbSComment", "MyComment", Text, 200, 0, false, false, true},
+    {"txSOther", "lbSOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kCTrans[] = {
@@ -72,7 +80,9 @@ constexpr DetailField kCTrans[] = {
     {"cbCFec", "lbCFec", "CFecLookup", Code, 0, 10},
     {"cbCMod", "lbCMod", "CModLookup", Code, 0, 10},
     {"cbCSystem", "lbCSystem", "CSysLookup", Code, 0, 12},
+    {"cbCInv", "lbCInv", "CInvLookup", Code, 0, 8},
     {"txCComment", "lbCComment", "CComment", Text, 100, 0},
+    {"txCOther", "lbCOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kTTrans[] = {
@@ -80,6 +90,7 @@ constexpr DetailField kTTrans[] = {
     {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, true},
     {"cbTBand", "lbTBand", "TBandLookup", Code, 0, 8},
     {"cbTSystem", "lbTSystem", "TSystemLookup", Code, 0, 8},
+    {"txTPlpId", "lbTPlpId", "TPlpId", Number, N, 6},
     {"cbTConst", "lbTConst", "TConstLookup", Code, 0, 8},
     {"cbTCRateHp", "lbTCRateHp", "TCRate_hpLookup", Code, 0, 6},
     {"cbTCRateLp", "lbTCRateLp", "TCRate_lpLookup", Code, 0, 6},
@@ -88,25 +99,25 @@ constexpr DetailField kTTrans[] = {
     {"cbTHierarchy", "lbTHierarchy", "THierarchyLookup", Code, 0, 6},
     {"cbTInv", "lbTInv", "TInvLookup", Code, 0, 6},
     {"txTComment", "lbTComment", "TComment", Text, 100, 0},
+    {"txTOther", "lbTOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kATrans[] = {
     {"chbAActive", "lbAActive", "AActive", Check, 0, 0},
     {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, true},
     {"cbAModulation", "lbAMod", "AModLookup", Code, 0, 10},
+    {"cbASystem", "lbASystem", "ASysLookup", Code, 0, 14},
+    {"cbAInv", "lbAInv", "AInvLookup", Code, 0, 8},
     {"txAComment", "lbAComment", "AComment", Text, 100, 0},
+    {"txAOther", "lbAOther", O, Other, OC, 0},
 };
 
 // Indexed like the grid layouts: kind by kind, entries before transponders.
 const DetailPanelDesc kPanels[8] = {
-    {Kind::Atsc, false, kAtsc, 3, "txAtscName"},
-    {Kind::Atsc, true, kATrans, 4, "txAFrequency"},
-    {Kind::Cable, false, kCable, 5, "txCableName"},
-    {Kind::Cable, true, kCTrans, 7, "txCFrequency"},
-    {Kind::Satellite, false, kSat, 4, "txSatName"},
-    {Kind::Satellite, true, kSTrans, 10, "txSFrequency"},
-    {Kind::Terrestrial, false, kTerr, 4, "txTerrName"},
-    {Kind::Terrestrial, true, kTTrans, 12, "txTFrequency"},
+    {Kind::Atsc, false, kAtsc, 4, "txAtscName"},        {Kind::Atsc, true, kATrans, 7, "txAFrequency"},
+    {Kind::Cable, false, kCable, 6, "txCableName"},     {Kind::Cable, true, kCTrans, 9, "txCFrequency"},
+    {Kind::Satellite, false, kSat, 5, "txSatName"},     {Kind::Satellite, true, kSTrans, 10, "txSFrequency"},
+    {Kind::Terrestrial, false, kTerr, 5, "txTerrName"}, {Kind::Terrestrial, true, kTTrans, 7, "txTFrequency"},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "lang/CaptionRules.h"
 #include "store/CodeTables.h"
 #include "store/FrequencyShorthand.h"
+#include "store/OtherAttributes.h"
 #include "store/Rows.h"
 #include "store/Values.h"
 #include "ui/editor/UiText.h"
@@ -47,6 +48,8 @@ bool fits(EditorKind kind, ColumnType type, bool transponders) {
         return type == ColumnType::Lookup;
     case EditorKind::Check:
         return type == ColumnType::Boolean;
+    case EditorKind::Other:
+        return false;
     }
     return false;
 }
@@ -83,8 +86,10 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
 
     for (size_t i = 0; i < desc.fields.size(); ++i) {
         const DetailField& field = desc.fields[i];
-        const ColumnDesc* column = findColumn(table, field.column);
-        if (!column || !fits(field.kind, column->type, desc.transponders))
+        const bool other = field.kind == EditorKind::Other;
+        const ColumnDesc* column = other ? nullptr : findColumn(table, field.column);
+        if (other ? std::string_view(field.column) != kOtherColumn
+                  : !column || !fits(field.kind, column->type, desc.transponders))
             throw std::logic_error(std::string("detail editor ") + field.editor + " cannot show " +
                                    field.column);
         if (i % desc.perRow == 0) {
@@ -135,7 +140,8 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
     QWidget* widget = nullptr;
     switch (field.kind) {
     case EditorKind::Text:
-    case EditorKind::Number: {
+    case EditorKind::Number:
+    case EditorKind::Other: {
         auto* box = new QLineEdit(this);
         box->setMaxLength(field.maxLength);
         if (field.kind == EditorKind::Number)
@@ -196,6 +202,13 @@ int DetailPanel::indexOf(const QObject* widget) const {
 template <typename Row> void DetailPanel::loadRow(const Row& row) {
     m_loading = true;
     for (Editor& e : m_editors) {
+        if (e.field->kind == EditorKind::Other) {
+            auto* box = static_cast<QLineEdit*>(e.widget);
+            const QString text = QString::fromStdString(otherAttributesText(row.extra));
+            box->setMaxLength(std::max<int>(e.field->maxLength, static_cast<int>(text.size())));
+            box->setText(text);
+            continue;
+        }
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
         case EditorKind::Text: {
@@ -220,6 +233,8 @@ template <typename Row> void DetailPanel::loadRow(const Row& row) {
         case EditorKind::Check:
             static_cast<QCheckBox*>(e.widget)->setChecked(row.ints.has(c.slot) && row.ints.get(c.slot) != 0);
             break;
+        case EditorKind::Other:
+            break;
         }
     }
     m_loading = false;
@@ -228,6 +243,10 @@ template <typename Row> void DetailPanel::loadRow(const Row& row) {
 template <typename Row> void DetailPanel::storeRow(Row& row) {
     Row result = row;
     for (Editor& e : m_editors) {
+        if (e.field->kind == EditorKind::Other) {
+            storeOther(e, result.extra);
+            continue;
+        }
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
         case EditorKind::Text:
@@ -263,9 +282,31 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, checked ? 1 : 0);
             break;
         }
+        case EditorKind::Other:
+            break;
         }
     }
     row = std::move(result);
+}
+
+template <typename Text> void DetailPanel::storeOther(Editor& e, Text& extra) {
+    const std::string typed = static_cast<QLineEdit*>(e.widget)->text().toStdString();
+    // Untouched pairs stay exactly as the file had them.
+    if (typed == otherAttributesText(extra))
+        return;
+    const KindDesc& kind = kindDesc(m_desc.kind);
+    std::string kept;
+    OtherAttributesProblem problem;
+    if (parseOtherAttributes(m_desc.transponders ? kind.transponder : kind.entry, typed, kept, problem)) {
+        extra = std::move(kept);
+        return;
+    }
+    e.widget->setFocus(Qt::OtherFocusReason);
+    const Msg message = problem.reason == OtherAttributesProblem::Reason::HasAColumn
+                            ? Msg::msgErrOtherAttrColumn
+                        : problem.reason == OtherAttributesProblem::Reason::Twice ? Msg::msgErrOtherAttrTwice
+                                                                                  : Msg::msgErrOtherAttr;
+    throw ConversionError(msg(message).arg(fromStd(problem.part)).toStdString());
 }
 
 void DetailPanel::load(const EntryRow& row) {

@@ -64,14 +64,15 @@ constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};
 constexpr GridColumn kCTrans[] = {{"CActive", "CActive", 6},        {"CFrequency", "CFrequency", 13},
                                   {"CSymRate", "CSymRate", 11},     {"CFecLookup", "CFecLookup", 12},
                                   {"CModLookup", "CModLookup", 12}, {"CSysLookup", "CSysLookup", 14},
-                                  {"CComment", "CComment", 0}};
-constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem"};
+                                  {"CInvLookup", "CInvLookup", 9},  {"CComment", "CComment", 0}};
+constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem", "CInversion"};
 constexpr GridFooterItem kCTransFooter[] = {{"CFrequency", FooterKind::Count}};
 
 constexpr GridColumn kTTrans[] = {{"TActive", "TActive", 6},
                                   {"TFrequency", "TFrequency", 13},
                                   {"TBandLookup", "TBandLookup", 10},
                                   {"TSystemLookup", "TSystemLookup", 9},
+                                  {"TPlpId", "TPlpId", 6},
                                   {"TConstLookup", "TConstLookup", 12},
                                   {"TCRate_hpLookup", "TCRate_hpLookup", 9},
                                   {"TCRate_lpLookup", "TCRate_lpLookup", 9},
@@ -84,11 +85,10 @@ constexpr const char* kTTransHidden[] = {"IDTTrans",  "TBandWidth", "TConst",   
                                          "TGuardInt", "TTransMode", "THierarchy", "TInversion", "TSystem"};
 constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", FooterKind::Count}};
 
-constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},
-                                  {"AFrequency", "AFrequency", 13},
-                                  {"AModLookup", "AModLookup", 12},
-                                  {"AComment", "AComment", 0}};
-constexpr const char* kATransHidden[] = {"IDATrans", "AModulation"};
+constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},        {"AFrequency", "AFrequency", 13},
+                                  {"AModLookup", "AModLookup", 12}, {"ASysLookup", "ASysLookup", 14},
+                                  {"AInvLookup", "AInvLookup", 9},  {"AComment", "AComment", 0}};
+constexpr const char* kATransHidden[] = {"IDATrans", "AModulation", "ASystem", "AInversion"};
 constexpr GridFooterItem kATransFooter[] = {{"AFrequency", FooterKind::Count}};
 
 const GridLayout kLayouts[8] = {
