@@ -21,8 +21,9 @@ constexpr std::string_view kTransViews =
     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
 // One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
 // and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
-template <const char* KindTexts::*Name> constexpr std::array<std::string_view, 4> namesOfEveryKind() {
-    std::array<std::string_view, 4> names{};
+template <const char* KindTexts::*Name>
+constexpr std::array<std::string_view, kKindCount> namesOfEveryKind() {
+    std::array<std::string_view, kKindCount> names{};
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = kKindTexts[i].*Name;
     return names;
@@ -45,8 +46,9 @@ template <const char* KindTexts::*Name> constexpr std::array<char, targetListSiz
     return list;
 }
 
-constexpr std::array<std::string_view, 4> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
-constexpr std::array<std::string_view, 4> kTransBarNames = namesOfEveryKind<&KindTexts::transponderBar>();
+constexpr std::array<std::string_view, kKindCount> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
+constexpr std::array<std::string_view, kKindCount> kTransBarNames =
+    namesOfEveryKind<&KindTexts::transponderBar>();
 constexpr auto kEntryBarList = targetList<&KindTexts::entryBar>();
 constexpr auto kTransBarList = targetList<&KindTexts::transponderBar>();
 constexpr std::string_view kEntryBars(kEntryBarList.data(), kEntryBarList.size() - 1);

@@ -1,5 +1,8 @@
 #include "store/Kind.h"
 
+#include "store/Rows.h"
+
+#include <iterator>
 #include <string_view>
 
 namespace velmora {
@@ -191,6 +194,83 @@ constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "f
 
 constexpr int8_t kFrequencyKey[] = {0};
 
+// ---- what the rows must hold ------------------------------------------------------------------
+// The slots a table's columns use, worked out from the columns themselves, and checks that they fit
+// the rows: a column beyond the row's slots would write into memory of something else, a column
+// sharing a slot with another would overwrite its value. Checked while compiling.
+constexpr bool storesInteger(const ColumnDesc& c) {
+    return c.type == CT::Integer || c.type == CT::Boolean;
+}
+
+template <size_t N> constexpr int intSlotsOf(const ColumnDesc (&columns)[N]) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (storesInteger(c) && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+
+template <size_t N> constexpr int textSlotsOf(const ColumnDesc (&columns)[N]) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (c.type == CT::Text && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+
+// Every stored column has a slot of its own; every lookup names the slot of a code column of its
+// code table; every written column has a place of its own among the written attributes.
+template <size_t N> constexpr bool slotsAreSound(const ColumnDesc (&columns)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        const ColumnDesc& a = columns[i];
+        if ((storesInteger(a) || a.type == CT::Text) && a.slot < 0)
+            return false;
+        for (size_t j = i + 1; j < N; ++j) {
+            const ColumnDesc& b = columns[j];
+            if (storesInteger(a) && storesInteger(b) && a.slot == b.slot)
+                return false;
+            if (a.type == CT::Text && b.type == CT::Text && a.slot == b.slot)
+                return false;
+            if (a.writePos >= 0 && a.writePos == b.writePos)
+                return false;
+        }
+        if (a.type == CT::Lookup) {
+            bool named = false;
+            for (const ColumnDesc& k : columns)
+                named = named || (k.type == CT::Integer && k.slot == a.slot && k.codeTable == a.codeTable);
+            if (!named)
+                return false;
+        }
+    }
+    return true;
+}
+
+template <size_t N> constexpr bool fitsEntry(const ColumnDesc (&columns)[N]) {
+    return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxEntryIntSlots &&
+           textSlotsOf(columns) <= kMaxEntryTextSlots;
+}
+
+// Transponder rows hold no texts but the comment.
+template <size_t N> constexpr bool fitsTransponder(const ColumnDesc (&columns)[N]) {
+    return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxTransponderSlots && textSlotsOf(columns) == 0;
+}
+
+static_assert(fitsEntry(kSatColumns) && fitsTransponder(kSTransColumns),
+              "satellite columns do not fit the rows");
+static_assert(fitsEntry(kCableColumns) && fitsTransponder(kCTransColumns),
+              "cable columns do not fit the rows");
+static_assert(fitsEntry(kTerrColumns) && fitsTransponder(kTTransColumns),
+              "terrestrial columns do not fit the rows");
+static_assert(fitsEntry(kAtscColumns) && fitsTransponder(kATransColumns), "ATSC columns do not fit the rows");
+
+template <size_t N> constexpr bool keyFits(const int8_t (&key)[N], int slots) {
+    for (int8_t slot : key)
+        if (slot < 0 || slot >= slots)
+            return false;
+    return true;
+}
+static_assert(keyFits(kSKey, intSlotsOf(kSTransColumns)) && keyFits(kFrequencyKey, 1));
+
 const KindDesc kKinds[] = {
     {Kind::Atsc,
      "locations",
@@ -199,8 +279,9 @@ const KindDesc kKinds[] = {
      " atsc: ",
      "atsc.xml",
      "A",
-     {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
-     {"tblATransponder", "transponder", kATransColumns, 5, 0, 2, 100, kAScan, kAScan},
+     {"tblAtsc", "atsc", kAtscColumns, intSlotsOf(kAtscColumns), textSlotsOf(kAtscColumns), -1, 100, {}, {}},
+     {"tblATransponder", "transponder", kATransColumns, intSlotsOf(kATransColumns), 0, 2, 100, kAScan,
+      kAScan},
      false,
      0,
      kFrequencyKey,
@@ -213,8 +294,17 @@ const KindDesc kKinds[] = {
      " cables: ",
      "cables.xml",
      "C",
-     {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
-     {"tblCTransponder", "transponder", kCTransColumns, 7, 0, 5, 100, kCScan, kCScan},
+     {"tblCable",
+      "cable",
+      kCableColumns,
+      intSlotsOf(kCableColumns),
+      textSlotsOf(kCableColumns),
+      -1,
+      100,
+      {},
+      {}},
+     {"tblCTransponder", "transponder", kCTransColumns, intSlotsOf(kCTransColumns), 0, 5, 100, kCScan,
+      kCScan},
      false,
      0,
      kFrequencyKey,
@@ -227,8 +317,9 @@ const KindDesc kKinds[] = {
      " satellites: ",
      "satellites.xml",
      "S",
-     {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
-     {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
+     {"tblSat", "sat", kSatColumns, intSlotsOf(kSatColumns), textSlotsOf(kSatColumns), -1, 100, {}, {}},
+     {"tblSTransponder", "transponder", kSTransColumns, intSlotsOf(kSTransColumns), 0, 16, 200, kSScan,
+      kSClip},
      true,
      1,
      kSKey,
@@ -241,8 +332,17 @@ const KindDesc kKinds[] = {
      " terrestrial: ",
      "terrestrial.xml",
      "T",
-     {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
-     {"tblTTransponder", "transponder", kTTransColumns, 12, 0, 10, 100, kTScan, kTScan},
+     {"tblTerr",
+      "terrestrial",
+      kTerrColumns,
+      intSlotsOf(kTerrColumns),
+      textSlotsOf(kTerrColumns),
+      -1,
+      100,
+      {},
+      {}},
+     {"tblTTransponder", "transponder", kTTransColumns, intSlotsOf(kTTransColumns), 0, 10, 100, kTScan,
+      kTScan},
      false,
      0,
      kFrequencyKey,
@@ -251,6 +351,8 @@ const KindDesc kKinds[] = {
 };
 
 } // namespace
+
+static_assert(std::size(kKinds) == kKindCount, "one description per kind");
 
 const KindDesc& kindDesc(Kind kind) {
     return kKinds[kindIndex(kind)];

@@ -118,9 +118,9 @@ private:
     int placeEntry(Kind kind, EntryRow row);
     int placeTransponder(Kind kind, int entryIndex, TransponderRow row);
 
-    std::array<KindData, 4> m_data;
-    std::array<int32_t, 4> m_entryIds{};
-    std::array<int32_t, 4> m_transIds{};
+    std::array<KindData, kKindCount> m_data;
+    std::array<int32_t, kKindCount> m_entryIds{};
+    std::array<int32_t, kKindCount> m_transIds{};
     CodeTables m_codes;
     std::vector<ViewListener> m_listeners;
     int m_detachDepth = 0;

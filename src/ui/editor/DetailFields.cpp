@@ -1,5 +1,7 @@
 #include "ui/editor/DetailFields.h"
 
+#include <iterator>
+
 namespace velmora {
 namespace {
 
@@ -113,12 +115,13 @@ constexpr DetailField kATrans[] = {
 };
 
 // Indexed like the grid layouts: kind by kind, entries before transponders.
-const DetailPanelDesc kPanels[8] = {
+const DetailPanelDesc kPanels[] = {
     {Kind::Atsc, false, kAtsc, 4, "txAtscName"},        {Kind::Atsc, true, kATrans, 7, "txAFrequency"},
     {Kind::Cable, false, kCable, 6, "txCableName"},     {Kind::Cable, true, kCTrans, 9, "txCFrequency"},
     {Kind::Satellite, false, kSat, 5, "txSatName"},     {Kind::Satellite, true, kSTrans, 10, "txSFrequency"},
     {Kind::Terrestrial, false, kTerr, 5, "txTerrName"}, {Kind::Terrestrial, true, kTTrans, 7, "txTFrequency"},
 };
+static_assert(std::size(kPanels) == 2 * kKindCount, "one for each kind and page");
 
 } // namespace
 

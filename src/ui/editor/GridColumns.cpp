@@ -1,5 +1,7 @@
 #include "ui/editor/GridColumns.h"
 
+#include <iterator>
+
 namespace velmora {
 namespace {
 
@@ -91,7 +93,7 @@ constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},        {"AFrequency
 constexpr const char* kATransHidden[] = {"IDATrans", "AModulation", "ASystem", "AInversion"};
 constexpr GridFooterItem kATransFooter[] = {{"AFrequency", FooterKind::Count}};
 
-const GridLayout kLayouts[8] = {
+const GridLayout kLayouts[] = {
     {Kind::Atsc, false, "gridAtsc", kAtsc, kAtscHidden, kAtscFooter},
     {Kind::Atsc, true, "gridATrans", kATrans, kATransHidden, kATransFooter},
     {Kind::Cable, false, "gridCable", kCable, kCableHidden, kCableFooter},
@@ -101,6 +103,7 @@ const GridLayout kLayouts[8] = {
     {Kind::Terrestrial, false, "gridTerr", kTerr, kTerrHidden, kTerrFooter},
     {Kind::Terrestrial, true, "gridTTrans", kTTrans, kTTransHidden, kTTransFooter},
 };
+static_assert(std::size(kLayouts) == 2 * kKindCount, "one for each kind and page");
 
 } // namespace
 
