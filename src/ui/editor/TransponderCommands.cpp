@@ -164,17 +164,8 @@ bool TransponderCommands::space() {
     document().apply(kind(), std::make_unique<SwitchTranspondersEdit>(document().cursor(kind()).entry, ids));
     // The rows stay where they were; so do the cursor and the selection.
     pages().selectTransponder(current);
-    if (selected.size() > 1) {
-        QItemSelection selection;
-        for (int row : selected) {
-            const int shown = grid()->shownModel()->shownRow(row);
-            if (shown >= 0)
-                selection.select(grid()->shownModel()->index(shown, 0),
-                                 grid()->shownModel()->index(shown, 0));
-        }
-        grid()->selectionModel()->select(selection,
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    if (selected.size() > 1)
+        grid()->selectSourceRows(selected);
     return true;
 }
 
