@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -178,11 +179,10 @@ void scaleTargets(Editor& e, const std::string& spaceTarget, const std::string& 
         for (int i = 0; i < rounds(); ++i) {
             e.open(bigSatellitePath());
             GridView* grid = e.allTransponders();
-            QItemSelection rows;
+            QList<int> rows;
             for (int r = 0; r < benchRows(); r += 10)
-                rows.select(grid->model()->index(r, 0), grid->model()->index(r, 0));
-            grid->selectionModel()->select(rows,
-                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                rows << r;
+            grid->selectSourceRows(rows);
             settle();
             const int polarization = grid->tuningModel()->columnOfComponent("PolarLookup");
             ms.push_back(timed([&] { grid->cycleOrder(polarization); }));
@@ -192,6 +192,34 @@ void scaleTargets(Editor& e, const std::string& spaceTarget, const std::string& 
         char text[64];
         std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
         reportTarget(sortTarget, median / 100.0, 1.0, text);
+    }
+}
+
+// Ctrl+F on the large satellite's grid, a first keystroke, Esc: each in milliseconds against 100 ms.
+void findTargets(Editor& e, const std::string& openTarget, const std::string& keyTarget,
+                 const std::string& closeTarget) {
+    std::vector<double> open, key, close;
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(bigSatellitePath());
+        GridView* grid = e.allTransponders();
+        auto* findOpen = e.window->findChild<QAction*>(grid->objectName() + "FindOpen");
+        auto* findText = e.window->findChild<QLineEdit*>(grid->objectName() + "FindText");
+        if (!findOpen || !findText) {
+            std::puts("  (the grid has no find box)");
+            return;
+        }
+        open.push_back(timed([&] { findOpen->trigger(); }));
+        QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+        key.push_back(timed([&] { QApplication::sendEvent(findText, &five); }));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        close.push_back(timed([&] { QApplication::sendEvent(findText, &esc); }));
+    }
+    for (auto [what, ms] : {std::pair{&openTarget, &open}, {&keyTarget, &key}, {&closeTarget, &close}}) {
+        std::sort(ms->begin(), ms->end());
+        const double median = (*ms)[ms->size() / 2];
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
+        reportTarget(*what, median / 100.0, 1.0, text);
     }
 }
 
@@ -207,6 +235,10 @@ void windowTargets() {
     const std::string sortTarget =
         "header click on polarization, every tenth of " + rowsText() + " rows selected / 100 ms";
     const bool scale = wanted(spaceTarget) || wanted(sortTarget);
+    const std::string findOpenTarget = "find box opened on " + rowsText() + " rows / 100 ms";
+    const std::string findKeyTarget = "its first keystroke / 100 ms";
+    const std::string findCloseTarget = "Esc closing it / 100 ms";
+    const bool find = wanted(findOpenTarget) || wanted(findKeyTarget) || wanted(findCloseTarget);
     const bool copy = wanted("copy of 310 000 rows (with the clipboard window) / write them") ||
                       wanted("peak memory of that copy / the bytes of the rows as a file");
     if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy &&
@@ -285,6 +317,8 @@ void windowTargets() {
 
     if (scale)
         scaleTargets(e, spaceTarget, sortTarget);
+    if (find)
+        findTargets(e, findOpenTarget, findKeyTarget, findCloseTarget);
     if (copy)
         copyTargets(e);
 }
