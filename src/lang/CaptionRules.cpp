@@ -126,7 +126,6 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
     {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
     {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
-    {G::Label, "lbTransPlpId", "PLP ID:", K::Plain, "lbTPlpId"},
     {G::Label, "lbOtherAttr", "Other\nattributes:", K::WordsPosition,
      "lbAtscOther lbCableOther lbSatOther lbTerrOther lbAOther lbCOther lbSOther lbTOther"},
     // What an empty text box is for: the connection log on the start page says how to begin.
@@ -226,7 +225,6 @@ constexpr CaptionRule kRules[] = {
     {G::Grid, "GridTransInv", "Inversion", K::Plain,
      "gridATransDBTableView1AInvLookup gridCTransDBTableView1CInvLookup GridSTransDBTableView1Inverze "
      "gridTTransDBTableView1TInvLookup"},
-    {G::Grid, "GridTPlpId", "PLP ID", K::Plain, "gridTTransDBTableView1TPlpId"},
     {G::Grid, "GridTransPilot", "Pilot", K::Plain, "GridSTransDBTableView1Pilot"},
     {G::Grid, "GridTransRoll", "RollOff", K::Plain, "GridSTransDBTableView1RollOff"},
     {G::Grid, "GridTransOnid", "NID", K::Plain, "GridSTransDBTableView1onid"},
@@ -306,20 +304,101 @@ std::vector<std::string_view> CaptionRule::targets() const {
     return names;
 }
 
+namespace {
+
+// The grid views of each kind's pages, in kind order.
+constexpr std::string_view kViews[][2] = {{"gridAtscDBTableView1", "gridATransDBTableView1"},
+                                          {"gridCableDBTableView1", "gridCTransDBTableView1"},
+                                          {"GridSatDBTableView1", "GridSTransDBTableView1"},
+                                          {"gridTerrDBTableView1", "gridTTransDBTableView1"}};
+static_assert(std::size(kViews) == kKindCount, "the grid views of every kind");
+
+bool namedByARule(std::string_view target) {
+    for (const CaptionRule& rule : kRules)
+        if (rule.group == CaptionGroup::Grid && namesTarget(rule.targetList, target))
+            return true;
+    return false;
+}
+
+std::vector<DerivedColumn> makeDerivedColumns() {
+    std::vector<DerivedColumn> out;
+    for (Kind kind : kAllKinds) {
+        for (bool transponders : {false, true}) {
+            const TableDesc& table = transponders ? kindDesc(kind).transponder : kindDesc(kind).entry;
+            const std::string_view view = kViews[kindIndex(kind)][transponders ? 1 : 0];
+            for (const ColumnDesc& c : table.columns) {
+                if (!c.attribute || (c.type != ColumnType::Integer && c.type != ColumnType::Boolean))
+                    continue;
+                const ColumnDesc* shown = &c;
+                if (c.codeTable != CodeTableId::None)
+                    for (const ColumnDesc& l : table.columns)
+                        if (l.type == ColumnType::Lookup && l.slot == c.slot && l.codeTable == c.codeTable)
+                            shown = &l;
+                const std::string storedTarget = std::string(view) + c.name;
+                const std::string shownTarget = std::string(view) + shown->name;
+                if (namedByARule(storedTarget) || namedByARule(shownTarget))
+                    continue;
+                const char* prefix = shown->type == ColumnType::Lookup    ? "cb"
+                                     : shown->type == ColumnType::Boolean ? "chb"
+                                                                          : "tx";
+                const std::string english = c.caption ? c.caption : c.attribute;
+                out.push_back({kind, transponders, &c, shown, shownTarget, prefix + std::string(c.name),
+                               "lb" + std::string(c.name), "Grid" + std::string(c.name), english,
+                               english + ":"});
+            }
+        }
+    }
+    return out;
+}
+
+// The rules above and those of the derived columns (a Grid and a Label rule each), made once.
+struct AllRules {
+    std::vector<DerivedColumn> derived = makeDerivedColumns();
+    std::vector<CaptionRule> rules;
+    AllRules() {
+        rules.assign(std::begin(kRules), std::end(kRules));
+        // Each group's derived rules follow its own rules, so that the file keeps its groups.
+        for (CaptionGroup group : {CaptionGroup::Label, CaptionGroup::Grid}) {
+            size_t at = 0;
+            for (size_t i = 0; i < rules.size(); ++i)
+                if (rules[i].group == group)
+                    at = i + 1;
+            std::vector<CaptionRule> added;
+            for (const DerivedColumn& d : derived)
+                added.push_back(
+                    group == CaptionGroup::Label
+                        ? CaptionRule{group, d.label, d.englishLabel, CaptionKind::Plain, d.label}
+                        : CaptionRule{group, d.gridKey, d.english, CaptionKind::Plain, d.gridTarget});
+            rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        }
+    }
+};
+
+const AllRules& allRules() {
+    static const AllRules all;
+    return all;
+}
+
+} // namespace
+
+std::span<const DerivedColumn> derivedColumns() {
+    return allRules().derived;
+}
+
 std::span<const CaptionRule> captionRules() {
-    return kRules;
+    return allRules().rules;
 }
 
 std::vector<CaptionRule> captionRules(CaptionGroup group) {
     std::vector<CaptionRule> rules;
-    for (const CaptionRule& rule : kRules)
+    for (const CaptionRule& rule : captionRules())
         if (rule.group == group)
             rules.push_back(rule);
     return rules;
 }
 
 std::string_view englishLabelCaption(std::string_view label) {
-    for (const CaptionRule& rule : kRules)
+    for (const CaptionRule& rule : captionRules())
         if (rule.group == CaptionGroup::Label &&
             (rule.kind == CaptionKind::Plain || rule.kind == CaptionKind::WordsPosition) &&
             namesTarget(rule.targetList, label))
@@ -355,7 +434,7 @@ std::vector<LanguageKey> languageFileKeys() {
         for (const CatalogueEntry& entry : catalogueEntries())
             if (entry.key != nullptr && groupName(entry.group) == group)
                 add(group, entry.key);
-        for (const CaptionRule& rule : kRules)
+        for (const CaptionRule& rule : captionRules())
             if (captionGroupName(rule.group) == group)
                 add(group, rule.key);
     }

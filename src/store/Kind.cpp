@@ -22,11 +22,13 @@ constexpr ColumnDesc id(const char* n) {
 constexpr ColumnDesc text(const char* n, const char* attr, WR w, int slot, int size, Align a, int pos) {
     return {n, CT::Text, attr, w, int8_t(slot), int16_t(size), CI::None, false, a, false, -1, int8_t(pos)};
 }
-constexpr ColumnDesc num(const char* n, const char* attr, WR w, int slot, bool grouped, int pos) {
-    return {n, CT::Integer, attr, w, int8_t(slot), 0, CI::None, grouped, R, false, -1, int8_t(pos)};
+constexpr ColumnDesc num(const char* n, const char* attr, WR w, int slot, bool grouped, int pos,
+                         const char* caption = nullptr) {
+    return {n, CT::Integer, attr, w, int8_t(slot), 0, CI::None, grouped, R, false, -1, int8_t(pos), caption};
 }
-constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CI t, Align a, int pos) {
-    return {n, CT::Integer, attr, w, int8_t(slot), 0, t, false, a, false, -1, int8_t(pos)};
+constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CI t, Align a, int pos,
+                          const char* caption = nullptr) {
+    return {n, CT::Integer, attr, w, int8_t(slot), 0, t, false, a, false, -1, int8_t(pos), caption};
 }
 constexpr ColumnDesc active(const char* n, int slot, int def) {
     return {n, CT::Boolean, nullptr, WR::Never, int8_t(slot), 0, CI::None, false, C, false, int8_t(def), -1};
@@ -145,7 +147,7 @@ constexpr ColumnDesc kTTransColumns[] = {
     code("THierarchy", "hierarchy_information", WR::WhenPresent, 8, CI::ttblHierarchy, R, 8),
     code("TInversion", "inversion", WR::WhenPresent, 9, CI::ttblInv, R, 9),
     // The physical layer pipe of a DVB-T2 multiplex: several on one frequency differ only in it.
-    num("TPlpId", "plp_id", WR::WhenPresent, 11, false, 10),
+    num("TPlpId", "plp_id", WR::WhenPresent, 11, false, 10, "PLP ID"),
     comment("TComment", 100),
     lookup("TBandLookup", 1, 10, CI::ttblBand),
     lookup("TConstLookup", 2, 10, CI::ttblConst),

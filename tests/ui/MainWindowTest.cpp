@@ -231,9 +231,9 @@ private slots:
                               "Modulation", "Inversion", "Pilot", "RollOff", "NID", "TID", "IS ID",
                               "PLS\nMode", "PLS\nCode", "T2MI\nPLP ID", "T2MI\nPID", "Comment"}));
         QCOMPARE(captions(f.assembly().kindPages(Kind::Terrestrial).transponderGrid()),
-                 (QStringList{"Active", "Frequency", "Bandwidth", "System", "PLP ID", "Constellation",
-                              "Code\nRate hp", "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
-                              "Hierarchy\nInformation", "Inversion", "Comment"}));
+                 (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
+                              "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
+                              "Hierarchy\nInformation", "Inversion", "PLP ID", "Comment"}));
         QCOMPARE(
             captions(f.assembly().kindPages(Kind::Cable).entryGrid()),
             (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));

@@ -1,5 +1,11 @@
 #include "ui/editor/DetailFields.h"
 
+#include "lang/CaptionRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include <iterator>
 
 namespace velmora {
@@ -92,7 +98,6 @@ constexpr DetailField kTTrans[] = {
     {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, true},
     {"cbTBand", "lbTBand", "TBandLookup", Code, 0, 8},
     {"cbTSystem", "lbTSystem", "TSystemLookup", Code, 0, 8},
-    {"txTPlpId", "lbTPlpId", "TPlpId", Number, N, 6},
     {"cbTConst", "lbTConst", "TConstLookup", Code, 0, 8},
     {"cbTCRateHp", "lbTCRateHp", "TCRate_hpLookup", Code, 0, 6},
     {"cbTCRateLp", "lbTCRateLp", "TCRate_lpLookup", Code, 0, 6},
@@ -123,10 +128,45 @@ const DetailPanelDesc kPanels[] = {
 };
 static_assert(std::size(kPanels) == 2 * kKindCount, "one for each kind and page");
 
+// The panel with an editor for each column the kind tables add by themselves
+// (lang/CaptionRules.h: DerivedColumn), before the comment.
+struct Extended {
+    std::vector<DetailField> fields;
+    DetailPanelDesc desc;
+};
+
+DetailField fieldOf(const DerivedColumn& d) {
+    if (d.shown->type == ColumnType::Lookup)
+        return {d.editor.c_str(), d.label.c_str(), d.shown->name, Code, 0, 10};
+    if (d.shown->type == ColumnType::Boolean)
+        return {d.editor.c_str(), d.label.c_str(), d.shown->name, Check, 0, 0};
+    return {d.editor.c_str(), d.label.c_str(), d.shown->name, Number, N, 9};
+}
+
 } // namespace
 
 const DetailPanelDesc& detailPanelDesc(Kind kind, bool transponders) {
-    return kPanels[kindIndex(kind) * 2 + (transponders ? 1 : 0)];
+    static const std::array<Extended, 2 * kKindCount> panels = [] {
+        std::array<Extended, 2 * kKindCount> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const DetailPanelDesc& base = kPanels[i];
+            Extended& e = all[i];
+            e.fields.assign(base.fields.begin(), base.fields.end());
+            const KindDesc& desc = kindDesc(base.kind);
+            const TableDesc& table = base.transponders ? desc.transponder : desc.entry;
+            auto at = std::find_if(e.fields.begin(), e.fields.end(), [&](const DetailField& f) {
+                const ColumnDesc* c = f.kind == EditorKind::Other ? nullptr : findColumn(table, f.column);
+                return f.kind == EditorKind::Other || (c && c->type == ColumnType::Comment);
+            });
+            for (const DerivedColumn& d : derivedColumns())
+                if (d.kind == base.kind && d.transponders == base.transponders)
+                    at = e.fields.insert(at, fieldOf(d)) + 1;
+            e.desc = base;
+            e.desc.fields = e.fields;
+        }
+        return all;
+    }();
+    return panels[static_cast<size_t>(kindIndex(kind) * 2 + (transponders ? 1 : 0))].desc;
 }
 
 } // namespace velmora
