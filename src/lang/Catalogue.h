@@ -40,6 +40,7 @@ enum class Msg {
     sbStepIntro,
     sbFind,
     sbFindCount,
+    sbStepCompare,
     sbStepImport,
     sbStepDeleteEntries,
     sbStepKeepOnly,
@@ -62,6 +63,30 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgCmpCapt,
+    dlgCmpHint,
+    dlgCmpFile,
+    dlgCmpReceiver,
+    dlgCmpSides,
+    dlgCmpReceiverFile,
+    dlgCmpBase,
+    dlgCmpNoBase,
+    dlgCmpSummary,
+    dlgCmpConflicts,
+    dlgCmpEntryColumns,
+    dlgCmpTransColumns,
+    dlgCmpStates,
+    dlgCmpTakeTrans,
+    dlgCmpKeepTrans,
+    dlgCmpTakeEntry,
+    dlgCmpKeepEntry,
+    dlgCmpTakeAdditions,
+    dlgCmpTakeChanges,
+    dlgCmpTakeAll,
+    dlgCmpClose,
+    dlgCmpKind,
+    dlgCmpZipEntry,
+    dlgCmpZipNone,
     dlgDeleteEntries,
     dlgKeepOnly,
     dlgImportTitle,
@@ -260,7 +285,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 227;
+inline constexpr std::size_t kCatalogueSize = 252;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
