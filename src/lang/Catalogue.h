@@ -189,6 +189,23 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     msgImpUnknownKey,
     msgImpNoCode,
     msgImpNotNumber,
@@ -285,7 +302,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 252;
+inline constexpr std::size_t kCatalogueSize = 269;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
