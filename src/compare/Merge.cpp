@@ -635,7 +635,8 @@ std::string transponderLabel(Kind kind, const TransponderRow& row) {
             if (row.ints.has(slot))
                 out += " " + std::string(transponderSlotName(kind, slot)) + " " +
                        std::to_string(row.ints.get(slot));
-    } else if (kind == Kind::Terrestrial && extraInteger(row.extra.view(), "plp_id", -1) >= 0) {
+    } else if (kind == Kind::Terrestrial &&
+               row.ints.has(findColumnByAttribute(kindDesc(kind).transponder, "plp_id")->slot)) {
         out += " plp_id " + std::to_string(transponderPlp(kind, row));
     }
     return out;

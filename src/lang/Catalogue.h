@@ -174,6 +174,9 @@ enum class Msg {
     msgErrExpSatellites,
     msgErrExpTerrestrial,
     msgErrMultiEdit,
+    msgErrOtherAttr,
+    msgErrOtherAttrColumn,
+    msgErrOtherAttrTwice,
     msgClipEmpty,
     msgClipNoTrans,
     msgErrDocPdf,
@@ -342,7 +345,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 309;
+inline constexpr std::size_t kCatalogueSize = 312;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

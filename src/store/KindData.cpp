@@ -38,7 +38,7 @@ bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b) {
 // Bit per integer slot of the transponder columns that are written even when absent (as 0).
 static uint32_t alwaysWrittenMask(const KindDesc& kind) {
     static const auto masks = [] {
-        std::array<uint32_t, 4> m{};
+        std::array<uint32_t, kKindCount> m{};
         for (Kind k : kAllKinds)
             for (const ColumnDesc& c : kindDesc(k).transponder.columns)
                 if (c.write == WriteRule::Always && c.slot >= 0)

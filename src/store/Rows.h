@@ -16,6 +16,8 @@ namespace velmora {
 constexpr int kMaxTransponderSlots = 17;
 constexpr int kMaxEntryIntSlots = 2;
 constexpr int kMaxEntryTextSlots = 2;
+// Whether a slot holds a value is one bit of a 32-bit mask.
+static_assert(kMaxTransponderSlots <= 32 && kMaxEntryIntSlots <= 32);
 
 template <int N> struct IntSlots {
     uint32_t present = 0;

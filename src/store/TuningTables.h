@@ -145,9 +145,9 @@ private:
     size_t insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows, std::string* refusal,
                        const int* follow);
 
-    std::array<KindData, 4> m_data;
-    std::array<int32_t, 4> m_entryIds{};
-    std::array<int32_t, 4> m_transIds{};
+    std::array<KindData, kKindCount> m_data;
+    std::array<int32_t, kKindCount> m_entryIds{};
+    std::array<int32_t, kKindCount> m_transIds{};
     CodeTables m_codes;
     void touched(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders = {}) const {
         if (m_rowListener)

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 309u);
+    ASSERT_EQ(entries.size(), 312u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -42,7 +42,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 41},
                     {MsgGroup::Dialog, "dlg", 70},
-                    {MsgGroup::Msg, "msg", 138},
+                    {MsgGroup::Msg, "msg", 141},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

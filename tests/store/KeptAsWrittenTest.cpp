@@ -1,3 +1,4 @@
+#include "ColumnSlots.h"
 #include "ReceiverModel.h"
 #include "TempDir.h"
 #include "base/Errors.h"
@@ -141,8 +142,13 @@ TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
                              "note=\"a&amp;b\"/> --><!-- Ch 21 -->"),
               std::string::npos)
         << body(out);
-    EXPECT_EQ(dm.data(Kind::Terrestrial).entries.at(0).transponders.at(0).extra,
-              " plp_id=\"2\" note=\"a&amp;b\"");
+    // plp_id has a column; note has none and is kept as written.
+    EXPECT_EQ(dm.data(Kind::Terrestrial).entries.at(0).transponders.at(0).extra, " note=\"a&amp;b\"");
+    EXPECT_EQ(dm.data(Kind::Terrestrial)
+                  .entries.at(0)
+                  .transponders.at(0)
+                  .ints.get(test::transponderSlot(Kind::Terrestrial, "TPlpId")),
+              2);
 }
 
 TEST(KeptAsWritten, AbsentTransponderAttributesStayAbsent) {

@@ -209,7 +209,7 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(Kind::Atsc));
         d.gridKey(Kind::Atsc, false, Qt::Key_F5);
-        d.box("txAtscComment")->setFocus();
+        d.box("txAtscOther")->setFocus();
         d.focusedKey(Qt::Key_Enter);
         QCOMPARE(d.focusName(), QString("txAtscName"));
 

@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(captions(f.assembly().kindPages(Kind::Terrestrial).transponderGrid()),
                  (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
                               "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
-                              "Hierarchy\nInformation", "Inversion", "Comment"}));
+                              "Hierarchy\nInformation", "Inversion", "PLP ID", "Comment"}));
         QCOMPARE(
             captions(f.assembly().kindPages(Kind::Cable).entryGrid()),
             (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));

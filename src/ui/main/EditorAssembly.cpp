@@ -59,7 +59,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
     m_chain->keepBasesIn(folder.workFile("compare-bases").string());
 
     // The kinds' pages first: the window lays them out and owns them from then on.
-    std::array<std::unique_ptr<KindPages>, 4> pages;
+    std::array<std::unique_ptr<KindPages>, kKindCount> pages;
     for (Kind kind : kAllKinds)
         pages[kindIndex(kind)] = std::make_unique<KindPages>(*m_document, kind, ui);
     for (Kind kind : kAllKinds)

@@ -46,7 +46,7 @@ Kind kindAt(int index) {
 
 } // namespace
 
-MainWindow::MainWindow(Document& document, const std::array<KindPages*, 4>& pages,
+MainWindow::MainWindow(Document& document, const std::array<KindPages*, kKindCount>& pages,
                        const ProgramFolder& folder, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_folder(folder), m_ui(ui), m_kinds(pages) {
     setObjectName(QStringLiteral("FMain"));
