@@ -93,6 +93,10 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbPass", "Password:", K::Plain, "lbPass"},
     {G::Label, "lbSettings", "Path to the settings file:", K::Plain, "lbSettings"},
     {G::Label, "lbXml", "Path to the selected xml file:", K::Plain, "lbXml"},
+    {G::Label, "lbSshPort", "SSH port:", K::Plain, "lbSshPort"},
+    {G::Label, "lbWebPort", "Web port:", K::Plain, "lbWebPort"},
+    {G::Label, "lbTransport", "Connection:", K::Plain, "lbTransport"},
+    {G::Label, "lbRestart", "After the upload:", K::Plain, "lbRestart"},
     {G::Label, "lbName", "Name:", K::Plain, "lbAtscName lbCableName lbSatName lbTerrName"},
     {G::Label, "lbFlags", "Flags:", K::Plain, "lbAtscFlags lbCableFlags lbSatFlags lbTerrFlags"},
     {G::Label, "lbComment", "Comment:", K::Plain, "lbAtscComment lbCableComment lbSatComment lbTerrComment"},
@@ -140,6 +144,13 @@ constexpr CaptionRule kRules[] = {
     // The check box and the frame of the file choice; the file names of the choice stay as they are.
     {G::CheckBox, "CheckBoxPass", "Save the password in the secret store", K::Plain, "CheckBoxPass"},
     {G::CheckBox, "rgSelFile", "Select a file:", K::Plain, "rgSelFile"},
+    {G::CheckBox, "chbAutoFolder", "Automatic", K::Plain, "chbAutoFolder"},
+    {G::CheckBox, "rbTransportFtp", "FTP and Telnet", K::Plain, "rbTransportFtp"},
+    {G::CheckBox, "rbTransportSsh", "SSH", K::Plain, "rbTransportSsh"},
+    {G::CheckBox, "rbRestartReboot", "Reboot the receiver", K::Plain, "rbRestartReboot"},
+    {G::CheckBox, "rbRestartSoftware", "Restart its software", K::Plain, "rbRestartSoftware"},
+    {G::CheckBox, "rbRestartReload", "Reload (web interface)", K::Plain, "rbRestartReload"},
+    {G::CheckBox, "rbRestartNone", "No restart", K::Plain, "rbRestartNone"},
 
     // Key hints of the page status bars; each key sets the same panel on the four bars of its sort.
     {G::StatusBar, "sbSatF2", " F2 - Save", K::StatusPanel, kEntryBars, 0},

@@ -59,6 +59,7 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgHostKey,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -132,6 +133,14 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgRecHostUnknown,
+    msgRecFolderMissing,
+    msgRecDiskFull,
+    msgRecHostKeyUnknown,
+    msgRecHostKeyChanged,
+    msgRecStillStopped,
+    msgRecNotReloaded,
+    msgRecWebLogin,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -190,6 +199,20 @@ enum class Msg {
     linBackup,
     linNoBackup,
     linRecRestarting,
+    linSshStart,
+    linRemoteFile,
+    linLeftover,
+    linCmd3,
+    linCmd3Yes,
+    linCmd3No,
+    linReload,
+    linReloadYes,
+    linReloadNo,
+    linRetry,
+    linNoRestart,
+    linHostKeyShown,
+    linHostKeyAccepted,
+    linModeNotKept,
 };
 
 // The group of an entry; its name is also the group element of the language file.
@@ -204,7 +227,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 194;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

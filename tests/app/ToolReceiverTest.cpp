@@ -31,8 +31,8 @@ std::string quoted(const std::string& s) {
 
 // Runs velmora-tool with args and the password in the environment (none when password is null).
 ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const char* password) {
-    // The backups of an upload go to the user's configuration folder: the test's own.
-    std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " ";
+    // The backups of an upload go to the user's state folder: the test's own.
+    std::string command = "XDG_STATE_HOME=" + quoted((dir.path() / "state").string()) + " ";
     command += password ? "VELMORA_PASSWORD=" + quoted(password) + " " : "env -u VELMORA_PASSWORD ";
     command += quoted(VELMORA_TOOL);
     for (const std::string& a : args)
@@ -96,8 +96,13 @@ TEST(ToolReceiver, DownloadWritesTheTuningFileAndTheSettingsBesideIt) {
         const ToolRun run = runTool(dir, args, "secret");
 
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, k.downloading,
-                                  k.loading, Msg::linFtpDownSet, k.fetched, Msg::linDownEnd}));
+        std::vector<std::string> lines =
+            texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, k.downloading, k.loading,
+                   Msg::linFtpDownSet, k.fetched, Msg::linDownEnd});
+        const std::string remote = std::string("/etc/tuxbox/") + k.remoteFile;
+        lines.insert(lines.begin() + 3, text(Msg::linRemoteFile) + remote);
+        lines.push_back("read from " + remote + ", written to " + out);
+        EXPECT_EQ(run.out, lines);
         EXPECT_EQ(readFile(out), readFile(receiverData() / k.remoteFile));
         EXPECT_EQ(readFile(out + ".settings"), readFile(receiverData() / "settings"));
     }
@@ -169,17 +174,22 @@ TEST(ToolReceiver, UploadStopsStoresAndRestartsForTheFilesKind) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     const ReceiverKindTexts& t = receiverKindTexts(Kind::Terrestrial);
-    // The receiver's previous file went to the backups folder of the user's configuration folder.
-    const fs::path backups = dir.path() / "config/velmora/backups";
+    // The receiver's previous file went to the backups folder of the user's state folder.
+    const fs::path backups = dir.path() / "state/velmora/backups";
     ASSERT_TRUE(fs::is_directory(backups));
     const fs::path kept = fs::directory_iterator(backups)->path();
     EXPECT_EQ(readFile(kept), readFile(receiverData() / "terrestrial.xml"));
     EXPECT_EQ(run.out, [&] {
-        std::vector<std::string> lines = texts(
-            {t.uploadStart, Msg::linWriteXml, Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
-             Msg::linUserOK, Msg::linCmd4, Msg::linCmd4Yes, Msg::linDownStart, Msg::linFtpConTime,
-             Msg::linFtpConOK, t.sending, t.sent, Msg::linRecRst, Msg::linRecRstYes, Msg::linUpEnd});
-        lines.insert(lines.begin() + 12, text(Msg::linBackup) + kept.string());
+        // The backup before the stop; the line naming the file where the receiver reads it.
+        std::vector<std::string> lines =
+            texts({t.uploadStart,    Msg::linWriteXml,  Msg::linDownStart,   Msg::linFtpConTime,
+                   Msg::linFtpConOK, Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
+                   Msg::linUserOK,   Msg::linCmd4,      Msg::linCmd4Yes,     t.sending,
+                   t.sent,           Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
+                   Msg::linUserOK,   Msg::linRecRst,    Msg::linRecRstYes,   Msg::linUpEnd});
+        lines.insert(lines.begin() + 5, text(Msg::linRemoteFile) + "/etc/tuxbox/terrestrial.xml");
+        lines.insert(lines.begin() + 6, text(Msg::linBackup) + kept.string());
+        lines.push_back("stored to /etc/tuxbox/terrestrial.xml");
         return lines;
     }());
     EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/terrestrial.xml"), bytes);

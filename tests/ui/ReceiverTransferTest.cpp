@@ -91,9 +91,16 @@ private slots:
 
         QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
         QVERIFY(r.editor.ui.unexpected.isEmpty());
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                             plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml), plain(Msg::linFtpDownSet),
-                             plain(Msg::linFtpDownSOK), plain(Msg::linSaveIni), dated(Msg::linDownEnd)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                             plain(Msg::linFtpDownSXml),
+                             plain(Msg::linReadSXml),
+                             plain(Msg::linFtpDownSet),
+                             plain(Msg::linFtpDownSOK),
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linDownEnd)});
         QVERIFY(watch.changes > 0);
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
@@ -156,25 +163,31 @@ private slots:
         QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList());
-        // The receiver's previous file is kept beside the settings file, and the log says where.
-        const QStringList kept = QDir(r.editor.home() + "/backups").entryList(QDir::Files);
+        // The receiver's previous file is kept in the state folder's backups, and the log says where.
+        const QString backups = r.editor.home() + "/state/velmora/backups";
+        const QStringList kept = QDir(backups).entryList(QDir::Files);
         QCOMPARE(kept.size(), 1);
-        const QString keptPath = r.editor.home() + "/backups/" + kept.at(0);
+        const QString keptPath = backups + "/" + kept.at(0);
         QCOMPARE(readAll(keptPath.toStdString()), readAll(test::receiverData() / "satellites.xml"));
         VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
                              plain(Msg::linWriteXml),
+                             plain(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                             {text(Msg::linBackup) + keptPath.toStdString(), false},
                              plain(Msg::linTelnetCon),
                              plain(Msg::linTelnetConOK),
                              plain(Msg::linTelnetLogin),
                              plain(Msg::linUserOK),
                              plain(Msg::linCmd4),
                              plain(Msg::linCmd4Yes),
-                             plain(Msg::linDownStart),
-                             plain(Msg::linFtpConTime),
-                             plain(Msg::linFtpConOK),
                              plain(Msg::linFtpUpSXml),
-                             {text(Msg::linBackup) + keptPath.toStdString(), false},
                              plain(Msg::linFtpUpSXmlYes),
+                             plain(Msg::linTelnetCon),
+                             plain(Msg::linTelnetConOK),
+                             plain(Msg::linTelnetLogin),
+                             plain(Msg::linUserOK),
                              plain(Msg::linRecRst),
                              plain(Msg::linRecRstYes),
                              plain(Msg::linSaveIni),
@@ -184,10 +197,11 @@ private slots:
         QCOMPARE(r.editor.ui.waitDepth, 0);
         QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
 
-        // The receiver has exactly the work file, which stays in the program folder.
-        const QByteArray sent = readAll(fs::path(r.editor.home().toStdString()) / "Temp.tmp");
+        // The receiver has the edited file; the work copy is gone from the program folder.
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+        const QByteArray sent = readAll(r.root / "etc/tuxbox/satellites.xml");
         QVERIFY(sent.contains("<satellites>"));
-        QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), sent);
+        QVERIFY(sent != readAll(test::receiverData() / "satellites.xml"));
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainSaveUp));
         QCOMPARE(r.editor.dm().data(Kind::Satellite).currentEntry, 1);
@@ -207,9 +221,15 @@ private slots:
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                             plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
-                             test::anyLine(), dated(Msg::linDownEnd)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/cables.xml", false},
+                             plain(Msg::linFtpDownCXml),
+                             plain(Msg::linReadCXml),
+                             plain(Msg::linErrPathSet),
+                             test::anyLine(),
+                             dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(r.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
@@ -224,12 +244,11 @@ private slots:
         QTest::newRow("download") << false << QStringList{msg(Msg::msgRecRefused)}
                                   << QList<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
                                                     dated(Msg::linErrFtp), test::anyLine()};
-        // The end line comes once, at the end.
-        QTest::newRow("upload") << true << QStringList{msg(Msg::msgErrTelnet), msg(Msg::msgErrTelnet)}
+        // The file transfer fails first: nothing is stopped, so nothing is restarted.
+        QTest::newRow("upload") << true << QStringList{msg(Msg::msgRecRefused)}
                                 << QList<LogLine>{dated(Msg::linUpSStart),  plain(Msg::linWriteXml),
-                                                  plain(Msg::linTelnetCon), plain(Msg::linTelnetNo),
-                                                  test::anyLine(),          plain(Msg::linRecRst),
-                                                  plain(Msg::linTelnetNo),  test::anyLine(),
+                                                  plain(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                                  dated(Msg::linErrFtp),    test::anyLine(),
                                                   plain(Msg::linSaveIni),   dated(Msg::linUpEnd)};
     }
 
