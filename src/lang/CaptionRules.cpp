@@ -83,8 +83,8 @@ constexpr CaptionRule kRules[] = {
     // Labels, the notice box of the Receiver page and the labels of the detail panels.
     {G::Label, "lbRecConPanel", "Connection to E2 Receiver", K::Plain, "lbRecConPanel"},
     {G::Label, "lbNoticeLin1", "Notice", K::Notice, "rchNotice", 0},
-    {G::Label, "lbNoticeLin2", "A successful upload of the file to the receiver will cause restarting "
-                               "regardless of its current activity.", K::Notice, "rchNotice", 1},
+    {G::Label, "lbNoticeLin2", "After a successful upload the receiver is restarted the way chosen above, "
+                               "whatever it is doing; a reboot also ends a recording.", K::Notice, "rchNotice", 1},
     {G::Label, "lbNoticeLin3", "The \u201Esettings\u201C file is for information only. It cannot be changed, "
                                "saved or uploaded to the receiver.", K::Notice, "rchNotice", 2},
     {G::Label, "lbConnectionLog", "Connection Log", K::Plain, "lbConnectionLog"},

@@ -10,6 +10,7 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -346,6 +347,79 @@ private slots:
             << QStringLiteral("The disk is full.");
         QTest::newRow("no memory") << std::function<void()>([] { throw std::bad_alloc(); })
                                    << msg(Msg::msgErrCommand);
+    }
+
+    // Over SSH the unknown host key is the transfer's one question, answered before anything is
+    // sent; once accepted it is known, and the next download asks nothing.
+    void sshDownloadAsksAboutAnUnknownHostKeyOnce() {
+        ReceiverWindow r;
+        const fs::path serverDir = r.dir.path() / "sshd";
+        test::fillReceiverRoot(serverDir / "root");
+        test::SshServer sshd(serverDir);
+        r.setConnectionKey("Transport", "ssh");
+        r.setConnectionKey("SshPort", std::to_string(sshd.port()));
+        const char* user = std::getenv("USER");
+        MainWindow& w = r.start(r.closed.port(), r.closed.port(), QString());
+        r.page().userEdit()->setText(QString::fromUtf8(user ? user : "root"));
+        r.assembly().receiverTransfers().setSshFolders(
+            QString::fromStdString(sshd.clientFolder().string()),
+            QString::fromStdString((r.dir.path() / "known").string()));
+        QCOMPARE(r.page().transportChoice()->checkedId(), 1);
+        r.editor.ui.clear();
+        r.editor.ui.answer(true);
+        ControlWatch watch(w);
+
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
+
+        const QString question =
+            msg(Msg::dlgHostKey).arg("127.0.0.1", QString::fromStdString(sshd.fingerprint()));
+        QCOMPARE(r.editor.ui.messages(), QStringList{question});
+        QCOMPARE(r.log().at(2), QString::fromStdString(text(Msg::linHostKeyShown)) + "ssh-ed25519 " +
+                                    QString::fromStdString(sshd.fingerprint()));
+        QVERIFY(r.log().contains(
+            QString::fromStdString(text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml")));
+        QVERIFY(!r.editor.dm().data(Kind::Satellite).entries.empty());
+        QCOMPARE(watch.unlockedChanges, 0);
+        QCOMPARE(r.iniValue("Connection", "Transport"), std::string("ssh"));
+
+        r.editor.ui.clear();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
+        QCOMPARE(r.editor.ui.messages(), QStringList());
+        QVERIFY(sshd.commands().empty());
+    }
+
+    // A restart that keeps failing: the receiver is left stopped, and the message that says so and
+    // how to bring it back comes once the upload's closing steps have run, not while the receiver
+    // waits for its restart.
+    void aFailedRestartIsShownAfterTheClosingSteps() {
+        ReceiverWindow r;
+        test::FtpServer ftp(r.root);
+        using Peer = test::ScriptedPeer;
+        const Peer::Script silent{Peer::pause(2000)};
+        Peer telnet({{Peer::send("box login: "), Peer::readLine(), Peer::send("Password: "), Peer::readLine(),
+                      Peer::send("root@box:~# "), Peer::readLine(), Peer::send("init 4\r\nroot@box:~# ")},
+                     silent,
+                     silent,
+                     silent});
+        MainWindow& w = r.start(ftp.port(), telnet.port());
+        r.assembly().receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 200}, 10);
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        w.actShowReceiver();
+        r.editor.ui.clear();
+        QStringList logAtTheBox;
+        r.editor.ui.failAtNextDialog([&] { logAtTheBox = r.log(); });
+
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
+
+        QCOMPARE(r.editor.ui.messages(),
+                 QStringList{msg(Msg::msgRecTimeout) + "\n" + msg(Msg::msgRecStillStopped)});
+        QVERIFY(!logAtTheBox.isEmpty());
+        QVERIFY2(logAtTheBox.last().startsWith(msg(Msg::linUpEnd)), qPrintable(logAtTheBox.join('\n')));
+        QCOMPARE(logAtTheBox.count(msg(Msg::linRetry)), 2);
+        QVERIFY(logAtTheBox.contains(msg(Msg::msgRecStillStopped)));
+        // The file did arrive: the data counts as saved.
+        QVERIFY(!r.assembly().kindPages(Kind::Satellite).isChanged());
+        QCOMPARE(telnet.accepted(), 4);
     }
 
     void aFailureInsideTheTransferEndsItAndIsShown() {
