@@ -303,6 +303,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(linModeNotKept, Lines, "ModeNotKept",
           "The access rights of the receiver's previous file could not be given to the new one; it has the "
           "receiver's usual rights."),
+    ENTRY(linErrSsh, Lines, "ErrSsh", "SSH connection to receiver failed."),
+    ENTRY(linSshEnd, Lines, "SshEnd", "Ending the SSH connection to the receiver "),
 }};
 
 #undef ENTRY

@@ -213,6 +213,8 @@ enum class Msg {
     linHostKeyShown,
     linHostKeyAccepted,
     linModeNotKept,
+    linErrSsh,
+    linSshEnd,
 };
 
 // The group of an entry; its name is also the group element of the language file.
@@ -227,7 +229,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 194;
+inline constexpr std::size_t kCatalogueSize = 196;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -14,6 +14,8 @@ public:
 
     std::string fileProtocol() const override { return "FTP"; }
     std::string commandProtocol() const override { return "Telnet"; }
+    Msg failedLine() const override { return Msg::linErrFtp; }
+    Msg endLine() const override { return Msg::linDownEnd; }
     bool openFiles() override;
     std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override;
     bool fetch(const std::string& path, std::string& bytes) override;

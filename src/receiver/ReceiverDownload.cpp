@@ -49,7 +49,7 @@ DownloadOutcome fetchAndHandOver(ReceiverTransport& transport, const ReceiverKin
         hooks.say({message, false});
         if (fault != ReceiverFault::LocalFile && fault != ReceiverFault::Stopped)
             hooks.say({reason, false});
-        hooks.datedLine(Msg::linDownEnd);
+        hooks.datedLine(transport.endLine());
         if (fault != ReceiverFault::Stopped)
             hooks.fail(message);
         return outcomeOf(fault, remoteOutcome);
@@ -103,7 +103,7 @@ DownloadOutcome fetchAndHandOver(ReceiverTransport& transport, const ReceiverKin
     }
     removeWorkFile(files.settingsFile);
     hooks.line(Msg::linSaveIni);
-    hooks.datedLine(Msg::linDownEnd);
+    hooks.datedLine(transport.endLine());
     return DownloadOutcome::Downloaded;
 }
 

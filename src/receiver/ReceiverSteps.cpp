@@ -46,12 +46,12 @@ ReceiverFault openReceiverFiles(ReceiverTransport& transport, const TransferHook
     hooks.letRepaint();
     if (!transport.openFiles()) {
         const ReceiverFault fault = transport.fault();
-        hooks.datedLine(Msg::linErrFtp);
+        hooks.datedLine(transport.failedLine());
         if (fault == ReceiverFault::Stopped) {
             hooks.line(Msg::msgRecStopped);
         } else {
             hooks.say({transport.reason(), false});
-            hooks.fail(faultMessage(fault, Msg::linErrFtp));
+            hooks.fail(faultMessage(fault, transport.failedLine()));
         }
         return fault;
     }

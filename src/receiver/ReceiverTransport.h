@@ -69,6 +69,11 @@ public:
     virtual CommandOutcome run(const std::string& command, bool honourStop,
                                const std::function<void(CommandOutcome::Stage)>& reached) = 0;
 
+    // The dated lines of a failed connection and of the end of the file transfer, in the words of
+    // this transport ("FTP connection to receiver failed.", "Ending the ftp connection ...").
+    virtual Msg failedLine() const = 0;
+    virtual Msg endLine() const = 0;
+
     ReceiverFault fault() const { return m_fault; }
     const std::string& reason() const { return m_reason; }
 

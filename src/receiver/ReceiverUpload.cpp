@@ -256,7 +256,7 @@ private:
         if (fault != ReceiverFault::Stopped)
             m_hooks.say({reason, false});
         m_hooks.line(Msg::msgRecOldKept);
-        m_hooks.datedLine(Msg::linDownEnd);
+        m_hooks.datedLine(m_transport->endLine());
         if (fault == ReceiverFault::Stopped)
             return;
         const std::string why =

@@ -24,6 +24,8 @@ public:
 
     std::string fileProtocol() const override { return "SFTP"; }
     std::string commandProtocol() const override { return "SSH"; }
+    Msg failedLine() const override { return Msg::linErrSsh; }
+    Msg endLine() const override { return Msg::linSshEnd; }
     bool openFiles() override;
     std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override;
     bool fetch(const std::string& path, std::string& bytes) override;

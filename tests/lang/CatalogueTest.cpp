@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 194u);
+    ASSERT_EQ(entries.size(), 196u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -43,7 +43,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
                     {MsgGroup::StatusBar, "sb", 21},
                     {MsgGroup::Dialog, "dlg", 19},
                     {MsgGroup::Msg, "msg", 80},
-                    {MsgGroup::Lines, "lin", 71}}) {
+                    {MsgGroup::Lines, "lin", 73}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
             EXPECT_EQ(entry.group, g.group) << entry.name;

@@ -729,3 +729,18 @@ TEST(ReceiverUpload, SettingsThatCannotBeWrittenAreReportedBeforeTheLastLine) {
                                                       dated(Msg::linUpEnd)}));
     EXPECT_EQ(r.recorder.failures.back(), "Cannot write Velmora.ini");
 }
+
+// The web interface of a receiver reached by its IPv6 address.
+TEST(ReceiverUpload, ReloadsOverIpv6) {
+    UploadRun r;
+    FtpServer ftp(r.root, {.host = "::1"});
+    WebServer web(r.dir.path(), {.host = "::1"});
+    r.connection.host = "::1";
+    r.connection.ftpPort = ftp.port();
+    r.connection.webPort = web.port();
+    r.connection.restart = RestartMode::Reload;
+    const UploadResult result = r.run(Kind::Terrestrial);
+    EXPECT_TRUE(result.succeeded()) << (r.recorder.failures.empty() ? "" : r.recorder.failures.front());
+    EXPECT_EQ(web.requests(), std::vector<std::string>{"/web/servicelistreload?mode=3 noauth"});
+    EXPECT_EQ(readFile(r.remote("terrestrial.xml")), r.sent);
+}

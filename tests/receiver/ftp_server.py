@@ -11,8 +11,8 @@ it fail: the server cannot connect back and answers the PORT/EPRT command with 4
 wait for the active data connection runs out.
 --binary-ascii makes the server ignore TYPE A and move bytes unchanged, as the FTP servers of
 many receivers do; without it the server translates line ends in ASCII type as pyftpdlib does.
---reply-425 accepts PORT/EPRT and answers the transfer command with 425, as a server does that
-cannot reach the client's data port.
+--reply-425 accepts PORT/EPRT and answers the transfer command (RETR, STOR, LIST) with 425, as a
+server does that cannot reach the client's data port.
 --stall-after N stops every data connection after N bytes, in either direction, without closing
 it; --drop-after N closes it after N bytes (a download then ends with 426, an upload with the
 server's "226 Transfer complete" over a partial file). With --uploads-only only uploads do so.
@@ -158,6 +158,7 @@ def main():
         handler._make_eport = fake_eport
         handler.ftp_RETR = refuse_if_active(FTPHandler.ftp_RETR)
         handler.ftp_STOR = refuse_if_active(FTPHandler.ftp_STOR)
+        handler.ftp_LIST = refuse_if_active(FTPHandler.ftp_LIST)
     if args.disk_full:
         handler.ftp_STOR = disk_full
     if args.no_size:
