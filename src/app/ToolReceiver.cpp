@@ -10,7 +10,7 @@
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
 
-#include "base/StateFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <atomic>
 #include <csignal>
@@ -222,7 +222,7 @@ private:
 
 // Where the tool keeps the receiver's previous files: the backup folder the window uses too.
 std::string backupFolder() {
-    return (userStateFolder() / "backups").string();
+    return (ProgramFolder::defaultUserStateFolder() / "backups").string();
 }
 
 // The remote file as the user knows it, for messages that would otherwise name a work file.

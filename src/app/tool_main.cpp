@@ -1,7 +1,10 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolInput.h"
 #include "app/ToolReceiver.h"
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
+#include "base/PrivateTempFolder.h"
+#include "base/ZipWriter.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
@@ -9,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +30,11 @@ const char* const kHelp =
     "\n"
     "Commands:\n"
     "  info FILE               print the kind, encoding and the numbers of entries, transponders,\n"
-    "                          inactive transponders and intro comment lines of FILE\n"
-    "  resave IN OUT           read IN and write it to OUT in IN's encoding; OUT is left as it\n"
-    "                          was when anything fails\n"
+    "                          inactive transponders and intro comment lines of FILE; of each\n"
+    "                          tuning (.xml) entry when FILE is a ZIP archive\n"
+    "  resave IN OUT           read IN and write it to OUT in IN's encoding; an archive is written\n"
+    "                          as an archive, its tuning entries resaved and its other entries\n"
+    "                          kept; OUT is left as it was when anything fails\n"
     "  download --host H --user U [--kind K] OUT\n"
     "                          fetch the kind's tuning file (K: satellites, cables, terrestrial\n"
     "                          or atsc; satellites by default) from the receiver into OUT after\n"
@@ -101,52 +108,83 @@ int usage() {
     return 2;
 }
 
-// The kind of a file as the editor decides it; prints the editor's message and fails otherwise.
-bool detect(const std::string& path, Kind& kind) {
-    const Detection d = detectKind(path);
-    if (d.status == Detection::Found) {
-        kind = d.kind;
-        return true;
-    }
-    if (d.status == Detection::NotXml && d.problem != XmlSyntaxError::Problem::Syntax)
-        std::fprintf(stderr, "Error: %s\n", d.detail.c_str());
-    else if (d.status == Detection::NotXml)
-        std::fprintf(stderr, "Error: The file being opened is not of type xml. (%s)\n", d.detail.c_str());
-    else
-        std::fprintf(stderr, "%s\n", text(Msg::msgErrNoData).c_str());
-    return false;
+// Prints what failed, one line each; the result of a command that read inputs.
+int reportFailures(const std::vector<std::string>& failed) {
+    for (const std::string& f : failed)
+        std::fprintf(stderr, "velmora-tool: %s\n", f.c_str());
+    return failed.empty() ? 0 : 1;
 }
 
+// The figures of one tuning file; an archive's entries each get theirs, headed by the entry's
+// name and parted by an empty line.
 int info(const std::string& path) {
-    Kind kind;
-    if (!detect(path, kind))
-        return 1;
-    TuningTables dm;
-    dm.load(kind, path);
-    const KindData& data = dm.data(kind);
-    size_t transponders = 0, inactive = 0;
-    const int activeSlot = kindDesc(kind).transponder.activeSlot;
-    for (const EntryRow& e : data.entries)
-        for (const TransponderRow& t : e.transponders) {
-            ++transponders;
-            if (!(t.ints.has(activeSlot) && t.ints.get(activeSlot)))
-                ++inactive;
-        }
-    std::printf(
-        "kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\nintro-comment-lines: %zu\n",
-        kindDesc(kind).name, dm.defaultEncoding.c_str(), data.entries.size(), transponders, inactive,
-        data.intro.size());
-    return 0;
+    bool first = true;
+    return reportFailures(forEachToolInput(path, [&](const ToolInput& input) {
+        TuningTables dm;
+        input.load(dm);
+        const Kind kind = input.kind;
+        const KindData& data = dm.data(kind);
+        size_t transponders = 0, inactive = 0;
+        const int activeSlot = kindDesc(kind).transponder.activeSlot;
+        for (const EntryRow& e : data.entries)
+            for (const TransponderRow& t : e.transponders) {
+                ++transponders;
+                if (!(t.ints.has(activeSlot) && t.ints.get(activeSlot)))
+                    ++inactive;
+            }
+        if (input.inArchive())
+            std::printf("%sentry: %s\n", first ? "" : "\n", input.entry.c_str());
+        first = false;
+        std::printf("kind: %s\nencoding: %s\nentries: %zu\ntransponders: %zu\ninactive: %zu\n"
+                    "intro-comment-lines: %zu\n",
+                    kindDesc(kind).name, dm.defaultEncoding.c_str(), data.entries.size(), transponders,
+                    inactive, data.intro.size());
+    }));
 }
 
+// A tuning file is written as a tuning file; an archive as an archive with every tuning entry
+// resaved and every other entry as it was, in the same order. OUT is written only when every
+// entry read and wrote.
 int resave(const std::string& in, const std::string& out) {
-    Kind kind;
-    if (!detect(in, kind))
-        return 1;
-    TuningTables dm;
-    dm.load(kind, in);
-    dm.save(kind, out);
-    return 0;
+    if (!isZipArchive(in)) {
+        return reportFailures(forEachToolInput(in, [&](const ToolInput& input) {
+            TuningTables dm;
+            input.load(dm);
+            dm.save(input.kind, out);
+        }));
+    }
+    std::unique_ptr<ZipWriter> writer;
+    try {
+        writer = std::make_unique<ZipWriter>(out);
+    } catch (const VelmoraError& e) {
+        return reportFailures({e.what()});
+    }
+    PrivateTempFolder work;
+    size_t saved = 0;
+    std::vector<std::string> failed = forEachToolInput(
+        in,
+        [&](const ToolInput& input) {
+            TuningTables dm;
+            input.load(dm);
+            const std::string resaved =
+                (std::filesystem::path(work.path()) / std::to_string(saved++)).string();
+            dm.save(input.kind, resaved);
+            writer->addFile(input.entry, resaved);
+        },
+        [&](const std::string& entry, const std::string& path) {
+            if (path.empty())
+                writer->addFolder(entry);
+            else
+                writer->addFile(entry, path);
+        });
+    if (failed.empty()) {
+        try {
+            writer->commit();
+        } catch (const VelmoraError& e) {
+            failed.push_back(e.what());
+        }
+    }
+    return reportFailures(failed);
 }
 
 } // namespace

@@ -118,6 +118,12 @@ fs::path ProgramFolder::defaultUserConfigFolder() {
     return homeFolder() / ".config" / "velmora";
 }
 
+fs::path ProgramFolder::defaultUserStateFolder() {
+    if (const char* state = nonEmptyEnv("XDG_STATE_HOME"); state && fs::path(state).is_absolute())
+        return fs::path(state) / "velmora";
+    return homeFolder() / ".local" / "state" / "velmora";
+}
+
 bool ProgramFolder::canCreateFilesIn(const fs::path& folder) {
     static std::atomic<unsigned> counter{0};
     const fs::path probe =

@@ -55,6 +55,10 @@ public:
     static std::filesystem::path executableFolder();
     // $XDG_CONFIG_HOME/velmora when XDG_CONFIG_HOME is an absolute path, else ~/.config/velmora.
     static std::filesystem::path defaultUserConfigFolder();
+    // The folder of what the program keeps between runs without it being a setting (work files of
+    // transfers, the receiver backups): $XDG_STATE_HOME/velmora when XDG_STATE_HOME is an absolute
+    // path, else ~/.local/state/velmora. It is not created here.
+    static std::filesystem::path defaultUserStateFolder();
     // True when a file can really be created in the folder. It tries, instead of looking at permission
     // bits, because a read-only mount or a folder that does not exist refuses even a privileged user.
     static bool canCreateFilesIn(const std::filesystem::path& folder);

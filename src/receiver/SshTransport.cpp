@@ -2,8 +2,8 @@
 
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
+#include "base/ProgramFolder.h"
 #include "base/SafeFile.h"
-#include "base/StateFolder.h"
 #include "receiver/FtpClient.h"
 #include "receiver/TcpConnect.h"
 #include "receiver/TelnetSession.h"
@@ -143,7 +143,7 @@ SshTransport::SshTransport(const ReceiverConnection& connection, const TransferH
 SshTransport::~SshTransport() = default;
 
 std::string SshTransport::defaultProgramKnownHosts() {
-    return (userStateFolder() / "known_hosts").string();
+    return (ProgramFolder::defaultUserStateFolder() / "known_hosts").string();
 }
 
 std::string SshTransport::quoted(const std::string& path) {

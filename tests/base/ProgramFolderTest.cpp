@@ -87,20 +87,28 @@ TEST(ProgramFolder, WritabilityIsTriedWithoutLeavingAnything) {
     EXPECT_FALSE(ProgramFolder::canCreateFilesIn(folder / "no-such-folder"));
 }
 
-TEST(ProgramFolder, UserConfigurationFolder) {
+TEST(ProgramFolder, UserConfigurationAndStateFolders) {
     TempFolder home;
     ScopedEnv homeEnv("HOME", home.path().string());
     struct Case {
+        const char* variable;
+        fs::path (*folder)();
         std::optional<std::string> xdg;
         fs::path expected;
     };
-    for (const Case& c : {Case{"/srv/config", "/srv/config/velmora"},
-                          {std::nullopt, home / ".config" / "velmora"},
-                          {"", home / ".config" / "velmora"},
+    const auto config = &ProgramFolder::defaultUserConfigFolder;
+    const auto state = &ProgramFolder::defaultUserStateFolder;
+    for (const Case& c : {Case{"XDG_CONFIG_HOME", config, "/srv/config", "/srv/config/velmora"},
+                          {"XDG_CONFIG_HOME", config, std::nullopt, home / ".config" / "velmora"},
+                          {"XDG_CONFIG_HOME", config, "", home / ".config" / "velmora"},
                           // A relative value is not to be trusted: it would depend on the working folder.
-                          {"relative/config", home / ".config" / "velmora"}}) {
-        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        EXPECT_EQ(ProgramFolder::defaultUserConfigFolder(), c.expected) << c.xdg.value_or("(unset)");
+                          {"XDG_CONFIG_HOME", config, "relative/config", home / ".config" / "velmora"},
+                          {"XDG_STATE_HOME", state, "/srv/state", "/srv/state/velmora"},
+                          {"XDG_STATE_HOME", state, std::nullopt, home / ".local" / "state" / "velmora"},
+                          {"XDG_STATE_HOME", state, "", home / ".local" / "state" / "velmora"},
+                          {"XDG_STATE_HOME", state, "state", home / ".local" / "state" / "velmora"}}) {
+        ScopedEnv xdg(c.variable, c.xdg);
+        EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << c.xdg.value_or("(unset)");
     }
 }
 

@@ -2,7 +2,8 @@
 #include "ui/editor/UiText.h"
 
 #include "clipboard/TransponderLine.h"
-#include "document/UndoHistory.h"
+#include "document/Document.h"
+#include "document/PasteEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "store/TuningTables.h"
@@ -23,8 +24,8 @@ void repaint() {
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(TuningTables& dm, UndoHistory& history, Interaction& ui, QWidget* window)
-    : QObject(window), m_dm(dm), m_history(history), m_ui(ui), m_window(window) {}
+ClipboardCommands::ClipboardCommands(Document& document, Interaction& ui, QWidget* window)
+    : QObject(window), m_document(document), m_ui(ui), m_window(window) {}
 
 void ClipboardCommands::showClipboard() {
     QClipboard* clipboard = QApplication::clipboard();
@@ -63,7 +64,7 @@ void ClipboardCommands::showClipboard() {
 }
 
 void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
-    const EntryRow* entry = m_dm.data(kind).current();
+    const EntryRow* entry = m_document.currentEntry(kind);
     if (!entry || rows.empty())
         return;
     std::sort(rows.begin(), rows.end());
@@ -104,8 +105,7 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
 }
 
 bool ClipboardCommands::paste(Kind kind) {
-    KindData& data = m_dm.data(kind);
-    if (data.entries.empty()) {
+    if (m_document.tables().data(kind).entries.empty()) {
         m_ui.information(msg(kindTexts(kind).noEntry));
         return false;
     }
@@ -117,11 +117,13 @@ bool ClipboardCommands::paste(Kind kind) {
     PasteResult result;
     {
         Interaction::Wait wait(m_ui);
-        const int entry = data.currentEntry >= 0 ? data.currentEntry : 0;
+        const int cursor = m_document.cursor(kind).entry;
+        const int entry = cursor >= 0 ? cursor : 0;
         // The text as UTF-8 once; the paste reads the lines straight out of it.
         const QByteArray utf8 = clip.toUtf8();
-        result = m_history.paste(kind, entry,
-                                 std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+        m_document.apply(
+            kind, std::make_unique<PasteEdit>(
+                      entry, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), result));
     }
     if (result.recognised == 0)
         m_ui.information(msg(Msg::msgClipNoTrans));

@@ -11,16 +11,15 @@ class QWidget;
 namespace velmora {
 
 class Interaction;
-class TuningTables;
 class ClipboardWindow;
-class UndoHistory;
+class Document;
 
 // Copy, paste and the clipboard window of the four transponder pages.
 class ClipboardCommands : public QObject {
     Q_OBJECT
 public:
-    // A paste goes through the history, as one step.
-    ClipboardCommands(TuningTables& dm, UndoHistory& history, Interaction& ui, QWidget* window);
+    // A paste is an edit of the document, one step of its history.
+    ClipboardCommands(Document& document, Interaction& ui, QWidget* window);
 
     // F10: the clipboard window on the clipboard's text; afterwards the clipboard holds the
     // window's text. msgClipEmpty when the clipboard holds no text.
@@ -37,8 +36,7 @@ signals:
     void clipboardWindowShown(velmora::ClipboardWindow* window);
 
 private:
-    TuningTables& m_dm;
-    UndoHistory& m_history;
+    Document& m_document;
     Interaction& m_ui;
     QWidget* m_window;
 };

@@ -20,7 +20,7 @@ constexpr int kClipboardPanel = 8;
 } // namespace
 
 void attachClipboardCommands(KindViews& views, Document& document, Interaction& ui, QWidget& window) {
-    auto* commands = new ClipboardCommands(document.tables(), document.history(), ui, &window);
+    auto* commands = new ClipboardCommands(document, ui, &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
         KindPages& pages = views.kindPages(kind);
@@ -35,10 +35,7 @@ void attachClipboardCommands(KindViews& views, Document& document, Interaction& 
                 rows.push_back(row);
             commands->copy(kind, rows);
         };
-        auto paste = [commands, &document, kind] {
-            if (commands->paste(kind))
-                document.markChanged(kind, false);
-        };
+        auto paste = [commands, kind] { commands->paste(kind); };
         auto show = [commands] { commands->showClipboard(); };
 
         GridView* grid = pages.transponderGrid();

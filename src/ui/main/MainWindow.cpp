@@ -114,6 +114,7 @@ void MainWindow::finishBuilding() {
             self->updateFormatPanel();
             break;
         case Document::Change::FileStatus:
+        case Document::Change::Edited:
             self->drawChangedKind(kind);
             break;
         case Document::Change::Loaded:

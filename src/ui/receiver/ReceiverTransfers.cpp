@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
 #include "base/Settings.h"
-#include "base/StateFolder.h"
 #include "document/Document.h"
 #include "document/FileChain.h"
 #include "document/FilePrompts.h"
@@ -344,7 +343,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 // ---- upload ---------------------------------------------------------------------------------
 
 void ReceiverTransfers::upload() {
-    TuningTables& dm = m_parts.document.tables();
+    const TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;
     const Kind kind = m_parts.document.currentKind();
@@ -364,8 +363,9 @@ void ReceiverTransfers::upload() {
         });
     };
     // The one backup folder of the window and the tool.
-    actions.backupFolder =
-        m_backupFolder.isEmpty() ? (userStateFolder() / "backups").string() : m_backupFolder.toStdString();
+    actions.backupFolder = m_backupFolder.isEmpty()
+                               ? (ProgramFolder::defaultUserStateFolder() / "backups").string()
+                               : m_backupFolder.toStdString();
     const std::string workFile = m_parts.folder.workFile("Temp.tmp").string();
     const ReceiverConnection receiver = connection();
     const TransferHooks transferHooks = hooks([this] { saveConnection(false); });
