@@ -221,7 +221,34 @@ def zip_seeds(repo):
     return seeds
 
 
+def dvbv5_seeds(repo):
+    """A few small installed tables of each kind (dtv-scan-tables), and hand-made sections."""
+    seeds = []
+    tables = pathlib.Path("/usr/share/dvb")
+    for folder in ("dvb-s", "dvb-c", "dvb-t", "atsc"):
+        files = sorted(p for p in (tables / folder).glob("*") if p.is_file() and p.stat().st_size < 4000)
+        seeds += [p.read_bytes() for p in files[:6]]
+    seeds += [
+        b"[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS2\n\tFREQUENCY = 11919000\n\tPOLARIZATION = VERTICAL\n"
+        b"\tSYMBOL_RATE = 27500000\n\tINNER_FEC = 2/3\n\tMODULATION = PSK/8\n\tSTREAM_ID = 1\n\tPLS_CODE = 8\n",
+        b"# x\n[C60- BBC A]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 474000000\nBANDWIDTH_HZ = 8000000# c\n"
+        b"STREAM_ID = 1\nCODE_RATE_LP = NONE\n",
+    ]
+    return seeds
+
+
+def ini_seeds(repo):
+    return [
+        b"[SATTYPE]\r\n1=0192\r\n2=Astra 1KR/1L/1M/1N\r\n\r\n[DVB]\r\n0=3\r\n1=10714,H,22000,56\r\n"
+        b"2=10729,V,22000,23,S2,8PSK\r\n3=10744,H,22000,56,DVB-S2,8PSK,MIS 4,PLS GOLD 131070\r\n",
+        b"[SATTYPE]\n1=3300\n2=Hispasat\n[DVB]\n0=2\n1=11778,V,27500,34,S2,8PSK,RO 0.25,PILOT ON\n"
+        b"2=12000.5,L,30000,910,DVBS2,16APSK,5\n",
+    ]
+
+
 MAKERS = {
+    "fuzz_dvbv5_table": dvbv5_seeds,
+    "fuzz_ini_list": ini_seeds,
     "fuzz_tuning_file": tuning_seeds,
     "fuzz_inactive_scan": inactive_seeds,
     "fuzz_paste_line": paste_seeds,

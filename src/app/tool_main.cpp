@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolExchange.h"
 #include "app/ToolInput.h"
 #include "app/ToolReceiver.h"
 #include "base/BuildConfig.h"
@@ -46,6 +47,21 @@ const char* const kHelp =
     "                          stop the receiver's user interface (init 4), store FILE as its\n"
     "                          kind's tuning file and restart the receiver; prints where the\n"
     "                          file was stored\n"
+    "  import [--name NAME] [--position POS] FILE... OUT\n"
+    "                          make the tuning file OUT (not there yet) from DVBv5 tuning tables\n"
+    "                          (such as those of /usr/share/dvb) and .ini satellite lists; its kind\n"
+    "                          is that of the files' transponders; each file becomes an entry named\n"
+    "                          after it (Astra-19.2E: 19.2E Astra at 192; de-Berlin: Berlin\n"
+    "                          (Germany)), or after --name, at --position (192, -300, 19.2E, 30.0W)\n"
+    "  import --into EXISTING [--name NAME] [--position POS] FILE...\n"
+    "                          add the files' transponders to the tuning file EXISTING: into the\n"
+    "                          entry of the same position (satellites) or name, or as new entries;\n"
+    "                          duplicates are skipped and counted\n"
+    "  export FILE --format dvbv5|csv OUT\n"
+    "                          write every entry of FILE as DVBv5 tuning tables, one file each,\n"
+    "                          into the folder OUT, or as one CSV file OUT (RFC 4180, UTF-8: a\n"
+    "                          header of attribute names, a row per transponder, codes with their\n"
+    "                          names)\n"
     "\n"
     "Options of download and upload:\n"
     "  --transport ftp|ssh     files over FTP and commands over Telnet (ftp, the default), or\n"
@@ -78,6 +94,9 @@ const char* const kHelp =
     "  VELMORA_PASSWORD        the receiver's password; it is never taken from the command line,\n"
     "                          where other users could read it\n"
     "\n"
+    "What an import or export could not take over (keys, values and fields without a place in the\n"
+    "tuning files, each with its line) goes to standard error, the summary to standard output.\n"
+    "\n"
     "Files:\n"
     "  $XDG_STATE_HOME/velmora/backups (~/.local/state/velmora/backups)\n"
     "                          the receiver's files as they were before each upload, the newest\n"
@@ -94,6 +113,10 @@ const char* const kHelp =
     "Examples:\n"
     "  velmora-tool info satellites.xml\n"
     "  velmora-tool resave cables.xml /tmp/cables-checked.xml\n"
+    "  velmora-tool import /usr/share/dvb/dvb-s/Astra-19.2E /usr/share/dvb/dvb-s/Hotbird-13.0E "
+    "satellites.xml\n"
+    "  velmora-tool import --into terrestrial.xml /usr/share/dvb/dvb-t/de-Berlin\n"
+    "  velmora-tool export cables.xml --format csv cables.csv\n"
     "  VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root --kind cables "
     "cables.xml\n"
     "  velmora-tool upload --host box.local --user root --transport ssh --restart software "
@@ -105,6 +128,7 @@ int usage() {
                "  velmora-tool resave IN OUT\n",
                stderr);
     std::fputs(receiverUsage(), stderr);
+    std::fputs(exchangeUsage(), stderr);
     return 2;
 }
 
@@ -201,6 +225,8 @@ int main(int argc, char** argv) {
         std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
+    if (isExchangeCommand(command))
+        return runExchangeCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     if (isReceiverCommand(command))
         return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     try {

@@ -134,8 +134,8 @@ private slots:
         MainWindow& w = f.start();
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
-        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
-        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
+        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave", "itImport", "itExport"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -147,11 +147,34 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
-                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
-                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
-                                   "Info",   "Documentation", "About program", "Language",      "English",
-                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",
+                                   "Open",
+                                   "Save",
+                                   "Import",
+                                   "Export",
+                                   "Edit",
+                                   "Undo",
+                                   "Redo",
+                                   "Keep only selected",
+                                   "Select satellites...",
+                                   "Data",
+                                   "Receiver",
+                                   "Intro Comment",
+                                   "atsc",
+                                   "cables",
+                                   "satellites",
+                                   "terrestrial",
+                                   "Transponders",
+                                   "settings",
+                                   "Info",
+                                   "Documentation",
+                                   "About program",
+                                   "Language",
+                                   "English",
+                                   "Česky",
+                                   "Deutsch",
+                                   "Русский",
+                                   "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 
@@ -243,7 +266,8 @@ private slots:
         QVERIFY(!grid->isColumnHidden(grid->tuningModel()->columnOfField("FlagsLookup")));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 208"));
         QCOMPARE(sats.entryFooter()->itemText(1), QString("Sum: 3 368"));
-        QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
+        // Both grids take several rows (Shift, Ctrl): entries are deleted, copied and kept several at once.
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(sats.transponderGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
 

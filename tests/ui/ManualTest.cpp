@@ -131,8 +131,14 @@ private slots:
             QVERIFY2(source.chapters.contains(heading), qPrintable(heading));
 
         // The table of contents gives page numbers: the last chapter stands on a later page than
-        // the contents, with its number after it.
-        const QString contents = pdf.getAllText(1).text().simplified();
+        // the contents, with its number after it. The contents take the pages before the first
+        // chapter's.
+        QString contents = pdf.getAllText(1).text().simplified();
+        const QRegularExpression firstEntry(QRegularExpression::escape(source.chapters.first()) +
+                                            QStringLiteral("[ .]*(\\d+)"));
+        const int firstPage = firstEntry.match(contents).captured(1).toInt();
+        for (int p = 2; p < firstPage - 1 && p < pdf.pageCount(); ++p)
+            contents += QLatin1Char(' ') + pdf.getAllText(p).text().simplified();
         const QRegularExpression lastEntry(QRegularExpression::escape(source.chapters.last()) +
                                            QStringLiteral("[ .]*(\\d+)"));
         const QRegularExpressionMatch match = lastEntry.match(contents);

@@ -68,19 +68,39 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
     if (!entry || rows.empty())
         return;
     std::sort(rows.begin(), rows.end());
+    const auto& transponders = entry->transponders;
+    std::vector<const TransponderRow*> chosen;
+    chosen.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(transponders.size()))
+            chosen.push_back(&transponders[row]);
+    copyRows(kind, chosen);
+}
+
+void ClipboardCommands::copyEntries(Kind kind, std::vector<int> entries) {
+    const auto& all = m_document.tables().data(kind).entries;
+    std::sort(entries.begin(), entries.end());
+    std::vector<const TransponderRow*> chosen;
+    for (int e : entries)
+        if (e >= 0 && e < static_cast<int>(all.size()))
+            for (const TransponderRow& row : all[e].transponders)
+                chosen.push_back(&row);
+    if (chosen.empty())
+        return;
+    copyRows(kind, chosen);
+}
+
+void ClipboardCommands::copyRows(Kind kind, const std::vector<const TransponderRow*>& rows) {
     const KindDesc& desc = kindDesc(kind);
     {
         // The lines are made in small pieces that go straight into the clipboard's own text, so
         // that the whole text is never held a second time in UTF-8.
         constexpr size_t kPiece = 64 * 1024;
-        const auto& transponders = entry->transponders;
-        auto valid = [&](int row) { return row >= 0 && row < static_cast<int>(transponders.size()); };
         // Room for the longest text the rows can make: the text then never moves while it grows,
         // and the room it does not use is never touched, so it takes no memory.
         size_t room = 0;
-        for (int row : rows)
-            if (valid(row))
-                room += transponderLineBound(desc, transponders[row]) + 2;
+        for (const TransponderRow* row : rows)
+            room += transponderLineBound(desc, *row) + 2;
         QString text;
         text.reserve(static_cast<qsizetype>(room));
         ClipboardTextPieces pieces(desc, kPiece, [&text](std::string_view piece) {
@@ -92,9 +112,8 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
             else
                 text += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
         });
-        for (int row : rows)
-            if (valid(row))
-                pieces.add(transponders[row]);
+        for (const TransponderRow* row : rows)
+            pieces.add(*row);
         pieces.finish();
         repaint();
         QClipboard* clipboard = QApplication::clipboard();

@@ -13,6 +13,7 @@ namespace velmora {
 class Interaction;
 class ClipboardWindow;
 class Document;
+struct TransponderRow;
 
 // Copy, paste and the clipboard window of the four transponder pages.
 class ClipboardCommands : public QObject {
@@ -27,6 +28,9 @@ public:
     // Ctrl+C: the rows (indexes into the current entry's transponders, any order) as transponder
     // lines in grid order on the clipboard, then the clipboard window. Nothing when rows is empty.
     void copy(Kind kind, std::vector<int> rows);
+    // Ctrl+C on the entry grid: every transponder of the entries (indexes into the kind's entries,
+    // any order), entry by entry in table order, as copy() puts them.
+    void copyEntries(Kind kind, std::vector<int> entries);
     // Ctrl+V: every transponder line of the clipboard into the current entry. Returns true when
     // rows were added, so the caller sets the kind's changed marker.
     bool paste(Kind kind);
@@ -36,6 +40,8 @@ signals:
     void clipboardWindowShown(velmora::ClipboardWindow* window);
 
 private:
+    void copyRows(Kind kind, const std::vector<const TransponderRow*>& rows);
+
     Document& m_document;
     Interaction& m_ui;
     QWidget* m_window;

@@ -3,9 +3,11 @@
 #include "base/Errors.h"
 #include "document/DeleteEntryEdit.h"
 #include "document/Document.h"
+#include "document/ReplaceEntriesEdit.h"
 #include "document/SaveEntryEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
+#include "lang/PluralForms.h"
 #include "store/TuningTables.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
@@ -79,6 +81,27 @@ void EntryCommands::remove() {
         return;
     if (!document().currentEntry(kind()))
         return;
+    // Several selected entries go together, after one question that names their number.
+    const QList<int> selected = grid()->selectedRowNumbers();
+    if (selected.size() > 1) {
+        const auto& entries = dm().data(kind()).entries;
+        std::vector<int32_t> ids;
+        for (int row : selected)
+            if (row >= 0 && row < static_cast<int>(entries.size()))
+                ids.push_back(entries[row].id);
+        const int32_t count = static_cast<int32_t>(ids.size());
+        const std::string question = fillPlaceholders(
+            pluralForm(text(Msg::dlgDeleteEntries), count, document().language()), {std::to_string(count)});
+        if (!ui().question(QString::fromStdString(question)))
+            return;
+        Interaction::Wait wait(ui());
+        document().apply(kind(), std::make_unique<ReplaceEntriesEdit>(
+                                     std::move(ids), std::vector<EntryRow>{},
+                                     StepText{Msg::sbStepDeleteEntries, {std::to_string(count)}, count}));
+        grid()->setFocus(Qt::OtherFocusReason);
+        pages().restartTimer();
+        return;
+    }
     if (!ui().question(QString::fromStdString(text(kindTexts(kind()).deleteQuestion))))
         return;
     Interaction::Wait wait(ui());

@@ -166,6 +166,33 @@ QList<int> GridView::selectedRowNumbers() const {
     return rows;
 }
 
+void GridView::selectRows(const QList<int>& rows) {
+    QList<int> shown;
+    for (int row : rows)
+        if (const int s = m_shown->shownRow(row); s >= 0)
+            shown << s;
+    std::sort(shown.begin(), shown.end());
+    if (shown.isEmpty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    // Runs of neighbouring rows are one range each.
+    QItemSelection selection;
+    int start = shown.first(), previous = shown.first();
+    for (int s : shown) {
+        if (s > previous + 1) {
+            selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+            start = s;
+        }
+        previous = s;
+    }
+    selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+    const QModelIndex first = m_shown->index(shown.first(), 0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(first);
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
     // With Ctrl the view only moves the cursor to the first or last row; with Shift as well the
     // rows from the cursor to there are selected, as in the grids users know.

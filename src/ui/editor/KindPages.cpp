@@ -127,7 +127,8 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     layout->setSpacing(0);
 
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
-    auto* grid = new GridView(model, transponders, page);
+    // Both grids take Shift and Ctrl selections: entries are deleted, copied and kept several at once.
+    auto* grid = new GridView(model, true, page);
     auto* footer = new GridFooter(grid, page);
     auto* find = new FindBar(grid, page, m_ui);
     // A click on a column's caption orders the rows by it.

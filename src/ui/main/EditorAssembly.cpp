@@ -15,6 +15,7 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
+#include "ui/exchange/ExchangeCommands.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/ClosingQuestions.h"
 #include "ui/main/FileCommands.h"
@@ -100,6 +101,8 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
 
     window.finishBuilding();
     attachClipboardCommands(*this, *m_document, ui, window);
+    m_exchange =
+        new ExchangeCommands(*this, *m_document, ui, control<QPlainTextEdit>(window, "rchSettings"), window);
     attachWindowKeys(window, *m_nav, *this);
     m_closing = new ClosingQuestions(window, *m_document, *m_editing, *m_files, *m_transfers, ui);
     window.setRequests(this);

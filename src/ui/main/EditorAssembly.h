@@ -15,6 +15,7 @@ namespace velmora {
 class ClosingQuestions;
 class Document;
 class FileChain;
+class ExchangeCommands;
 class FileCommands;
 class Interaction;
 class ListEditing;
@@ -55,6 +56,8 @@ public:
     UndoCommands& undo() const { return *m_undo; }
     WindowLanguage& language() const { return *m_language; }
     ClosingQuestions& closing() const { return *m_closing; }
+    // Import, export and the commands on several selected entries.
+    ExchangeCommands& exchange() const { return *m_exchange; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -88,6 +91,7 @@ private:
     UndoCommands* m_undo = nullptr;
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
+    ExchangeCommands* m_exchange = nullptr;
 };
 
 } // namespace velmora

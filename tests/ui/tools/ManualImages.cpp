@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 
@@ -204,6 +206,23 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     typeToFocus(QStringLiteral("astra"));
     save(window, folder, "find");
     keyToFocus(Qt::Key_Escape);
+
+    // The Import window over the installed tables, found by "hotbird", one table previewed.
+    trigger(window, "actImport");
+    if (auto* chooser = QApplication::activeModalWidget()) {
+        QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("edImportFind")),
+                         QStringLiteral("hotbird"));
+        auto* tree = chooser->findChild<QTreeWidget*>(QStringLiteral("treeImportTables"));
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(QStringLiteral("13.0E Hotbird 13B"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            tree->setCurrentItem(found.first());
+        save(*chooser, folder, "import");
+        chooser->close();
+        settle();
+    } else {
+        std::fprintf(stderr, "manual-images: the Import window did not open\n");
+    }
 
     trigger(window, "actShowTerr");
     trigger(window, "actShowTransponder");
