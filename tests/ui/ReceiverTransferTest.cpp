@@ -351,8 +351,8 @@ private slots:
     }
 
     // Over SSH the unknown host key is the transfer's one question, answered before anything is
-    // sent; once accepted it is known, and the next download asks nothing.
-    void sshDownloadAsksAboutAnUnknownHostKeyOnce() {
+    // sent; once accepted it is known, and the next download and the upload ask nothing.
+    void sshDownloadAsksAboutAnUnknownHostKeyOnceAndUploads() {
         ReceiverWindow r;
         const fs::path serverDir = r.dir.path() / "sshd";
         test::fillReceiverRoot(serverDir / "root");
@@ -387,6 +387,16 @@ private slots:
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
         QCOMPARE(r.editor.ui.messages(), QStringList());
         QVERIFY(sshd.commands().empty());
+
+        // The upload over the same transport: the stop and the restart are SSH commands.
+        test::markEdited(r.assembly().document(), Kind::Satellite);
+        r.editor.ui.clear();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
+        QCOMPARE(r.editor.ui.messages(), QStringList());
+        QCOMPARE(sshd.commands(), (std::vector<std::string>{"init 4", "init 6"}));
+        QVERIFY(readAll(serverDir / "root/etc/tuxbox/satellites.xml").contains("generated"));
+        QVERIFY(!r.assembly().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(r.log().contains(msg(Msg::linCmd4Yes)));
     }
 
     // A restart that keeps failing: the receiver is left stopped, and the message that says so and
