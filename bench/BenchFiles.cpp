@@ -14,10 +14,15 @@ namespace {
 
 constexpr int kPerSatellite = 168; // 300 000 rows: 1 786 satellites
 
-void transponderLine(std::ostream& out, int n, int freq, int pol) {
+// A newer list changes every 50th symbol rate, moves every 97th frequency by 1 MHz and drops every
+// 101st row.
+void transponderLine(std::ostream& out, int n, int freq, int pol, bool newer = false) {
+    if (newer && n % 101 == 100)
+        return;
     const bool inactive = n % 20 == 19;
-    out << "\t\t" << (inactive ? "<!-- " : "") << "<transponder frequency=\"" << freq
-        << "\" symbol_rate=\"27500000\" polarization=\"" << pol
+    out << "\t\t" << (inactive ? "<!-- " : "") << "<transponder frequency=\""
+        << freq + (newer && n % 97 == 5 ? 1000 : 0) << "\" symbol_rate=\""
+        << (newer && n % 50 == 7 ? 30000000 : 27500000) << "\" polarization=\"" << pol
         << "\" fec_inner=\"3\" system=\"1\" modulation=\"2\"";
     if (n % 10 == 3)
         out << " is_id=\"" << n % 256 << "\" pls_code=\"262141\" pls_mode=\"1\"";
@@ -27,16 +32,17 @@ void transponderLine(std::ostream& out, int n, int freq, int pol) {
     out << "\n";
 }
 
-std::string satellitesText(const char* encoding) {
+// The newer list also renames every 40th satellite.
+std::string satellitesText(const char* encoding, bool newer = false) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"" << encoding
         << "\"?>\n<!--\n  generated for the benchmark\n-->\n<satellites>\n";
     int n = 0;
     for (int s = 0; n < benchRows(); ++s) {
-        out << "\t<sat name=\"Satellite " << s << "\" flags=\"1\" position=\"" << (s % 3600) - 1800
-            << "\">\n";
+        out << "\t<sat name=\"Satellite " << s << (newer && s % 40 == 1 ? " new" : "")
+            << "\" flags=\"1\" position=\"" << (s % 3600) - 1800 << "\">\n";
         for (int t = 0; t < kPerSatellite && n < benchRows(); ++t, ++n)
-            transponderLine(out, n, 10700000 + (t / 2) * 5000, t % 2);
+            transponderLine(out, n, 10700000 + (t / 2) * 5000, t % 2, newer);
         out << "\t</sat>\n";
     }
     out << "</satellites>\n";
@@ -93,6 +99,11 @@ std::string folder() {
 
 const std::string& satellitesPath() {
     static const std::string p = write("satellites.xml", satellitesText("UTF-8"));
+    return p;
+}
+
+const std::string& satellitesNewerPath() {
+    static const std::string p = write("satellites-newer.xml", satellitesText("UTF-8", true));
     return p;
 }
 

@@ -17,6 +17,9 @@ std::string folder();
 // inactive, every seventh with a comment. The same content in UTF-16.
 const std::string& satellitesPath();
 const std::string& satellitesUtf16Path();
+// The same list as a distribution's newer one: every 50th symbol rate changed, every 97th frequency
+// moved by 1 MHz, every 101st row dropped, every 40th satellite renamed.
+const std::string& satellitesNewerPath();
 // benchRows() transponders, 100 per cable network, iso-8859-1.
 const std::string& cablesPath();
 // One satellite with benchRows() transponders (even frequencies), and the clipboard text of 10 000

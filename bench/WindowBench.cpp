@@ -12,6 +12,8 @@
 #include "store/TuningTables.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/clipboard/ClipboardWindow.h"
+#include "ui/compare/CompareCommands.h"
+#include "ui/compare/CompareWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/main/EditorAssembly.h"
@@ -25,6 +27,8 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -195,6 +199,38 @@ void scaleTargets(Editor& e, const std::string& spaceTarget, const std::string& 
     }
 }
 
+// The compare view on two large lists: opening it (reading the other list and the kept base,
+// comparing three-way, showing it) against one second, and a take of one transponder against
+// 100 ms, the most a click may take and still feel instant.
+void compareTargets(Editor& e, const std::string& openTarget, const std::string& takeTarget) {
+    CompareCommands& compare = e.editor->compare();
+    std::vector<double> opens, takes;
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(satellitesPath());
+        opens.push_back(timed([&] { compare.compareWith(satellitesNewerPath(), "newer"); }));
+        auto* grid = compare.view().findChild<QTableView*>("gridCmpTrans");
+        auto* take = compare.view().findChild<QPushButton*>("btnCmpTakeTrans");
+        const int row = compare.view().currentTransponder();
+        if (row < 0 || !take->isEnabled()) {
+            std::puts("  (the compare view shows no difference to take)");
+            break;
+        }
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        settle();
+        takes.push_back(timed([&] { take->click(); }));
+        compare.view().close();
+    }
+    if (opens.empty() || takes.empty())
+        return;
+    std::sort(opens.begin(), opens.end());
+    std::sort(takes.begin(), takes.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f ms / 1000 ms", opens[opens.size() / 2]);
+    reportTarget(openTarget, opens[opens.size() / 2] / 1000.0, 1.0, text);
+    std::snprintf(text, sizeof text, "%.0f ms / 100 ms", takes[takes.size() / 2]);
+    reportTarget(takeTarget, takes[takes.size() / 2] / 100.0, 1.0, text);
+}
+
 // Ctrl+F on the large satellite's grid, a first keystroke, Esc: each in milliseconds against 100 ms.
 void findTargets(Editor& e, const std::string& openTarget, const std::string& keyTarget,
                  const std::string& closeTarget) {
@@ -234,6 +270,10 @@ void windowTargets() {
     const std::string spaceTarget = "Space over 40 000 selected rows / over 4 000";
     const std::string sortTarget =
         "header click on polarization, every tenth of " + rowsText() + " rows selected / 100 ms";
+    const std::string compareOpenTarget =
+        "compare view opens on two lists of " + rowsText() + " transponders / 1 s";
+    const std::string compareTakeTarget = "a take in that compare view / 100 ms";
+    const bool compare = wanted(compareOpenTarget) || wanted(compareTakeTarget);
     const bool scale = wanted(spaceTarget) || wanted(sortTarget);
     const std::string findOpenTarget = "find box opened on " + rowsText() + " rows / 100 ms";
     const std::string findKeyTarget = "its first keystroke / 100 ms";
@@ -242,7 +282,7 @@ void windowTargets() {
     const bool copy = wanted("copy of 310 000 rows (with the clipboard window) / write them") ||
                       wanted("peak memory of that copy / the bytes of the rows as a file");
     if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy &&
-        !scale)
+        !scale && !compare && !find)
         return;
     std::puts("\nthe window (offscreen):");
     Editor e;
@@ -315,6 +355,8 @@ void windowTargets() {
         reportTarget(f8Target, f8.ratio(), 0.1, detail(f8.medianA(), f8.medianB()));
     }
 
+    if (compare)
+        compareTargets(e, compareOpenTarget, compareTakeTarget);
     if (scale)
         scaleTargets(e, spaceTarget, sortTarget);
     if (find)

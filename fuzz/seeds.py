@@ -221,6 +221,27 @@ def zip_seeds(repo):
     return seeds
 
 
+def compare_seeds(repo):
+    """Pairs of tuning files of one kind, cut apart by a line "=====": the first entries of the two
+    satellite lists of the corpus, and small files of each kind against themselves changed."""
+    pairs = []
+    lists = [p for p in corpus_files(repo) if p.name == "satellites.xml"]
+    texts = [p.read_bytes().decode("latin-1") for p in lists]
+    for count in (2, 6):
+        parts = []
+        for text in texts:
+            spans = entry_spans(text)
+            if spans:
+                parts.append(text[: spans[min(count, len(spans)) - 1][2]] + "\n</satellites>\n")
+        if len(parts) == 2:
+            pairs.append(parts[0] + "\n=====\n" + parts[1])
+    for path in test_data_files(repo, "editing-*.xml"):
+        text = path.read_bytes().decode("latin-1")
+        changed = text.replace("000\"", "500\"", 3)
+        pairs.append(text + "\n=====\n" + changed)
+    return [p.encode("latin-1") for p in pairs]
+
+
 def dvbv5_seeds(repo):
     """A few small installed tables of each kind (dtv-scan-tables), and hand-made sections."""
     seeds = []
@@ -258,6 +279,7 @@ MAKERS = {
     "fuzz_ftp_replies": ftp_seeds,
     "fuzz_telnet_prompt": telnet_seeds,
     "fuzz_zip_open": zip_seeds,
+    "fuzz_compare_files": compare_seeds,
     "fuzz_web_answer": web_seeds,
 }
 

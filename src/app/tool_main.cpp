@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolCompare.h"
 #include "app/ToolExchange.h"
 #include "app/ToolInput.h"
 #include "app/ToolReceiver.h"
@@ -47,6 +48,18 @@ const char* const kHelp =
     "                          stop the receiver's user interface (init 4), store FILE as its\n"
     "                          kind's tuning file and restart the receiver; prints where the\n"
     "                          file was stored\n"
+    "  diff [--tolerance-khz N] A B\n"
+    "                          compare two files of one kind as the receiver reads them: a\n"
+    "                          summary, then one line per difference (+ only in B, - only in A,\n"
+    "                          ~ changed, renamed, switched on or off, comment changed); exit 0\n"
+    "                          when they mean the same, 1 when they differ, 2 on trouble\n"
+    "  merge [--base BASE] [--tolerance-khz N] [--take-removals] [--entries KEY,...]\n"
+    "        MINE THEIRS OUT   write MINE with what THEIRS adds and changes to OUT, keeping MINE's\n"
+    "                          comments, switched-off transponders, unknown attributes and own\n"
+    "                          transponders; with --base, a three-way merge: a change made only in\n"
+    "                          MINE since BASE stays, one made only in THEIRS is taken (removals\n"
+    "                          too), one made in both is a conflict, listed, MINE kept; exit 0, 1\n"
+    "                          with conflicts, 2 on trouble (OUT is then left as it was)\n"
     "  import [--name NAME] [--position POS] FILE... OUT\n"
     "                          make the tuning file OUT (not there yet) from DVBv5 tuning tables\n"
     "                          (such as those of /usr/share/dvb) and .ini satellite lists; its kind\n"
@@ -86,6 +99,14 @@ const char* const kHelp =
     "                          and no restart. A failed restart is tried twice more.\n"
     "  --web-port N            port of the receiver's web interface (80), for reload\n"
     "\n"
+    "Options of diff and merge:\n"
+    "  --tolerance-khz N       frequencies at most N kHz apart are one transponder (2000 for\n"
+    "                          satellites, 0 for the other kinds)\n"
+    "  --take-removals         two-way merge: remove what THEIRS no longer has\n"
+    "  --entries KEY,...       merge only these entries: satellite positions as the file writes\n"
+    "                          them (192 for 19.2E, -50 for 5.0W), the names of other entries\n"
+    "  A FILE may be ARCHIVE.zip:ENTRY, or a ZIP archive that holds one .xml entry.\n"
+    "\n"
     "Other options:\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n"
@@ -108,11 +129,14 @@ const char* const kHelp =
     "\n"
     "Exit status:\n"
     "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
-    "  command line. The connection log of a transfer goes to standard output.\n"
+    "  command line. The connection log of a transfer goes to standard output. diff and merge\n"
+    "  answer 0, 1 and 2 as said above.\n"
     "\n"
     "Examples:\n"
     "  velmora-tool info satellites.xml\n"
     "  velmora-tool resave cables.xml /tmp/cables-checked.xml\n"
+    "  velmora-tool diff satellites.xml satellites-new.xml\n"
+    "  velmora-tool merge --base satellites-old.xml satellites.xml satellites-new.xml merged.xml\n"
     "  velmora-tool import /usr/share/dvb/dvb-s/Astra-19.2E /usr/share/dvb/dvb-s/Hotbird-13.0E "
     "satellites.xml\n"
     "  velmora-tool import --into terrestrial.xml /usr/share/dvb/dvb-t/de-Berlin\n"
@@ -128,6 +152,7 @@ int usage() {
                "  velmora-tool resave IN OUT\n",
                stderr);
     std::fputs(receiverUsage(), stderr);
+    std::fputs(compareUsage(), stderr);
     std::fputs(exchangeUsage(), stderr);
     return 2;
 }
@@ -225,6 +250,10 @@ int main(int argc, char** argv) {
         std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
+    if (command == "diff")
+        return runDiffCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "merge")
+        return runMergeCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (isExchangeCommand(command))
         return runExchangeCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     if (isReceiverCommand(command))

@@ -300,6 +300,7 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     }
     // The steps were made on tables the file has just replaced.
     m_document.forgetHistory(kind);
+    keepBase(kind, path);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
     return kind;
@@ -343,6 +344,38 @@ void FileChain::write(Kind kind, const std::string& path, FilePrompts& prompts) 
     m_document.restoreRows(kind);
     // The writer drops empty first and last intro lines; the views show what was written.
     m_document.notify(Document::Change::Written, kind);
+}
+
+namespace {
+
+std::string baseFile(const std::string& folder, Kind kind) {
+    return (std::filesystem::path(folder) / (std::string("base-") + kindDesc(kind).defaultFileName)).string();
+}
+
+} // namespace
+
+void FileChain::keepBase(Kind kind, const std::string& path) {
+    if (m_baseFolder.empty())
+        return;
+    // A base that cannot be kept is no reason to refuse the file: the comparison is then two-way.
+    // An older base never stands in for it.
+    const std::string target = baseFile(m_baseFolder, kind);
+    std::error_code ec;
+    std::filesystem::create_directories(m_baseFolder, ec);
+    if (ec ||
+        !std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec) ||
+        ec)
+        std::filesystem::remove(target, ec);
+}
+
+std::optional<std::string> FileChain::keptBase(Kind kind) const {
+    if (m_baseFolder.empty())
+        return std::nullopt;
+    const std::string file = baseFile(m_baseFolder, kind);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    return file;
 }
 
 } // namespace velmora

@@ -73,6 +73,7 @@ constexpr CaptionRule kRules[] = {
     {G::NavBar, "grLang", "Language", K::Plain, "grLang"},
     {G::NavBar, "itFileOpen", "Open", K::Plain, "itFileOpen"},
     {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
+    {G::NavBar, "itCompare", "Compare with…", K::Plain, "itCompare"},
     {G::NavBar, "itImport", "Import", K::Plain, "itImport"},
     {G::NavBar, "itExport", "Export", K::Plain, "itExport"},
     {G::NavBar, "itKeepOnly", "Keep only selected", K::Plain, "itKeepOnly"},

@@ -45,6 +45,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(sbStepIntro, StatusBar, "sbStepIntro", "edit the intro comment"),
     ENTRY(sbFind, StatusBar, "sbFind", "Find:"),
     ENTRY(sbFindCount, StatusBar, "sbFindCount", "%1 of %2"),
+    ENTRY(sbStepCompare, StatusBar, "sbStepCompare",
+          "take %1 difference from %2|take %1 differences from %2"),
     // An import from tables or lists; %1 the transponders added.
     ENTRY(sbStepImport, StatusBar, "sbStepImport", "import %1 transponder|import %1 transponders"),
     ENTRY(sbStepDeleteEntries, StatusBar, "sbStepDeleteEntries",
@@ -81,6 +83,39 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(dlgHostKey, Dialog, "HostKey",
           "The receiver %1 shows an SSH host key that is not known yet, with the fingerprint %2. Compare it "
           "with the fingerprint the receiver itself shows. Do you trust this key and want to connect?"),
+    ENTRY(dlgCmpCapt, Dialog, "CmpCapt", "Compare %1 with another list"),
+    ENTRY(dlgCmpHint, Dialog, "CmpHint",
+          "Choose the list to compare the %1 in the editor with: a file (or an entry of a ZIP archive) or "
+          "the receiver's file, fetched only for the comparison."),
+    ENTRY(dlgCmpFile, Dialog, "CmpFile", "Compare with a file…"),
+    ENTRY(dlgCmpReceiver, Dialog, "CmpReceiver", "Compare with the receiver's file"),
+    ENTRY(dlgCmpSides, Dialog, "CmpSides", "Mine: the %1 in the editor. Theirs: %2."),
+    ENTRY(dlgCmpReceiverFile, Dialog, "CmpReceiverFile", "the receiver's file"),
+    ENTRY(dlgCmpBase, Dialog, "CmpBase",
+          "Base: the file as last opened or downloaded. A change made only in mine stays, one made only in "
+          "theirs is taken, one made in both differently is a conflict and mine stays."),
+    ENTRY(dlgCmpNoBase, Dialog, "CmpNoBase", "No base is kept for this kind: the comparison is two-way."),
+    ENTRY(dlgCmpSummary, Dialog, "CmpSummary",
+          "Entries: %1 added, %2 removed, %3 renamed, %4 changed. Transponders: %5 added, %6 removed, %7 "
+          "changed, %8 switched on or off, %9 comments changed."),
+    ENTRY(dlgCmpConflicts, Dialog, "CmpConflicts", "Conflicts: %1 (mine stays)."),
+    ENTRY(dlgCmpEntryColumns, Dialog, "CmpEntryColumns",
+          "Entry|State|Added|Removed|Changed|Switched|Comments"),
+    ENTRY(dlgCmpTransColumns, Dialog, "CmpTransColumns", "Mine|Theirs|Difference|Merge"),
+    ENTRY(dlgCmpStates, Dialog, "CmpStates",
+          "added|removed|renamed|changed|kept|conflict|theirs is taken|mine stays|switched on|switched "
+          "off|comment"),
+    ENTRY(dlgCmpTakeTrans, Dialog, "CmpTakeTrans", "Take theirs"),
+    ENTRY(dlgCmpKeepTrans, Dialog, "CmpKeepTrans", "Keep mine"),
+    ENTRY(dlgCmpTakeEntry, Dialog, "CmpTakeEntry", "Take their entry"),
+    ENTRY(dlgCmpKeepEntry, Dialog, "CmpKeepEntry", "Keep my entry"),
+    ENTRY(dlgCmpTakeAdditions, Dialog, "CmpTakeAdditions", "Take all additions"),
+    ENTRY(dlgCmpTakeChanges, Dialog, "CmpTakeChanges", "Take all changes"),
+    ENTRY(dlgCmpTakeAll, Dialog, "CmpTakeAll", "Take everything"),
+    ENTRY(dlgCmpClose, Dialog, "CmpClose", "Close"),
+    ENTRY(dlgCmpKind, Dialog, "CmpKind", "%1 holds %2, not %3: only lists of one kind compare."),
+    ENTRY(dlgCmpZipEntry, Dialog, "CmpZipEntry", "Compare with %1 from the archive?"),
+    ENTRY(dlgCmpZipNone, Dialog, "CmpZipNone", "The archive %1 holds no %2 file."),
     // F8 on several entries; %1 their number, "|" separates plural forms.
     ENTRY(dlgDeleteEntries, Dialog, "DeleteEntries",
           "Really delete the %1 selected entry with all its transponders?|Really delete the %1 selected "

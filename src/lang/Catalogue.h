@@ -40,6 +40,7 @@ enum class Msg {
     sbStepIntro,
     sbFind,
     sbFindCount,
+    sbStepCompare,
     sbStepImport,
     sbStepDeleteEntries,
     sbStepKeepOnly,
@@ -63,6 +64,30 @@ enum class Msg {
     dlgUnencodable,
     dlgStopTransfer,
     dlgHostKey,
+    dlgCmpCapt,
+    dlgCmpHint,
+    dlgCmpFile,
+    dlgCmpReceiver,
+    dlgCmpSides,
+    dlgCmpReceiverFile,
+    dlgCmpBase,
+    dlgCmpNoBase,
+    dlgCmpSummary,
+    dlgCmpConflicts,
+    dlgCmpEntryColumns,
+    dlgCmpTransColumns,
+    dlgCmpStates,
+    dlgCmpTakeTrans,
+    dlgCmpKeepTrans,
+    dlgCmpTakeEntry,
+    dlgCmpKeepEntry,
+    dlgCmpTakeAdditions,
+    dlgCmpTakeChanges,
+    dlgCmpTakeAll,
+    dlgCmpClose,
+    dlgCmpKind,
+    dlgCmpZipEntry,
+    dlgCmpZipNone,
     dlgDeleteEntries,
     dlgKeepOnly,
     dlgImportTitle,
@@ -282,7 +307,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 249;
+inline constexpr std::size_t kCatalogueSize = 274;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

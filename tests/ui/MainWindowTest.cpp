@@ -134,7 +134,8 @@ private slots:
         MainWindow& w = f.start();
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
-        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave", "itImport", "itExport"}));
+        QCOMPARE(nav->itemNames("grFile"),
+                 (QStringList{"itFileOpen", "itFileSave", "itCompare", "itImport", "itExport"}));
         QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
@@ -150,6 +151,7 @@ private slots:
         QCOMPARE(all, (QStringList{"File",
                                    "Open",
                                    "Save",
+                                   "Compare with…",
                                    "Import",
                                    "Export",
                                    "Edit",

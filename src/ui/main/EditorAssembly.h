@@ -13,6 +13,7 @@ class QString;
 namespace velmora {
 
 class ClosingQuestions;
+class CompareCommands;
 class Document;
 class FileChain;
 class ExchangeCommands;
@@ -58,6 +59,8 @@ public:
     ClosingQuestions& closing() const { return *m_closing; }
     // Import, export and the commands on several selected entries.
     ExchangeCommands& exchange() const { return *m_exchange; }
+    // "Compare with…" and the compare view.
+    CompareCommands& compare() const { return *m_compare; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -92,6 +95,7 @@ private:
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
     ExchangeCommands* m_exchange = nullptr;
+    CompareCommands* m_compare = nullptr;
 };
 
 } // namespace velmora

@@ -153,6 +153,8 @@ void MainWindow::buildNavBar() {
     // Open and save are the file commands', undo and redo the undo commands': they connect them.
     item("itFileOpen", "actXmlOpen", nullptr);
     item("itFileSave", "actXmlSave", nullptr);
+    // The compare commands connect their item.
+    item("itCompare", "actCompare", nullptr);
     // Import, export and the selection commands are the exchange commands': they connect them.
     item("itImport", "actImport", nullptr);
     item("itExport", "actExport", nullptr);
