@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static openssh-server openssh-sftp-server dropbear-bin
   weasyprint python3-markdown fonts-dejavu-core
   help2man desktop-file-utils appstream shared-mime-info
+  acl attr
   dtv-scan-tables
 )
 

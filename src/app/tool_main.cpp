@@ -6,11 +6,13 @@
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
+#include "base/StopRequest.h"
 #include "base/ZipWriter.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -129,7 +131,8 @@ const char* const kHelp =
     "\n"
     "Exit status:\n"
     "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
-    "  command line. The connection log of a transfer goes to standard output. diff and merge\n"
+    "  command line, 128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing\n"
+    "  is written then). The connection log of a transfer goes to standard output. diff and merge\n"
     "  answer 0, 1 and 2 as said above.\n"
     "\n"
     "Examples:\n"
@@ -236,6 +239,29 @@ int resave(const std::string& in, const std::string& out) {
     return reportFailures(failed);
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    g_stopSignal = signal;
+    StopRequest::request();
+}
+
+// SIGINT and SIGTERM stop a long read at its next piece (StopRequest), so that a save under way
+// removes its temporary file on the way out; the exit status is the signal's, 128 + its number.
+// A signal that came while they were blocked by whoever started the tool is acted on as well.
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +276,8 @@ int main(int argc, char** argv) {
         std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
+    // What runs that died before this one left behind goes first.
+    PrivateTempFolder::removeAbandoned();
     if (command == "diff")
         return runDiffCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "merge")
@@ -259,10 +287,14 @@ int main(int argc, char** argv) {
     if (isReceiverCommand(command))
         return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
     try {
+        stopOnSignals();
         if (command == "info" && argc == 3)
             return info(argv[2]);
         if (command == "resave" && argc == 4)
             return resave(argv[2], argv[3]);
+    } catch (const Stopped&) {
+        std::fprintf(stderr, "Stopped by signal %d; nothing was written.\n", static_cast<int>(g_stopSignal));
+        return 128 + static_cast<int>(g_stopSignal);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -195,6 +195,23 @@ enum class Msg {
     msgRecStillStopped,
     msgRecNotReloaded,
     msgRecWebLogin,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     msgImpUnknownKey,
     msgImpNoCode,
     msgImpNotNumber,
@@ -307,7 +324,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 274;
+inline constexpr std::size_t kCatalogueSize = 291;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();
