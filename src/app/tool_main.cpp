@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolCheck.h"
 #include "app/ToolCompare.h"
 #include "app/ToolExchange.h"
 #include "app/ToolInput.h"
@@ -39,6 +40,12 @@ const char* const kHelp =
     "  resave IN OUT           read IN and write it to OUT in IN's encoding; an archive is written\n"
     "                          as an archive, its tuning entries resaved and its other entries\n"
     "                          kept; OUT is left as it was when anything fails\n"
+    "  check [--quiet] [--fix OUT] FILE...\n"
+    "                          check each FILE (or each tuning entry of a ZIP archive) the way\n"
+    "                          the receiver reads it: one finding per line as\n"
+    "                          FILE:LINE: LEVEL RULE-ID: ENTRY: MESSAGE, then a summary per file;\n"
+    "                          --fix OUT writes FILE with every safe fix applied to OUT and lists\n"
+    "                          the fixes; --quiet prints the summaries only\n"
     "  download --host H --user U [--kind K] OUT\n"
     "                          fetch the kind's tuning file (K: satellites, cables, terrestrial\n"
     "                          or atsc; satellites by default) from the receiver into OUT after\n"
@@ -130,10 +137,11 @@ const char* const kHelp =
     "                          the keys an SSH log-in tries before the password\n"
     "\n"
     "Exit status:\n"
-    "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
-    "  command line, 128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing\n"
-    "  is written then). The connection log of a transfer goes to standard output. diff and merge\n"
-    "  answer 0, 1 and 2 as said above.\n"
+    "  0 on success, 1 when a command failed (the error is on standard error) or check found an\n"
+    "  error-level finding (with --fix: one that the fixes leave), 2 for a wrong command line,\n"
+    "  128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing is written\n"
+    "  then). The connection log of a transfer goes to standard output. diff and merge answer 0, 1\n"
+    "  and 2 as said above.\n"
     "\n"
     "Examples:\n"
     "  velmora-tool info satellites.xml\n"
@@ -154,6 +162,7 @@ int usage() {
                "  velmora-tool info FILE\n"
                "  velmora-tool resave IN OUT\n",
                stderr);
+    std::fputs(checkUsage(), stderr);
     std::fputs(receiverUsage(), stderr);
     std::fputs(compareUsage(), stderr);
     std::fputs(exchangeUsage(), stderr);
@@ -270,6 +279,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
+        std::fputs(checkRulesHelp().c_str(), stdout);
         return 0;
     }
     if (command == "--version") {
@@ -278,6 +288,10 @@ int main(int argc, char** argv) {
     }
     // What runs that died before this one left behind goes first.
     PrivateTempFolder::removeAbandoned();
+    if (command == "check") {
+        const int status = runCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
+        return status == 2 ? usage() : status;
+    }
     if (command == "diff")
         return runDiffCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "merge")
