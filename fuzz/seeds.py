@@ -220,6 +220,25 @@ def telnet_seeds(repo):
     return ["\0".join(s).encode("latin-1") for s in seeds]
 
 
+def web_seeds(repo):
+    """Reload answers of the web interface (True, False, extra elements, broken) and folder
+    listings as FTP and SFTP servers send them."""
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    seeds = [
+        head + "<e2simplexmlresult>\n\t<e2state>True</e2state>\n\t<e2statetext>reloaded</e2statetext>\n</e2simplexmlresult>\n",
+        head + "<e2simplexmlresult><e2state>False</e2state></e2simplexmlresult>",
+        "<e2simplexmlresult><e2state> true </e2state><x/><e2statetext>" + "a" * 300 + "</e2statetext></e2simplexmlresult>",
+        "<html><body>401 Unauthorized</body></html>",
+        head + "<e2simplexmlresult><e2state>True",
+        "-rw-r--r--    1 root     root         1234 Jan  1 12:00 satellites.xml\r\n"
+        "drwxr-xr-x    2 root     root         4096 Jan  1  2024 .\r\n"
+        "-rwsr-x--T    1 0        0    18446744073709551615 Dec 31 23:59 name with  blanks\r\n"
+        "lrwxrwxrwx    1 root     root           20 Jan  1 12:00 link -> /etc/tuxbox/x\r\n",
+        "total 8\n-rw-------   1 u g 0 Jan 1 00:00 \n",
+    ]
+    return [s.encode("utf-8") for s in seeds]
+
+
 def zip_seeds(repo):
     """Archives as users pass them around: tuning files of each kind (cut small), a folder entry, a
     file that is not XML, an entry that is not a tuning file, a name with a path, stored and
@@ -341,6 +360,7 @@ MAKERS = {
     "fuzz_telnet_prompt": telnet_seeds,
     "fuzz_zip_open": zip_seeds,
     "fuzz_compare_files": compare_seeds,
+    "fuzz_web_answer": web_seeds,
 }
 
 

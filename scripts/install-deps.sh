@@ -5,11 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libxml2-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libsimpleini-dev
+  libxml2-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libssh-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-14 libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev qtkeychain-qt6-dev qt6-translations-l10n
-  xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static
+  xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static openssh-server openssh-sftp-server dropbear-bin
   weasyprint python3-markdown fonts-dejavu-core
   help2man desktop-file-utils appstream shared-mime-info
   acl attr

@@ -32,7 +32,8 @@ struct Options {
     Kind kind = Kind::Satellite;
     bool hostGiven = false;
     bool userGiven = false;
-    std::string file; // OUT of download, FILE of upload
+    std::string file;        // OUT of download, FILE of upload
+    std::string acceptedKey; // --accept-host-key SHA256:...
 };
 
 int commandLineError(const std::string& text) {
@@ -80,8 +81,24 @@ std::string parse(const std::string& command, const std::vector<std::string>& ar
             if (!port)
                 return a + " needs a port number from 1 to 65535";
             (a == "--ftp-port" ? o.connection.ftpPort : o.connection.telnetPort) = *port;
+        } else if (a == "--ssh-port" || a == "--web-port") {
+            const auto port = portNumber(value);
+            if (!port)
+                return a + " needs a port number from 1 to 65535";
+            (a == "--ssh-port" ? o.connection.sshPort : o.connection.webPort) = *port;
+        } else if (a == "--transport") {
+            if (!parseTransport(value, o.connection.transport))
+                return "unknown transport " + value + " (ftp or ssh)";
+        } else if (a == "--restart" && command == "upload") {
+            if (!parseRestart(value, o.connection.restart))
+                return "unknown restart " + value + " (reboot, software, reload or none)";
+        } else if (a == "--accept-host-key") {
+            if (value.rfind("SHA256:", 0) != 0 || value.size() < 12)
+                return "--accept-host-key needs a fingerprint SHA256:...";
+            o.acceptedKey = value;
         } else if (a == "--remote-dir") {
             o.connection.pathSatellites = value;
+            o.connection.automaticFolder = false;
         } else if (a == "--settings-dir") {
             o.connection.pathSettings = value;
         } else {
@@ -137,11 +154,15 @@ int statusAfter(int status) {
 // The log as the command line shows it: the text of every line, without date and without the
 // blank a dated text ends in. Nothing here writes Velmora.ini, so the line announcing that write
 // is left out.
-TransferHooks consoleHooks() {
+TransferHooks consoleHooks(const Options& o, std::string* remoteFile = nullptr) {
     TransferHooks hooks;
-    hooks.log = [](const LogLine& line) {
+    hooks.log = [remoteFile](const LogLine& line) {
         if (line.text == text(Msg::linSaveIni))
             return;
+        // The file the receiver reads, for messages that would otherwise name a work file.
+        const std::string prefix = text(Msg::linRemoteFile);
+        if (remoteFile && line.text.rfind(prefix, 0) == 0)
+            *remoteFile = line.text.substr(prefix.size()) + " on the receiver";
         std::string shown = line.text;
         while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
             shown.pop_back();
@@ -150,6 +171,19 @@ TransferHooks consoleHooks() {
     };
     hooks.stop = &g_interrupted;
     hooks.failure = [](const std::string& message) { std::fprintf(stderr, "error: %s\n", message.c_str()); };
+    // A script cannot answer a question: an unknown host key is taken only when the command line
+    // names its fingerprint.
+    hooks.acceptHostKey = [accepted = o.acceptedKey](const std::string& host,
+                                                     const std::string& fingerprint) {
+        if (!accepted.empty() && accepted == fingerprint)
+            return true;
+        std::fprintf(stderr,
+                     "The SSH host key of %s is not known: %s\n"
+                     "Check it on the receiver; to accept it run the command again with "
+                     "--accept-host-key %s\n",
+                     host.c_str(), fingerprint.c_str(), fingerprint.c_str());
+        return false;
+    };
     return hooks;
 }
 
@@ -186,10 +220,9 @@ private:
     PrivateTempFolder m_folder;
 };
 
-// Where the tool keeps the receiver's previous files: the editor's backup folder in the user's
-// configuration folder.
+// Where the tool keeps the receiver's previous files: the backup folder the window uses too.
 std::string backupFolder() {
-    return (ProgramFolder::defaultUserConfigFolder() / "backups").string();
+    return (ProgramFolder::defaultUserStateFolder() / "backups").string();
 }
 
 // The remote file as the user knows it, for messages that would otherwise name a work file.
@@ -208,9 +241,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 int download(const Options& o) {
     WorkFolder work;
     const DownloadFiles files{work.file("Temp.tmp"), work.file("settings.tmp")};
-    const TransferHooks hooks = consoleHooks();
-    const std::string tuningName =
-        remoteName(o.connection.pathSatellites, receiverKindTexts(o.kind).remoteFile);
+    std::string tuningName = remoteName(o.connection.automaticFolder ? "" : o.connection.pathSatellites,
+                                        receiverKindTexts(o.kind).remoteFile);
+    const TransferHooks hooks = consoleHooks(o, &tuningName);
     std::string tuningBytes, settingsBytes;
     DownloadActions actions;
     actions.loadTuningFile = [&](const std::string& path) {
@@ -231,6 +264,7 @@ int download(const Options& o) {
         return statusAfter(1);
     writeFileAtomically(o.file + ".settings", settingsBytes);
     writeFileAtomically(o.file, tuningBytes);
+    std::printf("read from %s, written to %s\n", result.remotePath.c_str(), o.file.c_str());
     return statusAfter(0);
 }
 
@@ -249,7 +283,9 @@ int upload(const Options& o) {
     actions.writeTuningFile = [&](const std::string& path) { writeFileAtomically(path, bytes); };
     actions.backupFolder = backupFolder();
     const UploadResult result =
-        uploadToReceiver(kind, o.connection, work.file("Temp.tmp"), actions, consoleHooks());
+        uploadToReceiver(kind, o.connection, work.file("Temp.tmp"), actions, consoleHooks(o));
+    if (result.stored)
+        std::printf("stored to %s\n", result.remotePath.c_str());
     return statusAfter(result.succeeded() ? 0 : 1);
 }
 
@@ -261,8 +297,9 @@ bool isReceiverCommand(const std::string& command) {
 
 const char* receiverUsage() {
     return "  velmora-tool download --host H --user U [--kind satellites|cables|terrestrial|atsc] OUT\n"
-           "  velmora-tool upload --host H --user U FILE\n"
-           "    both also take --ftp-port N, --telnet-port N, --remote-dir DIR, --settings-dir DIR;\n"
+           "  velmora-tool upload --host H --user U [--restart reboot|software|reload|none] FILE\n"
+           "    both also take --transport ftp|ssh, --ftp-port N, --telnet-port N, --ssh-port N,\n"
+           "    --web-port N, --accept-host-key SHA256:..., --remote-dir DIR, --settings-dir DIR;\n"
            "    the password is read from the environment variable VELMORA_PASSWORD\n";
 }
 

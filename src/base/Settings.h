@@ -19,6 +19,12 @@ inline constexpr std::string_view kSavePass = "SavePass";
 // Ports of the receiver's services; read only, for a receiver (or a test peer) on other ports.
 inline constexpr std::string_view kFtpPort = "FtpPort";
 inline constexpr std::string_view kTelnetPort = "TelnetPort";
+// How the receiver is reached and restarted, chosen on the Receiver page.
+inline constexpr std::string_view kTransport = "Transport";       // ftp | ssh
+inline constexpr std::string_view kSshPort = "SshPort";           // 22
+inline constexpr std::string_view kRestart = "Restart";           // reboot | software | reload | none
+inline constexpr std::string_view kWebPort = "WebPort";           // 80
+inline constexpr std::string_view kTuningFolder = "TuningFolder"; // automatic | fixed (PathSatellites)
 
 inline constexpr std::string_view kGlobal = "Global";
 inline constexpr std::string_view kTextCode = "TextCode";

@@ -92,8 +92,8 @@ constexpr CaptionRule kRules[] = {
     // Labels, the notice box of the Receiver page and the labels of the detail panels.
     {G::Label, "lbRecConPanel", "Connection to E2 Receiver", K::Plain, "lbRecConPanel"},
     {G::Label, "lbNoticeLin1", "Notice", K::Notice, "rchNotice", 0},
-    {G::Label, "lbNoticeLin2", "A successful upload of the file to the receiver will cause restarting "
-                               "regardless of its current activity.", K::Notice, "rchNotice", 1},
+    {G::Label, "lbNoticeLin2", "After a successful upload the receiver is restarted the way chosen above, "
+                               "whatever it is doing; a reboot also ends a recording.", K::Notice, "rchNotice", 1},
     {G::Label, "lbNoticeLin3", "The \u201Esettings\u201C file is for information only. It cannot be changed, "
                                "saved or uploaded to the receiver.", K::Notice, "rchNotice", 2},
     {G::Label, "lbConnectionLog", "Connection Log", K::Plain, "lbConnectionLog"},
@@ -102,6 +102,10 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbPass", "Password:", K::Plain, "lbPass"},
     {G::Label, "lbSettings", "Path to the settings file:", K::Plain, "lbSettings"},
     {G::Label, "lbXml", "Path to the selected xml file:", K::Plain, "lbXml"},
+    {G::Label, "lbSshPort", "SSH port:", K::Plain, "lbSshPort"},
+    {G::Label, "lbWebPort", "Web port:", K::Plain, "lbWebPort"},
+    {G::Label, "lbTransport", "Connection:", K::Plain, "lbTransport"},
+    {G::Label, "lbRestart", "After the upload:", K::Plain, "lbRestart"},
     {G::Label, "lbName", "Name:", K::Plain, "lbAtscName lbCableName lbSatName lbTerrName"},
     {G::Label, "lbFlags", "Flags:", K::Plain, "lbAtscFlags lbCableFlags lbSatFlags lbTerrFlags"},
     {G::Label, "lbComment", "Comment:", K::Plain, "lbAtscComment lbCableComment lbSatComment lbTerrComment"},
@@ -151,6 +155,13 @@ constexpr CaptionRule kRules[] = {
     // The check box and the frame of the file choice; the file names of the choice stay as they are.
     {G::CheckBox, "CheckBoxPass", "Save the password in the secret store", K::Plain, "CheckBoxPass"},
     {G::CheckBox, "rgSelFile", "Select a file:", K::Plain, "rgSelFile"},
+    {G::CheckBox, "chbAutoFolder", "Automatic", K::Plain, "chbAutoFolder"},
+    {G::CheckBox, "rbTransportFtp", "FTP and Telnet", K::Plain, "rbTransportFtp"},
+    {G::CheckBox, "rbTransportSsh", "SSH", K::Plain, "rbTransportSsh"},
+    {G::CheckBox, "rbRestartReboot", "Reboot the receiver", K::Plain, "rbRestartReboot"},
+    {G::CheckBox, "rbRestartSoftware", "Restart its software", K::Plain, "rbRestartSoftware"},
+    {G::CheckBox, "rbRestartReload", "Reload (web interface)", K::Plain, "rbRestartReload"},
+    {G::CheckBox, "rbRestartNone", "No restart", K::Plain, "rbRestartNone"},
 
     // Key hints of the page status bars; each key sets the same panel on the four bars of its sort.
     {G::StatusBar, "sbSatF2", " F2 - Save", K::StatusPanel, kEntryBars, 0},

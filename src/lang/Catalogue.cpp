@@ -102,6 +102,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // The same when that file holds another kind: %1 the file, %2 its kind, %3 the kind saved.
     ENTRY(dlgReplaceOtherKind, Dialog, "ReplaceOtherKind",
           "The file %1 holds %2, not %3. Do you want to replace it with the %3?"),
+    ENTRY(dlgHostKey, Dialog, "HostKey",
+          "The receiver %1 shows an SSH host key that is not known yet, with the fingerprint %2. Compare it "
+          "with the fingerprint the receiver itself shows. Do you trust this key and want to connect?"),
     ENTRY(dlgCmpCapt, Dialog, "CmpCapt", "Compare %1 with another list"),
     ENTRY(dlgCmpHint, Dialog, "CmpHint",
           "Choose the list to compare the %1 in the editor with: a file (or an entry of a ZIP archive) or "
@@ -272,8 +275,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgEntryTerr, Msg, "EntryTerr", "terrestrial region"),
     ENTRY(msgEntryAtsc, Msg, "EntryAtsc", "ATSC region"),
     ENTRY(msgRecRefused, Msg, "RecRefused",
-          "The receiver cannot be reached: nothing answers at this address and port. Check the IP address "
-          "and that the receiver is switched on."),
+          "The receiver refuses the connection on this port: the service is switched off on the receiver, or "
+          "the port is wrong. The address itself answers."),
     ENTRY(msgRecNoAnswer, Msg, "RecNoAnswer",
           "The receiver cannot be reached: it did not answer in time. Check the IP address and the network."),
     ENTRY(msgRecBroken, Msg, "RecBroken",
@@ -310,6 +313,27 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgErrCommand, Msg, "ErrCommand",
           "The program met an unexpected failure and stopped what it was doing. Check the data before you "
           "save it."),
+    ENTRY(msgRecHostUnknown, Msg, "RecHostUnknown",
+          "The receiver cannot be reached: its name is not known on this network. Check the IP address or "
+          "host name."),
+    ENTRY(msgRecFolderMissing, Msg, "RecFolderMissing",
+          "The folder is not on the receiver. Check the folder of the tuning files on the Receiver page."),
+    ENTRY(msgRecDiskFull, Msg, "RecDiskFull", "The receiver's disk is full: there is no room for the file."),
+    ENTRY(msgRecHostKeyUnknown, Msg, "RecHostKeyUnknown",
+          "The receiver's SSH host key is not known and was not accepted, so nothing was sent. The "
+          "connection log shows its fingerprint."),
+    ENTRY(msgRecHostKeyChanged, Msg, "RecHostKeyChanged",
+          "Warning: the receiver's SSH host key has changed. Another device may be answering at this "
+          "address. Nothing was sent. If the receiver was set up anew, remove its old key from the "
+          "known_hosts file and connect again."),
+    ENTRY(msgRecStillStopped, Msg, "RecStillStopped",
+          "The receiver's software is stopped and could not be started again. Start it with the remote "
+          "control (the standby button), or switch the receiver off and on at its power switch."),
+    ENTRY(msgRecNotReloaded, Msg, "RecNotReloaded",
+          "The receiver holds the new file, but its web interface did not reload the transponders. Restart "
+          "the receiver's software to use the new file."),
+    ENTRY(msgRecWebLogin, Msg, "RecWebLogin",
+          "The receiver's web interface refused the user name or the password."),
     ENTRY(msgChkTransponder, Msg, "ChkTransponder", "transponder %1"),
     ENTRY(msgChkInactive, Msg, "ChkInactive", "inactive transponder %1"),
     ENTRY(msgChkReceiverSkips, Msg, "ChkReceiverSkips", "%1 is missing: the receiver skips this transponder"),
@@ -478,6 +502,25 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(linNoBackup, Lines, "NoBackup", "The receiver has no such file yet; there is nothing to keep."),
     ENTRY(linRecRestarting, Lines, "RecRestarting",
           "The receiver closed the connection after the restart command: it is restarting."),
+    ENTRY(linSshStart, Lines, "SshStart", "Starting an SSH connection to the receiver "),
+    ENTRY(linRemoteFile, Lines, "RemoteFile", "The receiver's file: "),
+    ENTRY(linLeftover, Lines, "Leftover", "Removed what an earlier upload left on the receiver: "),
+    ENTRY(linCmd3, Lines, "Cmd3", "I am sending a command to start Enigma again (init 3)."),
+    ENTRY(linCmd3Yes, Lines, "Cmd3Yes", "Enigma is starting again (init 3)."),
+    ENTRY(linCmd3No, Lines, "Cmd3No", "Enigma did not accept the command to start again."),
+    ENTRY(linReload, Lines, "Reload", "I am asking the receiver's web interface to reload the transponders."),
+    ENTRY(linReloadYes, Lines, "ReloadYes", "The receiver has reloaded the transponders."),
+    ENTRY(linReloadNo, Lines, "ReloadNo", "The web interface did not reload the transponders."),
+    ENTRY(linRetry, Lines, "Retry", "The restart is tried again in a few seconds."),
+    ENTRY(linNoRestart, Lines, "NoRestart",
+          "The receiver was neither stopped nor restarted; it reads the new file at its next start."),
+    ENTRY(linHostKeyShown, Lines, "HostKeyShown", "The receiver's SSH host key: "),
+    ENTRY(linHostKeyAccepted, Lines, "HostKeyAccepted", "The SSH host key was accepted and is kept in: "),
+    ENTRY(linModeNotKept, Lines, "ModeNotKept",
+          "The access rights of the receiver's previous file could not be given to the new one; it has the "
+          "receiver's usual rights."),
+    ENTRY(linErrSsh, Lines, "ErrSsh", "SSH connection to receiver failed."),
+    ENTRY(linSshEnd, Lines, "SshEnd", "Ending the SSH connection to the receiver "),
 }};
 
 #undef ENTRY

@@ -81,6 +81,7 @@ enum class Msg {
     dlgStopTransfer,
     dlgReplaceFile,
     dlgReplaceOtherKind,
+    dlgHostKey,
     dlgCmpCapt,
     dlgCmpHint,
     dlgCmpFile,
@@ -209,6 +210,14 @@ enum class Msg {
     msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
+    msgRecHostUnknown,
+    msgRecFolderMissing,
+    msgRecDiskFull,
+    msgRecHostKeyUnknown,
+    msgRecHostKeyChanged,
+    msgRecStillStopped,
+    msgRecNotReloaded,
+    msgRecWebLogin,
     msgChkTransponder,
     msgChkInactive,
     msgChkReceiverSkips,
@@ -331,6 +340,22 @@ enum class Msg {
     linBackup,
     linNoBackup,
     linRecRestarting,
+    linSshStart,
+    linRemoteFile,
+    linLeftover,
+    linCmd3,
+    linCmd3Yes,
+    linCmd3No,
+    linReload,
+    linReloadYes,
+    linReloadNo,
+    linRetry,
+    linNoRestart,
+    linHostKeyShown,
+    linHostKeyAccepted,
+    linModeNotKept,
+    linErrSsh,
+    linSshEnd,
 };
 
 // The group of an entry; its name is also the group element of the language file.
@@ -345,7 +370,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 312;
+inline constexpr std::size_t kCatalogueSize = 337;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

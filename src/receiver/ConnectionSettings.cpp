@@ -25,6 +25,15 @@ ConnectionSettings ConnectionSettings::read(const Settings& settings) {
     result.savePass = settings.readBool(ini::kConnection, ini::kSavePass, defaults.savePass);
     result.ftpPort = readPort(settings, ini::kFtpPort, defaults.ftpPort);
     result.telnetPort = readPort(settings, ini::kTelnetPort, defaults.telnetPort);
+    result.sshPort = readPort(settings, ini::kSshPort, defaults.sshPort);
+    result.webPort = readPort(settings, ini::kWebPort, defaults.webPort);
+    // An unknown word reads as the default.
+    if (!parseTransport(settings.readString(ini::kConnection, ini::kTransport, "ftp"), result.transport))
+        result.transport = defaults.transport;
+    if (!parseRestart(settings.readString(ini::kConnection, ini::kRestart, "reboot"), result.restart))
+        result.restart = defaults.restart;
+    result.automaticFolder =
+        settings.readString(ini::kConnection, ini::kTuningFolder, "automatic") != "fixed";
     return result;
 }
 
@@ -35,6 +44,12 @@ void writeConnection(Settings& settings, const ConnectionSettings& connection) {
     settings.writeString(ini::kConnection, ini::kPathSatellites, connection.pathSatellites);
     settings.writeString(ini::kConnection, ini::kPathSettings, connection.pathSettings);
     settings.writeBool(ini::kConnection, ini::kSavePass, connection.savePass);
+    settings.writeString(ini::kConnection, ini::kTransport, transportName(connection.transport));
+    settings.writeInt(ini::kConnection, ini::kSshPort, connection.sshPort);
+    settings.writeString(ini::kConnection, ini::kRestart, restartName(connection.restart));
+    settings.writeInt(ini::kConnection, ini::kWebPort, connection.webPort);
+    settings.writeString(ini::kConnection, ini::kTuningFolder,
+                         connection.automaticFolder ? "automatic" : "fixed");
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "receiver/FtpClient.h"
 
+#include "receiver/TcpConnect.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -184,9 +186,12 @@ bool FtpClient::hasControlCharacters(const std::string& text) {
     return false;
 }
 
-bool FtpClient::isPlainHost(const std::string& host) {
+bool FtpClient::isPlainHost(const std::string& given) {
+    const std::string host = bareHost(given);
     if (host.empty() || host.size() > 253)
         return false;
+    if (host.find(':') != std::string::npos)
+        return host.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos;
     for (unsigned char c : host)
         if (!(std::isalnum(c) || c == '.' || c == '-' || c == '_'))
             return false;
@@ -212,7 +217,7 @@ std::string FtpClient::directoryUrl(const std::string& host, int port, const std
     // An escaped "/" leading the path makes libcurl start from the server's root folder.
     if (!dir.empty() && dir.front() == '/')
         path = path.empty() ? "%2F/" : "%2F" + path;
-    return "ftp://" + host + ":" + std::to_string(port) + "/" + path;
+    return "ftp://" + urlHost(host) + ":" + std::to_string(port) + "/" + path;
 }
 
 bool FtpClient::fail(Failure failure, std::string error) {
@@ -236,7 +241,7 @@ void FtpClient::prepare(Mode mode, const std::string& url) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_USERNAME, m_user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.c_str());
-    curl_easy_setopt(c, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+    curl_easy_setopt(c, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_WHATEVER);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, m_timeouts.connectMs);
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, m_timeouts.acceptMs);
@@ -281,9 +286,19 @@ FtpClient::Failure FtpClient::classify(int code, bool connecting) const {
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK:
         return m_acceptExpired ? Failure::TimedOut : Failure::Cancelled;
-    case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-        return Failure::Refused;
+        return Failure::HostUnknown;
+    case CURLE_COULDNT_CONNECT:
+        // libcurl says "couldn't connect" for a refused port and for an address that never
+        // answered before the connect time ran out; the time tells them apart.
+        return m_connectTimedOut ? Failure::NoAnswer : Failure::Refused;
+    case CURLE_REMOTE_DISK_FULL:
+        return Failure::DiskFull;
+    case CURLE_UPLOAD_FAILED:
+        return response == 452 || response == 552 || replyCode(m_lastReply) == 452 ||
+                       replyCode(m_lastReply) == 552
+                   ? Failure::DiskFull
+                   : Failure::Broken;
     case CURLE_OPERATION_TIMEDOUT:
         return connecting ? Failure::NoAnswer : Failure::TimedOut;
     case CURLE_FTP_ACCEPT_TIMEOUT:
@@ -318,7 +333,10 @@ bool FtpClient::perform(Mode mode, const std::string& url, Transfer* transfer) {
     }
     if (m_slist)
         curl_easy_setopt(c, CURLOPT_POSTQUOTE, static_cast<curl_slist*>(m_slist));
+    const auto started = std::chrono::steady_clock::now();
     const CURLcode code = curl_easy_perform(c);
+    m_connectTimedOut = std::chrono::steady_clock::now() - started >=
+                        std::chrono::milliseconds(m_timeouts.connectMs) - std::chrono::milliseconds(50);
     if (code == CURLE_OK) {
         m_failure = Failure::None;
         m_error.clear();
@@ -416,6 +434,23 @@ bool FtpClient::fetchBytes(const std::string& remoteName, std::string& bytes) {
     Transfer transfer;
     transfer.memory = &bytes;
     return performWithFallback(m_dirUrl + escapeSegment(remoteName), transfer);
+}
+
+bool FtpClient::listFolder(std::string& listing) {
+    if (!m_connected)
+        return fail(Failure::Broken, "Not connected");
+    Transfer transfer;
+    transfer.memory = &listing;
+    // The folder's own URL, ending in "/", asks for its listing.
+    return performWithFallback(m_dirUrl, transfer);
+}
+
+bool FtpClient::setMode(const std::string& remoteName, unsigned mode) {
+    if (hasControlCharacters(remoteName))
+        return fail(Failure::Broken, "A file name holds a control character");
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%03o", mode & 07777);
+    return command(std::string("SITE CHMOD ") + octal + " " + remoteName);
 }
 
 bool FtpClient::store(const std::string& localPath, const std::string& remoteName) {

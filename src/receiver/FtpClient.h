@@ -39,10 +39,12 @@ class FtpClient {
 public:
     enum class Failure {
         None,
+        HostUnknown,  // the host name does not resolve
         Refused,      // nothing accepts connections at the address and port
         NoAnswer,     // no answer within the connect or reply time while connecting
         LoginRefused, // the receiver refused the user name or the password
         NotFound,     // folder or file not there (or not allowed)
+        DiskFull,     // the receiver has no room for the file (452, 552)
         Broken,       // the connection broke off or the receiver answered with an error
         TimedOut,     // a reply or the data did not come within its time
         Cancelled,    // the cancel flag was set
@@ -76,6 +78,10 @@ public:
     bool fetch(const std::string& remoteName, const std::string& localPath);
     // Fetches remoteName into memory.
     bool fetchBytes(const std::string& remoteName, std::string& bytes);
+    // The long listing (LIST) of the current folder.
+    bool listFolder(std::string& listing);
+    // Sets the permission bits of remoteName (SITE CHMOD).
+    bool setMode(const std::string& remoteName, unsigned mode);
     // Stores localPath as remoteName in the current folder (a plain store, no append or resume).
     bool store(const std::string& localPath, const std::string& remoteName);
     bool storeBytes(const std::string& bytes, const std::string& remoteName);
@@ -95,11 +101,13 @@ public:
     // The receiver's last reply line on the control connection (CR LF taken off).
     const std::string& lastReply() const { return m_lastReply; }
 
-    // "ftp://host:port/" followed by the escaped segments of dir, each ending in "/".
+    // "ftp://host:port/" followed by the escaped segments of dir, each ending in "/"; an IPv6
+    // address in brackets.
     static std::string directoryUrl(const std::string& host, int port, const std::string& dir);
     // True when the text holds a byte below 0x20 or DEL.
     static bool hasControlCharacters(const std::string& text);
-    // Host names and IPv4 addresses only: letters, digits, '.', '-' and '_'.
+    // Host names, IPv4 addresses (letters, digits, '.', '-' and '_') and IPv6 addresses (hex
+    // digits and ':', with or without brackets).
     static bool isPlainHost(const std::string& host);
     // The three-digit code at the start of a reply line, 0 when there is none.
     static int replyCode(const std::string& line);
@@ -129,7 +137,8 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_connected = false;
     Failure m_failure = Failure::None;
-    int m_lastCode = 0; // libcurl's code of the last failed perform
+    int m_lastCode = 0;             // libcurl's code of the last failed perform
+    bool m_connectTimedOut = false; // the last perform took the whole connect time
     std::string m_error;
     std::string m_lastReply;
     std::string m_replyPart; // a reply line not yet complete

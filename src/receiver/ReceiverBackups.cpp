@@ -52,17 +52,20 @@ std::string ReceiverBackups::receiverName(const std::string& host, int ftpPort) 
     std::string name;
     for (char c : host)
         name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '-';
-    if (ftpPort != 21)
+    if (ftpPort != 21 && ftpPort != 22)
         name += "-" + std::to_string(ftpPort);
     return name;
 }
 
-std::vector<fs::path> ReceiverBackups::copies(const std::string& receiver) const {
+std::vector<fs::path> ReceiverBackups::copies(const std::string& receiver,
+                                              const std::string& remoteFile) const {
+    const std::string prefix =
+        receiver + "_" + (remoteFile.empty() ? std::string() : fs::path(remoteFile).stem().string() + "_");
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ec) && name.rfind(receiver + "_", 0) == 0 && it->path().extension() == ".xml")
+        if (it->is_regular_file(ec) && name.rfind(prefix, 0) == 0 && it->path().extension() == ".xml")
             found.push_back(it->path());
     }
     std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
@@ -85,7 +88,7 @@ fs::path ReceiverBackups::keep(const std::string& receiver, const std::string& r
     for (int n = 2; fs::exists(path, ec); ++n)
         path = m_folder / (base + "-" + std::to_string(n) + ".xml");
     writeFileAtomically(path.string(), bytes);
-    std::vector<fs::path> all = copies(receiver);
+    std::vector<fs::path> all = copies(receiver, remoteFile);
     for (size_t i = 0; i + kKept < all.size(); ++i)
         fs::remove(all[i], ec);
     return path;

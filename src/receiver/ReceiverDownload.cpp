@@ -1,8 +1,9 @@
 #include "receiver/ReceiverDownload.h"
 
+#include "base/SafeFile.h"
 #include "receiver/ReceiverFault.h"
-#include "receiver/ReceiverFtp.h"
 #include "receiver/ReceiverKindTexts.h"
+#include "receiver/ReceiverSteps.h"
 #include "receiver/ReceiverTexts.h"
 
 #include <filesystem>
@@ -23,29 +24,49 @@ DownloadOutcome outcomeOf(ReceiverFault fault, DownloadOutcome remote) {
                                                : remote;
 }
 
+// Writes bytes to a work file; false with the reason when it cannot.
+bool writeWorkFile(const std::string& path, const std::string& bytes, std::string& error) {
+    try {
+        writeFileAtomically(path, bytes);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 // The steps between connecting and disconnecting; returns how they ended.
-DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
+DownloadOutcome fetchAndHandOver(ReceiverTransport& transport, const ReceiverKindTexts& kind,
                                  const ReceiverConnection& connection, const DownloadFiles& files,
                                  const DownloadActions& actions, const TransferHooks& hooks,
                                  DownloadResult& result) {
-    // A failed folder change or fetch: what happened, the reason below it, the message.
-    auto failStep = [&](Msg notFound, DownloadOutcome remoteOutcome) {
-        const ReceiverFault fault = faultOf(ftp.lastFailure());
-        const std::string reason = ftp.lastError();
-        ftp.disconnect();
+    // A failed step: what happened, the reason below it, the message.
+    auto failStep = [&](ReceiverFault fault, const std::string& reason, Msg notFound,
+                        DownloadOutcome remoteOutcome) {
+        transport.closeFiles();
         const std::string message =
             fault == ReceiverFault::LocalFile ? reason : faultMessage(fault, notFound);
         hooks.say({message, false});
         if (fault != ReceiverFault::LocalFile && fault != ReceiverFault::Stopped)
             hooks.say({reason, false});
-        hooks.datedLine(Msg::linDownEnd);
+        hooks.datedLine(transport.endLine());
         if (fault != ReceiverFault::Stopped)
             hooks.fail(message);
         return outcomeOf(fault, remoteOutcome);
     };
+    auto failTransport = [&](Msg notFound, DownloadOutcome remoteOutcome) {
+        return failStep(transport.fault(), transport.reason(), notFound, remoteOutcome);
+    };
 
-    if (!ftp.changeDirectory(connection.pathSatellites) || !ftp.fetch(kind.remoteFile, files.tuningFile))
-        return failStep(kind.notFound, DownloadOutcome::TuningFileFailed);
+    const auto location = locateTuningFile(transport, connection, kind.remoteFile, hooks);
+    if (!location)
+        return failTransport(kind.notFound, DownloadOutcome::TuningFileFailed);
+    result.remotePath = location->path;
+    std::string bytes, error;
+    if (!transport.fetch(location->path, bytes))
+        return failTransport(kind.notFound, DownloadOutcome::TuningFileFailed);
+    if (!writeWorkFile(files.tuningFile, bytes, error))
+        return failStep(ReceiverFault::LocalFile, error, kind.notFound, DownloadOutcome::TuningFileFailed);
     hooks.line(kind.downloading);
     if (actions.loadTuningFile) {
         try {
@@ -58,12 +79,19 @@ DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
     // The loader has shown why the file did not load; the log must not go on as if it had.
     hooks.line(result.tuningFileLoaded ? kind.loading : Msg::msgRecNotTuning);
 
-    if (!ftp.changeDirectory(connection.pathSettings) || !ftp.fetch("settings", files.settingsFile))
-        return failStep(Msg::linErrPathSet, DownloadOutcome::SettingsFileFailed);
+    std::string settings;
+    const std::string settingsPath = remotePath(connection.pathSettings, "settings");
+    if (!transport.fetch(settingsPath, settings)) {
+        // A missing folder is the folder's fault; a missing file the settings file's.
+        return failTransport(Msg::linErrPathSet, DownloadOutcome::SettingsFileFailed);
+    }
+    if (!writeWorkFile(files.settingsFile, settings, error))
+        return failStep(ReceiverFault::LocalFile, error, Msg::linErrPathSet,
+                        DownloadOutcome::SettingsFileFailed);
     hooks.line(Msg::linFtpDownSet);
     if (result.tuningFileLoaded)
         hooks.line(kind.fetched);
-    ftp.disconnect();
+    transport.closeFiles();
     if (actions.showSettingsFile) {
         try {
             actions.showSettingsFile(files.settingsFile);
@@ -75,7 +103,7 @@ DownloadOutcome fetchAndHandOver(FtpClient& ftp, const ReceiverKindTexts& kind,
     }
     removeWorkFile(files.settingsFile);
     hooks.line(Msg::linSaveIni);
-    hooks.datedLine(Msg::linDownEnd);
+    hooks.datedLine(transport.endLine());
     return DownloadOutcome::Downloaded;
 }
 
@@ -95,15 +123,17 @@ DownloadResult downloadFromReceiver(Kind kind, const ReceiverConnection& connect
         hooks.fail(kTextUnsafeCredentials);
         result.outcome = DownloadOutcome::UnsafeCredentials;
     } else {
-        FtpClient ftp;
-        hooks.datedLine(Msg::linDownStart);
-        const ReceiverFault fault = connectToReceiver(ftp, connection, hooks);
+        const auto transport = makeTransport(connection, hooks);
+        const ReceiverFault fault = openReceiverFiles(*transport, hooks, true);
         if (fault != ReceiverFault::None) {
             result.outcome = outcomeOf(fault, DownloadOutcome::ConnectFailed);
         } else {
-            result.outcome = fetchAndHandOver(ftp, texts, connection, files, actions, hooks, result);
+            result.outcome = fetchAndHandOver(*transport, texts, connection, files, actions, hooks, result);
         }
     }
+    // Neither work copy outlives the transfer.
+    removeWorkFile(files.tuningFile);
+    removeWorkFile(files.settingsFile);
     hooks.writeSettings();
     return result;
 }

@@ -41,10 +41,13 @@ struct DownloadResult {
     // come from the receiver, and only then may the window say so and clear the changed marker.
     bool tuningFileLoaded = false;
     bool settingsShown = false;
+    // The receiver's file that was read.
+    std::string remotePath;
 };
 
-// Fetches the kind's tuning file and the receiver's settings file over FTP, hands them to the
-// actions and reports every step through hooks, in the order the Receiver page shows them.
+// Fetches the kind's tuning file (from the folder the receiver reads, locateTuningFile) and the
+// receiver's settings file over the connection's transport, hands them to the actions and reports
+// every step through hooks, in the order the Receiver page shows them.
 // A failure is told by its own message (cannot reach, log-in refused, not found, broken off,
 // time-out); the log gets that line and, below it, what libcurl and the receiver said. A tuning
 // file that does not load is logged as no tuning file, never as downloaded. The settings are

@@ -6,6 +6,8 @@ ReceiverFault faultOf(FtpClient::Failure failure) {
     switch (failure) {
     case FtpClient::Failure::None:
         return ReceiverFault::None;
+    case FtpClient::Failure::HostUnknown:
+        return ReceiverFault::HostUnknown;
     case FtpClient::Failure::Refused:
         return ReceiverFault::Refused;
     case FtpClient::Failure::NoAnswer:
@@ -13,7 +15,9 @@ ReceiverFault faultOf(FtpClient::Failure failure) {
     case FtpClient::Failure::LoginRefused:
         return ReceiverFault::LoginRefused;
     case FtpClient::Failure::NotFound:
-        return ReceiverFault::NotFound;
+        return ReceiverFault::FileMissing;
+    case FtpClient::Failure::DiskFull:
+        return ReceiverFault::DiskFull;
     case FtpClient::Failure::Broken:
         return ReceiverFault::Broken;
     case FtpClient::Failure::TimedOut:
@@ -30,6 +34,8 @@ ReceiverFault faultOf(TelnetSession::Failure failure) {
     switch (failure) {
     case TelnetSession::Failure::None:
         return ReceiverFault::None;
+    case TelnetSession::Failure::HostUnknown:
+        return ReceiverFault::HostUnknown;
     case TelnetSession::Failure::Refused:
         return ReceiverFault::Refused;
     case TelnetSession::Failure::NoAnswer:
@@ -45,16 +51,26 @@ ReceiverFault faultOf(TelnetSession::Failure failure) {
     return ReceiverFault::Broken;
 }
 
-std::string faultMessage(ReceiverFault fault, Msg notFound, Msg loginRefused) {
+std::string faultMessage(ReceiverFault fault, Msg fileMissing, Msg loginRefused) {
     switch (fault) {
+    case ReceiverFault::HostUnknown:
+        return text(Msg::msgRecHostUnknown);
     case ReceiverFault::Refused:
         return text(Msg::msgRecRefused);
     case ReceiverFault::NoAnswer:
         return text(Msg::msgRecNoAnswer);
     case ReceiverFault::LoginRefused:
         return text(loginRefused);
-    case ReceiverFault::NotFound:
-        return text(notFound);
+    case ReceiverFault::FolderMissing:
+        return text(Msg::msgRecFolderMissing);
+    case ReceiverFault::FileMissing:
+        return text(fileMissing);
+    case ReceiverFault::DiskFull:
+        return text(Msg::msgRecDiskFull);
+    case ReceiverFault::HostKeyUnknown:
+        return text(Msg::msgRecHostKeyUnknown);
+    case ReceiverFault::HostKeyChanged:
+        return text(Msg::msgRecHostKeyChanged);
     case ReceiverFault::TimedOut:
         return text(Msg::msgRecTimeout);
     case ReceiverFault::Stopped:

@@ -21,21 +21,24 @@ enum class UploadFailure {
     None,
     UnsafeCredentials, // control characters in user name or password; nothing was sent
     WriteFailed,       // the work file could not be written; the receiver was not touched
-    TelnetConnect,
-    TelnetLogin,
-    StopCommand, // no prompt after "init 4"
-    FtpConnect,
-    Store,   // folder change, backup, store, size check or rename failed
-    Stopped, // the user stopped it
+    FilesConnect,      // the file transfer's connection or log-in (FTP, SFTP)
+    Folder,            // no folder to store into, or its listing failed
+    Backup,            // the receiver's current file could not be kept
+    TelnetConnect,     // the stop's connection (before anything was stored)
+    TelnetLogin,       // the stop's log-in
+    StopCommand,       // no answer after "init 4"
+    Store,             // store, size check or rename failed
+    Stopped,           // the user stopped it
 };
 
 // Where the restart step stopped.
 enum class RestartFailure {
     None,
-    NotRun, // the upload stopped before the receiver was contacted
-    TelnetConnect,
-    TelnetLogin,
-    RestartCommand, // no prompt after "init 6", a receiver dropping the line included
+    NotRun,         // no restart was due: nothing was stopped (or restart mode none)
+    TelnetConnect,  // the command channel's connection
+    TelnetLogin,    // its log-in
+    RestartCommand, // no answer after "init 6" / "init 3"
+    Reload,         // the web interface did not reload
 };
 
 struct UploadResult {
@@ -44,24 +47,28 @@ struct UploadResult {
     // The tuning file is on the receiver: only then may the window clear the changed marker and
     // say "File saved as: Uploaded to receiver".
     bool stored = false;
+    bool stopSent = false; // "init 4" went to the receiver
+    int restartTries = 0;
+    // The receiver's file that was replaced (or would have been).
+    std::string remotePath;
     // The copy of the receiver's previous file, when one was taken.
     std::string backupPath;
-    bool succeeded() const { return upload == UploadFailure::None && restart == RestartFailure::None; }
+    bool succeeded() const {
+        return upload == UploadFailure::None &&
+               (restart == RestartFailure::None || restart == RestartFailure::NotRun);
+    }
 };
 
-// Writes the kind's tuning file to workFile, stops the receiver's user interface over Telnet,
-// stores the file over FTP and restarts the receiver over Telnet, reporting every step through
-// hooks. workFile stays behind.
-//
-// The receiver's file is never left half written: its current content is first fetched into the
-// backup folder, the new file is stored under a temporary name in the same folder, its size on the
-// receiver is checked against what was sent, and only then is it renamed over the tuning file. On
-// any failure the temporary file is removed and the old file stays in place; the log and the
-// message say so.
-//
-// The restart runs whenever "init 4" was sent, also after a failed store or a stop; a receiver that
-// closes the line after "init 6" is restarting, which counts as success. The settings are written
-// (hooks.saveSettings) at the end whatever happened.
+// Writes the kind's tuning file to workFile and brings it to the receiver in the order that
+// cannot leave a receiver stopped for nothing: log in for the file transfer, find the folder the
+// receiver reads (locateTuningFile), keep the receiver's current file in the backup folder, and
+// only then stop the receiver ("init 4", for the restart modes reboot and software). The file is
+// stored under a temporary name, its size on the receiver checked, the old file's permissions
+// given to it, and then renamed over the tuning file; on any failure the temporary file is removed
+// and the old file stays. The restart (reboot "init 6", software "init 3", reload by the web
+// interface) runs only when a stop was sent, or for reload after the store; a failed restart is
+// tried twice more. The settings are written (hooks.saveSettings) at the end whatever happened,
+// and workFile is removed.
 UploadResult uploadToReceiver(Kind kind, const ReceiverConnection& connection, const std::string& workFile,
                               const UploadActions& actions, const TransferHooks& hooks);
 

@@ -1,5 +1,7 @@
 #include "receiver/TelnetSession.h"
 
+#include "receiver/TcpConnect.h"
+
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
@@ -46,56 +48,10 @@ int remainingMs(Clock::time_point deadline) {
 }
 
 constexpr int kSliceMs = 100; // how often a wait looks at the cancel flag
+constexpr unsigned char kEsc = 0x1b;
 
 bool cancelled(const std::atomic<bool>* flag) {
     return flag && flag->load();
-}
-
-// Connects one socket to one address within the time left; the socket stays non-blocking.
-int connectWithin(const addrinfo* ai, Clock::time_point deadline, const std::atomic<bool>* cancel,
-                  std::string& error, TelnetSession::Failure& failure) {
-    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
-    }
-    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0)
-        return fd;
-    if (errno != EINPROGRESS) {
-        error = std::strerror(errno);
-        failure = TelnetSession::Failure::Refused;
-        ::close(fd);
-        return -1;
-    }
-    pollfd p{fd, POLLOUT, 0};
-    int ready = 0;
-    while (!cancelled(cancel) && remainingMs(deadline) > 0) {
-        ready = ::poll(&p, 1, std::min(kSliceMs, remainingMs(deadline)));
-        if (ready != 0 && !(ready < 0 && errno == EINTR))
-            break;
-        ready = 0;
-    }
-    if (ready <= 0) {
-        failure = cancelled(cancel) ? TelnetSession::Failure::Cancelled
-                  : ready == 0      ? TelnetSession::Failure::NoAnswer
-                                    : TelnetSession::Failure::Error;
-        error = cancelled(cancel) ? "stopped"
-                : ready == 0      ? "no answer within the connect time"
-                                  : std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    int soError = 0;
-    socklen_t len = sizeof soError;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
-    if (soError != 0) {
-        error = std::strerror(soError);
-        failure =
-            soError == ECONNREFUSED ? TelnetSession::Failure::Refused : TelnetSession::Failure::NoAnswer;
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 } // namespace
@@ -134,25 +90,26 @@ int TelnetSession::promptAtEnd(std::string_view text, std::initializer_list<std:
 
 bool TelnetSession::connect(const std::string& host, int port) {
     disconnect();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeouts.connectMs);
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    const std::string service = std::to_string(port);
-    const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-    if (rc != 0)
-        return fail(Failure::Refused, std::string("cannot resolve ") + host + ": " + ::gai_strerror(rc));
-    std::string error = "no address";
-    Failure failure = Failure::Refused;
-    for (const addrinfo* ai = list; ai && m_fd < 0; ai = ai->ai_next)
-        m_fd = connectWithin(ai, deadline, m_cancel, error, failure);
-    ::freeaddrinfo(list);
-    if (m_fd < 0)
+    TcpResult result = TcpResult::Error;
+    std::string error;
+    m_fd = connectTcp(host, port, m_timeouts.connectMs, m_cancel, result, error);
+    if (m_fd < 0) {
+        const Failure failure = result == TcpResult::HostUnknown ? Failure::HostUnknown
+                                : result == TcpResult::Refused   ? Failure::Refused
+                                : result == TcpResult::NoAnswer  ? Failure::NoAnswer
+                                : result == TcpResult::Cancelled ? Failure::Cancelled
+                                                                 : Failure::Error;
         return fail(failure, error);
+    }
     m_failure = Failure::None;
     m_error.clear();
     return true;
+}
+
+std::string TelnetSession::withoutControlSequences(std::string_view text) {
+    TelnetSession plain;
+    plain.absorb(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return plain.m_text;
 }
 
 void TelnetSession::absorb(const unsigned char* bytes, size_t count) {
@@ -162,8 +119,41 @@ void TelnetSession::absorb(const unsigned char* bytes, size_t count) {
         case State::Data:
             if (c == kIac)
                 m_state = State::Iac;
-            else if (c != 0) // NUL follows a bare CR on the wire; a terminal shows nothing
+            else if (c == kEsc)
+                m_state = State::Esc;
+            else if (c != 0) { // NUL follows a bare CR on the wire; a terminal shows nothing
+                if (m_hidingLine && (c == '\r' || c == '\n')) {
+                    // What came since the password is its echo: it goes, the line break stays.
+                    m_text.erase(std::min(m_secretStart, m_text.size()));
+                    m_hidingLine = false;
+                }
                 m_text += static_cast<char>(c);
+            }
+            break;
+        // A terminal's control sequences show nothing: ESC [ parameters final byte (CSI), ESC ]
+        // text BEL or ESC \ (OSC), and ESC with its intermediate and final bytes.
+        case State::Esc:
+            m_state = c == '['                 ? State::Csi
+                      : c == ']'               ? State::Osc
+                      : c >= 0x20 && c <= 0x2f ? State::EscMore // ESC ( B and its kin
+                                               : State::Data;
+            break;
+        case State::EscMore:
+            if (c >= 0x30)
+                m_state = State::Data;
+            break;
+        case State::Csi:
+            if (c >= 0x40 && c <= 0x7e)
+                m_state = State::Data;
+            break;
+        case State::Osc:
+            if (c == 0x07)
+                m_state = State::Data;
+            else if (c == kEsc)
+                m_state = State::OscEsc;
+            break;
+        case State::OscEsc:
+            m_state = c == '\\' ? State::Data : State::Osc;
             break;
         case State::Iac:
             if (c == kIac) {
@@ -206,6 +196,7 @@ int TelnetSession::waitForAny(std::initializer_list<std::string_view> prompts) {
         const int found = promptAtEnd(m_text, prompts);
         if (found >= 0) {
             m_text.clear();
+            m_hidingLine = false;
             return found;
         }
         if (m_fd < 0) {
@@ -218,8 +209,11 @@ int TelnetSession::waitForAny(std::initializer_list<std::string_view> prompts) {
         }
         const int left = remainingMs(deadline);
         if (left <= 0) {
+            // Nothing of a password's echo goes into the message.
+            const std::string shown =
+                m_hidingLine ? m_text.substr(0, std::min(m_secretStart, m_text.size())) : m_text;
             fail(Failure::TimedOut, "no prompt within " + std::to_string(m_timeouts.waitMs) +
-                                        " ms; the receiver's last text: \"" + lastLine(m_text) + "\"");
+                                        " ms; the receiver's last text: \"" + lastLine(shown) + "\"");
             return -1;
         }
         pollfd p{m_fd, POLLIN, 0};
@@ -242,8 +236,11 @@ int TelnetSession::waitForAny(std::initializer_list<std::string_view> prompts) {
             return -1;
         }
         absorb(buffer, static_cast<size_t>(n));
-        if (m_text.size() > kKeptText)
-            m_text.erase(0, m_text.size() - kKeptText);
+        if (m_text.size() > kKeptText) {
+            const size_t cut = m_text.size() - kKeptText;
+            m_text.erase(0, cut);
+            m_secretStart = m_secretStart > cut ? m_secretStart - cut : 0;
+        }
     }
 }
 
@@ -270,6 +267,12 @@ bool TelnetSession::sendRaw(std::string_view bytes) {
     return true;
 }
 
+bool TelnetSession::sendSecretLine(std::string_view text) {
+    m_hidingLine = true;
+    m_secretStart = m_text.size();
+    return sendLine(text);
+}
+
 bool TelnetSession::sendLine(std::string_view text) {
     std::string line;
     line.reserve(text.size() + 2);
@@ -289,6 +292,7 @@ void TelnetSession::disconnect() {
     }
     m_text.clear();
     m_state = State::Data;
+    m_hidingLine = false;
 }
 
 } // namespace velmora

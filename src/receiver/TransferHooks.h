@@ -30,6 +30,10 @@ struct TransferHooks {
     std::function<void()> saveSettings;
     // Bytes of the file on its way and its whole size (0 when not known), as they move.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+    // Asked when the receiver shows an SSH host key that is known nowhere: the host and the key's
+    // fingerprint ("SHA256:..."). True accepts the key (it is kept in the program's own list);
+    // false, or no function, refuses it and nothing is sent.
+    std::function<bool(const std::string& host, const std::string& fingerprint)> acceptHostKey;
     // Set by the caller (from any thread) to stop the transfer: the step running ends within about
     // a second, the closing steps still run.
     const std::atomic<bool>* stop = nullptr;

@@ -30,9 +30,13 @@ std::string quoted(const std::string& s) {
 }
 
 // Runs velmora-tool with args and the password in the environment (none when password is null).
-ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const char* password) {
-    // The backups of an upload go to the user's configuration folder: the test's own.
-    std::string command = "XDG_CONFIG_HOME=" + quoted((dir.path() / "config").string()) + " ";
+// home, when given, is the user's home folder (its .ssh holds the SSH keys and known_hosts).
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const char* password,
+                const fs::path& home = {}) {
+    // The backups of an upload go to the user's state folder: the test's own.
+    std::string command = "XDG_STATE_HOME=" + quoted((dir.path() / "state").string()) + " ";
+    if (!home.empty())
+        command += "HOME=" + quoted(home.string()) + " SSH_AUTH_SOCK= ";
     command += password ? "VELMORA_PASSWORD=" + quoted(password) + " " : "env -u VELMORA_PASSWORD ";
     command += quoted(VELMORA_TOOL);
     for (const std::string& a : args)
@@ -96,8 +100,13 @@ TEST(ToolReceiver, DownloadWritesTheTuningFileAndTheSettingsBesideIt) {
         const ToolRun run = runTool(dir, args, "secret");
 
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, k.downloading,
-                                  k.loading, Msg::linFtpDownSet, k.fetched, Msg::linDownEnd}));
+        std::vector<std::string> lines =
+            texts({Msg::linDownStart, Msg::linFtpConTime, Msg::linFtpConOK, k.downloading, k.loading,
+                   Msg::linFtpDownSet, k.fetched, Msg::linDownEnd});
+        const std::string remote = std::string("/etc/tuxbox/") + k.remoteFile;
+        lines.insert(lines.begin() + 3, text(Msg::linRemoteFile) + remote);
+        lines.push_back("read from " + remote + ", written to " + out);
+        EXPECT_EQ(run.out, lines);
         EXPECT_EQ(readFile(out), readFile(receiverData() / k.remoteFile));
         EXPECT_EQ(readFile(out + ".settings"), readFile(receiverData() / "settings"));
     }
@@ -169,17 +178,22 @@ TEST(ToolReceiver, UploadStopsStoresAndRestartsForTheFilesKind) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     const ReceiverKindTexts& t = receiverKindTexts(Kind::Terrestrial);
-    // The receiver's previous file went to the backups folder of the user's configuration folder.
-    const fs::path backups = dir.path() / "config/velmora/backups";
+    // The receiver's previous file went to the backups folder of the user's state folder.
+    const fs::path backups = dir.path() / "state/velmora/backups";
     ASSERT_TRUE(fs::is_directory(backups));
     const fs::path kept = fs::directory_iterator(backups)->path();
     EXPECT_EQ(readFile(kept), readFile(receiverData() / "terrestrial.xml"));
     EXPECT_EQ(run.out, [&] {
-        std::vector<std::string> lines = texts(
-            {t.uploadStart, Msg::linWriteXml, Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
-             Msg::linUserOK, Msg::linCmd4, Msg::linCmd4Yes, Msg::linDownStart, Msg::linFtpConTime,
-             Msg::linFtpConOK, t.sending, t.sent, Msg::linRecRst, Msg::linRecRstYes, Msg::linUpEnd});
-        lines.insert(lines.begin() + 12, text(Msg::linBackup) + kept.string());
+        // The backup before the stop; the line naming the file where the receiver reads it.
+        std::vector<std::string> lines =
+            texts({t.uploadStart,    Msg::linWriteXml,  Msg::linDownStart,   Msg::linFtpConTime,
+                   Msg::linFtpConOK, Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
+                   Msg::linUserOK,   Msg::linCmd4,      Msg::linCmd4Yes,     t.sending,
+                   t.sent,           Msg::linTelnetCon, Msg::linTelnetConOK, Msg::linTelnetLogin,
+                   Msg::linUserOK,   Msg::linRecRst,    Msg::linRecRstYes,   Msg::linUpEnd});
+        lines.insert(lines.begin() + 5, text(Msg::linRemoteFile) + "/etc/tuxbox/terrestrial.xml");
+        lines.insert(lines.begin() + 6, text(Msg::linBackup) + kept.string());
+        lines.push_back("stored to /etc/tuxbox/terrestrial.xml");
         return lines;
     }());
     EXPECT_EQ(readFile(dir.path() / "root/etc/tuxbox/terrestrial.xml"), bytes);
@@ -211,6 +225,10 @@ TEST(ToolReceiver, UnreadableUploadsAndWrongCommandLinesReachNoReceiver) {
         {with("upload", {"--ftp-port", "70000", good}), 2, "--ftp-port"},
         {with("download", {"--kind", "radio", "out.xml"}), 2, "radio"},
         {with("download", {}), 2, "name the file"},
+        {with("upload", {"--transport", "scp", good}), 2, "scp"},
+        {with("upload", {"--restart", "later", good}), 2, "later"},
+        {with("upload", {"--accept-host-key", "MD5:ab", good}), 2, "SHA256"},
+        {with("download", {"--restart", "none", "out.xml"}), 2, "--restart"},
         {{"upload", "--user", "root", good}, 2, "--host"},
     };
     for (const Case& c : cases) {
@@ -265,4 +283,48 @@ TEST(ToolInfo, NamesDuplicatesOnStandardErrorAndSucceeds) {
     EXPECT_NE(std::find(run.out.begin(), run.out.end(), "transponders: 2"), run.out.end());
     EXPECT_NE(run.err.find("1 transponders repeat another one"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Astra: 11 494 000 0"), std::string::npos) << run.err;
+}
+
+// Over SSH a script names the host key it accepts; a key it does not name is refused before
+// anything is sent, with the fingerprint on standard error.
+TEST(ToolReceiver, UploadsOverSshWithTheHostKeyItNames) {
+    TempDir dir;
+    const fs::path serverDir = dir.path() / "sshd";
+    fillReceiverRoot(serverDir / "root");
+    SshServer sshd(serverDir);
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    fs::create_directory_symlink(sshd.clientFolder(), home / ".ssh");
+    const char* user = std::getenv("USER");
+    const std::string file = (receiverData() / "cables.xml").string();
+    std::vector<std::string> args{"upload",
+                                  "--host",
+                                  "127.0.0.1",
+                                  "--user",
+                                  user ? user : "root",
+                                  "--transport",
+                                  "ssh",
+                                  "--ssh-port",
+                                  std::to_string(sshd.port()),
+                                  "--restart",
+                                  "software"};
+
+    std::vector<std::string> refused = args;
+    refused.push_back(file);
+    ToolRun run = runTool(dir, refused, "", home);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--accept-host-key " + sshd.fingerprint()), std::string::npos) << run.err;
+    EXPECT_TRUE(sshd.commands().empty());
+
+    args.insert(args.end(), {"--accept-host-key", sshd.fingerprint(), file});
+    run = runTool(dir, args, "", home);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(serverDir / "root/etc/tuxbox/cables.xml"), readFile(file));
+    EXPECT_EQ(sshd.commands(), (std::vector<std::string>{"init 4", "init 3"}));
+    EXPECT_EQ(run.out.back(), "stored to /etc/tuxbox/cables.xml");
+    // The key is kept in the program's own list: the next run needs no --accept-host-key.
+    EXPECT_TRUE(fs::exists(dir.path() / "state/velmora/known_hosts"));
+    refused[refused.size() - 2] = "none";
+    run = runTool(dir, refused, "", home);
+    EXPECT_EQ(run.status, 0) << run.err;
 }

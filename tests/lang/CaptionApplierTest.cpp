@@ -81,8 +81,8 @@ TEST_F(CaptionApplierTest, WithoutALanguageEveryTargetGetsItsEnglishDefault) {
     EXPECT_EQ(targets.get("empty", "gridTTransDBTableView1"), "<No data to display>");
     EXPECT_EQ(targets.notice, (std::vector<std::string>{
                                   "Notice",
-                                  "A successful upload of the file to the receiver will cause restarting "
-                                  "regardless of its current activity.",
+                                  "After a successful upload the receiver is restarted the way chosen above, "
+                                  "whatever it is doing; a reboot also ends a recording.",
                                   "The \u201Esettings\u201C file is for information only. It cannot be "
                                   "changed, saved or uploaded to the receiver."}));
     // The English default of a words rule never moves a label.
@@ -171,11 +171,12 @@ TEST_F(CaptionApplierTest, PlainComposedAndListRulesUseTheTextFound) {
 TEST_F(CaptionApplierTest, NoticeLinesFallBackOneByOne) {
     applier.applyLabelTexts(
         languageOf({{{"Label", "lbNoticeLin1"}, "Upozornění"}, {{"Label", "lbNoticeLin3"}, ""}}));
-    EXPECT_EQ(targets.notice, (std::vector<std::string>{"Upozornění",
-                                                        "A successful upload of the file to the receiver "
-                                                        "will cause restarting regardless of its current "
-                                                        "activity.",
-                                                        ""}));
+    EXPECT_EQ(targets.notice,
+              (std::vector<std::string>{"Upozornění",
+                                        "After a successful upload the receiver is restarted "
+                                        "the way chosen above, whatever it is doing; a reboot "
+                                        "also ends a recording.",
+                                        ""}));
 }
 
 TEST_F(CaptionApplierTest, StatusBarsFollowTheKindAndTheCatalogue) {

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 312u);
+    ASSERT_EQ(entries.size(), 337u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -41,9 +41,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 41},
-                    {MsgGroup::Dialog, "dlg", 70},
-                    {MsgGroup::Msg, "msg", 141},
-                    {MsgGroup::Lines, "lin", 57}}) {
+                    {MsgGroup::Dialog, "dlg", 71},
+                    {MsgGroup::Msg, "msg", 149},
+                    {MsgGroup::Lines, "lin", 73}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];
             EXPECT_EQ(entry.group, g.group) << entry.name;

@@ -64,7 +64,8 @@ TEST(ConnectionSettings, WritesInOrderAndNeverThePassword) {
     writeConnection(freshSettings, written);
     EXPECT_EQ(readText(fresh / "Velmora.ini"), "[Connection]\nIP=10.0.0.2\nUser=admin\nPass=\n"
                                                "PathSatellites=/etc/enigma2/\nPathSettings=/var/tuxbox/\n"
-                                               "SavePass=1\n");
+                                               "SavePass=1\nTransport=ftp\nSshPort=22\nRestart=reboot\n"
+                                               "WebPort=80\nTuningFolder=automatic\n");
 }
 
 TEST(ConnectionSettings, PortsOutsideTheirRangeReadAsDefaults) {

@@ -15,22 +15,27 @@ std::chrono::system_clock::time_point at(int minutes) {
 
 } // namespace
 
-TEST(ReceiverBackups, KeepsTheNewestTwentyOfEachReceiverOverAllItsFiles) {
+TEST(ReceiverBackups, KeepsTheNewestTwentyOfEachReceiverAndFile) {
     TempDir dir;
     const ReceiverBackups backups(dir.path() / "backups");
     const std::string box = ReceiverBackups::receiverName("192.168.0.5", 21);
     const std::string other = ReceiverBackups::receiverName("192.168.0.6", 2121);
     EXPECT_EQ(box, "192.168.0.5");
+    EXPECT_EQ(ReceiverBackups::receiverName("192.168.0.5", 22), box);
+    EXPECT_EQ(ReceiverBackups::receiverName("fe80::1", 21), "fe80--1");
     EXPECT_EQ(other, "192.168.0.6-2121");
     backups.keep(other, "satellites.xml", "other", at(0));
-    // Alternating files: the copies of one receiver count together, ordered by time.
+    // Many uploads of one file do not push out the copies of another.
+    backups.keep(box, "cables.xml", "cables", at(0));
     for (int i = 0; i < 23; ++i)
-        backups.keep(box, i % 2 ? "cables.xml" : "satellites.xml", "copy " + std::to_string(i), at(i + 1));
+        backups.keep(box, "satellites.xml", "copy " + std::to_string(i), at(i + 1));
 
-    const std::vector<fs::path> kept = backups.copies(box);
+    const std::vector<fs::path> kept = backups.copies(box, "satellites.xml");
     ASSERT_EQ(kept.size(), ReceiverBackups::kKept);
     EXPECT_EQ(readFile(kept.front()), "copy 3");
     EXPECT_EQ(readFile(kept.back()), "copy 22");
+    EXPECT_EQ(backups.copies(box, "cables.xml").size(), 1u);
+    EXPECT_EQ(backups.copies(box).size(), ReceiverBackups::kKept + 1);
     EXPECT_EQ(backups.copies(other).size(), 1u);
     const std::string name = kept.back().filename().string();
     EXPECT_EQ(name.rfind("192.168.0.5_satellites_", 0), 0u) << name;

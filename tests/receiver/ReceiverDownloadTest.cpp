@@ -20,6 +20,10 @@ LogLine dated(Msg m) {
     return {text(m), true};
 }
 
+LogLine remoteFile(const std::string& path) {
+    return {text(Msg::linRemoteFile) + path, false};
+}
+
 ReceiverConnection connectionTo(int ftpPort) {
     ReceiverConnection c;
     c.host = "127.0.0.1";
@@ -73,11 +77,13 @@ TEST(ReceiverDownload, FetchesEachKindAndItsSettingsWithTheFullLog) {
         EXPECT_TRUE(result.settingsShown);
         EXPECT_EQ(r.loaded, std::vector<std::string>{readFile(receiverData() / k.remoteFile)});
         EXPECT_EQ(r.shown, std::vector<std::string>{readFile(receiverData() / "settings")});
+        EXPECT_EQ(result.remotePath, std::string("/etc/tuxbox/") + k.remoteFile);
         EXPECT_EQ(r.recorder.lines,
                   (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
-                                        plain(Msg::linFtpConOK), plain(k.downloading), plain(k.loading),
-                                        plain(Msg::linFtpDownSet), plain(k.fetched), plain(Msg::linSaveIni),
-                                        dated(Msg::linDownEnd)}));
+                                        plain(Msg::linFtpConOK),
+                                        remoteFile(std::string("/etc/tuxbox/") + k.remoteFile),
+                                        plain(k.downloading), plain(k.loading), plain(Msg::linFtpDownSet),
+                                        plain(k.fetched), plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
         EXPECT_TRUE(r.recorder.failures.empty());
         EXPECT_EQ(r.recorder.clears, 1);
         EXPECT_EQ(r.recorder.settingsWrites, 1);
@@ -96,11 +102,15 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
     };
     // Each failure line is followed by what libcurl and the receiver said.
     const std::vector<LogLine> caseA = with({dated(Msg::linErrFtp), anyLine()});
+    const LogLine tuxbox = remoteFile("/etc/tuxbox/satellites.xml");
     auto caseB = [&](Msg line) {
-        return with({plain(Msg::linFtpConOK), plain(line), anyLine(), dated(Msg::linDownEnd)});
+        return with({plain(Msg::linFtpConOK), tuxbox, plain(line), anyLine(), dated(Msg::linDownEnd)});
     };
+    // No folder: no file is named either.
+    const std::vector<LogLine> noFolder =
+        with({plain(Msg::linFtpConOK), plain(Msg::msgRecFolderMissing), anyLine(), dated(Msg::linDownEnd)});
     auto caseC = [&](Msg line) {
-        return with({plain(Msg::linFtpConOK), plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
+        return with({plain(Msg::linFtpConOK), tuxbox, plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml),
                      plain(line), anyLine(), dated(Msg::linDownEnd)});
     };
 
@@ -127,29 +137,36 @@ TEST(ReceiverDownload, EachFailureCaseHasItsLinesAndMessageAndStillWritesTheSett
              c.ftpTimeouts.replyMs = 500;
          },
          DownloadOutcome::ConnectFailed, caseA, text(Msg::msgRecNoAnswer), false},
+        // Past the folder listings, inside the tuning file.
         {"stall mid-download",
          [](ReceiverConnection& c, const fs::path&) { c.ftpTimeouts.idleMs = 1000; },
          DownloadOutcome::TuningFileFailed,
          caseB(Msg::msgRecTimeout),
          text(Msg::msgRecTimeout),
          false,
-         {.stallAfter = 100}},
+         {.stallAfter = 450}},
         {"drop mid-download",
          [](ReceiverConnection&, const fs::path&) {},
          DownloadOutcome::TuningFileFailed,
          caseB(Msg::msgRecBroken),
          text(Msg::msgRecBroken),
          false,
-         {.dropAfter = 100}},
-        {"no tuning folder",
-         [](ReceiverConnection& c, const fs::path&) { c.pathSatellites = "/etc/tuxbox2/"; },
-         DownloadOutcome::TuningFileFailed, caseB(Msg::linErrPathSXml), text(Msg::linErrPathSXml), false},
+         {.dropAfter = 450}},
+        {"no fixed tuning folder",
+         [](ReceiverConnection& c, const fs::path&) {
+             c.automaticFolder = false;
+             c.pathSatellites = "/etc/tuxbox2/";
+         },
+         DownloadOutcome::TuningFileFailed, noFolder, text(Msg::msgRecFolderMissing), false},
+        {"neither folder", [](ReceiverConnection&, const fs::path& root) { fs::remove_all(root / "etc"); },
+         DownloadOutcome::TuningFileFailed, noFolder, text(Msg::msgRecFolderMissing), false},
         {"no tuning file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/tuxbox/satellites.xml"); },
          DownloadOutcome::TuningFileFailed, caseB(Msg::linErrPathSXml), text(Msg::linErrPathSXml), false},
         {"no settings folder",
          [](ReceiverConnection& c, const fs::path&) { c.pathSettings = "/etc/tuxbox/x"; },
-         DownloadOutcome::SettingsFileFailed, caseC(Msg::linErrPathSet), text(Msg::linErrPathSet), true},
+         DownloadOutcome::SettingsFileFailed, caseC(Msg::msgRecFolderMissing), text(Msg::msgRecFolderMissing),
+         true},
         {"no settings file",
          [](ReceiverConnection&, const fs::path& root) { fs::remove(root / "etc/enigma2/settings"); },
          DownloadOutcome::SettingsFileFailed, caseC(Msg::linErrPathSet), text(Msg::linErrPathSet), true},
@@ -191,10 +208,12 @@ TEST(ReceiverDownload, ALoadThatFailsDoesNotCountAsLoadedAndTheDownloadGoesOn) {
     EXPECT_FALSE(result.tuningFileLoaded);
     EXPECT_TRUE(result.settingsShown);
     // The log says the file was no tuning file, and never that it was downloaded successfully.
-    EXPECT_LOG(r.recorder.lines, (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
-                                                       plain(Msg::linFtpConOK), plain(Msg::linFtpDownCXml),
-                                                       plain(Msg::msgRecNotTuning), plain(Msg::linFtpDownSet),
-                                                       plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
+    EXPECT_LOG(
+        r.recorder.lines,
+        (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                              remoteFile("/etc/tuxbox/cables.xml"), plain(Msg::linFtpDownCXml),
+                              plain(Msg::msgRecNotTuning), plain(Msg::linFtpDownSet), plain(Msg::linSaveIni),
+                              dated(Msg::linDownEnd)}));
 
     DownloadActions throwing;
     throwing.loadTuningFile = [](const std::string&) -> bool { throw VelmoraError("not a tuning file"); };
@@ -235,7 +254,8 @@ TEST(ReceiverDownload, BlockedActiveModeIsRetriedPassivelyWithOneLinePerTransfer
     EXPECT_EQ(
         r.recorder.lines,
         (std::vector<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                              retry, plain(k.downloading), plain(k.loading), retry, plain(Msg::linFtpDownSet),
+                              retry, retry, remoteFile("/etc/tuxbox/terrestrial.xml"), retry,
+                              plain(k.downloading), plain(k.loading), retry, plain(Msg::linFtpDownSet),
                               plain(k.fetched), plain(Msg::linSaveIni), dated(Msg::linDownEnd)}));
 }
 
@@ -254,4 +274,34 @@ TEST(ReceiverDownload, ControlCharactersInCredentialsStopItBeforeConnecting) {
         EXPECT_EQ(r.recorder.settingsWrites, 1);
     }
     EXPECT_EQ(receiver.accepted(), 0);
+}
+
+// The receiver reads /etc/enigma2/<file> first; the download takes the file it reads.
+TEST(ReceiverDownload, ReadsTheFileTheReceiverReads) {
+    DownloadRun r;
+    writeFile(r.root / "etc/enigma2/satellites.xml", "<satellites/>\n");
+    FtpServer server(r.root);
+    DownloadResult result = r.run(Kind::Satellite, connectionTo(server.port()));
+    EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+    EXPECT_EQ(result.remotePath, "/etc/enigma2/satellites.xml");
+    EXPECT_EQ(r.loaded, std::vector<std::string>{"<satellites/>\n"});
+    EXPECT_EQ(r.recorder.lines[3], remoteFile("/etc/enigma2/satellites.xml"));
+    // A fixed folder is read as set.
+    ReceiverConnection fixed = connectionTo(server.port());
+    fixed.automaticFolder = false;
+    result = r.run(Kind::Satellite, fixed);
+    EXPECT_EQ(result.remotePath, "/etc/tuxbox/satellites.xml");
+    EXPECT_EQ(r.loaded.back(), readFile(receiverData() / "satellites.xml"));
+}
+
+// IPv6 addresses reach the receiver like IPv4 ones.
+TEST(ReceiverDownload, WorksOverIpv6) {
+    DownloadRun r;
+    FtpServer server(r.root, {.host = "::1"});
+    ReceiverConnection connection = connectionTo(server.port());
+    connection.host = "::1";
+    const DownloadResult result = r.run(Kind::Cable, connection);
+    EXPECT_EQ(result.outcome, DownloadOutcome::Downloaded);
+    EXPECT_EQ(r.loaded, std::vector<std::string>{readFile(receiverData() / "cables.xml")});
+    EXPECT_TRUE(r.recorder.failures.empty());
 }

@@ -25,6 +25,20 @@ constexpr const char* kBusybox = "/bin/busybox";
 
 using Clock = std::chrono::steady_clock;
 
+int listenOn6() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in6 addr{};
+    addr.sin6_family = AF_INET6;
+    addr.sin6_addr = in6addr_loopback;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        throw std::runtime_error(std::string("cannot listen on ::1: ") + std::strerror(errno));
+    }
+    return fd;
+}
+
 int listenOn(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
@@ -41,10 +55,12 @@ int listenOn(int port) {
 }
 
 int portOf(int fd) {
-    sockaddr_in addr{};
+    sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    return ntohs(addr.sin_port);
+    if (addr.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+    return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
 }
 
 bool canConnect(int port) {
@@ -207,7 +223,10 @@ FtpServer::FtpServer(const fs::path& root, const Options& options)
           std::vector<std::string> argv{kPython,      std::string(VELMORA_RECEIVER_TESTS) + "/ftp_server.py",
                                         "--root",     root.string(),
                                         "--user",     options.user,
-                                        "--password", options.password};
+                                        "--password", options.password,
+                                        "--host",     options.host};
+          if (options.diskFull)
+              argv.push_back("--disk-full");
           if (options.refuseActive)
               argv.push_back("--refuse-active");
           if (options.silentActive)
@@ -248,16 +267,14 @@ TelnetServer::TelnetServer(const fs::path& dir, const Options& options) : m_dir(
       << "echo \"$user\" >> '" << (dir / "logins.txt").string() << "'\n";
     if (options.askPassword)
         s << "printf 'Password: '\n"
-          << "stty -echo 2>/dev/null\n"
-          << "read pass || exit 0\n"
-          << "stty echo 2>/dev/null\n"
-          << "printf '\\r\\n'\n"
-          << "echo \"$pass\" >> '" << (dir / "logins.txt").string() << "'\n"
+          << (options.echoPassword ? "" : "stty -echo 2>/dev/null\n") << "read pass || exit 0\n"
+          << (options.echoPassword ? "" : "stty echo 2>/dev/null\nprintf '\\r\\n'\n") << "echo \"$pass\" >> '"
+          << (dir / "logins.txt").string() << "'\n"
           << "[ \"$pass\" = '" << options.password << "' ] || { echo 'Login incorrect'; exit 1; }\n";
     s << "[ \"$user\" = '" << options.user << "' ] || { echo 'Login incorrect'; exit 1; }\n"
-      << "while printf 'root@box:~# ' && read cmd; do\n"
+      << "while printf 'root@box:~# " << options.afterPrompt << "' && read cmd; do\n"
       << "  echo \"$cmd\" >> '" << (dir / "commands.txt").string() << "'\n"
-      << "done\n";
+      << (options.commandReply.empty() ? "" : "  echo '" + options.commandReply + "'\n") << "done\n";
     writeFile(script, s.str());
     fs::permissions(script, fs::perms::owner_all);
 
@@ -307,8 +324,9 @@ std::vector<std::string> TelnetServer::logins() const {
 
 // ---- scripted peer --------------------------------------------------------------------------
 
-ScriptedPeer::ScriptedPeer(std::vector<Script> scripts) : m_scripts(std::move(scripts)) {
-    m_listen = listenOn(0);
+ScriptedPeer::ScriptedPeer(std::vector<Script> scripts, bool ipv6)
+    : m_scripts(std::move(scripts)), m_ipv6(ipv6) {
+    m_listen = ipv6 ? listenOn6() : listenOn(0);
     m_port = portOf(m_listen);
     m_thread = std::thread([this] { serve(); });
 }
@@ -411,6 +429,171 @@ std::vector<std::string> ScriptedPeer::lines() const {
 std::string ScriptedPeer::raw() const {
     std::lock_guard lock(m_mutex);
     return m_raw;
+}
+
+// ---- programs, SSH and web ------------------------------------------------------------------
+
+void runProgram(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 0);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("cannot run " + argv[0]);
+}
+
+namespace {
+constexpr const char* kSshd = "/usr/sbin/sshd";
+constexpr const char* kSshKeygen = "/usr/bin/ssh-keygen";
+constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
+} // namespace
+
+void SshServer::newHostKey(const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::remove(dir / "host_ed25519");
+    fs::remove(dir / "host_ed25519.pub");
+    runProgram({kSshKeygen, "-q", "-t", "ed25519", "-N", "", "-f", (dir / "host_ed25519").string()});
+}
+
+SshServer::SshServer(const fs::path& dir, const Options& options) : m_dir(dir) {
+    requireProgram(kSshd, "openssh-server");
+    requireProgram(kSftpServer, "openssh-sftp-server");
+    requireProgram("/usr/bin/unshare", "util-linux");
+    fs::create_directories(dir / "client");
+    if (!fs::exists(dir / "host_ed25519"))
+        newHostKey(dir);
+    const fs::path clientKey = dir / "client/id_ed25519";
+    if (!fs::exists(clientKey))
+        runProgram({kSshKeygen, "-q", "-t", "ed25519", "-N", "", "-f", clientKey.string()});
+    if (!fs::exists(dir / "client/known_hosts"))
+        writeFile(dir / "client/known_hosts", "");
+    fs::copy_file(dir / "client/id_ed25519.pub", dir / "authorized_keys",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(dir / "root/etc");
+    // The SFTP server looks its user up in the /etc it sees.
+    for (const char* file : {"passwd", "group", "nsswitch.conf"})
+        if (fs::exists(fs::path("/etc") / file))
+            fs::copy_file(fs::path("/etc") / file, dir / "root/etc" / file,
+                          fs::copy_options::overwrite_existing);
+    // The shell of every session: commands are recorded, the SFTP server gets the test's /etc.
+    std::ostringstream script;
+    script << "#!/bin/sh\n"
+           << "case \"$SSH_ORIGINAL_COMMAND\" in\n"
+           << "  *sftp-server*) exec /usr/bin/unshare --map-root-user --mount /bin/sh -c "
+           << "'mount --bind \"$0\" /etc && exec " << kSftpServer << "' '" << (dir / "root/etc").string()
+           << "' ;;\n"
+           << "esac\n"
+           << "echo \"$SSH_ORIGINAL_COMMAND\" >> '" << (dir / "commands.txt").string() << "'\n"
+           << "if grep -qxF \"$SSH_ORIGINAL_COMMAND\" '" << (dir / "failing.txt").string()
+           << "' 2>/dev/null; then echo \"$SSH_ORIGINAL_COMMAND: not permitted\" >&2; exit 1; fi\n"
+           << "exit 0\n";
+    writeFile(dir / "session.sh", script.str());
+    fs::permissions(dir / "session.sh", fs::perms::owner_all);
+    // sshd started by root wants its privilege separation folder, which only the system makes.
+    if (::geteuid() == 0 && !fs::exists("/run/sshd"))
+        fs::create_directories("/run/sshd");
+
+    for (int attempt = 0; attempt < 5 && m_pid < 0; ++attempt) {
+        const int port = freePort();
+        std::ostringstream config;
+        config << "Port " << port << "\n"
+               << "ListenAddress 127.0.0.1\n"
+               << (options.ipv6 ? "ListenAddress ::1\n" : "") << "HostKey " << (dir / "host_ed25519").string()
+               << "\n"
+               << "AuthorizedKeysFile " << (dir / "authorized_keys").string() << "\n"
+               << "PidFile none\nUsePAM no\nStrictModes no\nPasswordAuthentication no\n"
+               << "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
+               << "Subsystem sftp " << kSftpServer << "\n"
+               << "ForceCommand " << (dir / "session.sh").string() << "\n"
+               << "LogLevel QUIET\n";
+        writeFile(dir / "sshd_config", config.str());
+        const std::string configPath = (dir / "sshd_config").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            ::execl(kSshd, kSshd, "-D", "-e", "-f", configPath.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 150; ++i) {
+            if (::waitpid(pid, nullptr, WNOHANG) != 0)
+                break;
+            if (canConnect(port)) {
+                m_pid = pid;
+                m_port = port;
+                break;
+            }
+            ::usleep(20000);
+        }
+        if (m_pid < 0 && ::kill(pid, SIGTERM) == 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+    if (m_pid < 0)
+        throw std::runtime_error("sshd did not start");
+}
+
+SshServer::~SshServer() {
+    if (m_pid > 0 && ::kill(m_pid, SIGTERM) == 0)
+        ::waitpid(m_pid, nullptr, 0);
+}
+
+std::vector<std::string> SshServer::commands() const {
+    return fileLines(m_dir / "commands.txt");
+}
+
+void SshServer::failCommand(const std::string& command) const {
+    std::ofstream out(m_dir / "failing.txt", std::ios::app);
+    out << command << "\n";
+}
+
+std::string SshServer::fingerprint() const {
+    // "256 SHA256:... comment (ED25519)": the second word.
+    const fs::path out = m_dir / "fingerprint.txt";
+    const std::string command = std::string(kSshKeygen) + " -l -E sha256 -f '" +
+                                (m_dir / "host_ed25519.pub").string() + "' > '" + out.string() + "'";
+    runProgram({"/bin/sh", "-c", command});
+    std::ifstream in(out);
+    std::string bits, fingerprint;
+    in >> bits >> fingerprint;
+    return fingerprint;
+}
+
+WebServer::WebServer(const fs::path& dir, const Options& options)
+    : m_record(dir / "web-requests.txt"), m_process([&] {
+          requireProgram(kPython, "python3");
+          std::vector<std::string> argv{kPython,    std::string(VELMORA_RECEIVER_TESTS) + "/web_server.py",
+                                        "--record", (dir / "web-requests.txt").string(),
+                                        "--state",  options.state,
+                                        "--host",   options.host};
+          if (!options.user.empty()) {
+              argv.insert(argv.end(), {"--user", options.user, "--password", options.password});
+          }
+          if (options.stall)
+              argv.push_back("--stall");
+          if (options.garbage)
+              argv.push_back("--garbage");
+          return argv;
+      }()) {
+    const std::string line = m_process.readLine(20000);
+    if (line.rfind("PORT ", 0) != 0)
+        throw std::runtime_error("the web server did not start: " + line);
+    m_port = std::stoi(line.substr(5));
+}
+
+std::vector<std::string> WebServer::requests() const {
+    return fileLines(m_record);
 }
 
 // ---- log lines ------------------------------------------------------------------------------

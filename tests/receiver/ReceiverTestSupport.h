@@ -74,15 +74,17 @@ public:
     struct Options {
         std::string user = "root";
         std::string password = "secret";
-        bool refuseActive = false; // active data connections fail as behind a firewall
-        bool silentActive = false; // active data ports are accepted but never connected to
-        bool binaryAscii = false;  // TYPE A moves bytes unchanged, as many receivers do
-        bool reply425 = false;     // active data ports accepted, the transfer then answered 425
-        int stallAfter = 0;        // data connections stop after this many bytes, left open
-        int dropAfter = 0;         // data connections close after this many bytes
-        bool noSize = false;       // SIZE answered 502
-        bool uploadsOnly = false;  // stallAfter and dropAfter hold for uploads only
-        int slow = 0;              // bytes per second on data connections, 0 for no limit
+        bool refuseActive = false;      // active data connections fail as behind a firewall
+        bool silentActive = false;      // active data ports are accepted but never connected to
+        bool binaryAscii = false;       // TYPE A moves bytes unchanged, as many receivers do
+        bool reply425 = false;          // active data ports accepted, the transfer then answered 425
+        int stallAfter = 0;             // data connections stop after this many bytes, left open
+        int dropAfter = 0;              // data connections close after this many bytes
+        bool noSize = false;            // SIZE answered 502
+        bool uploadsOnly = false;       // stallAfter and dropAfter hold for uploads only
+        int slow = 0;                   // bytes per second on data connections, 0 for no limit
+        std::string host = "127.0.0.1"; // "::1" for IPv6
+        bool diskFull = false;          // every store answered 452
     };
     FtpServer(const fs::path& root, const Options& options);
     explicit FtpServer(const fs::path& root) : FtpServer(root, Options{}) {}
@@ -105,6 +107,13 @@ public:
         std::string user = "root";
         std::string password = "secret";
         bool askPassword = true;
+        // Sent after the shell prompt, as shells that ask for the cursor position (ESC [ 6 n) do.
+        std::string afterPrompt;
+        // The terminal echoes the password, as some log-in services do.
+        bool echoPassword = false;
+        // What the shell answers to a command (before its next prompt); the command is run by
+        // nobody, only recorded.
+        std::string commandReply;
     };
     TelnetServer(const fs::path& dir, const Options& options);
     explicit TelnetServer(const fs::path& dir) : TelnetServer(dir, Options{}) {}
@@ -138,7 +147,7 @@ public:
     // Sends bytes again and again for ms, or until the client hangs up.
     static Step flood(std::string bytes, int ms) { return {Step::Flood, std::move(bytes), ms}; }
 
-    explicit ScriptedPeer(std::vector<Script> scripts);
+    explicit ScriptedPeer(std::vector<Script> scripts, bool ipv6 = false);
     ~ScriptedPeer();
     int port() const { return m_port; }
     int accepted() const { return m_accepted; }
@@ -152,6 +161,7 @@ private:
     void play(int fd, const Script& script);
 
     std::vector<Script> m_scripts;
+    bool m_ipv6 = false;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<int> m_accepted{0};
@@ -160,6 +170,66 @@ private:
     std::vector<std::string> m_lines;
     std::string m_raw;
     std::thread m_thread;
+};
+
+// Runs a program to its end; throws when it fails.
+void runProgram(const std::vector<std::string>& argv);
+
+// The receiver's SSH service: OpenSSH's sshd run by the test user with its own host key, config and
+// port, taking one client key. Its commands are recorded, never run ("init 4" is written to
+// commands.txt); its SFTP server sees dir/root/etc as /etc, in a mount namespace of its own, so
+// the receiver's absolute paths reach the test's files. A command listed in failing.txt ends with
+// status 1.
+class SshServer {
+public:
+    struct Options {
+        bool ipv6 = false; // listen on ::1 as well
+    };
+    // dir holds the host key (host_ed25519, made when missing), the client folder client/ with
+    // id_ed25519 and known_hosts (made when missing) and the receiver's root (root/).
+    SshServer(const fs::path& dir, const Options& options);
+    explicit SshServer(const fs::path& dir) : SshServer(dir, Options{}) {}
+    ~SshServer();
+    SshServer(const SshServer&) = delete;
+    SshServer& operator=(const SshServer&) = delete;
+    int port() const { return m_port; }
+    fs::path clientFolder() const { return m_dir / "client"; }
+    fs::path root() const { return m_dir / "root"; }
+    // The commands run over SSH, in order.
+    std::vector<std::string> commands() const;
+    // Makes a command end with status 1 from now on.
+    void failCommand(const std::string& command) const;
+    // The SHA256 fingerprint of the host key, as ssh-keygen -l shows it.
+    std::string fingerprint() const;
+    // A new host key, taking effect at the next start.
+    static void newHostKey(const fs::path& dir);
+
+private:
+    fs::path m_dir;
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+// The receiver's web interface (web_server.py).
+class WebServer {
+public:
+    struct Options {
+        std::string user = ""; // with a password: basic authentication asked for
+        std::string password = "";
+        std::string state = "True";
+        bool stall = false;
+        bool garbage = false;
+        std::string host = "127.0.0.1";
+    };
+    WebServer(const fs::path& dir, const Options& options);
+    int port() const { return m_port; }
+    // The requests, one line each: path, then "auth" or "noauth".
+    std::vector<std::string> requests() const;
+
+private:
+    fs::path m_record;
+    ChildProcess m_process;
+    int m_port = 0;
 };
 
 // Expected log lines whose text the test cannot know: any line that is not empty (the reason

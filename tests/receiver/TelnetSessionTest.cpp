@@ -189,3 +189,64 @@ TEST(TelnetSession, TalksToBusyboxTelnetd) {
     EXPECT_EQ(server.logins(), (std::vector<std::string>{"root", "secret"}));
     EXPECT_EQ(server.commands(), (std::vector<std::string>{"init 4"}));
 }
+
+// Terminal control sequences are no text: a cursor-position query after the prompt, colours in
+// it, a window title before it.
+TEST(TelnetSession, ControlSequencesAreTakenOutBeforeThePromptSearch) {
+    struct Case {
+        const char* name;
+        std::string sent;
+    } cases[] = {
+        {"cursor query after the prompt", "root@box:~# \x1b[6n"},
+        {"coloured prompt", "\x1b[1;32mroot@box\x1b[0m:~# "},
+        {"window title", "\x1b]0;root@box: ~\x07root@box:~# "},
+        {"title ended by ST, split", "\x1b]0;box\x1b\\root@box:~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Peer::Step> script{Peer::send(c.sent)};
+        if (std::string(c.name).find("split") != std::string::npos)
+            script.push_back(Peer::send("# "));
+        Peer peer({script});
+        TelnetSession telnet;
+        setUp(telnet);
+        ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port())) << telnet.lastError();
+        EXPECT_TRUE(telnet.waitFor("#")) << telnet.lastError();
+    }
+    EXPECT_EQ(TelnetSession::withoutControlSequences("a\x1b[6nb\x1b]2;t\x07"
+                                                     "c\x1b(Bd"),
+              "abcd");
+}
+
+// A receiver that echoes the password: the echo is no prompt and reaches no message.
+TEST(TelnetSession, AnEchoedPasswordReachesNoMessage) {
+    Peer peer({{Peer::send("Password: "), Peer::readLine(), Peer::send("Sup3r-secret\r\nstill thinking"),
+                Peer::pause(2000)}});
+    TelnetSession telnet;
+    setUp(telnet);
+    ASSERT_TRUE(telnet.connect("127.0.0.1", peer.port())) << telnet.lastError();
+    ASSERT_TRUE(telnet.waitFor("Password:"));
+    ASSERT_TRUE(telnet.sendSecretLine("Sup3r-secret"));
+    EXPECT_FALSE(telnet.waitFor("#"));
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::TimedOut);
+    EXPECT_EQ(telnet.lastError().find("Sup3r"), std::string::npos) << telnet.lastError();
+    EXPECT_NE(telnet.lastError().find("still thinking"), std::string::npos) << telnet.lastError();
+    EXPECT_EQ(telnet.pendingText().find("Sup3r"), std::string::npos);
+}
+
+// Host names and IPv6 addresses reach the receiver; each failure to reach it has its own cause.
+TEST(TelnetSession, ReachesIpv6AndNamesAndTellsWhyNot) {
+    Peer v6({{Peer::send("box login: ")}}, true);
+    TelnetSession telnet;
+    setUp(telnet);
+    ASSERT_TRUE(telnet.connect("::1", v6.port())) << telnet.lastError();
+    EXPECT_TRUE(telnet.waitFor("login:"));
+    Peer named({{Peer::send("box login: ")}});
+    ASSERT_TRUE(telnet.connect("localhost", named.port())) << telnet.lastError();
+    EXPECT_TRUE(telnet.waitFor("login:"));
+    ClosedPort closed;
+    EXPECT_FALSE(telnet.connect("127.0.0.1", closed.port()));
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::Refused);
+    EXPECT_FALSE(telnet.connect("receiver.invalid", 23));
+    EXPECT_EQ(telnet.lastFailure(), TelnetSession::Failure::HostUnknown);
+}

@@ -11,13 +11,15 @@ it fail: the server cannot connect back and answers the PORT/EPRT command with 4
 wait for the active data connection runs out.
 --binary-ascii makes the server ignore TYPE A and move bytes unchanged, as the FTP servers of
 many receivers do; without it the server translates line ends in ASCII type as pyftpdlib does.
---reply-425 accepts PORT/EPRT and answers the transfer command with 425, as a server does that
-cannot reach the client's data port.
+--reply-425 accepts PORT/EPRT and answers the transfer command (RETR, STOR, LIST) with 425, as a
+server does that cannot reach the client's data port.
 --stall-after N stops every data connection after N bytes, in either direction, without closing
 it; --drop-after N closes it after N bytes (a download then ends with 426, an upload with the
 server's "226 Transfer complete" over a partial file). With --uploads-only only uploads do so.
 --no-size answers SIZE with 502.
 --slow N moves at most N bytes per second on every data connection.
+--host ADDR listens on ADDR (127.0.0.1 by default; ::1 for IPv6).
+--disk-full answers every store with 452, as a receiver whose flash is full.
 """
 import argparse
 import os
@@ -106,6 +108,10 @@ def no_size(self, path):
     self.respond("502 Command not implemented.")
 
 
+def disk_full(self, file):
+    self.respond("452 Insufficient storage space.")
+
+
 def binary_type(self, line):
     """Answers TYPE like any server but keeps moving bytes unchanged."""
     if line.upper().replace(" ", "") in ("A", "L7", "I", "L8"):
@@ -129,6 +135,8 @@ def main():
     parser.add_argument("--no-size", action="store_true")
     parser.add_argument("--uploads-only", action="store_true")
     parser.add_argument("--slow", type=int, default=0)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--disk-full", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -150,6 +158,9 @@ def main():
         handler._make_eport = fake_eport
         handler.ftp_RETR = refuse_if_active(FTPHandler.ftp_RETR)
         handler.ftp_STOR = refuse_if_active(FTPHandler.ftp_STOR)
+        handler.ftp_LIST = refuse_if_active(FTPHandler.ftp_LIST)
+    if args.disk_full:
+        handler.ftp_STOR = disk_full
     if args.no_size:
         handler.ftp_SIZE = no_size
     if args.stall_after or args.drop_after or args.slow:
@@ -161,7 +172,7 @@ def main():
         dtp.write_limit = args.slow
         handler.dtp_handler = dtp
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer((args.host, 0), handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)
     sys.stdout.flush()

@@ -2,6 +2,7 @@
 #include "ScriptedInteraction.h"
 #include "lang/Catalogue.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -121,10 +122,24 @@ private slots:
     void runningTransferLocksTheFieldsAndShowsTheBytes() {
         test::ScriptedInteraction ui;
         ReceiverPage page(ui);
-        const QList<QWidget*> locked{
-            page.downloadButton(),   page.uploadButton(), page.logSaveButton(), page.logClearButton(),
-            page.ipEdit(),           page.userEdit(),     page.passEdit(),      page.pathSatellitesEdit(),
-            page.pathSettingsEdit(), page.savePassBox(),  page.fileChoice()};
+        // A fixed folder: its path box is free between transfers.
+        page.autoFolderBox()->setChecked(false);
+        const QList<QWidget*> locked{page.downloadButton(),
+                                     page.uploadButton(),
+                                     page.logSaveButton(),
+                                     page.logClearButton(),
+                                     page.ipEdit(),
+                                     page.userEdit(),
+                                     page.passEdit(),
+                                     page.pathSatellitesEdit(),
+                                     page.pathSettingsEdit(),
+                                     page.savePassBox(),
+                                     page.fileChoice(),
+                                     page.autoFolderBox(),
+                                     page.sshPortEdit(),
+                                     page.webPortEdit(),
+                                     page.transportChoice()->button(1),
+                                     page.restartChoice()->button(2)};
         QProgressBar* bar = page.progressBar();
         QCOMPARE(bar->objectName(), QString("pbTransfer"));
         QCOMPARE(page.stopButton()->objectName(), QString("btnStop"));

@@ -34,10 +34,11 @@ namespace {
 // transfer reads and writes back.
 QList<QWidget*> lockedWhileRunning(MainWindow& w) {
     ReceiverPage* p = w.findChild<ReceiverPage*>();
-    return {navBarOf(w),           p->downloadButton(), p->uploadButton(),
-            p->logSaveButton(),    p->logClearButton(), p->ipEdit(),
-            p->userEdit(),         p->passEdit(),       p->pathSatellitesEdit(),
-            p->pathSettingsEdit(), p->savePassBox(),    p->fileChoice()};
+    // The folder path is free between transfers only for a fixed folder.
+    return {navBarOf(w),         p->downloadButton(),   p->uploadButton(), p->logSaveButton(),
+            p->logClearButton(), p->ipEdit(),           p->userEdit(),     p->passEdit(),
+            p->autoFolderBox(),  p->pathSettingsEdit(), p->savePassBox(),  p->fileChoice(),
+            p->sshPortEdit(),    p->webPortEdit()};
 }
 
 // What the window did while the transfer ran, seen from its own event loop.
@@ -138,9 +139,16 @@ private slots:
         QVERIFY2(watch.progressText.contains('/'), qPrintable(watch.progressText));
         QCOMPARE(watch.unlockedWhileRunning, 0);
         QCOMPARE(r.editor.ui.messages(), QStringList());
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                             plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml), plain(Msg::linFtpDownSet),
-                             plain(Msg::linFtpDownSOK), plain(Msg::linSaveIni), dated(Msg::linDownEnd)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                             plain(Msg::linFtpDownSXml),
+                             plain(Msg::linReadSXml),
+                             plain(Msg::linFtpDownSet),
+                             plain(Msg::linFtpDownSOK),
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Satellite).entries.empty());
         QVERIFY(r.editor.dm().data(Kind::Cable).entries.empty()); // the dropped file did not open
         verifyUnlocked(w);
@@ -181,14 +189,12 @@ private slots:
         const QString statusBefore = r.assembly().kindPages(Kind::Satellite).fileStatusText();
         r.editor.ui.clear();
         LiveWatch watch(w, r.assembly().receiverTransfers());
-        // The store begins once the receiver's file was kept (the store then stalls); the download's
+        // The store begins once the receiver was stopped (the store then stalls); the download's
         // tuning file is on its way once the bar shows bytes.
         auto fileOnItsWay = [&] {
             if (!upload)
                 return r.page().progressBar()->isTextVisible();
-            const QStringList lines = r.log();
-            return std::any_of(lines.begin(), lines.end(),
-                               [](const QString& l) { return l.startsWith(msg(Msg::linBackup)); });
+            return r.log().contains(msg(Msg::linFtpUpSXml));
         };
 
         (upload ? r.page().uploadButton() : r.page().downloadButton())->click();
@@ -208,29 +214,40 @@ private slots:
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::msgRecStopped)});
         QCOMPARE(watch.unlockedWhileRunning, 0);
         if (upload) {
-            const QStringList kept = QDir(r.editor.home() + "/backups").entryList(QDir::Files);
+            const QStringList kept = QDir(r.editor.home() + "/state/velmora/backups").entryList(QDir::Files);
             QCOMPARE(kept.size(), 1);
             const std::string keptLine =
-                text(Msg::linBackup) + (r.editor.home() + "/backups/" + kept.at(0)).toStdString();
-            VERIFY_LOG(r.log(),
-                       {dated(Msg::linUpSStart),    plain(Msg::linWriteXml),    plain(Msg::linTelnetCon),
-                        plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
-                        plain(Msg::linCmd4),        plain(Msg::linCmd4Yes),     plain(Msg::linDownStart),
-                        plain(Msg::linFtpConTime),  plain(Msg::linFtpConOK),    plain(Msg::linFtpUpSXml),
-                        {keptLine, false},          plain(Msg::msgRecStopped),  plain(Msg::linFtpUpSXmlNo),
-                        plain(Msg::msgRecOldKept),  dated(Msg::linDownEnd),     plain(Msg::linRecRst),
-                        plain(Msg::linRecRstYes),   plain(Msg::linSaveIni),     dated(Msg::linUpEnd)});
+                text(Msg::linBackup) +
+                (r.editor.home() + "/state/velmora/backups/" + kept.at(0)).toStdString();
+            VERIFY_LOG(
+                r.log(),
+                {dated(Msg::linUpSStart),    plain(Msg::linWriteXml),
+                 plain(Msg::linDownStart),   plain(Msg::linFtpConTime),
+                 plain(Msg::linFtpConOK),    {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                 {keptLine, false},          plain(Msg::linTelnetCon),
+                 plain(Msg::linTelnetConOK), plain(Msg::linTelnetLogin),
+                 plain(Msg::linUserOK),      plain(Msg::linCmd4),
+                 plain(Msg::linCmd4Yes),     plain(Msg::linFtpUpSXml),
+                 plain(Msg::msgRecStopped),  plain(Msg::linFtpUpSXmlNo),
+                 plain(Msg::msgRecOldKept),  dated(Msg::linDownEnd),
+                 plain(Msg::linTelnetCon),   plain(Msg::linTelnetConOK),
+                 plain(Msg::linTelnetLogin), plain(Msg::linUserOK),
+                 plain(Msg::linRecRst),      plain(Msg::linRecRstYes),
+                 plain(Msg::linSaveIni),     dated(Msg::linUpEnd)});
             // Stopped once and restarted once; the receiver's file is the old one, whole, and the
             // half-sent file is gone.
             QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
             const QByteArray old = readAll(test::receiverData() / "satellites.xml");
-            QVERIFY(readAll(fs::path(r.editor.home().toStdString()) / "Temp.tmp") != old);
+            QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
             QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), old);
             QVERIFY(!fs::exists(r.root / "etc/tuxbox/satellites.xml.velmora-new"));
             QVERIFY(r.assembly().kindPages(Kind::Satellite).isChanged());
         } else {
-            VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                                 plain(Msg::msgRecStopped), dated(Msg::linDownEnd)});
+            // Stopped while the folders were listed or while the file was on its way.
+            QStringList lines = r.log();
+            lines.removeAll(QString::fromStdString(text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml"));
+            VERIFY_LOG(lines, {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
+                               plain(Msg::msgRecStopped), dated(Msg::linDownEnd)});
             QVERIFY(telnet.commands().empty());
             QVERIFY(r.editor.dm().data(Kind::Satellite).entries.empty());
             QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));

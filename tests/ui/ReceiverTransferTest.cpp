@@ -11,6 +11,7 @@
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/ReceiverTransfers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -92,9 +93,16 @@ private slots:
 
         QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
         QVERIFY(r.editor.ui.unexpected.isEmpty());
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                             plain(Msg::linFtpDownSXml), plain(Msg::linReadSXml), plain(Msg::linFtpDownSet),
-                             plain(Msg::linFtpDownSOK), plain(Msg::linSaveIni), dated(Msg::linDownEnd)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                             plain(Msg::linFtpDownSXml),
+                             plain(Msg::linReadSXml),
+                             plain(Msg::linFtpDownSet),
+                             plain(Msg::linFtpDownSOK),
+                             plain(Msg::linSaveIni),
+                             dated(Msg::linDownEnd)});
         QVERIFY(watch.changes > 0);
         QCOMPARE(watch.unlockedChanges, 0);
         QVERIFY(watch.allEnabled());
@@ -157,25 +165,31 @@ private slots:
         QVERIFY(r.clickAndFinish(r.page().uploadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList());
-        // The receiver's previous file is kept beside the settings file, and the log says where.
-        const QStringList kept = QDir(r.editor.home() + "/backups").entryList(QDir::Files);
+        // The receiver's previous file is kept in the state folder's backups, and the log says where.
+        const QString backups = r.editor.home() + "/state/velmora/backups";
+        const QStringList kept = QDir(backups).entryList(QDir::Files);
         QCOMPARE(kept.size(), 1);
-        const QString keptPath = r.editor.home() + "/backups/" + kept.at(0);
+        const QString keptPath = backups + "/" + kept.at(0);
         QCOMPARE(readAll(keptPath.toStdString()), readAll(test::receiverData() / "satellites.xml"));
         VERIFY_LOG(r.log(), {dated(Msg::linUpSStart),
                              plain(Msg::linWriteXml),
+                             plain(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml", false},
+                             {text(Msg::linBackup) + keptPath.toStdString(), false},
                              plain(Msg::linTelnetCon),
                              plain(Msg::linTelnetConOK),
                              plain(Msg::linTelnetLogin),
                              plain(Msg::linUserOK),
                              plain(Msg::linCmd4),
                              plain(Msg::linCmd4Yes),
-                             plain(Msg::linDownStart),
-                             plain(Msg::linFtpConTime),
-                             plain(Msg::linFtpConOK),
                              plain(Msg::linFtpUpSXml),
-                             {text(Msg::linBackup) + keptPath.toStdString(), false},
                              plain(Msg::linFtpUpSXmlYes),
+                             plain(Msg::linTelnetCon),
+                             plain(Msg::linTelnetConOK),
+                             plain(Msg::linTelnetLogin),
+                             plain(Msg::linUserOK),
                              plain(Msg::linRecRst),
                              plain(Msg::linRecRstYes),
                              plain(Msg::linSaveIni),
@@ -185,10 +199,11 @@ private slots:
         QCOMPARE(r.editor.ui.waitDepth, 0);
         QCOMPARE(telnet.commands(), (std::vector<std::string>{"init 4", "init 6"}));
 
-        // The receiver has exactly the work file, which stays in the program folder.
-        const QByteArray sent = readAll(fs::path(r.editor.home().toStdString()) / "Temp.tmp");
+        // The receiver has the edited file; the work copy is gone from the program folder.
+        QVERIFY(!QFile::exists(r.editor.home() + "/Temp.tmp"));
+        const QByteArray sent = readAll(r.root / "etc/tuxbox/satellites.xml");
         QVERIFY(sent.contains("<satellites>"));
-        QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), sent);
+        QVERIFY(sent != readAll(test::receiverData() / "satellites.xml"));
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainSaveUp));
         QCOMPARE(r.editor.document().cursor(Kind::Satellite).entry, 1);
@@ -208,9 +223,15 @@ private slots:
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
         QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::linErrPathSet)});
-        VERIFY_LOG(r.log(), {dated(Msg::linDownStart), plain(Msg::linFtpConTime), plain(Msg::linFtpConOK),
-                             plain(Msg::linFtpDownCXml), plain(Msg::linReadCXml), plain(Msg::linErrPathSet),
-                             test::anyLine(), dated(Msg::linDownEnd)});
+        VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
+                             plain(Msg::linFtpConTime),
+                             plain(Msg::linFtpConOK),
+                             {text(Msg::linRemoteFile) + "/etc/tuxbox/cables.xml", false},
+                             plain(Msg::linFtpDownCXml),
+                             plain(Msg::linReadCXml),
+                             plain(Msg::linErrPathSet),
+                             test::anyLine(),
+                             dated(Msg::linDownEnd)});
         QVERIFY(!r.editor.dm().data(Kind::Cable).entries.empty());
         QCOMPARE(r.assembly().kindPages(Kind::Cable).fileStatusText(), msg(Msg::sbMainOpenDown));
         QCOMPARE(currentPageName(w), QString("tsReceiver"));
@@ -225,12 +246,11 @@ private slots:
         QTest::newRow("download") << false << QStringList{msg(Msg::msgRecRefused)}
                                   << QList<LogLine>{dated(Msg::linDownStart), plain(Msg::linFtpConTime),
                                                     dated(Msg::linErrFtp), test::anyLine()};
-        // The end line comes once, at the end.
-        QTest::newRow("upload") << true << QStringList{msg(Msg::msgErrTelnet), msg(Msg::msgErrTelnet)}
+        // The file transfer fails first: nothing is stopped, so nothing is restarted.
+        QTest::newRow("upload") << true << QStringList{msg(Msg::msgRecRefused)}
                                 << QList<LogLine>{dated(Msg::linUpSStart),  plain(Msg::linWriteXml),
-                                                  plain(Msg::linTelnetCon), plain(Msg::linTelnetNo),
-                                                  test::anyLine(),          plain(Msg::linRecRst),
-                                                  plain(Msg::linTelnetNo),  test::anyLine(),
+                                                  plain(Msg::linDownStart), plain(Msg::linFtpConTime),
+                                                  dated(Msg::linErrFtp),    test::anyLine(),
                                                   plain(Msg::linSaveIni),   dated(Msg::linUpEnd)};
     }
 
@@ -328,6 +348,89 @@ private slots:
             << QStringLiteral("The disk is full.");
         QTest::newRow("no memory") << std::function<void()>([] { throw std::bad_alloc(); })
                                    << msg(Msg::msgErrCommand);
+    }
+
+    // Over SSH the unknown host key is the transfer's one question, answered before anything is
+    // sent; once accepted it is known, and the next download and the upload ask nothing.
+    void sshDownloadAsksAboutAnUnknownHostKeyOnceAndUploads() {
+        ReceiverWindow r;
+        const fs::path serverDir = r.dir.path() / "sshd";
+        test::fillReceiverRoot(serverDir / "root");
+        test::SshServer sshd(serverDir);
+        r.setConnectionKey("Transport", "ssh");
+        r.setConnectionKey("SshPort", std::to_string(sshd.port()));
+        const char* user = std::getenv("USER");
+        MainWindow& w = r.start(r.closed.port(), r.closed.port(), QString());
+        r.page().userEdit()->setText(QString::fromUtf8(user ? user : "root"));
+        r.assembly().receiverTransfers().setSshFolders(
+            QString::fromStdString(sshd.clientFolder().string()),
+            QString::fromStdString((r.dir.path() / "known").string()));
+        QCOMPARE(r.page().transportChoice()->checkedId(), 1);
+        r.editor.ui.clear();
+        r.editor.ui.answer(true);
+        ControlWatch watch(w);
+
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
+
+        const QString question =
+            msg(Msg::dlgHostKey).arg("127.0.0.1", QString::fromStdString(sshd.fingerprint()));
+        QCOMPARE(r.editor.ui.messages(), QStringList{question});
+        QCOMPARE(r.log().at(2), QString::fromStdString(text(Msg::linHostKeyShown)) + "ssh-ed25519 " +
+                                    QString::fromStdString(sshd.fingerprint()));
+        QVERIFY(r.log().contains(
+            QString::fromStdString(text(Msg::linRemoteFile) + "/etc/tuxbox/satellites.xml")));
+        QVERIFY(!r.editor.dm().data(Kind::Satellite).entries.empty());
+        QCOMPARE(watch.unlockedChanges, 0);
+        QCOMPARE(r.iniValue("Connection", "Transport"), std::string("ssh"));
+
+        r.editor.ui.clear();
+        QVERIFY(r.clickAndFinish(r.page().downloadButton()));
+        QCOMPARE(r.editor.ui.messages(), QStringList());
+        QVERIFY(sshd.commands().empty());
+
+        // The upload over the same transport: the stop and the restart are SSH commands.
+        test::markEdited(r.assembly().document(), Kind::Satellite);
+        r.editor.ui.clear();
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
+        QCOMPARE(r.editor.ui.messages(), QStringList());
+        QCOMPARE(sshd.commands(), (std::vector<std::string>{"init 4", "init 6"}));
+        QVERIFY(readAll(serverDir / "root/etc/tuxbox/satellites.xml").contains("generated"));
+        QVERIFY(!r.assembly().kindPages(Kind::Satellite).isChanged());
+        QVERIFY(r.log().contains(msg(Msg::linCmd4Yes)));
+    }
+
+    // A restart that keeps failing: the receiver is left stopped, and the message that says so and
+    // how to bring it back comes once the upload's closing steps have run, not while the receiver
+    // waits for its restart.
+    void aFailedRestartIsShownAfterTheClosingSteps() {
+        ReceiverWindow r;
+        test::FtpServer ftp(r.root);
+        using Peer = test::ScriptedPeer;
+        const Peer::Script silent{Peer::pause(2000)};
+        Peer telnet({{Peer::send("box login: "), Peer::readLine(), Peer::send("Password: "), Peer::readLine(),
+                      Peer::send("root@box:~# "), Peer::readLine(), Peer::send("init 4\r\nroot@box:~# ")},
+                     silent,
+                     silent,
+                     silent});
+        MainWindow& w = r.start(ftp.port(), telnet.port());
+        r.assembly().receiverTransfers().setTimeouts({3000, 2000, 5000}, {3000, 200}, 10);
+        loadChanged(r, Kind::Satellite, "satellites.xml");
+        w.actShowReceiver();
+        r.editor.ui.clear();
+        QStringList logAtTheBox;
+        r.editor.ui.failAtNextDialog([&] { logAtTheBox = r.log(); });
+
+        QVERIFY(r.clickAndFinish(r.page().uploadButton()));
+
+        QCOMPARE(r.editor.ui.messages(),
+                 QStringList{msg(Msg::msgRecTimeout) + "\n" + msg(Msg::msgRecStillStopped)});
+        QVERIFY(!logAtTheBox.isEmpty());
+        QVERIFY2(logAtTheBox.last().startsWith(msg(Msg::linUpEnd)), qPrintable(logAtTheBox.join('\n')));
+        QCOMPARE(logAtTheBox.count(msg(Msg::linRetry)), 2);
+        QVERIFY(logAtTheBox.contains(msg(Msg::msgRecStillStopped)));
+        // The file did arrive: the data counts as saved.
+        QVERIFY(!r.assembly().kindPages(Kind::Satellite).isChanged());
+        QCOMPARE(telnet.accepted(), 4);
     }
 
     void aFailureInsideTheTransferEndsItAndIsShown() {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -85,12 +86,75 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     addRow("lbUsername", m_user);
     addRow("lbPass", m_pass);
     form->addWidget(m_savePass, row++, 1);
-    addRow("lbXml", m_pathSatellites);
+    // Automatic: the folder the receiver reads; the path is the fixed folder for when it is off.
+    m_autoFolder = new QCheckBox(connection);
+    m_autoFolder->setObjectName(QStringLiteral("chbAutoFolder"));
+    m_autoFolder->setChecked(true);
+    m_pathSatellites->setEnabled(false);
+    connect(m_autoFolder, &QCheckBox::toggled, this,
+            [this](bool automatic) { m_pathSatellites->setEnabled(!automatic && !m_running); });
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_autoFolder);
+    folderRow->addWidget(m_pathSatellites, 1);
+    {
+        QLabel* l = label("lbXml", connection);
+        l->setBuddy(m_pathSatellites);
+        form->addWidget(l, row, 0, Qt::AlignRight);
+        form->addLayout(folderRow, row++, 1);
+    }
     addRow("lbSettings", m_pathSettings);
+
+    // How the receiver is reached: FTP with Telnet, or SSH on its port.
+    m_transportChoice = new QWidget(connection);
+    auto* transportRow = new QHBoxLayout(m_transportChoice);
+    transportRow->setContentsMargins(0, 0, 0, 0);
+    m_transports = new QButtonGroup(this);
+    const char* transportNames[] = {"rbTransportFtp", "rbTransportSsh"};
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = new QRadioButton(m_transportChoice);
+        radio->setObjectName(QString::fromLatin1(transportNames[i]));
+        m_transports->addButton(radio, i);
+        transportRow->addWidget(radio);
+    }
+    m_transports->button(0)->setChecked(true);
+    QLabel* sshPortLabel = label("lbSshPort", m_transportChoice);
+    m_sshPort = edit("txSshPort", m_transportChoice);
+    m_sshPort->setValidator(new QIntValidator(1, 65535, m_sshPort));
+    m_sshPort->setMaximumWidth(70);
+    sshPortLabel->setBuddy(m_sshPort);
+    transportRow->addStretch(1);
+    transportRow->addWidget(sshPortLabel);
+    transportRow->addWidget(m_sshPort);
+    addRow("lbTransport", m_transportChoice);
+
+    // What follows the store: the four restart modes, and the web interface's port for a reload.
+    m_restartChoice = new QWidget(connection);
+    auto* restartGrid = new QGridLayout(m_restartChoice);
+    restartGrid->setContentsMargins(0, 0, 0, 0);
+    restartGrid->setVerticalSpacing(2);
+    m_restarts = new QButtonGroup(this);
+    const char* restartNames[] = {"rbRestartReboot", "rbRestartSoftware", "rbRestartReload", "rbRestartNone"};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(m_restartChoice);
+        radio->setObjectName(QString::fromLatin1(restartNames[i]));
+        m_restarts->addButton(radio, i);
+        restartGrid->addWidget(radio, i / 2, i % 2);
+    }
+    m_restarts->button(0)->setChecked(true);
+    QLabel* webPortLabel = label("lbWebPort", m_restartChoice);
+    m_webPort = edit("txWebPort", m_restartChoice);
+    m_webPort->setValidator(new QIntValidator(1, 65535, m_webPort));
+    m_webPort->setMaximumWidth(70);
+    webPortLabel->setBuddy(m_webPort);
+    restartGrid->addWidget(webPortLabel, 1, 2, Qt::AlignRight);
+    restartGrid->addWidget(m_webPort, 1, 3);
+    restartGrid->setColumnStretch(2, 1);
+    addRow("lbRestart", m_restartChoice);
 
     m_fileChoice = new QGroupBox(connection);
     m_fileChoice->setObjectName(QStringLiteral("rgSelFile"));
-    auto* choices = new QVBoxLayout(m_fileChoice);
+    // Two columns: the page keeps its height for the connection choices above.
+    auto* choices = new QGridLayout(m_fileChoice);
     m_files = new QButtonGroup(this);
     const char* files[] = {"atsc.xml", "cables.xml", "satellites.xml", "terrestrial.xml"};
     for (int i = 0; i < 4; ++i) {
@@ -98,7 +162,7 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
         auto* radio = new QRadioButton(QString::fromLatin1(files[i]), m_fileChoice);
         radio->setObjectName(QStringLiteral("rgSelFileItem%1").arg(i));
         m_files->addButton(radio, i);
-        choices->addWidget(radio);
+        choices->addWidget(radio, i / 2, i % 2);
     }
     m_files->button(2)->setChecked(true);
     connect(m_files, &QButtonGroup::idClicked, this, &ReceiverPage::fileChosen);
@@ -198,6 +262,15 @@ ConnectionSettings ReceiverPage::connectionValues() const {
     v.pathSatellites = m_pathSatellites->text().toStdString();
     v.pathSettings = m_pathSettings->text().toStdString();
     v.savePass = m_savePass->isChecked();
+    v.automaticFolder = m_autoFolder->isChecked();
+    v.transport = m_transports->checkedId() == 1 ? TransportKind::Ssh : TransportKind::FtpTelnet;
+    v.restart = static_cast<RestartMode>(std::max(0, m_restarts->checkedId()));
+    // A port box left empty or out of range keeps the value it had.
+    bool ok = false;
+    if (const int port = m_sshPort->text().toInt(&ok); ok && port >= 1 && port <= 65535)
+        v.sshPort = port;
+    if (const int port = m_webPort->text().toInt(&ok); ok && port >= 1 && port <= 65535)
+        v.webPort = port;
     return v;
 }
 
@@ -209,6 +282,12 @@ void ReceiverPage::setConnectionValues(const ConnectionSettings& values) {
     m_pathSatellites->setText(fromStd(values.pathSatellites));
     m_pathSettings->setText(fromStd(values.pathSettings));
     m_savePass->setChecked(values.savePass);
+    m_autoFolder->setChecked(values.automaticFolder);
+    m_pathSatellites->setEnabled(!values.automaticFolder && !m_running);
+    m_transports->button(values.transport == TransportKind::Ssh ? 1 : 0)->setChecked(true);
+    m_restarts->button(static_cast<int>(values.restart))->setChecked(true);
+    m_sshPort->setText(QString::number(values.sshPort));
+    m_webPort->setText(QString::number(values.webPort));
 }
 
 int ReceiverPage::selectedFile() const {
@@ -269,9 +348,11 @@ void ReceiverPage::setTransferButtonsEnabled(bool enabled) {
 void ReceiverPage::setTransferRunning(bool running) {
     m_running = running;
     setTransferButtonsEnabled(!running);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_ip, m_user, m_pass, m_pathSatellites,
-                                                          m_pathSettings, m_savePass, m_fileChoice})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_ip, m_user, m_pass, m_pathSettings, m_savePass, m_fileChoice,
+                                         m_autoFolder, m_transportChoice, m_restartChoice})
         field->setEnabled(!running);
+    m_pathSatellites->setEnabled(!running && !m_autoFolder->isChecked());
     m_stop->setEnabled(running);
     // Busy until the first bytes move; empty again at the end.
     m_progress->setRange(0, running ? 0 : 1000);

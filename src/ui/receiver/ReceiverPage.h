@@ -33,6 +33,11 @@ public:
     QLineEdit* pathSatellitesEdit() const { return m_pathSatellites; }
     QLineEdit* pathSettingsEdit() const { return m_pathSettings; }
     QCheckBox* savePassBox() const { return m_savePass; }
+    QCheckBox* autoFolderBox() const { return m_autoFolder; }
+    QLineEdit* sshPortEdit() const { return m_sshPort; }
+    QLineEdit* webPortEdit() const { return m_webPort; }
+    QButtonGroup* transportChoice() const { return m_transports; } // 0 FTP and Telnet, 1 SSH
+    QButtonGroup* restartChoice() const { return m_restarts; }     // in RestartMode's order
     QPushButton* downloadButton() const { return m_download; }
     QPushButton* uploadButton() const { return m_upload; }
     QPushButton* logSaveButton() const { return m_logSave; }
@@ -83,7 +88,8 @@ signals:
 
 private:
     Interaction& m_ui;
-    // Values of the settings file that have no field on the page (the ports) pass through unchanged.
+    // Values of the settings file that have no field on the page (the FTP and Telnet ports) pass
+    // through unchanged.
     ConnectionSettings m_loaded;
     QLineEdit* m_ip;
     QLineEdit* m_user;
@@ -91,6 +97,13 @@ private:
     QLineEdit* m_pathSatellites;
     QLineEdit* m_pathSettings;
     QCheckBox* m_savePass;
+    QCheckBox* m_autoFolder;
+    QWidget* m_transportChoice;
+    QButtonGroup* m_transports;
+    QLineEdit* m_sshPort;
+    QWidget* m_restartChoice;
+    QButtonGroup* m_restarts;
+    QLineEdit* m_webPort;
     QGroupBox* m_fileChoice;
     QButtonGroup* m_files;
     QPushButton* m_download;

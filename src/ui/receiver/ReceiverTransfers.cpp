@@ -31,6 +31,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -88,9 +89,16 @@ void ReceiverTransfers::abandon() {
     m_thread->abandon();
 }
 
-void ReceiverTransfers::setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet) {
+void ReceiverTransfers::setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet,
+                                    int restartRetryMs) {
     m_ftpTimeouts = ftp;
     m_telnetTimeouts = telnet;
+    m_restartRetryMs = restartRetryMs;
+}
+
+void ReceiverTransfers::setSshFolders(const QString& sshFolder, const QString& programKnownHosts) {
+    m_sshFolder = sshFolder.toStdString();
+    m_programKnownHosts = programKnownHosts.toStdString();
 }
 
 void ReceiverTransfers::stop() {
@@ -113,9 +121,17 @@ ReceiverConnection ReceiverTransfers::connection() const {
     c.user = values.user;
     c.password = values.pass;
     c.pathSatellites = values.pathSatellites;
+    c.automaticFolder = values.automaticFolder;
     c.pathSettings = values.pathSettings;
     c.ftpPort = values.ftpPort;
     c.telnetPort = values.telnetPort;
+    c.transport = values.transport;
+    c.sshPort = values.sshPort;
+    c.restart = values.restart;
+    c.webPort = values.webPort;
+    c.restartRetryMs = m_restartRetryMs;
+    c.sshFolder = m_sshFolder;
+    c.programKnownHosts = m_programKnownHosts;
     c.ftpTimeouts = m_ftpTimeouts;
     c.telnetTimeouts = m_telnetTimeouts;
     return c;
@@ -134,14 +150,24 @@ TransferHooks ReceiverTransfers::hooks(std::function<void()> saveSettings) {
             m_page.appendLine(dated ? ReceiverPage::datedLine(text, when) : text);
         });
     };
-    // The transfer waits for the OK, as it always has: the log below the failure follows it and
-    // only one message box is ever open.
+    // No message box holds up the transfer: a stopped receiver must not wait for a click before
+    // its restart. The failures are shown once the transfer's closing steps have run.
     h.failure = [this, thread](const std::string& message) {
+        thread->post([this, text = fromStd(message)] { m_failures.append(text); });
+    };
+    // An unknown SSH host key is the one question a transfer asks, before anything is sent.
+    h.acceptHostKey = [this, thread](const std::string& host, const std::string& fingerprint) {
+        bool accepted = false;
         try {
-            onWindow(*thread, [this, &message] { m_parts.ui.information(fromStd(message)); });
+            onWindow(*thread, [&] {
+                accepted = m_parts.ui.question(msg(Msg::dlgHostKey).arg(fromStd(host), fromStd(fingerprint)));
+            });
         } catch (const TransferThread::WindowGone&) {
-            // Nobody is left to see it.
+            return false;
+        } catch (const VelmoraError&) {
+            return false;
         }
+        return accepted;
     };
     // The window paints by itself now.
     h.repaint = nullptr;
@@ -182,6 +208,19 @@ void ReceiverTransfers::endTransfer(const std::exception_ptr& failure, bool stop
             m_page.appendLine(failureText);
         });
     }
+    // The failures the transfer reported, now that its closing steps have run (the controls are
+    // still locked). A box that cannot be shown is a failure of its own: the log gets its text and
+    // the error box shows it.
+    const QStringList failures = std::exchange(m_failures, {});
+    for (const QString& message : failures)
+        runCommand(m_parts.ui, [&] {
+            try {
+                m_parts.ui.information(message);
+            } catch (...) {
+                m_page.appendLine(failureMessage(std::current_exception()));
+                throw;
+            }
+        });
     runCommand(m_parts.ui, takeResult);
     m_running = false;
     runCommand(m_parts.ui, [&] {
@@ -355,9 +394,10 @@ void ReceiverTransfers::upload() {
             m_parts.files.write(kind, path, m_parts.prompts);
         });
     };
-    // Beside the settings file, which is in the user's configuration folder when the program
-    // folder cannot be written.
-    actions.backupFolder = (m_parts.folder.settingsPath().parent_path() / "backups").string();
+    // The one backup folder of the window and the tool.
+    actions.backupFolder = m_backupFolder.isEmpty()
+                               ? (ProgramFolder::defaultUserStateFolder() / "backups").string()
+                               : m_backupFolder.toStdString();
     const std::string workFile = m_parts.folder.workFile("Temp.tmp").string();
     const ReceiverConnection receiver = connection();
     const TransferHooks transferHooks = hooks([this] { saveConnection(false); });

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -63,8 +64,14 @@ public:
     // Stops and waits for a transfer still running (see TransferThread::abandon).
     ~ReceiverTransfers() override;
 
-    // Time limits of the receiver's services; the defaults are the receiver link's own.
-    void setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet);
+    // Time limits of the receiver's services and the pause between restart tries; the defaults
+    // are the receiver link's own.
+    void setTimeouts(const FtpTimeouts& ftp, const TelnetTimeouts& telnet, int restartRetryMs = 3000);
+    // The SSH folder (keys, known_hosts) and the program's list of host keys; empty for the
+    // user's own (~/.ssh, the state folder).
+    void setSshFolders(const QString& sshFolder, const QString& programKnownHosts);
+    // Where uploads keep the receiver's previous files; empty for the state folder's backups.
+    void setBackupFolder(const QString& folder) { m_backupFolder = folder; }
     // From the click on Download or Upload until the transfer's end has been handled.
     bool isRunning() const { return m_running; }
 
@@ -127,6 +134,12 @@ private:
     PasswordKeeper m_keeper;
     FtpTimeouts m_ftpTimeouts;
     TelnetTimeouts m_telnetTimeouts;
+    int m_restartRetryMs = 3000;
+    std::string m_sshFolder;
+    std::string m_programKnownHosts;
+    QString m_backupFolder;
+    // The failures the running transfer reported, shown when it has ended.
+    QStringList m_failures;
     TransferThread* m_thread;
     bool m_running = false;
     bool m_quietStop = false; // the window closes after the transfer: no stop message

@@ -14,6 +14,10 @@ EditorFixture::EditorFixture(bool withExplanation, bool withLanguages) {
     m_hadHome = qEnvironmentVariableIsSet("VELMORA_HOME");
     m_oldHome = qgetenv("VELMORA_HOME");
     qputenv("VELMORA_HOME", QFile::encodeName(m_home.path()));
+    // What the program keeps between runs (receiver backups, host keys) stays in the test's folder.
+    m_hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    m_oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("state"))));
     if (withExplanation)
         QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA "/Explanation.xml"),
                     m_home.filePath("Explanation.xml"));
@@ -27,6 +31,10 @@ EditorFixture::~EditorFixture() {
         qputenv("VELMORA_HOME", m_oldHome);
     else
         qunsetenv("VELMORA_HOME");
+    if (m_hadState)
+        qputenv("XDG_STATE_HOME", m_oldState);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 MainWindow& EditorFixture::start() {

@@ -59,6 +59,8 @@ private:
     QTemporaryDir m_home;
     QTemporaryDir m_scratch;
     QByteArray m_oldHome;
+    bool m_hadState = false;
+    QByteArray m_oldState;
     bool m_hadHome = false;
     std::unique_ptr<ProgramFolder> m_folder;
     std::unique_ptr<EditorAssembly> m_editor;
