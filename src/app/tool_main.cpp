@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolCommandLine.h"
 #include "app/ToolInput.h"
 #include "app/ToolReceiver.h"
 #include "base/BuildConfig.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,36 +53,36 @@ const char* const kHelp =
     "  --settings-dir DIR      folder of the settings file on the receiver (/etc/enigma2/)\n"
     "\n"
     "Other options:\n"
-    "  --help                  show this help and exit\n"
+    "  -h, --help              show this help and exit; after a command, that command's help\n"
     "  --version               show the version and exit\n"
+    "  --                      end of the options: every word after it is a file name\n"
+    "                          (-- -f.xml names the file -f.xml)\n"
     "\n"
     "Environment:\n"
     "  VELMORA_PASSWORD        the receiver's password; it is never taken from the command line,\n"
     "                          where other users could read it\n"
     "\n"
     "Exit status:\n"
-    "  0 on success, 1 when a command failed (the error is on standard error), 2 for a wrong\n"
+    "  0 on success, 1 when a command failed (the error is on standard error, after\n"
+    "  \"velmora-tool: \"; a failed write of standard output is such an error), 2 for a wrong\n"
     "  command line. The connection log of a transfer goes to standard output.\n"
     "\n"
     "Examples:\n"
-    "  velmora-tool info satellites.xml\n"
-    "  velmora-tool resave cables.xml /tmp/cables-checked.xml\n"
-    "  VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root --kind cables "
-    "cables.xml\n";
-
-int usage() {
-    std::fputs("usage:\n"
-               "  velmora-tool info FILE\n"
-               "  velmora-tool resave IN OUT\n",
-               stderr);
-    std::fputs(receiverUsage(), stderr);
-    return 2;
-}
+    "  Print the figures of a tuning file, then those of each tuning file in an archive:\n"
+    "    velmora-tool info satellites.xml\n"
+    "    velmora-tool info settings.zip\n"
+    "\n"
+    "  Read cables.xml and write it anew as checked.xml:\n"
+    "    velmora-tool resave cables.xml checked.xml\n"
+    "\n"
+    "  Fetch the receiver's cables.xml:\n"
+    "    VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root \\\n"
+    "      --kind cables cables.xml\n";
 
 // Prints what failed, one line each; the result of a command that read inputs.
 int reportFailures(const std::vector<std::string>& failed) {
     for (const std::string& f : failed)
-        std::fprintf(stderr, "velmora-tool: %s\n", f.c_str());
+        toolError(f);
     return failed.empty() ? 0 : 1;
 }
 
@@ -156,12 +158,22 @@ int resave(const std::string& in, const std::string& out) {
     return reportFailures(failed);
 }
 
-} // namespace
+// Runs a command that takes files only, with its count of files checked.
+int runFileCommand(const std::string& command, const std::vector<std::string>& args, size_t min, size_t max,
+                   const std::function<int(const std::vector<std::string>&)>& run) {
+    const ToolOperands operands = parseOperands(args);
+    if (!operands.error.empty())
+        return usageError(command + ": " + operands.error);
+    if (operands.help) {
+        std::fputs(commandUsage(kHelp, command).c_str(), stdout);
+        return 0;
+    }
+    if (const auto error = operandCountError(operands.files, min, max))
+        return usageError(command + ": " + *error);
+    return run(operands.files);
+}
 
-int main(int argc, char** argv) {
-    if (argc < 2)
-        return usage();
-    const std::string command = argv[1];
+int runCommand(const std::string& command, const std::vector<std::string>& args) {
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
         return 0;
@@ -171,15 +183,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (isReceiverCommand(command))
-        return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+        return runReceiverCommand(command, args, kHelp);
+    if (command == "info")
+        return runFileCommand(command, args, 1, 1, [](const auto& files) { return info(files[0]); });
+    if (command == "resave")
+        return runFileCommand(command, args, 2, 2,
+                              [](const auto& files) { return resave(files[0], files[1]); });
+    if (command.starts_with("-"))
+        return usageError(parseOperands({command}).error);
+    return usageError("unknown command '" + command + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usageError("missing command");
+    int status = 1;
     try {
-        if (command == "info" && argc == 3)
-            return info(argv[2]);
-        if (command == "resave" && argc == 4)
-            return resave(argv[2], argv[3]);
+        status = runCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        toolError(e.what());
     }
-    return usage();
+    return finishOutput(status);
 }
