@@ -84,7 +84,7 @@ private slots:
         const auto open = f.ui.shown.at(0);
         QCOMPARE(open.kind, Shown::OpenFile);
         QCOMPARE(open.text, QString("Open File:"));
-        QCOMPARE(open.detail, QString("SatList *.xml|*.xml|All *.*|*.*"));
+        QCOMPARE(open.detail, QString("Tuning files and archives|*.xml;*.zip|All files|*"));
         QCOMPARE(f.ui.messages(), QStringList());
 
         KindPages& cables = f.assembly().kindPages(Kind::Cable);
@@ -399,7 +399,7 @@ private slots:
         const auto save = f.ui.shown.at(0);
         QCOMPARE(save.kind, Shown::SaveFile);
         QCOMPARE(save.text, QString("Save File:"));
-        QCOMPARE(save.detail, QString("Data *.xml|*.xml|All *.*|*.* | satellites.xml"));
+        QCOMPARE(save.detail, QString("Tuning files|*.xml|All files|* | satellites.xml"));
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
