@@ -129,7 +129,8 @@ void MainWindow::finishBuilding() {
     for (Kind kind : kAllKinds)
         drawChangedKind(kind);
 
-    WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
+    WindowPlacement::manage(*this, QSize(kDesignWidth, kDesignHeight), m_folder.settingsPath().string(),
+                            "Window");
     m_ready = true;
 }
 
@@ -364,8 +365,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    // The window system tells the frame only now; the whole window must be on the screen.
-    QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
         QTimer::singleShot(0, this, guarded(m_ui, [this] {
                                if (m_requests != nullptr)
