@@ -59,6 +59,24 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgDocContents,
+    dlgDocPages,
+    dlgDocFound,
+    dlgDocFind,
+    dlgDocHits,
+    dlgDocHitPage,
+    dlgDocPageOf,
+    dlgDocPrevPage,
+    dlgDocNextPage,
+    dlgDocZoomIn,
+    dlgDocZoomOut,
+    dlgDocFitWidth,
+    dlgDocFitPage,
+    dlgDocBack,
+    dlgDocChapterPages,
+    dlgDocChapterEditing,
+    dlgDocChapterReceiver,
+    dlgDocChapterAbout,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -204,7 +222,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 171;
+inline constexpr std::size_t kCatalogueSize = 189;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

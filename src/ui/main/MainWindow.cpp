@@ -355,6 +355,8 @@ void MainWindow::actShowAbout() {
 void MainWindow::actShowDoc() {
     ManualWindow doc(m_folder, m_ui, this);
     doc.setLanguageTag(m_document.tables().currentLanguage);
+    doc.setChapterFor(m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
+                                                             : QString());
     doc.exec();
 }
 
