@@ -62,7 +62,7 @@ BENCHMARK(BM_WriteCables)->Unit(benchmark::kMillisecond);
 } // namespace
 
 void coreTargets() {
-    if (!wanted("paste 10 000 lines into 300 000 rows / read them from a file"))
+    if (!wanted("paste 10 000 lines into " + rowsText() + " rows / read them from a file"))
         return;
     std::puts("\npaste (in the process, without a window):");
     const std::string& text = pasteText();
@@ -86,7 +86,8 @@ void coreTargets() {
         });
     char detail[128];
     std::snprintf(detail, sizeof detail, "%.1f ms / %.1f ms", p.medianA(), p.medianB());
-    reportTarget("paste 10 000 lines into 300 000 rows / read them from a file", p.ratio(), 2.0, detail);
+    reportTarget("paste 10 000 lines into " + rowsText() + " rows / read them from a file", p.ratio(), 2.0,
+                 detail);
 }
 
 // Bytes the tables hold per transponder, comments aside.

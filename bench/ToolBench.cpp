@@ -58,9 +58,35 @@ void compare(const char* file, const std::string& path, bool times) {
                  detail);
 }
 
+// velmora-tool diff of two large lists against info of both: the comparison itself may cost at
+// most what reading the two files costs.
+void diffTarget() {
+    const std::string& a = satellitesPath();
+    const std::string& b = satellitesNewerPath();
+    std::vector<double> diffMs, infoMs;
+    for (int r = 0; r < rounds(); ++r) {
+        const ChildRun diff = runChild({VELMORA_TOOL, "diff", a, b});
+        if (diff.exitCode != 1)
+            std::printf("  velmora-tool diff answered %d, not 1\n", diff.exitCode);
+        const ChildRun ia = runChild({VELMORA_TOOL, "info", a});
+        const ChildRun ib = runChild({VELMORA_TOOL, "info", b});
+        diffMs.push_back(diff.ms);
+        infoMs.push_back(ia.ms + ib.ms);
+    }
+    char detail[160];
+    std::snprintf(detail, sizeof detail, "%.0f ms / %.0f ms", median(diffMs), median(infoMs));
+    reportTarget("velmora-tool diff / info of both files, whole processes (" + rowsText() +
+                     " transponders each)",
+                 median(diffMs) / median(infoMs), 2.0, detail);
+}
+
 } // namespace
 
 void toolTargets() {
+    if (wanted("velmora-tool diff")) {
+        std::puts("\nvelmora-tool diff:");
+        diffTarget();
+    }
     if (!wanted("velmora-tool") && !wanted("peak memory of resave"))
         return;
     std::puts("\nvelmora-tool, whole processes:");

@@ -12,6 +12,8 @@
 #include "store/TuningTables.h"
 #include "ui/clipboard/ClipboardCommands.h"
 #include "ui/clipboard/ClipboardWindow.h"
+#include "ui/compare/CompareCommands.h"
+#include "ui/compare/CompareWindow.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/main/EditorAssembly.h"
@@ -22,8 +24,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QItemSelection>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -152,16 +159,130 @@ void copyTargets(Editor& e) {
                      3.0, text);
 }
 
+// Space over the first `count` rows of the large satellite, selected as one range.
+double spaceOver(Editor& e, int count) {
+    e.open(bigSatellitePath());
+    GridView* grid = e.allTransponders();
+    QItemSelection rows(grid->model()->index(0, 0), grid->model()->index(count - 1, 0));
+    grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    settle();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    return timed([&] { QApplication::sendEvent(grid, &key); });
+}
+
+// Space grows with the rows it switches, not with their square; a header click on a code column
+// (polarization) that carries every tenth row selected, in milliseconds against 100 ms.
+void scaleTargets(Editor& e, const std::string& spaceTarget, const std::string& sortTarget) {
+    if (wanted(spaceTarget)) {
+        const Pair space = interleave(
+            rounds(), [&] { return spaceOver(e, 40000); }, [&] { return spaceOver(e, 4000); });
+        reportTarget(spaceTarget, space.ratio(), 12.0, detail(space.medianA(), space.medianB()));
+    }
+    if (wanted(sortTarget)) {
+        std::vector<double> ms;
+        for (int i = 0; i < rounds(); ++i) {
+            e.open(bigSatellitePath());
+            GridView* grid = e.allTransponders();
+            QList<int> rows;
+            for (int r = 0; r < benchRows(); r += 10)
+                rows << r;
+            grid->selectSourceRows(rows);
+            settle();
+            const int polarization = grid->tuningModel()->columnOfComponent("PolarLookup");
+            ms.push_back(timed([&] { grid->cycleOrder(polarization); }));
+        }
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
+        reportTarget(sortTarget, median / 100.0, 1.0, text);
+    }
+}
+
+// The compare view on two large lists: opening it (reading the other list and the kept base,
+// comparing three-way, showing it) against one second, and a take of one transponder against
+// 100 ms, the most a click may take and still feel instant.
+void compareTargets(Editor& e, const std::string& openTarget, const std::string& takeTarget) {
+    CompareCommands& compare = e.editor->compare();
+    std::vector<double> opens, takes;
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(satellitesPath());
+        opens.push_back(timed([&] { compare.compareWith(satellitesNewerPath(), "newer"); }));
+        auto* grid = compare.view().findChild<QTableView*>("gridCmpTrans");
+        auto* take = compare.view().findChild<QPushButton*>("btnCmpTakeTrans");
+        const int row = compare.view().currentTransponder();
+        if (row < 0 || !take->isEnabled()) {
+            std::puts("  (the compare view shows no difference to take)");
+            break;
+        }
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        settle();
+        takes.push_back(timed([&] { take->click(); }));
+        compare.view().close();
+    }
+    if (opens.empty() || takes.empty())
+        return;
+    std::sort(opens.begin(), opens.end());
+    std::sort(takes.begin(), takes.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f ms / 1000 ms", opens[opens.size() / 2]);
+    reportTarget(openTarget, opens[opens.size() / 2] / 1000.0, 1.0, text);
+    std::snprintf(text, sizeof text, "%.0f ms / 100 ms", takes[takes.size() / 2]);
+    reportTarget(takeTarget, takes[takes.size() / 2] / 100.0, 1.0, text);
+}
+
+// Ctrl+F on the large satellite's grid, a first keystroke, Esc: each in milliseconds against 100 ms.
+void findTargets(Editor& e, const std::string& openTarget, const std::string& keyTarget,
+                 const std::string& closeTarget) {
+    std::vector<double> open, key, close;
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(bigSatellitePath());
+        GridView* grid = e.allTransponders();
+        auto* findOpen = e.window->findChild<QAction*>(grid->objectName() + "FindOpen");
+        auto* findText = e.window->findChild<QLineEdit*>(grid->objectName() + "FindText");
+        if (!findOpen || !findText) {
+            std::puts("  (the grid has no find box)");
+            return;
+        }
+        open.push_back(timed([&] { findOpen->trigger(); }));
+        QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+        key.push_back(timed([&] { QApplication::sendEvent(findText, &five); }));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        close.push_back(timed([&] { QApplication::sendEvent(findText, &esc); }));
+    }
+    for (auto [what, ms] : {std::pair{&openTarget, &open}, {&keyTarget, &key}, {&closeTarget, &close}}) {
+        std::sort(ms->begin(), ms->end());
+        const double median = (*ms)[ms->size() / 2];
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
+        reportTarget(*what, median / 100.0, 1.0, text);
+    }
+}
+
 } // namespace
 
 void windowTargets() {
-    const std::string openTarget = "window open / velmora-tool info (300 000 transponders)";
+    const std::string openTarget = "window open / velmora-tool info (" + rowsText() + " transponders)";
     const std::string saveTarget = "window save / the write of velmora-tool resave";
-    const std::string pasteTarget = "window paste of 10 000 lines into 300 000 rows / read them";
-    const std::string f8Target = "F8 to its question, 300 000 rows selected / their rows index by index";
+    const std::string pasteTarget = "window paste of 10 000 lines into " + rowsText() + " rows / read them";
+    const std::string f8Target =
+        "F8 to its question, " + rowsText() + " rows selected / their rows index by index";
+    const std::string spaceTarget = "Space over 40 000 selected rows / over 4 000";
+    const std::string sortTarget =
+        "header click on polarization, every tenth of " + rowsText() + " rows selected / 100 ms";
+    const std::string compareOpenTarget =
+        "compare view opens on two lists of " + rowsText() + " transponders / 1 s";
+    const std::string compareTakeTarget = "a take in that compare view / 100 ms";
+    const bool compare = wanted(compareOpenTarget) || wanted(compareTakeTarget);
+    const bool scale = wanted(spaceTarget) || wanted(sortTarget);
+    const std::string findOpenTarget = "find box opened on " + rowsText() + " rows / 100 ms";
+    const std::string findKeyTarget = "its first keystroke / 100 ms";
+    const std::string findCloseTarget = "Esc closing it / 100 ms";
+    const bool find = wanted(findOpenTarget) || wanted(findKeyTarget) || wanted(findCloseTarget);
     const bool copy = wanted("copy of 310 000 rows (with the clipboard window) / write them") ||
                       wanted("peak memory of that copy / the bytes of the rows as a file");
-    if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy)
+    if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy &&
+        !scale && !compare && !find)
         return;
     std::puts("\nthe window (offscreen):");
     Editor e;
@@ -208,7 +329,7 @@ void windowTargets() {
                 return msSince(t0);
             });
         if (e.editor->tables().data(Kind::Satellite).entries.at(0).transponders.size() !=
-            size_t(kTransponders + kPasteLines))
+            size_t(benchRows() + kPasteLines))
             std::puts("  (the paste did not add every line)");
         reportTarget(pasteTarget, paste.ratio(), 2.0, detail(paste.medianA(), paste.medianB()));
     }
@@ -234,6 +355,12 @@ void windowTargets() {
         reportTarget(f8Target, f8.ratio(), 0.1, detail(f8.medianA(), f8.medianB()));
     }
 
+    if (compare)
+        compareTargets(e, compareOpenTarget, compareTakeTarget);
+    if (scale)
+        scaleTargets(e, spaceTarget, sortTarget);
+    if (find)
+        findTargets(e, findOpenTarget, findKeyTarget, findCloseTarget);
     if (copy)
         copyTargets(e);
 }

@@ -7,7 +7,8 @@
 // grid's own FindSortModel (the find index scan plus the new mapping and the model reset); the
 // target is 50 ms. The index is built on the first keystroke after the table changed; that one
 // is shown on its own.
-#include "document/UndoHistory.h"
+#include "document/DeleteTranspondersEdit.h"
+#include "document/Document.h"
 #include "store/TuningTables.h"
 #include "ui/editor/FindSortModel.h"
 #include "ui/editor/GridColumns.h"
@@ -56,14 +57,13 @@ void fill(TuningTables& dm) {
     }
     sat.count = kTransponders;
     dm.data(kSat).entries.push_back(std::move(sat));
-    dm.data(kSat).currentEntry = 0;
-    dm.data(kSat).currentTransponder = 0;
 }
 
 void BM_DeleteAndUndo(benchmark::State& state) {
     TuningTables dm;
     fill(dm);
-    UndoHistory history(dm);
+    Document document(dm);
+    document.setCursor(kSat, {0, 0});
     // Every thirtieth row, spread over the whole list; the identities are taken anew
     // after each refill, since new rows get new ones.
     auto scattered = [&dm] {
@@ -78,19 +78,22 @@ void BM_DeleteAndUndo(benchmark::State& state) {
     Clock::duration deleting{}, undoing{}, redoing{}, plain{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        deletedRows = history.deleteTransponders(kSat, 0, ids);
+        auto edit = std::make_unique<DeleteTranspondersEdit>(0, ids);
+        const DeleteTranspondersEdit& deleted = *edit;
+        document.apply(kSat, std::move(edit));
+        deletedRows = deleted.deleted();
         const auto t1 = Clock::now();
-        history.undo(kSat);
+        document.undo(kSat);
         const auto t2 = Clock::now();
         restoredRows = dm.data(kSat).entries[0].transponders.size();
-        history.redo(kSat);
+        document.redo(kSat);
         const auto t3 = Clock::now();
-        history.undo(kSat);
+        document.undo(kSat);
         // The store's plain delete, for comparison (and back through the history's row moves).
         const auto t4 = Clock::now();
         dm.deleteTransponders(kSat, 0, ids);
         const auto t5 = Clock::now();
-        history.clear(kSat);
+        // The next delete drops the step that could be redone, made on these rows.
         dm.data(kSat).entries.clear();
         dm.data(kSat).entries.shrink_to_fit();
         state.PauseTiming();
@@ -114,7 +117,9 @@ void BM_DeleteAndUndo(benchmark::State& state) {
 void BM_FindKeystroke(benchmark::State& state) {
     TuningTables dm;
     fill(dm);
-    TuningTableModel table(dm, gridLayout(kSat, true));
+    Document document(dm);
+    document.setCursor(kSat, {0, 0});
+    TuningTableModel table(document, gridLayout(kSat, true));
     FindSortModel model(&table);
     Clock::duration opening{}, first{}, typing{}, widening{};
     int shown = 0;

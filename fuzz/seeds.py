@@ -202,7 +202,55 @@ def zip_seeds(repo):
     return seeds
 
 
+def compare_seeds(repo):
+    """Pairs of tuning files of one kind, cut apart by a line "=====": the first entries of the two
+    satellite lists of the corpus, and small files of each kind against themselves changed."""
+    pairs = []
+    lists = [p for p in corpus_files(repo) if p.name == "satellites.xml"]
+    texts = [p.read_bytes().decode("latin-1") for p in lists]
+    for count in (2, 6):
+        parts = []
+        for text in texts:
+            spans = entry_spans(text)
+            if spans:
+                parts.append(text[: spans[min(count, len(spans)) - 1][2]] + "\n</satellites>\n")
+        if len(parts) == 2:
+            pairs.append(parts[0] + "\n=====\n" + parts[1])
+    for path in test_data_files(repo, "editing-*.xml"):
+        text = path.read_bytes().decode("latin-1")
+        changed = text.replace("000\"", "500\"", 3)
+        pairs.append(text + "\n=====\n" + changed)
+    return [p.encode("latin-1") for p in pairs]
+
+
+def dvbv5_seeds(repo):
+    """A few small installed tables of each kind (dtv-scan-tables), and hand-made sections."""
+    seeds = []
+    tables = pathlib.Path("/usr/share/dvb")
+    for folder in ("dvb-s", "dvb-c", "dvb-t", "atsc"):
+        files = sorted(p for p in (tables / folder).glob("*") if p.is_file() and p.stat().st_size < 4000)
+        seeds += [p.read_bytes() for p in files[:6]]
+    seeds += [
+        b"[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS2\n\tFREQUENCY = 11919000\n\tPOLARIZATION = VERTICAL\n"
+        b"\tSYMBOL_RATE = 27500000\n\tINNER_FEC = 2/3\n\tMODULATION = PSK/8\n\tSTREAM_ID = 1\n\tPLS_CODE = 8\n",
+        b"# x\n[C60- BBC A]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 474000000\nBANDWIDTH_HZ = 8000000# c\n"
+        b"STREAM_ID = 1\nCODE_RATE_LP = NONE\n",
+    ]
+    return seeds
+
+
+def ini_seeds(repo):
+    return [
+        b"[SATTYPE]\r\n1=0192\r\n2=Astra 1KR/1L/1M/1N\r\n\r\n[DVB]\r\n0=3\r\n1=10714,H,22000,56\r\n"
+        b"2=10729,V,22000,23,S2,8PSK\r\n3=10744,H,22000,56,DVB-S2,8PSK,MIS 4,PLS GOLD 131070\r\n",
+        b"[SATTYPE]\n1=3300\n2=Hispasat\n[DVB]\n0=2\n1=11778,V,27500,34,S2,8PSK,RO 0.25,PILOT ON\n"
+        b"2=12000.5,L,30000,910,DVBS2,16APSK,5\n",
+    ]
+
+
 MAKERS = {
+    "fuzz_dvbv5_table": dvbv5_seeds,
+    "fuzz_ini_list": ini_seeds,
     "fuzz_tuning_file": tuning_seeds,
     "fuzz_inactive_scan": inactive_seeds,
     "fuzz_paste_line": paste_seeds,
@@ -212,6 +260,7 @@ MAKERS = {
     "fuzz_ftp_replies": ftp_seeds,
     "fuzz_telnet_prompt": telnet_seeds,
     "fuzz_zip_open": zip_seeds,
+    "fuzz_compare_files": compare_seeds,
 }
 
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that every include of the sources points down the layers, never up or sideways.
+"""Checks that every include of the sources points down the layers, never up or sideways, and that
+the window changes the tables only through the document.
 
 Usage: scripts/check-includes.py [SRC_DIR]   (default: src/ beside this script's folder)
 
 Each folder under src/ has a floor; a file may include files of its own folder and of lower floors
 only. Folders on the same floor know nothing of each other. The core folders (floors below the
-window) include no Qt header. Prints every offending line and exits with 1 when there is one.
+window) include no Qt header. In the window (src/ui) no line calls markChanged or holds a mutable
+TuningTables&: the window reads the tables through Document::tables() (const) and changes them by
+Document::apply; only the assembly, which owns the tables, and the store's start before the
+document exists hold them mutable. Prints every offending line and exits with 1 when there is one.
 """
 import pathlib
 import re
@@ -16,16 +20,23 @@ FLOORS = [
     ["base"],
     ["store"],
     ["lang"],
-    ["clipboard", "receiver"],
+    ["clipboard", "receiver", "exchange"],
+    ["compare"],
     ["document"],
     ["ui/editor"],
-    ["ui/doc", "ui/clipboard", "ui/receiver"],
+    ["ui/doc", "ui/clipboard", "ui/receiver", "ui/exchange", "ui/compare"],
     ["ui/lang"],
     ["ui/main"],
     ["app"],
 ]
 FLOOR_OF = {area: level for level, areas in enumerate(FLOORS) for area in areas}
 WINDOW_FLOOR = FLOOR_OF["ui/editor"]
+
+# The window's owners of the tables (see the docstring).
+TABLE_OWNERS = {"ui/main/EditorAssembly.h", "ui/main/EditorAssembly.cpp", "ui/editor/DataStoreStart.h",
+                "ui/editor/DataStoreStart.cpp"}
+MUTABLE_TABLES = re.compile(r"(?<!const )(?<!const velmora::)\bTuningTables\s*&")
+MARK_CHANGED = re.compile(r"\bmarkChanged\b")
 
 LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]*)(?:/[^>]*)?>")
@@ -50,8 +61,13 @@ def check(src: pathlib.Path):
             problems.append(f"{relative}: folder {area or '(top)'} has no floor in {sys.argv[0]}")
             continue
         floor = FLOOR_OF[area]
+        in_window = relative.startswith("ui/")
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             where = f"{relative}:{number}"
+            if in_window and MARK_CHANGED.search(line):
+                problems.append(f"{where}: the window marks a change itself (an edit goes through Document::apply)")
+            if in_window and relative not in TABLE_OWNERS and MUTABLE_TABLES.search(line):
+                problems.append(f"{where}: the window holds the tables mutable (read Document::tables(), edit by apply)")
             match = LOCAL.match(line)
             if match:
                 target = area_of(match.group(1))

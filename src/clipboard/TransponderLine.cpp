@@ -305,7 +305,8 @@ ReadLines readAllLines(const KindDesc& desc, std::string_view text) {
 
 } // namespace
 
-PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text) {
+PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text,
+                              int* follow) {
     const KindDesc& desc = kindDesc(kind);
     // Every line is read before the table changes: the lines up to the first one that cannot be
     // read go into the entry together, in one sorted merge and one view batch. The lines are parts
@@ -319,7 +320,8 @@ PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::
         return result;
     ViewBatch batch(dm);
     std::string refusal;
-    result.added = static_cast<int>(dm.insertTransponders(kind, entryIndex, std::move(rows), &refusal));
+    result.added =
+        static_cast<int>(dm.insertTransponders(kind, entryIndex, std::move(rows), &refusal, follow));
     // A refused line stands before the line that could not be read, so its error is the first.
     if (!refusal.empty())
         result.error = std::move(refusal);

@@ -66,7 +66,9 @@ struct PasteResult {
 // Adds one transponder per recognised line to the entry at entryIndex, as if line by line: the
 // first line that cannot be added (duplicate, not an integer) ends the paste with nothing of that
 // line added, and the lines before it stay added. The lines are read first and go in as one batch
-// (one sorted merge, one view batch); the entry's count follows.
-PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text);
+// (one sorted merge, one view batch); the entry's count follows. follow: as for
+// TuningTables::insertTransponders.
+PasteResult pasteTransponders(TuningTables& dm, Kind kind, int entryIndex, std::string_view text,
+                              int* follow = nullptr);
 
 } // namespace velmora

@@ -3,10 +3,11 @@
 #include "store/TuningTables.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
-Document::Document(TuningTables& tables) : m_tables(tables), m_history(tables) {}
+Document::Document(TuningTables& tables) : m_tables(tables) {}
 
 void Document::setCurrentKind(Kind kind) {
     if (kind == m_current)
@@ -19,12 +20,84 @@ bool Document::anyChanged() const {
     return std::any_of(m_kinds.begin(), m_kinds.end(), [](const KindDocument& k) { return k.changed; });
 }
 
-void Document::markChanged(Kind kind, bool withText) {
-    KindDocument& k = edit(kind);
-    k.changed = true;
-    if (withText)
-        k.status = {Msg::sbMainChange, {}};
-    notify(Change::FileStatus, kind);
+EditContext Document::contextOf(Kind kind) {
+    return EditContext{m_tables, kind, m_cursors[kindIndex(kind)]};
+}
+
+bool Document::apply(Kind kind, std::unique_ptr<Edit> edit) {
+    {
+        std::optional<ViewBatch> batch;
+        if (edit->movesRows())
+            batch.emplace(m_tables);
+        const EditContext c = contextOf(kind);
+        const KindCursor before = c.cursor;
+        try {
+            if (!edit->perform(c)) {
+                c.cursor = before;
+                return false;
+            }
+        } catch (...) {
+            c.cursor = before;
+            throw;
+        }
+        m_history.push(kind, std::move(edit), c);
+        followHistory(kind);
+    }
+    notify(Change::Edited, kind);
+    return true;
+}
+
+UndoPlace Document::undo(Kind kind) {
+    UndoPlace place;
+    {
+        ViewBatch batch(m_tables);
+        const EditContext c = contextOf(kind);
+        if (!m_history.canUndo(kind))
+            return c.place(UndoPlace::Page::Entries);
+        place = m_history.undo(c);
+        followHistory(kind);
+    }
+    notify(Change::Edited, kind);
+    return place;
+}
+
+UndoPlace Document::redo(Kind kind) {
+    UndoPlace place;
+    {
+        ViewBatch batch(m_tables);
+        const EditContext c = contextOf(kind);
+        if (!m_history.canRedo(kind))
+            return c.place(UndoPlace::Page::Entries);
+        place = m_history.redo(c);
+        followHistory(kind);
+    }
+    notify(Change::Edited, kind);
+    return place;
+}
+
+EntryRow Document::newEntry(Kind kind) {
+    return m_tables.newEntry(kind);
+}
+
+TransponderRow Document::newTransponder(Kind kind) {
+    return m_tables.newTransponder(kind);
+}
+
+const EntryRow* Document::currentEntry(Kind kind) const {
+    const KindCursor& c = cursor(kind);
+    const auto& entries = m_tables.data(kind).entries;
+    return c.entry >= 0 && c.entry < static_cast<int>(entries.size()) ? &entries[c.entry] : nullptr;
+}
+
+void Document::forgetHistory(Kind kind) {
+    m_history.clear(kind);
+}
+
+void Document::cursorToStart(Kind kind) {
+    const auto& entries = m_tables.data(kind).entries;
+    KindCursor& c = m_cursors[kindIndex(kind)];
+    c.entry = entries.empty() ? -1 : 0;
+    c.transponder = entries.empty() || entries[0].transponders.empty() ? -1 : 0;
 }
 
 void Document::settle(Kind kind, FileStatus status) {
@@ -36,11 +109,11 @@ void Document::settle(Kind kind, FileStatus status) {
     notify(Change::FileStatus, kind);
 }
 
+// No notice of its own: the edit's notice tells of the marker and the status as well.
 void Document::followHistory(Kind kind) {
     KindDocument& k = edit(kind);
     k.changed = m_history.isChanged(kind);
     k.status = k.changed ? FileStatus{Msg::sbMainChange, {}} : k.settledStatus;
-    notify(Change::FileStatus, kind);
 }
 
 void Document::placeFile(Kind kind, const std::string& path, FileStatus status) {
@@ -100,35 +173,43 @@ void Document::setEncoding(const std::string& encoding) {
     notify(Change::Encoding, m_current);
 }
 
+int Document::language() const {
+    return m_tables.currentLanguage;
+}
+
+void Document::setLanguage(int language) {
+    m_tables.currentLanguage = language;
+}
+
 std::string Document::windowTitle() const {
     return text(Msg::wndMainCapt);
 }
 
 void Document::rememberRows(Kind kind) {
-    const KindData& data = m_tables.data(kind);
-    const EntryRow* entry = data.current();
+    const EntryRow* entry = currentEntry(kind);
+    const int transponder = cursor(kind).transponder;
     KindDocument& k = edit(kind);
     k.rememberedEntry = entry ? entry->id : 0;
-    k.rememberedTransponder = entry && data.currentTransponder >= 0 &&
-                                      data.currentTransponder < static_cast<int>(entry->transponders.size())
-                                  ? entry->transponders[data.currentTransponder].id
-                                  : 0;
+    k.rememberedTransponder =
+        entry && transponder >= 0 && transponder < static_cast<int>(entry->transponders.size())
+            ? entry->transponders[transponder].id
+            : 0;
 }
 
 void Document::restoreRows(Kind kind) {
     const KindDocument& k = state(kind);
-    KindData& data = m_tables.data(kind);
+    KindCursor& c = m_cursors[kindIndex(kind)];
     const int entryRow = m_tables.findEntry(kind, k.rememberedEntry);
     if (entryRow < 0)
         return;
-    if (entryRow != data.currentEntry) {
+    if (entryRow != c.entry) {
         // Another entry: its first transponder, as when the user moves to it.
-        data.currentEntry = entryRow;
-        data.currentTransponder = data.entries[entryRow].transponders.empty() ? -1 : 0;
+        c.entry = entryRow;
+        c.transponder = m_tables.data(kind).entries[entryRow].transponders.empty() ? -1 : 0;
     }
     const int transRow = m_tables.findTransponder(kind, entryRow, k.rememberedTransponder);
     if (transRow >= 0)
-        data.currentTransponder = transRow;
+        c.transponder = transRow;
 }
 
 void Document::notify(Change change, Kind kind) const {

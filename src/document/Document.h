@@ -1,18 +1,20 @@
 #pragma once
 
+#include "document/Edit.h"
+#include "document/KindCursor.h"
 #include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "store/Kind.h"
+#include "store/TuningTables.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmora {
-
-class TuningTables;
 
 // What the file status of a kind says: a catalogue text and the path that follows it ("Opened file: "
 // and the path; "The data has been changed. Save them." with none).
@@ -31,7 +33,7 @@ struct KindDocument {
     std::string archiveEntry;
     // The encoding the kind's file was read in or last written in.
     std::string encoding;
-    // Unsaved changes: the marker the window shows in red.
+    // Unsaved changes: the marker the window shows in red. It follows the history alone.
     bool changed = false;
     FileStatus status;
     // What the status said when the data was last the file's: an undo back to that state shows it again.
@@ -42,18 +44,25 @@ struct KindDocument {
 };
 
 // The document under the window: the tables of the four kinds (TuningTables), the current kind, and per kind
-// where its data came from, whether it has unsaved changes and what its file status says. No widget
-// keeps any of this; the window draws the marker, the status texts and its title from here and hears
-// about every change through the listeners.
+// where its data came from, whether it has unsaved changes, what its file status says and where its
+// cursor stands. No widget keeps any of this; the window draws the marker, the status texts and its
+// title from here and hears about every change through the listeners.
+//
+// The document is the one gateway for changes of the rows: the window reads the tables (const) and
+// changes them only by handing an Edit to apply(). apply, undo and redo run the edit, keep or move
+// the step of the history, set the changed marker and the file status from the history's saved
+// state, and send one notice, Change::Edited. Only the open and save chain (FileChain, beside this
+// class) replaces or writes the tables as a whole.
 class Document {
 public:
     enum class Change {
         CurrentKind, // the current kind is another one
-        FileStatus,  // a kind's status text or changed marker
+        FileStatus,  // a kind's status text or changed marker (opened, saved, transferred)
         Encoding,    // the encoding the tables are written in
         Loaded,      // a kind's tables were replaced from a file: the views show them anew
         Writing,     // a kind is about to be written: the views hand over their unsaved texts
         Written,     // a kind was written: the intro comment as saved, the cursor put back
+        Edited,      // an edit, undo or redo changed a kind's rows, its marker and its status
     };
     using Listener = std::function<void(Change, Kind)>;
 
@@ -61,7 +70,8 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    TuningTables& tables() const { return m_tables; }
+    // The tables, to read. They change through apply() (and the file chain) only.
+    const TuningTables& tables() const { return m_tables; }
 
     Kind currentKind() const { return m_current; }
     void setCurrentKind(Kind kind);
@@ -71,10 +81,31 @@ public:
     // Whether any kind holds unsaved changes.
     bool anyChanged() const;
 
+    // ---- edits: the one way the rows change ----------------------------------------------
+    // Performs the edit on the kind as one step of its undo history, leaves the cursor where the
+    // edit put it, lets the marker and the status follow the history, and tells the listeners once
+    // (Edited). Returns false, with nothing kept and no notice, when the edit changed nothing. An
+    // edit that refuses throws, with the tables, the cursor and the history as they were.
+    // The views are detached while it runs (one view batch).
+    bool apply(Kind kind, std::unique_ptr<Edit> edit);
+    // Takes the kind's last step back / does the next one again, the same way; returns where the
+    // user finds it. Without such a step nothing happens (no notice).
+    UndoPlace undo(Kind kind);
+    UndoPlace redo(Kind kind);
+    const UndoHistory& history() const { return m_history; }
+
+    // New rows with the next identity of their table and the columns' defaults, for an edit to add.
+    EntryRow newEntry(Kind kind);
+    TransponderRow newTransponder(Kind kind);
+
+    // ---- the cursor: the document's view of a kind ------------------------------------------
+    const KindCursor& cursor(Kind kind) const { return m_cursors[kindIndex(kind)]; }
+    // The grids tell where the user put the cursor; no notice.
+    void setCursor(Kind kind, KindCursor cursor) { m_cursors[kindIndex(kind)] = cursor; }
+    // The entry under the cursor, null when there is none.
+    const EntryRow* currentEntry(Kind kind) const;
+
     // ---- the changed marker and the file status ------------------------------------------
-    // An edit was saved into the tables: the marker is set, with the "changed" text or keeping the
-    // status text as it is.
-    void markChanged(Kind kind, bool withText);
     // The kind's data is the file's: the marker goes and the status names where it came from or went.
     void fileOpened(Kind kind, const std::string& path);
     void fileOpenedFromArchive(Kind kind, const std::string& path, const std::string& archive,
@@ -87,20 +118,14 @@ public:
     // The status text in the current language.
     std::string statusText(Kind kind) const;
 
-    // ---- undo history ------------------------------------------------------------------------
-    // Every change of the tables the user can take back. Opening a kind's file forgets its steps;
-    // opening and saving mark the state an undo can return to unchanged.
-    UndoHistory& history() { return m_history; }
-    const UndoHistory& history() const { return m_history; }
-    // After an undo or redo: the marker and the status follow the history (unchanged again at the
-    // state last opened or saved, with that state's status text).
-    void followHistory(Kind kind);
-
-    // ---- encoding ---------------------------------------------------------------------------
+    // ---- encoding and language -----------------------------------------------------------------
     // The encoding the tables are written in: the one of the file read last (the settings file's at
     // the start).
     const std::string& encoding() const;
     void setEncoding(const std::string& encoding);
+    // The language of the user interface, as the tables keep it for their texts.
+    int language() const;
+    void setLanguage(int language);
 
     // The window title in the current language.
     std::string windowTitle() const;
@@ -114,11 +139,27 @@ public:
 
     // ---- listeners ---------------------------------------------------------------------------
     void addListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
+    // The views' detach and attach around batch work on the tables (TuningTables::ViewEvent).
+    void addViewListener(TuningTables::ViewListener listener) {
+        m_tables.addViewListener(std::move(listener));
+    }
     // Tells the listeners; the open and save chain calls it for Loaded and Written.
     void notify(Change change, Kind kind) const;
 
 private:
+    friend class FileChain;
+
+    // For the open and save chain: the tables to load and write, the history to forget, and the
+    // cursor put on the first rows after a load.
+    TuningTables& mutableTables() { return m_tables; }
+    void forgetHistory(Kind kind);
+    void cursorToStart(Kind kind);
+
     KindDocument& edit(Kind kind) { return m_kinds[kindIndex(kind)]; }
+    EditContext contextOf(Kind kind);
+    // After an edit, undo or redo: the marker and the status follow the history (unchanged again
+    // at the state last opened or saved, with that state's status text).
+    void followHistory(Kind kind);
     void settle(Kind kind, FileStatus status);
     // The kind's data is the file at path now (empty: none on this computer, no archive), in the
     // current encoding; settles with status.
@@ -126,7 +167,8 @@ private:
 
     TuningTables& m_tables;
     Kind m_current = Kind::Satellite;
-    std::array<KindDocument, 4> m_kinds;
+    std::array<KindDocument, kKindCount> m_kinds;
+    std::array<KindCursor, kKindCount> m_cursors;
     UndoHistory m_history;
     std::vector<Listener> m_listeners;
 };

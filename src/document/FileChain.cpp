@@ -281,7 +281,10 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     // The reader changes nothing unless it reads the whole file, and the views follow only then: a
     // file that fails part-way leaves the kind as it was.
     try {
-        m_document.tables().load(kind, path, progressOf(prompts));
+        // The cursor goes to the first rows before the views attach again and show them.
+        ViewBatch batch(m_document.mutableTables());
+        m_document.mutableTables().load(kind, path, progressOf(prompts));
+        m_document.cursorToStart(kind);
     } catch (const XmlSyntaxError& e) {
         m_document.setCurrentKind(previousKind);
         refuse(refusalText(e.problem()), prompts);
@@ -296,7 +299,8 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
         return std::nullopt;
     }
     // The steps were made on tables the file has just replaced.
-    m_document.history().clear(kind);
+    m_document.forgetHistory(kind);
+    keepBase(kind, path);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
     return kind;
@@ -320,7 +324,7 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
             // Nothing is written until the user chooses UTF-8, which the kind then keeps.
             if (!prompts.question(unencodableQuestion(e)))
                 return SaveOutcome::Cancelled;
-            m_document.tables().setEncoding(kind, "UTF-8");
+            m_document.mutableTables().setEncoding(kind, "UTF-8");
             m_document.notify(Document::Change::Encoding, kind);
             write(kind, path, prompts);
         }
@@ -336,10 +340,42 @@ void FileChain::write(Kind kind, const std::string& path, FilePrompts& prompts) 
     m_document.rememberRows(kind);
     // The views hand their unsaved texts (the intro comment box) to the tables.
     m_document.notify(Document::Change::Writing, kind);
-    m_document.tables().save(kind, path, progressOf(prompts));
+    m_document.mutableTables().save(kind, path, progressOf(prompts));
     m_document.restoreRows(kind);
     // The writer drops empty first and last intro lines; the views show what was written.
     m_document.notify(Document::Change::Written, kind);
+}
+
+namespace {
+
+std::string baseFile(const std::string& folder, Kind kind) {
+    return (std::filesystem::path(folder) / (std::string("base-") + kindDesc(kind).defaultFileName)).string();
+}
+
+} // namespace
+
+void FileChain::keepBase(Kind kind, const std::string& path) {
+    if (m_baseFolder.empty())
+        return;
+    // A base that cannot be kept is no reason to refuse the file: the comparison is then two-way.
+    // An older base never stands in for it.
+    const std::string target = baseFile(m_baseFolder, kind);
+    std::error_code ec;
+    std::filesystem::create_directories(m_baseFolder, ec);
+    if (ec ||
+        !std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec) ||
+        ec)
+        std::filesystem::remove(target, ec);
+}
+
+std::optional<std::string> FileChain::keptBase(Kind kind) const {
+    if (m_baseFolder.empty())
+        return std::nullopt;
+    const std::string file = baseFile(m_baseFolder, kind);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    return file;
 }
 
 } // namespace velmora

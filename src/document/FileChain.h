@@ -51,7 +51,16 @@ public:
     // afterwards. Throws VelmoraError when the file cannot be written.
     void write(Kind kind, const std::string& path, FilePrompts& prompts);
 
+    // ---- the kept base of a comparison ------------------------------------------------------
+    // Every file a kind is loaded from (opened, taken from an archive, downloaded) is copied into
+    // folder as that kind's base, so that comparing with a newer list can tell what changed on each
+    // side since then. Off until a folder is given.
+    void keepBasesIn(std::string folder) { m_baseFolder = std::move(folder); }
+    // The kind's kept base, or nothing when none is kept.
+    std::optional<std::string> keptBase(Kind kind) const;
+
 private:
+    void keepBase(Kind kind, const std::string& path);
     std::vector<Kind> openArchive(const std::string& path, FilePrompts& prompts);
     std::optional<Kind> openXml(const std::string& path, const std::string& archive, const std::string& entry,
                                 FilePrompts& prompts);
@@ -63,6 +72,7 @@ private:
     Settings m_settings;
     bool m_openCancelled = false;
     std::string* m_refusals = nullptr;
+    std::string m_baseFolder;
 };
 
 } // namespace velmora

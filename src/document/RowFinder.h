@@ -30,16 +30,20 @@ public:
     std::vector<int> match(std::string_view needle, const std::vector<int>& within) const;
 
 private:
+    // What one part of the rows contributes: its text and where each of its rows starts in it.
+    struct Part {
+        std::string text;
+        std::vector<size_t> starts;
+        // Folded code names by column, filled as they are first needed.
+        std::vector<std::vector<std::pair<int32_t, std::string>>> names;
+    };
     template <typename Row> void buildRows(const std::vector<Row>& rows);
-    template <typename Row> void appendRow(const Row& row);
-    void appendCell(std::string_view text);
-    void appendNumberForms(const ColumnDesc& c, int32_t value);
+    template <typename Row> void appendRow(Part& part, const Row& row) const;
+    void appendNumberForms(Part& part, const ColumnDesc& c, int32_t value) const;
 
     Kind m_kind;
     std::vector<const ColumnDesc*> m_columns;
     const CodeTables& m_codes;
-    // Folded code names by column, filled as they are first needed.
-    std::vector<std::vector<std::pair<int32_t, std::string>>> m_names;
     std::string m_text;
     std::vector<size_t> m_starts; // row r is m_text[m_starts[r], m_starts[r + 1])
 };

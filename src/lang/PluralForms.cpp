@@ -44,13 +44,17 @@ std::string pluralForm(std::string_view forms, long long n, int language) {
 }
 
 std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args) {
+    return fillPlaceholders(text, std::vector<std::string_view>(args));
+}
+
+std::string fillPlaceholders(std::string_view text, const std::vector<std::string_view>& args) {
     std::string out;
     out.reserve(text.size() + 32);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
             const size_t n = static_cast<size_t>(text[i + 1] - '1');
             if (n < args.size()) {
-                out += *(args.begin() + n);
+                out += args[n];
                 ++i;
                 continue;
             }

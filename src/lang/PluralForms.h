@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -13,5 +14,6 @@ std::string pluralForm(std::string_view forms, long long n, int language);
 
 // The text with "%1", "%2" ... replaced by the arguments in order.
 std::string fillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args);
+std::string fillPlaceholders(std::string_view text, const std::vector<std::string_view>& args);
 
 } // namespace velmora

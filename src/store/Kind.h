@@ -3,6 +3,7 @@
 #include "store/CodeTables.h"
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@ namespace velmora {
 enum class Kind : int { Atsc = 1, Cable = 2, Satellite = 3, Terrestrial = 4 };
 
 constexpr Kind kAllKinds[] = {Kind::Atsc, Kind::Cable, Kind::Satellite, Kind::Terrestrial};
+// How many kinds there are: the size of every per-kind array.
+constexpr int kKindCount = static_cast<int>(std::size(kAllKinds));
 constexpr int kindIndex(Kind k) {
     return static_cast<int>(k) - 1;
 }

@@ -13,7 +13,8 @@ namespace velmora {
 // several comments before its root, and each is written back as a comment of its own.
 inline constexpr std::string_view kIntroBreak = "--><!--";
 
-// The two nested tables of one kind, their current rows and the kind's intro comment.
+// The two nested tables of one kind and the kind's intro comment. Where the cursor stands is the
+// document's business (document/KindCursor.h), not the tables'.
 struct KindData {
     std::vector<EntryRow> entries;  // always in sort order
     std::vector<std::string> intro; // lines of the intro comment (comments parted by kIntroBreak)
@@ -26,15 +27,6 @@ struct KindData {
     // UTF-32 file without a byte order in its name remembers the order of its bytes.
     std::string encoding;
     bool bigEndian = false;
-    int currentEntry = -1;       // index into entries, -1 when empty
-    int currentTransponder = -1; // index into the current entry's transponders, -1 when none
-
-    EntryRow* current() {
-        return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr;
-    }
-    const EntryRow* current() const {
-        return currentEntry >= 0 && currentEntry < int(entries.size()) ? &entries[currentEntry] : nullptr;
-    }
     size_t transponderCount() const;
 };
 

@@ -335,10 +335,6 @@ public:
         m_out.data.tail = std::move(m_pending);
 
         sortEntries(m_kind, m_out.data.entries);
-        if (!m_out.data.entries.empty()) {
-            m_out.data.currentEntry = 0;
-            m_out.data.currentTransponder = m_out.data.entries[0].transponders.empty() ? -1 : 0;
-        }
         return std::move(m_out);
     }
 

@@ -144,7 +144,7 @@ size_t mergeCuts(const KindDesc& desc, const std::vector<TransponderRow>& rows,
 } // namespace
 
 size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                                        std::string* refusal) {
+                                        std::string* refusal, int* follow) {
     const KindDesc& desc = kindDesc(kind);
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
@@ -197,11 +197,8 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
                 added.push_back(std::move(rows[i]));
     }
 
-    // The cursor's row, followed to wherever the merge moves it.
-    const int current = d.currentEntry == entryIndex && d.currentTransponder >= 0 &&
-                                d.currentTransponder < static_cast<int>(old.size())
-                            ? d.currentTransponder
-                            : -1;
+    // The row to follow, to wherever the merge moves it.
+    const int current = follow && *follow >= 0 && *follow < static_cast<int>(old.size()) ? *follow : -1;
     int moved = current;
     // Smallest batch index among the rows whose key the entry already holds.
     size_t clash = stop;
@@ -324,7 +321,7 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     }
     ids = base + static_cast<int32_t>(stop);
     if (current >= 0)
-        d.currentTransponder = moved;
+        *follow = moved;
     return stop;
 }
 
@@ -355,19 +352,6 @@ void TuningTables::deleteEntry(Kind kind, int index) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
     d.entries.erase(d.entries.begin() + index);
-    if (d.entries.empty()) {
-        d.currentEntry = -1;
-        d.currentTransponder = -1;
-        return;
-    }
-    d.currentEntry = std::min(index, static_cast<int>(d.entries.size()) - 1);
-    d.currentTransponder = d.entries[d.currentEntry].transponders.empty() ? -1 : 0;
-}
-
-void TuningTables::deleteCurrent(Kind kind) {
-    const int index = data(kind).currentEntry;
-    if (index >= 0 && index < static_cast<int>(data(kind).entries.size()))
-        deleteEntry(kind, index);
 }
 
 void TuningTables::deleteAll(Kind kind) {
@@ -375,8 +359,6 @@ void TuningTables::deleteAll(Kind kind) {
     KindData& d = data(kind);
     d.entries.clear();
     d.entries.shrink_to_fit();
-    d.currentEntry = -1;
-    d.currentTransponder = -1;
 }
 
 std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int entryIndex,

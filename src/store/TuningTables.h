@@ -65,17 +65,17 @@ public:
     // unique, the first row (in the given order) that clashes with the entry or with an earlier row
     // stops the batch: the rows before it are added, it and the rest are not, and refusal (when
     // given) receives the duplicate-key text. The added rows take the next identities in their
-    // order; the entry's current transponder stays on the same row. Returns how many were added.
+    // order. follow (when given) is the index of one of the entry's rows before the batch and is
+    // set to that row's index after it (the caller's cursor, without a search through the rows).
+    // Returns how many were added.
     size_t insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
-                              std::string* refusal = nullptr);
+                              std::string* refusal = nullptr, int* follow = nullptr);
     // Replaces a transponder; throws DuplicateKeyError and keeps the old row when it would clash.
     int updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row);
     // Deletes the transponders with these identities from an entry; returns how many went.
     size_t deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
-    // Deletes the entry at index with all its transponders; the next row (or the one before) becomes current.
+    // Deletes the entry at index with all its transponders.
     void deleteEntry(Kind kind, int index);
-    // Deletes the current entry with its transponders.
-    void deleteCurrent(Kind kind);
     void deleteAll(Kind kind);
 
     // Row moves for taking a change back: rows leave and return by moving, never by copying, and

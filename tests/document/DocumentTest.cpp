@@ -1,5 +1,6 @@
 #include "document/Document.h"
 #include "TempDir.h"
+#include "document/IntroEdit.h"
 #include "lang/Catalogue.h"
 #include "store/TuningTables.h"
 
@@ -29,6 +30,13 @@ struct Fixture {
     }
 };
 
+// An edit of the kind: an intro comment that differs from the one before.
+void edit(Document& d, Kind kind) {
+    static int n = 0;
+    ASSERT_TRUE(
+        d.apply(kind, std::make_unique<IntroEdit>(std::vector<std::string>{"edit " + std::to_string(++n)})));
+}
+
 // One step on the marker and what the kind's file status says after it.
 struct Step {
     const char* what;
@@ -46,21 +54,21 @@ TEST(DocumentTest, TheChangedMarkerAndTheStatusFollowEveryEvent) {
     const Kind k = Kind::Cable;
     const std::vector<Step> steps = {
         {"start", [](Document&) {}, false, "Opened file: ", ""},
-        {"edit with text", [](Document& d) { d.markChanged(Kind::Cable, true); }, true,
-         "The data has been changed. Save them.", ""},
+        {"edit", [](Document& d) { edit(d, Kind::Cable); }, true, "The data has been changed. Save them.",
+         ""},
         {"opened", [](Document& d) { d.fileOpened(Kind::Cable, "/x/cables.xml"); }, false,
          "Opened file: /x/cables.xml", "/x/cables.xml"},
-        {"paste keeps the text", [](Document& d) { d.markChanged(Kind::Cable, false); }, true,
-         "Opened file: /x/cables.xml", "/x/cables.xml"},
+        {"any edit says so", [](Document& d) { edit(d, Kind::Cable); }, true,
+         "The data has been changed. Save them.", "/x/cables.xml"},
         {"saved", [](Document& d) { d.fileSaved(Kind::Cable, "/y/c.xml"); }, false, "File saved as: /y/c.xml",
          "/y/c.xml"},
-        {"edit again", [](Document& d) { d.markChanged(Kind::Cable, true); }, true,
+        {"edit again", [](Document& d) { edit(d, Kind::Cable); }, true,
          "The data has been changed. Save them.", "/y/c.xml"},
         {"uploaded", [](Document& d) { d.uploaded(Kind::Cable); }, false,
          "File saved as: Uploaded to receiver", "/y/c.xml"},
         {"language change keeps the marker",
          [](Document& d) {
-             d.markChanged(Kind::Cable, false);
+             edit(d, Kind::Cable);
              d.setStatus(Kind::Cable, {Msg::sbMainOpenFile, {}});
          },
          true, "Opened file: ", "/y/c.xml"},
@@ -83,12 +91,13 @@ TEST(DocumentTest, TheChangedMarkerAndTheStatusFollowEveryEvent) {
 
 TEST(DocumentTest, ListenersHearEachChangeWithItsKind) {
     Fixture f;
-    f.document.markChanged(Kind::Terrestrial, true);
+    edit(f.document, Kind::Terrestrial);
     f.document.setCurrentKind(Kind::Atsc);
     f.document.setCurrentKind(Kind::Atsc); // no change, nothing to hear
     f.document.setEncoding("iso-8859-1");
     f.document.fileOpened(Kind::Satellite, "/s.xml");
-    const std::vector<Recorded> expected = {{Change::FileStatus, Kind::Terrestrial},
+    // An edit is one notice: its rows, marker and status together.
+    const std::vector<Recorded> expected = {{Change::Edited, Kind::Terrestrial},
                                             {Change::CurrentKind, Kind::Atsc},
                                             {Change::Encoding, Kind::Atsc},
                                             {Change::FileStatus, Kind::Satellite}};
@@ -129,24 +138,21 @@ TEST(DocumentTest, RememberedRowsComeBackByIdentity) {
         r.ints.set(kFrequencySlot, freq);
         t.insertTransponder(k, 1, std::move(r));
     }
-    KindData& d = t.data(k);
-    d.currentEntry = 1;
-    d.currentTransponder = 2;
+    f.document.setCursor(k, {1, 2});
     f.document.rememberRows(k);
 
     // A new entry sorts in front of the remembered one, and the cursor went elsewhere.
     EntryRow a = t.newEntry(k);
     a.texts[kNameSlot] = "a";
     t.insertEntry(k, std::move(a));
-    d.currentEntry = 0;
-    d.currentTransponder = -1;
+    f.document.setCursor(k, {0, -1});
     f.document.restoreRows(k);
-    EXPECT_EQ(d.currentEntry, 2);
-    EXPECT_EQ(d.currentTransponder, 2);
+    EXPECT_EQ(f.document.cursor(k).entry, 2);
+    EXPECT_EQ(f.document.cursor(k).transponder, 2);
 
     // A remembered entry that is gone leaves the cursor alone.
     t.deleteEntry(k, 2);
-    d.currentEntry = 0;
+    f.document.setCursor(k, {0, -1});
     f.document.restoreRows(k);
-    EXPECT_EQ(d.currentEntry, 0);
+    EXPECT_EQ(f.document.cursor(k).entry, 0);
 }

@@ -2,8 +2,11 @@
 #include "TempDir.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
+#include "document/DeleteEntryEdit.h"
 #include "document/Document.h"
 #include "document/FilePrompts.h"
+#include "document/IntroEdit.h"
+#include "document/SaveEntryEdit.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
@@ -19,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kCorpus = VELMORA_CORPUS "/openpli/";
+
+// An edit of the kind (its intro comment), which sets the changed marker.
+void edit(Document& d, Kind kind) {
+    ASSERT_TRUE(d.apply(kind, std::make_unique<IntroEdit>(std::vector<std::string>{"edited"})));
+}
 
 // Answers from a script and records every text; a question or save dialog nobody scripted fails the
 // test.
@@ -95,7 +103,7 @@ struct Chain {
 
 TEST(FileChainTest, OpeningATuningFileMakesItsKindCurrentAndSettled) {
     Chain c;
-    c.document.markChanged(Kind::Satellite, true); // another kind's marker is not this open's business
+    edit(c.document, Kind::Satellite); // another kind's marker is not this open's business
     c.heard.clear();
     const std::string path = kCorpus + "cables.xml";
     const std::vector<Kind> opened = c.chain.open(path, c.prompts);
@@ -148,7 +156,7 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
     for (const Case& k : cases) {
         Chain c;
         c.chain.open(kCorpus + "satellites.xml", c.prompts);
-        c.document.markChanged(Kind::Satellite, true);
+        edit(c.document, Kind::Satellite);
         const size_t before = c.entries(Kind::Satellite);
         c.prompts.openedKinds.clear();
         const std::vector<Kind> opened = c.chain.open(c.dir.write(k.name, k.bytes), c.prompts);
@@ -183,8 +191,7 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
     for (const Case& k : cases) {
         Chain c;
         c.chain.open(kCorpus + "cables.xml", c.prompts);
-        c.tables.deleteEntry(Kind::Cable, 0);
-        c.document.markChanged(Kind::Cable, true);
+        ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<DeleteEntryEdit>(0)));
         const size_t edited = c.entries(Kind::Cable);
         c.document.setCurrentKind(Kind::Atsc);
         c.prompts.answers.push_back(k.yes);
@@ -260,11 +267,10 @@ TEST(FileChainTest, SavingWritesTheKindSettlesItAndPutsTheCursorBack) {
     Chain c;
     c.chain.open(kCorpus + "satellites.xml", c.prompts);
     KindData& d = c.tables.data(Kind::Satellite);
-    d.currentEntry = 3;
-    d.currentTransponder = 2;
+    c.document.setCursor(Kind::Satellite, {3, 2});
     const int32_t entryId = d.entries[3].id;
     const int32_t transId = d.entries[3].transponders[2].id;
-    c.document.markChanged(Kind::Satellite, true);
+    edit(c.document, Kind::Satellite);
     // The views hand over their texts before the write: the intro comment box here.
     c.document.addListener([&](Document::Change change, Kind kind) {
         if (change == Document::Change::Writing && kind == Kind::Satellite)
@@ -276,8 +282,9 @@ TEST(FileChainTest, SavingWritesTheKindSettlesItAndPutsTheCursorBack) {
     EXPECT_FALSE(c.document.isChanged(Kind::Satellite));
     EXPECT_EQ(c.document.statusText(Kind::Satellite), "File saved as: " + target);
     EXPECT_EQ(c.document.state(Kind::Satellite).path, target);
-    EXPECT_EQ(d.entries[d.currentEntry].id, entryId);
-    EXPECT_EQ(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
+    const KindCursor cursor = c.document.cursor(Kind::Satellite);
+    EXPECT_EQ(d.entries[cursor.entry].id, entryId);
+    EXPECT_EQ(d.entries[cursor.entry].transponders[cursor.transponder].id, transId);
     EXPECT_NE(readFile(target).find("from the box"), std::string::npos);
     // The writer drops the empty first and last intro lines.
     EXPECT_EQ(d.intro, std::vector<std::string>{"from the box"});
@@ -286,7 +293,7 @@ TEST(FileChainTest, SavingWritesTheKindSettlesItAndPutsTheCursorBack) {
 TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
     Chain c;
     c.chain.open(kCorpus + "atsc.xml", c.prompts);
-    c.document.markChanged(Kind::Atsc, true);
+    edit(c.document, Kind::Atsc);
 
     c.prompts.targets.push_back("");
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
@@ -311,8 +318,7 @@ TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
 TEST(FileChainTest, CancelKeepsTheDataAndStopsTheWholeArchive) {
     Chain c;
     c.chain.open(kCorpus + "atsc.xml", c.prompts);
-    c.tables.deleteEntry(Kind::Atsc, 0);
-    c.document.markChanged(Kind::Atsc, true);
+    ASSERT_TRUE(c.document.apply(Kind::Atsc, std::make_unique<DeleteEntryEdit>(0)));
     const std::string zip = c.dir.file("set.zip");
     test::writeZip(zip, {{"atsc.xml", readFile(kCorpus + "atsc.xml")},
                          {"terrestrial.xml", readFile(kCorpus + "terrestrial.xml")}});
@@ -333,8 +339,10 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
     const std::string in = c.dir.write("c.xml", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
                                                 "<cables><cable name=\"K\xF6ln\"/></cables>");
     c.chain.open(in, c.prompts);
-    c.tables.data(Kind::Cable).entries.at(0).comment = "\xD0\x9C";
-    c.document.markChanged(Kind::Cable, true);
+    EntryRow changed = c.tables.data(Kind::Cable).entries.at(0);
+    changed.transponders.clear();
+    changed.comment = "\xD0\x9C";
+    ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<SaveEntryEdit>(std::move(changed))));
     const std::string target = c.dir.write("out.xml", "old");
     c.prompts.targets.push_back(target);
     c.prompts.answers.push_back(false);

@@ -1,13 +1,26 @@
-// The undo history over a loaded satellite file: every kind of step taken back and done again to
-// the exact table it left, chains with the saved state, the bounds, and the step texts.
+// The edits through the document's gateway over a loaded satellite file: every edit done, taken back
+// and done again to the exact table it left, with the marker, the status and one notice each time;
+// refusals that change nothing; chains with the saved state, the bounds, and the step texts.
 
 #include "document/UndoHistory.h"
+#include "document/BatchEdit.h"
+#include "document/DeleteEntryEdit.h"
+#include "document/DeleteTranspondersEdit.h"
+#include "document/Document.h"
+#include "document/IntroEdit.h"
+#include "document/PasteEdit.h"
+#include "document/ReplaceEntriesEdit.h"
+#include "document/ReplaceTranspondersEdit.h"
+#include "document/SaveEntryEdit.h"
+#include "document/SaveTransponderEdit.h"
+#include "document/SwitchTranspondersEdit.h"
 
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/PluralForms.h"
 #include "store/TuningTables.h"
+#include "store/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +41,8 @@ std::string snapshot(const TuningTables& dm, Kind kind) {
     for (const std::string& line : d.intro)
         out << "intro " << line << "\n";
     for (const EntryRow& e : d.entries) {
+        for (const std::string& b : e.before)
+            out << "before " << b << "\n";
         out << "entry " << e.id << " n" << e.count << " " << e.texts[kNameSlot] << "|"
             << e.texts[kCountrySlot] << "|" << e.comment << " p" << e.ints.present;
         for (int s = 0; s < kMaxEntryIntSlots; ++s)
@@ -37,7 +52,7 @@ std::string snapshot(const TuningTables& dm, Kind kind) {
             out << "  t " << t.id << " p" << t.ints.present;
             for (int s = 0; s < kMaxTransponderSlots; ++s)
                 out << " " << t.ints.v[s];
-            out << " " << t.comment << "\n";
+            out << " " << t.comment << "|" << t.extra << "\n";
         }
     }
     return out.str();
@@ -47,219 +62,399 @@ int32_t id(const TuningTables& dm, int entry, int transponder) {
     return dm.data(kSat).entries[entry].transponders[transponder].id;
 }
 
-class UndoHistoryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A loaded file and its document, settled as just opened; every notice is counted.
+struct Scene {
+    TuningTables dm;
+    Document doc{dm};
+    int edited = 0;
+    int notices = 0;
+    Scene() {
         resetToDefaults();
         dm.load(kSat, kSatellites);
-        history.markSaved(kSat);
+        doc.fileOpened(kSat, kSatellites);
+        doc.addListener([this](Document::Change change, Kind kind) {
+            ++notices;
+            if (change == Document::Change::Edited && kind == kSat)
+                ++edited;
+        });
     }
-    // "Sat East" is entry 1 (sorted by position): 10744000 H, 10773000 H, 10773000 V, 11914500 H.
-    static constexpr int kEast = 1;
-
-    TuningTables dm;
-    UndoHistory history{dm};
+    void countAnew() { edited = notices = 0; }
 };
 
-struct StepCase {
+// "Sat East" is entry 1 (sorted by position): 10744000 H, 10773000 H, 10773000 V, 11914500 H.
+constexpr int kEast = 1;
+
+TransponderRow transponder(int32_t frequency, int32_t polarization) {
+    TransponderRow row;
+    row.ints.set(kFrequencySlot, frequency);
+    row.ints.set(2, polarization);
+    return row;
+}
+
+struct EditCase {
     const char* name;
-    std::function<void(TuningTables&, UndoHistory&)> change;
+    std::function<std::unique_ptr<Edit>(Scene&)> make;
     const char* description;
     UndoPlace::Page page;
 };
 
-TEST_F(UndoHistoryTest, EveryStepIsUndoneAndRedoneToTheExactTable) {
-    const StepCase cases[] = {
+PasteResult g_pasted;
+
+} // namespace
+
+TEST(EditTable, EveryEditIsDoneUndoneAndRedoneWithMarkerStatusAndOneNotice) {
+    const EditCase cases[] = {
         {"new entry",
-         [](TuningTables& dm, UndoHistory& h) {
-             EntryRow row = dm.newEntry(kSat);
+         [](Scene& s) {
+             EntryRow row = s.doc.newEntry(kSat);
              row.texts[kNameSlot] = "28.2E Astra 2";
              row.ints.set(1, 282);
-             h.saveEntry(kSat, row);
+             return std::make_unique<SaveEntryEdit>(row);
          },
          "add 28.2E Astra 2", UndoPlace::Page::Entries},
-        {"changed entry moves and keeps its transponders",
-         [](TuningTables& dm, UndoHistory& h) {
-             EntryRow row = dm.data(kSat).entries[kEast];
+        {"changed entry moves and keeps its transponders and what stood before it",
+         [](Scene& s) {
+             s.dm.data(kSat).entries[kEast].before = {"<!-- kept -->"};
+             EntryRow row = s.dm.data(kSat).entries[kEast];
              row.transponders.clear();
+             row.before.clear();
              row.texts[kNameSlot] = "Sat Far West";
              row.ints.set(1, -900);
-             h.saveEntry(kSat, row);
+             return std::make_unique<SaveEntryEdit>(row);
          },
          "change Sat Far West", UndoPlace::Page::Entries},
         {"entry deleted with its transponders",
-         [](TuningTables&, UndoHistory& h) { h.deleteEntry(kSat, kEast); },
+         [](Scene&) { return std::make_unique<DeleteEntryEdit>(kEast); },
          "delete Sat East with its transponders", UndoPlace::Page::Entries},
         {"new transponder",
-         [](TuningTables& dm, UndoHistory& h) {
-             TransponderRow row = dm.newTransponder(kSat);
+         [](Scene& s) {
+             TransponderRow row = s.doc.newTransponder(kSat);
              row.ints.set(kFrequencySlot, 11494000);
              row.ints.set(2, 1);
-             h.saveTransponder(kSat, kEast, row);
+             return std::make_unique<SaveTransponderEdit>(kEast, row);
          },
          "add transponder 11 494 000 to Sat East", UndoPlace::Page::Transponders},
         {"changed transponder moves between equal keys",
-         [](TuningTables& dm, UndoHistory& h) {
-             TransponderRow row = dm.data(kSat).entries[kEast].transponders[0];
+         [](Scene& s) {
+             TransponderRow row = s.dm.data(kSat).entries[kEast].transponders[0];
              row.ints.set(kFrequencySlot, 10773000);
-             h.saveTransponder(kSat, kEast, row);
+             return std::make_unique<SaveTransponderEdit>(kEast, row);
          },
          "change transponder 10 773 000 of Sat East", UndoPlace::Page::Transponders},
         {"scattered transponders deleted",
-         [](TuningTables& dm, UndoHistory& h) {
-             h.deleteTransponders(kSat, kEast, {id(dm, kEast, 0), id(dm, kEast, 2)});
+         [](Scene& s) {
+             return std::make_unique<DeleteTranspondersEdit>(
+                 kEast, std::vector<int32_t>{id(s.dm, kEast, 0), id(s.dm, kEast, 2)});
          },
          "delete 2 transponders of Sat East", UndoPlace::Page::Transponders},
         {"one transponder deleted",
-         [](TuningTables& dm, UndoHistory& h) { h.deleteTransponders(kSat, kEast, {id(dm, kEast, 3)}); },
+         [](Scene& s) {
+             return std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{id(s.dm, kEast, 3)});
+         },
          "delete 1 transponder of Sat East", UndoPlace::Page::Transponders},
         {"paste",
-         [](TuningTables&, UndoHistory& h) {
-             const PasteResult r = h.paste(kSat, kEast,
-                                           "<transponder frequency=\"12000000\" polarization=\"1\" />\r\n"
-                                           "<transponder frequency=\"10700000\" polarization=\"0\" />\r\n");
-             ASSERT_EQ(r.added, 2);
+         [](Scene&) {
+             return std::make_unique<PasteEdit>(
+                 kEast,
+                 "<transponder frequency=\"12000000\" polarization=\"1\" />\r\n"
+                 "<transponder frequency=\"10700000\" polarization=\"0\" />\r\n",
+                 g_pasted);
          },
          "paste 2 transponders into Sat East", UndoPlace::Page::Transponders},
         {"switch on and off",
-         [](TuningTables& dm, UndoHistory& h) {
-             h.switchTransponders(kSat, kEast, {id(dm, kEast, 1), id(dm, kEast, 2), id(dm, kEast, 3)});
+         [](Scene& s) {
+             return std::make_unique<SwitchTranspondersEdit>(
+                 kEast, std::vector<int32_t>{id(s.dm, kEast, 1), id(s.dm, kEast, 2), id(s.dm, kEast, 3)});
          },
          "switch 3 transponders on or off in Sat East", UndoPlace::Page::Transponders},
         {"intro comment",
-         [](TuningTables&, UndoHistory& h) {
-             ASSERT_TRUE(h.setIntro(kSat, {"edited", "", "lines"}));
+         [](Scene&) {
+             return std::make_unique<IntroEdit>(std::vector<std::string>{"edited", "", "lines"});
          },
          "edit the intro comment", UndoPlace::Page::Intro},
+        {"rows of an entry replaced: one changed in place of its old self, one new, one gone",
+         [](Scene& s) {
+             const EntryRow& east = s.dm.data(kSat).entries[kEast];
+             TransponderRow changed = east.transponders[1];
+             changed.ints.set(1, 27500000);
+             changed.extra = " t2mi_plp_id=\"3\"";
+             return std::make_unique<ReplaceTranspondersEdit>(
+                 east.id, std::vector<int32_t>{east.transponders[3].id},
+                 std::vector<TransponderRow>{changed, transponder(12100000, 0)},
+                 StepText{Msg::sbStepChangeTrans, {"2", "Sat East"}});
+         },
+         "change transponder 2 of Sat East", UndoPlace::Page::Transponders},
+        {"entries replaced: one gone, one new with its transponders",
+         [](Scene& s) {
+             EntryRow added;
+             added.texts[kNameSlot] = "13.0E Hot Bird";
+             added.ints.set(1, 130);
+             // Out of order: the edit sorts them.
+             added.transponders = {transponder(12000000, 1), transponder(10900000, 0)};
+             return std::make_unique<ReplaceEntriesEdit>(std::vector<int32_t>{s.dm.data(kSat).entries[0].id},
+                                                         std::vector<EntryRow>{added},
+                                                         StepText{Msg::sbStepAddEntry, {"13.0E Hot Bird"}});
+         },
+         "add 13.0E Hot Bird", UndoPlace::Page::Entries},
+        {"a batch of edits as one step",
+         [](Scene& s) {
+             auto batch = std::make_unique<BatchEdit>(StepText{Msg::sbStepSwitch, {"2", "Sat East"}, 2});
+             batch->add(
+                 std::make_unique<SwitchTranspondersEdit>(kEast, std::vector<int32_t>{id(s.dm, kEast, 0)}));
+             batch->add(
+                 std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{id(s.dm, kEast, 2)}));
+             // One that changes nothing is left out.
+             batch->add(std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{999999}));
+             batch->add(std::make_unique<IntroEdit>(std::vector<std::string>{"batch"}));
+             return batch;
+         },
+         "switch 2 transponders on or off in Sat East", UndoPlace::Page::Transponders},
     };
-    for (const StepCase& c : cases) {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        dm.load(kSat, kSatellites);
-        history.clear(kSat);
-        const std::string before = snapshot(dm, kSat);
-        c.change(dm, history);
-        const std::string after = snapshot(dm, kSat);
+        Scene s;
+        const std::string settled = s.doc.statusText(kSat);
+        std::unique_ptr<Edit> edit = c.make(s);
+        const std::string before = snapshot(s.dm, kSat);
+        s.countAnew();
+        ASSERT_TRUE(s.doc.apply(kSat, std::move(edit)));
+        const std::string after = snapshot(s.dm, kSat);
         ASSERT_NE(after, before);
-        EXPECT_TRUE(history.isChanged(kSat));
-        EXPECT_EQ(history.undoDescription(kSat, kLangEnglish), c.description);
-        EXPECT_FALSE(history.canRedo(kSat));
+        EXPECT_EQ(s.edited, 1);
+        EXPECT_EQ(s.notices, 1);
+        EXPECT_TRUE(s.doc.isChanged(kSat));
+        EXPECT_EQ(s.doc.statusText(kSat), "The data has been changed. Save them.");
+        EXPECT_EQ(s.doc.history().undoDescription(kSat, kLangEnglish), c.description);
+        EXPECT_FALSE(s.doc.history().canRedo(kSat));
 
-        const UndoPlace undone = history.undo(kSat);
-        EXPECT_EQ(snapshot(dm, kSat), before);
+        s.countAnew();
+        const UndoPlace undone = s.doc.undo(kSat);
+        EXPECT_EQ(snapshot(s.dm, kSat), before);
         EXPECT_EQ(undone.page, c.page);
-        EXPECT_FALSE(history.isChanged(kSat));
-        EXPECT_EQ(history.redoDescription(kSat, kLangEnglish), c.description);
-        EXPECT_FALSE(history.canUndo(kSat));
+        EXPECT_EQ(s.edited, 1);
+        EXPECT_FALSE(s.doc.isChanged(kSat));
+        EXPECT_EQ(s.doc.statusText(kSat), settled);
+        EXPECT_EQ(s.doc.history().redoDescription(kSat, kLangEnglish), c.description);
+        EXPECT_FALSE(s.doc.history().canUndo(kSat));
 
-        history.redo(kSat);
-        EXPECT_EQ(snapshot(dm, kSat), after);
-        EXPECT_TRUE(history.isChanged(kSat));
-        history.undo(kSat);
-        EXPECT_EQ(snapshot(dm, kSat), before);
+        s.countAnew();
+        s.doc.redo(kSat);
+        EXPECT_EQ(snapshot(s.dm, kSat), after);
+        EXPECT_EQ(s.edited, 1);
+        EXPECT_TRUE(s.doc.isChanged(kSat));
+        s.doc.undo(kSat);
+        EXPECT_EQ(snapshot(s.dm, kSat), before);
+        // Nothing to undo: nothing happens and nobody hears of it.
+        s.countAnew();
+        s.doc.undo(kSat);
+        EXPECT_EQ(s.notices, 0);
     }
 }
 
-TEST_F(UndoHistoryTest, UndoPutsTheCurrentRowsOnWhatChanged) {
-    const int32_t second = id(dm, kEast, 1), third = id(dm, kEast, 2);
-    history.deleteTransponders(kSat, kEast, {second, third});
-    dm.data(kSat).currentEntry = 0;
-    dm.data(kSat).currentTransponder = 0;
-    const UndoPlace place = history.undo(kSat);
-    EXPECT_EQ(place.entryId, dm.data(kSat).entries[kEast].id);
+TEST(EditTable, ARefusedEditLeavesTablesCursorHistoryAndMarkerAlone) {
+    Scene s;
+    s.doc.setCursor(kSat, {0, 0});
+    const EntryRow& east = s.dm.data(kSat).entries[kEast];
+    TransponderRow copy = east.transponders[1];
+    copy.id = s.doc.newTransponder(kSat).id;
+    const std::function<std::unique_ptr<Edit>()> refused[] = {
+        [&] { return std::make_unique<SaveTransponderEdit>(kEast, copy); },
+        // The second row clashes with the first: neither goes in, and the one to remove stays.
+        [&] {
+            return std::make_unique<ReplaceTranspondersEdit>(
+                east.id, std::vector<int32_t>{east.transponders[0].id},
+                std::vector<TransponderRow>{transponder(12100000, 0), transponder(12100000, 0)}, StepText{});
+        },
+        // A row that clashes with one the entry keeps.
+        [&] {
+            TransponderRow clash = east.transponders[2];
+            clash.id = 0;
+            return std::make_unique<ReplaceTranspondersEdit>(
+                east.id, std::vector<int32_t>{}, std::vector<TransponderRow>{transponder(12200000, 1), clash},
+                StepText{});
+        },
+        [&] {
+            EntryRow twice;
+            twice.texts[kNameSlot] = "twice";
+            twice.transponders = {transponder(11000000, 0), transponder(11000000, 0)};
+            return std::make_unique<ReplaceEntriesEdit>(std::vector<int32_t>{east.id},
+                                                        std::vector<EntryRow>{twice}, StepText{});
+        },
+        // A batch whose second edit refuses takes its first back.
+        [&] {
+            auto batch = std::make_unique<BatchEdit>(StepText{});
+            batch->add(std::make_unique<DeleteEntryEdit>(0));
+            batch->add(std::make_unique<SaveTransponderEdit>(0, copy));
+            return batch;
+        },
+    };
+    const std::string before = snapshot(s.dm, kSat);
+    for (const auto& make : refused) {
+        s.countAnew();
+        EXPECT_THROW(s.doc.apply(kSat, make()), DuplicateKeyError);
+        EXPECT_EQ(snapshot(s.dm, kSat), before);
+        EXPECT_EQ(s.doc.cursor(kSat).entry, 0);
+        EXPECT_EQ(s.doc.cursor(kSat).transponder, 0);
+        EXPECT_FALSE(s.doc.history().canUndo(kSat));
+        EXPECT_FALSE(s.doc.isChanged(kSat));
+        EXPECT_EQ(s.notices, 0);
+    }
+    // Edits that find nothing to change keep no step and send no notice.
+    EXPECT_FALSE(
+        s.doc.apply(kSat, std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{999999})));
+    EXPECT_FALSE(s.doc.apply(kSat, std::make_unique<IntroEdit>(s.dm.data(kSat).intro)));
+    EXPECT_FALSE(s.doc.apply(kSat, std::make_unique<PasteEdit>(kEast, "no lines here", g_pasted)));
+    EXPECT_EQ(g_pasted.recognised, 0);
+    EXPECT_FALSE(s.doc.history().canUndo(kSat));
+    EXPECT_EQ(s.notices, 0);
+}
+
+TEST(EditTable, UndoPutsTheCursorOnWhatChanged) {
+    Scene s;
+    const int32_t second = id(s.dm, kEast, 1), third = id(s.dm, kEast, 2);
+    s.doc.apply(kSat, std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{second, third}));
+    s.doc.setCursor(kSat, {0, 0});
+    const UndoPlace place = s.doc.undo(kSat);
+    EXPECT_EQ(place.entryId, s.dm.data(kSat).entries[kEast].id);
     EXPECT_EQ(place.transponderId, second);
-    EXPECT_EQ(dm.data(kSat).currentEntry, kEast);
-    EXPECT_EQ(dm.data(kSat).currentTransponder, 1);
-    EXPECT_EQ(dm.data(kSat).entries[kEast].count, 4);
+    EXPECT_EQ(s.doc.cursor(kSat).entry, kEast);
+    EXPECT_EQ(s.doc.cursor(kSat).transponder, 1);
+    EXPECT_EQ(s.dm.data(kSat).entries[kEast].count, 4);
 
     // Redoing the delete leaves the cursor where the rows were.
-    history.redo(kSat);
-    EXPECT_EQ(dm.data(kSat).entries[kEast].count, 2);
-    EXPECT_EQ(dm.data(kSat).currentTransponder, 1);
+    s.doc.redo(kSat);
+    EXPECT_EQ(s.dm.data(kSat).entries[kEast].count, 2);
+    EXPECT_EQ(s.doc.cursor(kSat).transponder, 1);
+
+    // A paste keeps the cursor on its row, wherever the new rows push it.
+    s.doc.setCursor(kSat, {kEast, 1});
+    const int32_t under = id(s.dm, kEast, 1);
+    s.doc.apply(kSat,
+                std::make_unique<PasteEdit>(kEast,
+                                            "<transponder frequency=\"10000000\" polarization=\"1\" />\r\n"
+                                            "<transponder frequency=\"10100000\" polarization=\"0\" />\r\n",
+                                            g_pasted));
+    EXPECT_EQ(id(s.dm, kEast, s.doc.cursor(kSat).transponder), under);
+
+    // A deleted entry: the cursor on the one that took its place, at the end on the one before,
+    // nowhere once none is left.
+    EntryRow added = s.doc.newEntry(kSat);
+    added.texts[kNameSlot] = "third";
+    added.ints.set(1, 1800);
+    s.doc.apply(kSat, std::make_unique<SaveEntryEdit>(added));
+    ASSERT_EQ(s.dm.data(kSat).entries.size(), 3u);
+    s.doc.apply(kSat, std::make_unique<DeleteEntryEdit>(0));
+    EXPECT_EQ(s.doc.cursor(kSat).entry, 0);
+    s.doc.apply(kSat, std::make_unique<DeleteEntryEdit>(1));
+    EXPECT_EQ(s.doc.cursor(kSat).entry, 0);
+    s.doc.apply(kSat, std::make_unique<DeleteEntryEdit>(0));
+    EXPECT_EQ(s.doc.cursor(kSat).entry, -1);
+    EXPECT_EQ(s.doc.cursor(kSat).transponder, -1);
 }
 
-TEST_F(UndoHistoryTest, ChainsFollowTheSavedStateAndANewChangeEndsTheRedoBranch) {
-    const std::string loaded = snapshot(dm, kSat);
-    history.deleteTransponders(kSat, kEast, {id(dm, kEast, 0)});
-    const std::string one = snapshot(dm, kSat);
-    history.switchTransponders(kSat, kEast, {id(dm, kEast, 0)});
-    history.setIntro(kSat, {"x"});
-    history.markSaved(kSat);
-    const std::string saved = snapshot(dm, kSat);
-    EXPECT_FALSE(history.isChanged(kSat));
+TEST(EditTable, TypingIsOneStepThatGoesWhenTypedBack) {
+    Scene s;
+    const std::vector<std::string> loaded = s.dm.data(kSat).intro;
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"a"}, 7));
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"ab"}, 7));
+    EXPECT_EQ(s.doc.history().stepCount(kSat), 1u);
+    s.doc.undo(kSat);
+    EXPECT_EQ(s.dm.data(kSat).intro, loaded);
+    s.doc.redo(kSat);
+    EXPECT_EQ(s.dm.data(kSat).intro, std::vector<std::string>{"ab"});
+    // Another session is a step of its own; typed back to where it began, it goes again.
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"abc"}, 8));
+    EXPECT_EQ(s.doc.history().stepCount(kSat), 2u);
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"ab"}, 8));
+    EXPECT_EQ(s.doc.history().stepCount(kSat), 1u);
+    // Not across the saved state: a step after a save is a new one.
+    s.doc.fileSaved(kSat, "/saved.xml");
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"abd"}, 7));
+    EXPECT_EQ(s.doc.history().stepCount(kSat), 2u);
+    s.doc.undo(kSat);
+    EXPECT_FALSE(s.doc.isChanged(kSat));
+    // Typing back the whole first session to the loaded text: unchanged again.
+    Scene t;
+    t.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"x"}, 3));
+    t.doc.apply(kSat, std::make_unique<IntroEdit>(loaded, 3));
+    EXPECT_FALSE(t.doc.history().canUndo(kSat));
+    EXPECT_FALSE(t.doc.isChanged(kSat));
+}
 
-    history.undo(kSat);
-    history.undo(kSat);
-    EXPECT_TRUE(history.isChanged(kSat));
-    EXPECT_EQ(snapshot(dm, kSat), one);
-    history.redo(kSat);
-    history.redo(kSat);
-    EXPECT_FALSE(history.isChanged(kSat));
-    EXPECT_EQ(snapshot(dm, kSat), saved);
-    EXPECT_FALSE(history.canRedo(kSat));
+TEST(EditTable, ChainsFollowTheSavedStateAndANewChangeEndsTheRedoBranch) {
+    Scene s;
+    const std::string loaded = snapshot(s.dm, kSat);
+    s.doc.apply(kSat,
+                std::make_unique<DeleteTranspondersEdit>(kEast, std::vector<int32_t>{id(s.dm, kEast, 0)}));
+    const std::string one = snapshot(s.dm, kSat);
+    s.doc.apply(kSat,
+                std::make_unique<SwitchTranspondersEdit>(kEast, std::vector<int32_t>{id(s.dm, kEast, 0)}));
+    s.doc.apply(kSat, std::make_unique<IntroEdit>(std::vector<std::string>{"x"}));
+    s.doc.fileSaved(kSat, "/saved.xml");
+    const std::string saved = snapshot(s.dm, kSat);
+    EXPECT_FALSE(s.doc.isChanged(kSat));
+
+    s.doc.undo(kSat);
+    s.doc.undo(kSat);
+    EXPECT_TRUE(s.doc.isChanged(kSat));
+    EXPECT_EQ(snapshot(s.dm, kSat), one);
+    s.doc.redo(kSat);
+    s.doc.redo(kSat);
+    EXPECT_FALSE(s.doc.isChanged(kSat));
+    EXPECT_EQ(s.doc.statusText(kSat), "File saved as: /saved.xml");
+    EXPECT_EQ(snapshot(s.dm, kSat), saved);
+    EXPECT_FALSE(s.doc.history().canRedo(kSat));
 
     // Back past the save and a different change: the saved state can no longer be reached.
-    history.undo(kSat);
-    history.undo(kSat);
-    history.deleteEntry(kSat, 0);
-    EXPECT_FALSE(history.canRedo(kSat));
-    EXPECT_EQ(history.undoCount(kSat), 2u);
-    EXPECT_TRUE(history.isChanged(kSat));
-    history.undo(kSat);
-    EXPECT_TRUE(history.isChanged(kSat));
-    history.undo(kSat);
-    EXPECT_EQ(snapshot(dm, kSat), loaded);
+    s.doc.undo(kSat);
+    s.doc.undo(kSat);
+    s.doc.apply(kSat, std::make_unique<DeleteEntryEdit>(0));
+    EXPECT_FALSE(s.doc.history().canRedo(kSat));
+    EXPECT_EQ(s.doc.history().undoCount(kSat), 2u);
+    EXPECT_TRUE(s.doc.isChanged(kSat));
+    s.doc.undo(kSat);
+    EXPECT_TRUE(s.doc.isChanged(kSat));
+    s.doc.undo(kSat);
+    EXPECT_EQ(snapshot(s.dm, kSat), loaded);
     // The file on disk now holds the saved state, so the loaded one counts as changed.
-    EXPECT_TRUE(history.isChanged(kSat));
-}
-
-TEST_F(UndoHistoryTest, LoadingClearsTheKindsHistoryAndLeavesTheOthers) {
-    history.deleteEntry(kSat, 0);
-    history.setIntro(Kind::Cable, {"cable intro"});
-    dm.load(kSat, kSatellites);
-    history.clear(kSat);
-    EXPECT_FALSE(history.canUndo(kSat));
-    EXPECT_FALSE(history.isChanged(kSat));
-    EXPECT_TRUE(history.canUndo(Kind::Cable));
-    EXPECT_TRUE(history.isChanged(Kind::Cable));
-}
-
-TEST_F(UndoHistoryTest, ARefusedDuplicateLeavesTableAndHistoryAlone) {
-    const std::string before = snapshot(dm, kSat);
-    TransponderRow copy = dm.data(kSat).entries[kEast].transponders[1];
-    copy.id = dm.newTransponder(kSat).id;
-    EXPECT_THROW(history.saveTransponder(kSat, kEast, copy), DuplicateKeyError);
-    EXPECT_EQ(snapshot(dm, kSat), before);
-    EXPECT_FALSE(history.canUndo(kSat));
-    EXPECT_FALSE(history.isChanged(kSat));
+    EXPECT_TRUE(s.doc.isChanged(kSat));
+    // Each kind has its own history.
+    EXPECT_FALSE(s.doc.history().canUndo(Kind::Cable));
+    EXPECT_FALSE(s.doc.isChanged(Kind::Cable));
 }
 
 TEST(UndoHistoryBounds, TheOldestStepsGoFirstAndTheNewestStays) {
     TuningTables dm;
     dm.load(kSat, kSatellites);
-    UndoHistory history(dm, 3, UndoHistory::kMaxBytes);
-    history.markSaved(kSat);
+    KindCursor cursor;
+    const EditContext c{dm, kSat, cursor};
+    auto run = [&](UndoHistory& history, std::unique_ptr<Edit> edit) {
+        ASSERT_TRUE(edit->perform(c));
+        history.push(kSat, std::move(edit), c);
+    };
+    UndoHistory history(3, UndoHistory::kMaxBytes);
     std::vector<std::string> states{snapshot(dm, kSat)};
     for (int i = 0; i < 5; ++i) {
-        history.setIntro(kSat, {"version " + std::to_string(i)});
+        run(history, std::make_unique<IntroEdit>(std::vector<std::string>{"version " + std::to_string(i)}));
         states.push_back(snapshot(dm, kSat));
     }
     EXPECT_EQ(history.stepCount(kSat), 3u);
     while (history.canUndo(kSat))
-        history.undo(kSat);
+        history.undo(c);
     EXPECT_EQ(snapshot(dm, kSat), states[2]);
     // The loaded state went with the dropped steps.
     EXPECT_TRUE(history.isChanged(kSat));
 
     // By memory: each delete holds more than the limit, so only the newest is kept.
-    UndoHistory small(dm, UndoHistory::kMaxSteps, 64);
-    small.deleteTransponders(kSat, 1, {id(dm, 1, 0)});
-    small.deleteTransponders(kSat, 1, {id(dm, 1, 0)});
+    UndoHistory small(UndoHistory::kMaxSteps, 64);
+    run(small, std::make_unique<DeleteTranspondersEdit>(1, std::vector<int32_t>{id(dm, 1, 0)}));
+    run(small, std::make_unique<DeleteTranspondersEdit>(1, std::vector<int32_t>{id(dm, 1, 0)}));
     EXPECT_EQ(small.stepCount(kSat), 1u);
     EXPECT_GT(small.bytes(kSat), 64u);
     const std::string now = snapshot(dm, kSat);
-    small.undo(kSat);
+    small.undo(c);
     EXPECT_EQ(dm.data(kSat).entries[1].transponders.size(), 3u);
-    small.redo(kSat);
+    small.redo(c);
     EXPECT_EQ(snapshot(dm, kSat), now);
 }
 
@@ -286,19 +481,14 @@ TEST(UndoHistoryTexts, PluralFormsFollowEachLanguagesRule) {
 
 TEST(UndoHistoryTexts, CountsAreGroupedAndTheLanguagesFormIsUsed) {
     resetToDefaults();
-    UndoStep step;
-    step.action = StepAction::DeleteTransponders;
-    step.count = 10000;
-    step.entryName = "19.2E Astra";
-    EXPECT_EQ(UndoHistory::describe(step, kLangEnglish), "delete 10 000 transponders of 19.2E Astra");
+    StepText step{Msg::sbStepDeleteTrans, {groupedNumber(10000), "19.2E Astra"}, 10000};
+    EXPECT_EQ(step.text(kLangEnglish), "delete 10 000 transponders of 19.2E Astra");
     applyStatusBarTexts([](std::string_view, std::string_view key) -> std::optional<std::string> {
         if (key == "sbStepDeleteTrans")
             return "smazat %1 transpondér z %2|smazat %1 transpondéry z %2|smazat %1 transpondérů z %2";
         return std::nullopt;
     });
-    step.count = 3;
-    EXPECT_EQ(UndoHistory::describe(step, kLangCzech), "smazat 3 transpondéry z 19.2E Astra");
+    step = StepText{Msg::sbStepDeleteTrans, {groupedNumber(3), "19.2E Astra"}, 3};
+    EXPECT_EQ(step.text(kLangCzech), "smazat 3 transpondéry z 19.2E Astra");
     resetToDefaults();
 }
-
-} // namespace

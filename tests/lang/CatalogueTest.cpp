@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 189u);
+    ASSERT_EQ(entries.size(), 267u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -40,9 +40,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 21},
-                    {MsgGroup::Dialog, "dlg", 36},
-                    {MsgGroup::Msg, "msg", 72},
+                    {MsgGroup::StatusBar, "sb", 25},
+                    {MsgGroup::Dialog, "dlg", 86},
+                    {MsgGroup::Msg, "msg", 96},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

@@ -65,7 +65,7 @@ grep -q '^\.EX$' "$work/tool.1" || fail "velmora-tool(1) sets no examples"
 
 # What a Debian package owes: Recommends, a hardened build, and lintian without errors or warnings
 # (the overrides file says why the one tag left is no fault here).
-[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n" ] || fail "Recommends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, dtv-scan-tables" ] || fail "Recommends"
 for program in velmora velmora-tool; do
   binary=$root/usr/bin/$program
   # Read into files first: grep -q ending early would break the pipe under pipefail.

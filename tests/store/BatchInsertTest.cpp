@@ -64,16 +64,15 @@ void expectBatchGives(Kind kind, const std::vector<Sample>& existing, const std:
     TuningTables dm;
     const int e = entryWith(dm, kind, existing);
     const int32_t firstNewId = dm.lastTransponderId(kind) + 1;
-    // The cursor on a row in the middle: it stays on that row wherever the row moves.
+    // A row in the middle to follow: it is found on that row wherever the row moves.
     KindData& d = dm.data(kind);
-    d.currentEntry = e;
-    d.currentTransponder = static_cast<int>(existing.size() / 2);
+    int follow = static_cast<int>(existing.size() / 2);
     const int32_t cursorId = existing.empty() ? 0 : d.entries[e].transponders[existing.size() / 2].id;
     std::vector<TransponderRow> rows;
     for (const Sample& s : batch)
         rows.push_back(makeRow(kind, s));
     std::string refusal;
-    const size_t added = dm.insertTransponders(kind, e, rows, &refusal);
+    const size_t added = dm.insertTransponders(kind, e, rows, &refusal, &follow);
 
     const auto& got = dm.data(kind).entries[e].transponders;
     EXPECT_EQ(refusal, expectedError);
@@ -95,9 +94,9 @@ void expectBatchGives(Kind kind, const std::vector<Sample>& existing, const std:
     }
     EXPECT_EQ(dm.lastTransponderId(kind), firstNewId - 1 + static_cast<int32_t>(added));
     if (!existing.empty()) {
-        ASSERT_GE(d.currentTransponder, 0);
-        ASSERT_LT(d.currentTransponder, static_cast<int>(got.size()));
-        EXPECT_EQ(got[d.currentTransponder].id, cursorId);
+        ASSERT_GE(follow, 0);
+        ASSERT_LT(follow, static_cast<int>(got.size()));
+        EXPECT_EQ(got[follow].id, cursorId);
     }
 }
 
@@ -204,16 +203,15 @@ TEST(BatchInsert, CursorStaysOnItsRowAndTextsAreCut) {
     TuningTables dm;
     const int e = entryWith(dm, Kind::Satellite, {{20, 0, ""}, {40, 0, ""}});
     KindData& d = dm.data(Kind::Satellite);
-    d.currentEntry = e;
-    d.currentTransponder = 1;
+    int follow = 1;
     const int32_t current = d.entries[e].transponders[1].id;
     std::vector<TransponderRow> rows{makeRow(Kind::Satellite, {10, 0, std::string(300, 'c')}),
                                      makeRow(Kind::Satellite, {30, 0, ""})};
-    EXPECT_EQ(dm.insertTransponders(Kind::Satellite, e, rows), 2u);
+    EXPECT_EQ(dm.insertTransponders(Kind::Satellite, e, rows, nullptr, &follow), 2u);
     const auto& got = d.entries[e].transponders;
     ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[d.currentTransponder].id, current);
-    EXPECT_EQ(d.currentTransponder, 3);
+    EXPECT_EQ(got[follow].id, current);
+    EXPECT_EQ(follow, 3);
     EXPECT_EQ(got[0].comment.size(), static_cast<size_t>(kindDesc(Kind::Satellite).transponder.commentSize));
 }
 

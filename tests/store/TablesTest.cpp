@@ -112,15 +112,11 @@ TEST(Tables, DeletesAndViewBrackets) {
         r.texts[kNameSlot] = std::string(1, char('a' + i));
         dm.insertEntry(Kind::Atsc, r);
     }
-    dm.data(Kind::Atsc).currentEntry = 2;
-    dm.deleteCurrent(Kind::Atsc);
-    EXPECT_EQ(dm.data(Kind::Atsc).currentEntry, 1); // at the end, the one before
-    dm.data(Kind::Atsc).currentEntry = 0;
-    dm.deleteCurrent(Kind::Atsc);
+    dm.deleteEntry(Kind::Atsc, 2);
+    dm.deleteEntry(Kind::Atsc, 0);
     EXPECT_EQ(dm.data(Kind::Atsc).entries[0].texts[kNameSlot], "b");
-    dm.deleteCurrent(Kind::Atsc);
+    dm.deleteEntry(Kind::Atsc, 0);
     EXPECT_TRUE(dm.data(Kind::Atsc).entries.empty());
-    EXPECT_EQ(dm.data(Kind::Atsc).currentEntry, -1);
     EXPECT_EQ(events.size(), 6u);
 
     // Nested batches notify once, and a stray attach changes nothing.

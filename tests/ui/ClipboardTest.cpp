@@ -62,15 +62,16 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         KindData& sat = f.dm().data(Kind::Satellite);
-        sat.currentEntry = int(sat.entries.size()) - 1; // one with many transponders
+        int many = int(sat.entries.size()) - 1; // one with many transponders
         for (int i = 0; i < int(sat.entries.size()); ++i)
             if (sat.entries[i].transponders.size() >= 10)
-                sat.currentEntry = i;
-        const auto& rows = sat.entries[sat.currentEntry].transponders;
+                many = i;
+        f.document().setCursor(Kind::Satellite, {many, 0});
+        const auto& rows = sat.entries[many].transponders;
 
         commands.copy(Kind::Satellite, {5, 2, 9});
         QCOMPARE(script.opened, 1);
@@ -88,7 +89,7 @@ private slots:
     void windowWithoutTextShowsTheMessageOnly() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         commands.showClipboard();
@@ -100,7 +101,7 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText("<transponder frequency=\"1\" modulation=\"7\"/>\r\n");
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(clipboard()->text(), QString("<transponder frequency=\"22\" modulation=\"7\"/>\r\n"));
 
         KindData& atsc = f.dm().data(Kind::Atsc);
-        atsc.currentEntry = 0;
+        f.document().setCursor(Kind::Atsc, {0, 0});
         const size_t before = atsc.entries[0].transponders.size();
         QVERIFY(commands.paste(Kind::Atsc));
         QCOMPARE(atsc.entries[0].transponders.size(), before + 1);
@@ -153,7 +154,7 @@ private slots:
         QFETCH(QString, back);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         clipboard()->setText(given);
@@ -175,7 +176,7 @@ private slots:
     void unchangedTextLeavesTheClipboardAlone() {
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
         const QString given = "a\r\nb\r\n";
@@ -205,9 +206,9 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         KindData& atsc = f.dm().data(Kind::Atsc);
-        atsc.currentEntry = 0;
+        f.document().setCursor(Kind::Atsc, {0, -1});
         auto& rows = atsc.entries[0].transponders;
         rows.clear();
         for (int i = 0; i < 60000; ++i) {
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, message);
         EditorFixture f;
         MainWindow& w = f.start();
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
+        ClipboardCommands commands(f.document(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{message});
@@ -270,22 +271,21 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
-        ClipboardCommands commands(f.dm(), f.document().history(), f.ui, &w);
-        KindData& sat = f.dm().data(Kind::Satellite);
-        const size_t before = sat.current()->transponders.size();
+        ClipboardCommands commands(f.document(), f.ui, &w);
+        const size_t before = f.document().currentEntry(Kind::Satellite)->transponders.size();
 
         clipboard()->setText("just some text\r\n<!-- a note -->\r\n");
         QVERIFY(!commands.paste(Kind::Satellite));
         QCOMPARE(f.ui.texts(Shown::Information), QStringList{msg(Msg::msgClipNoTrans)});
 
         std::vector<const TransponderRow*> rows;
-        for (const TransponderRow& t : sat.current()->transponders)
+        for (const TransponderRow& t : f.document().currentEntry(Kind::Satellite)->transponders)
             rows.push_back(&t);
         clipboard()->setText(QString::fromStdString(buildClipboardText(kindDesc(Kind::Satellite), rows)));
         QVERIFY(!commands.paste(Kind::Satellite));
         QCOMPARE(f.ui.texts(Shown::Error).size(), 1);
         QVERIFY(f.ui.texts(Shown::Error).first().startsWith("Key violation"));
-        QCOMPARE(sat.current()->transponders.size(), before);
+        QCOMPARE(f.document().currentEntry(Kind::Satellite)->transponders.size(), before);
         QVERIFY(f.dm().isConnected());
         QCOMPARE(f.ui.waitDepth, 0);
     }
@@ -357,7 +357,7 @@ private slots:
         // The cursor: one row further down (the new first row), on the same transponder.
         QCOMPARE(grid->currentRow(), 3);
         QCOMPARE(sat.entries[entry].transponders[grid->currentRow()].id, cursorId);
-        QCOMPARE(sat.currentTransponder, 3);
+        QCOMPARE(f.document().cursor(Kind::Satellite).transponder, 3);
         QCOMPARE(sat.entries[entry].count, int(old.size()) + 3);
         QVERIFY(sats.isChanged());
     }
@@ -389,14 +389,13 @@ private slots:
         QCOMPARE(QString(script.seen).count("<transponder"), rows);
 
         // Pasting the same lines into the same network doubles it: cable frequencies may repeat.
-        const QString before = cables.fileStatusText();
         // The grid has the focus again once the clipboard window is gone.
         QTRY_VERIFY(grid->hasFocus());
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.ui.messages(), QStringList());
-        QCOMPARE(f.dm().data(Kind::Cable).current()->count, 2 * rows);
+        QCOMPARE(f.document().currentEntry(Kind::Cable)->count, 2 * rows);
         QCOMPARE(cables.fileStatusColor(), QColor(Qt::red));
-        QCOMPARE(cables.fileStatusText(), before);
+        QCOMPARE(cables.fileStatusText(), msg(Msg::sbMainChange));
 
         QTest::keyClick(grid, Qt::Key_F10);
         QCOMPARE(script.opened, 2);

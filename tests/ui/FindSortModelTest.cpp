@@ -2,6 +2,7 @@
 
 #include "ui/editor/FindSortModel.h"
 #include "ColumnSlots.h"
+#include "document/Document.h"
 #include "store/TuningTables.h"
 #include "store/Values.h"
 #include "ui/editor/GridColumns.h"
@@ -47,7 +48,7 @@ private slots:
 
     // Qt's consistency checks through finds, orders and a reload of the table underneath.
     void modelIsConsistent() {
-        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, false));
         FindSortModel model(&table);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setFindText("astra");
@@ -66,7 +67,7 @@ private slots:
     // Entries by any part of the name or position as shown, in any letter case; the counts are
     // those of a plain search over the table.
     void findsEntriesByNameAndPosition() {
-        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, false));
         FindSortModel model(&table);
         const auto& entries = m_dm.data(Kind::Satellite).entries;
         for (const char* needle : {"astra", "ASTRA", "19.2", "28.2e", "HotBird 13", "-1190"}) {
@@ -100,13 +101,13 @@ private slots:
     // narrows to the same rows a fresh search finds.
     void findsTranspondersByShownValuesAndMegahertz() {
         KindData& data = m_dm.data(Kind::Satellite);
-        data.currentEntry = m_dm.findEntry(Kind::Satellite, data.entries[0].id);
+        m_doc.setCursor(Kind::Satellite, {m_dm.findEntry(Kind::Satellite, data.entries[0].id), 0});
         for (size_t i = 0; i < data.entries.size(); ++i)
             if (data.entries[i].texts[kNameSlot] == "19.2E Astra 1N/1P")
-                data.currentEntry = int(i);
-        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, true));
+                m_doc.setCursor(Kind::Satellite, {int(i), 0});
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, true));
         FindSortModel model(&table);
-        const auto& rows = data.current()->transponders;
+        const auto& rows = m_doc.currentEntry(Kind::Satellite)->transponders;
         auto expect = [&](const QString& needle, auto&& pred) {
             model.setFindText(needle);
             std::vector<int> expected;
@@ -146,7 +147,7 @@ private slots:
     // The index the find box builds when it opens is the table's as it is when the user types: an
     // entry renamed and the table reloaded after the box opened is found under its new name only.
     void preparedIndexFollowsTheTable() {
-        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, false));
         FindSortModel model(&table);
         model.prepareFind();
         auto& entries = m_dm.data(Kind::Satellite).entries;
@@ -174,7 +175,7 @@ private slots:
     // A header click orders by the column (numbers as numbers, names by their shown text), the second
     // reverses, the third goes back to the file's order; equal values keep their file order.
     void ordersByColumnAndBack() {
-        TuningTableModel table(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, false));
         FindSortModel model(&table);
         const auto& entries = m_dm.data(Kind::Satellite).entries;
         const int name = table.columnOfField("name");
@@ -221,6 +222,7 @@ private slots:
 
 private:
     TuningTables m_dm;
+    Document m_doc{m_dm};
 };
 
 QTEST_MAIN(FindSortModelTest)

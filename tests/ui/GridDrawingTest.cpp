@@ -1,6 +1,7 @@
 // A grid cell looks exactly as the style draws it, although the grid keeps laid-out lines of text
 // from cell to cell: every cell is drawn by the grid's delegate and by the style alone, and the two
 // pictures must match pixel for pixel.
+#include "document/Document.h"
 #include "store/TuningTables.h"
 #include "ui/editor/GridColumns.h"
 #include "ui/editor/GridDelegate.h"
@@ -163,6 +164,7 @@ class GridLinesTest : public QObject {
     Q_OBJECT
 
     TuningTables m_dm;
+    Document m_doc{m_dm};
 
 private slots:
     void initTestCase() {
@@ -192,8 +194,8 @@ private slots:
                                VELMORA_CORPUS "/openpli/satellites.xml",
                                VELMORA_CORPUS "/openpli/terrestrial.xml"};
         m_dm.load(k, files[kind]);
-        m_dm.data(k).currentEntry = 0;
-        TuningTableModel model(m_dm, gridLayout(k, true));
+        m_doc.setCursor(k, {0, 0});
+        TuningTableModel model(m_doc, gridLayout(k, true));
         GridView grid(&model, true);
         // The same view, drawing its grid as Qt does.
         QTableView table;

@@ -1,4 +1,5 @@
 #include "EditingDriver.h"
+#include "MarkEdited.h"
 #include "ZipBuilder.h"
 #include "lang/Catalogue.h"
 #include "store/TextEncoding.h"
@@ -61,8 +62,8 @@ private slots:
         EditorFixture f;
         f.start();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        f.document().markChanged(Kind::Cable, true);
-        f.document().markChanged(Kind::Terrestrial, true);
+        test::markEdited(f.document(), Kind::Cable);
+        test::markEdited(f.document(), Kind::Terrestrial);
         f.ui.clear();
         for (QChar c : script) {
             if (c == u'Y' || c == u'N')
@@ -129,7 +130,7 @@ private slots:
         EditorFixture f;
         f.start();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Cable);
         const QString other = f.writeScratch("other.xml", "<?xml version=\"1.0\"?><cables><cable name=\"A\"/>"
                                                           "<cable name=\"B\"/></cables>");
         for (const char* script : {"C", "Y-"}) {
@@ -158,7 +159,7 @@ private slots:
         EditorFixture f;
         f.start();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Cable);
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"cables.xml", "<cables><cable name=\"Z\"/></cables>"},
                                            {"terrestrial.xml", kTerrestrialUtf8.toStdString()}});

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MarkEdited.h"
 #include "WindowChecks.h"
 #include "base/BuildConfig.h"
 #include "base/Settings.h"
@@ -237,7 +238,7 @@ private slots:
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         sats.selectEntry(3);
         const QString entryName = sats.currentEntryName();
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         const QColor red = sats.fileStatusColor();
         sats.entryDetail()->show();
         const QString cableState = f.assembly().kindPages(Kind::Cable).fileStatusText();

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MarkEdited.h"
 #include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
 #include "ui/doc/AboutPage.h"
@@ -133,8 +134,9 @@ private slots:
         MainWindow& w = f.start();
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
-        QCOMPARE(nav->itemNames("grFile"), (QStringList{"itFileOpen", "itFileSave"}));
-        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo"}));
+        QCOMPARE(nav->itemNames("grFile"),
+                 (QStringList{"itFileOpen", "itFileSave", "itCompare", "itImport", "itExport"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -146,11 +148,35 @@ private slots:
             for (const QString& i : nav->itemNames(g))
                 all << nav->caption(i);
         }
-        QCOMPARE(all, (QStringList{"File",   "Open",          "Save",          "Edit",          "Undo",
-                                   "Redo",   "Data",          "Receiver",      "Intro Comment", "atsc",
-                                   "cables", "satellites",    "terrestrial",   "Transponders",  "settings",
-                                   "Info",   "Documentation", "About program", "Language",      "English",
-                                   "Česky",  "Deutsch",       "Русский",       "Serbian"}));
+        QCOMPARE(all, (QStringList{"File",
+                                   "Open",
+                                   "Save",
+                                   "Compare with…",
+                                   "Import",
+                                   "Export",
+                                   "Edit",
+                                   "Undo",
+                                   "Redo",
+                                   "Keep only selected",
+                                   "Select satellites...",
+                                   "Data",
+                                   "Receiver",
+                                   "Intro Comment",
+                                   "atsc",
+                                   "cables",
+                                   "satellites",
+                                   "terrestrial",
+                                   "Transponders",
+                                   "settings",
+                                   "Info",
+                                   "Documentation",
+                                   "About program",
+                                   "Language",
+                                   "English",
+                                   "Česky",
+                                   "Deutsch",
+                                   "Русский",
+                                   "Serbian"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 
@@ -242,7 +268,8 @@ private slots:
         QVERIFY(!grid->isColumnHidden(grid->tuningModel()->columnOfField("FlagsLookup")));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 208"));
         QCOMPARE(sats.entryFooter()->itemText(1), QString("Sum: 3 368"));
-        QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
+        // Both grids take several rows (Shift, Ctrl): entries are deleted, copied and kept several at once.
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(sats.transponderGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
 
@@ -250,13 +277,13 @@ private slots:
         const KindData& d = f.dm().data(Kind::Satellite);
         for (int row : {0, 12, 207}) {
             grid->setCurrentRow(row);
-            QCOMPARE(d.currentEntry, row);
+            QCOMPARE(f.document().cursor(Kind::Satellite).entry, row);
             QCOMPARE(sats.transponderGrid()->model()->rowCount(), int(d.entries[row].transponders.size()));
             QCOMPARE(sats.transponderFooter()->itemText(0),
                      "Count: " + QString::number(d.entries[row].transponders.size()));
         }
         sats.transponderGrid()->setCurrentRow(1);
-        QCOMPARE(d.currentTransponder, 1);
+        QCOMPARE(f.document().cursor(Kind::Satellite).transponder, 1);
     }
 
     void statusBarsHaveHintsAndClickablePanels() {
@@ -287,25 +314,25 @@ private slots:
         EditorFixture f;
         f.start();
         KindPages& terr = f.assembly().kindPages(Kind::Terrestrial);
-        f.document().markChanged(Kind::Terrestrial, true);
+        test::markEdited(f.document(), Kind::Terrestrial);
         QVERIFY(f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::red));
         f.document().fileOpened(Kind::Terrestrial, "/x/terrestrial.xml");
         QVERIFY(!f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusColor(), QColor(Qt::black));
-        // Marked without a text, the panel keeps its text.
-        f.document().markChanged(Kind::Terrestrial, false);
+        // Every edit says so: the marker and the text follow the history.
+        test::markEdited(f.document(), Kind::Terrestrial);
         QVERIFY(f.document().isChanged(Kind::Terrestrial));
-        QCOMPARE(terr.fileStatusText(), QString("Opened file: /x/terrestrial.xml"));
+        QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
         QVERIFY(!f.document().isChanged(Kind::Cable));
     }
 
     void exitAsksAboutEachChangedKindInOrder() {
         EditorFixture f;
         f.start();
-        f.document().markChanged(Kind::Terrestrial, true);
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Terrestrial);
+        test::markEdited(f.document(), Kind::Cable);
         f.ui.answer(false);
         f.ui.answer(false);
         QVERIFY(f.close());
@@ -318,8 +345,8 @@ private slots:
         EditorFixture f;
         f.start();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        f.document().markChanged(Kind::Satellite, true);
-        f.document().markChanged(Kind::Terrestrial, true);
+        test::markEdited(f.document(), Kind::Satellite);
+        test::markEdited(f.document(), Kind::Terrestrial);
         f.ui.clear();
         f.ui.answer(true);    // save the satellites ...
         f.ui.pick(QString()); // ... but cancel the dialog
@@ -339,7 +366,7 @@ private slots:
         EditorFixture f;
         f.start();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         f.ui.clear();
         f.ui.answer(true);
         f.ui.pick(f.scratch("no-such-folder/satellites.xml"));
@@ -451,8 +478,7 @@ private slots:
             }
             entry.count = 300000;
             dm.insertEntry(Kind::Satellite, std::move(entry));
-            dm.data(Kind::Satellite).currentEntry = 0;
-            dm.data(Kind::Satellite).currentTransponder = 0;
+            f.document().setCursor(Kind::Satellite, {0, 0});
         }
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         GridView* grid = sats.transponderGrid();
@@ -465,7 +491,7 @@ private slots:
         w.actShowTransponder();
         w.show();
         grid->setCurrentRow(299999);
-        QCOMPARE(dm.data(Kind::Satellite).currentTransponder, 299999);
+        QCOMPARE(f.document().cursor(Kind::Satellite).transponder, 299999);
         grid->selectAll();
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 300000);
     }

@@ -144,8 +144,14 @@ private slots:
             QVERIFY2(source.chapters.contains(heading), qPrintable(heading));
 
         // The table of contents gives page numbers: the last chapter stands on a later page than
-        // the contents, with its number after it.
-        const QString contents = pdf.getAllText(1).text().simplified();
+        // the contents, with its number after it. The contents take the pages before the first
+        // chapter's.
+        QString contents = pdf.getAllText(1).text().simplified();
+        const QRegularExpression firstEntry(QRegularExpression::escape(source.chapters.first()) +
+                                            QStringLiteral("[ .]*(\\d+)"));
+        const int firstPage = firstEntry.match(contents).captured(1).toInt();
+        for (int p = 2; p < firstPage - 1 && p < pdf.pageCount(); ++p)
+            contents += QLatin1Char(' ') + pdf.getAllText(p).text().simplified();
         const QRegularExpression lastEntry(QRegularExpression::escape(source.chapters.last()) +
                                            QStringLiteral("[ .]*(\\d+)"));
         const QRegularExpressionMatch match = lastEntry.match(contents);
@@ -293,7 +299,11 @@ private slots:
             first.data().toString().startsWith(msg(Msg::dlgDocHitPage).arg(hitPage + 1).section("%2", 0, 0)));
         QVERIFY(first.data().toString().contains("VELMORA_PASSWORD"));
         QTest::keyClick(find, Qt::Key_Return);
-        QCOMPARE(doc.currentPage(), hitPage);
+        // The hit's page is on view (a hit on one of the last pages cannot come to the top).
+        bool onView = false;
+        for (int y = 0; y < doc.viewer()->viewport()->height(); y += 8)
+            onView = onView || doc.pageAt(QPoint(doc.viewer()->viewport()->width() / 2, y)).first == hitPage;
+        QVERIFY2(onView, qPrintable(QString::number(hitPage)));
         QCOMPARE(hits->currentIndex().row(), 0);
 
         // A chapter of the contents (page 2) is a link to its chapter.

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MarkEdited.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
@@ -199,7 +200,7 @@ private slots:
         f.assembly().files().openByExtension(sats);
         f.assembly().files().openByExtension(
             f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         const KindSnapshot before = KindSnapshot::of(f, Kind::Satellite);
         f.ui.clear();
         if (asked)
@@ -223,14 +224,14 @@ private slots:
             f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
 
         // Only the cable marker: opening satellites asks nothing and leaves the cables alone.
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Cable);
         f.ui.clear();
         f.assembly().files().openByExtension(sats);
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(f.document().isChanged(Kind::Cable));
 
         // No: the changed satellites are replaced and the marker goes.
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         f.ui.answer(false);
         f.assembly().files().openByExtension(
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "other.xml"));
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(f.assembly().kindPages(Kind::Satellite).fileStatusText().endsWith("other.xml"));
 
         // Yes: saved first, then replaced.
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         f.ui.clear();
         f.ui.answer(true);
         const QString saved = f.scratch("saved.xml");
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(f.ui.unexpected, QStringList());
 
         // Yes and a save that fails: the unsaved data stays and nothing is read.
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         const size_t entries = f.dm().data(Kind::Satellite).entries.size();
         f.ui.clear();
         f.ui.answer(true);
@@ -371,7 +372,7 @@ private slots:
         w.show();
         QTRY_COMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(), "Opened file: " + sats);
         QCOMPARE(currentPageName(w, "PageDevice"), QString("tsSatellite"));
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         w.hide();
         w.show();
         QTest::qWait(20);
@@ -390,7 +391,7 @@ private slots:
         sats.transponderGrid()->setCurrentRow(2);
         const int32_t entryId = d.entries[150].id;
         const int32_t transId = d.entries[150].transponders[2].id;
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         const QString target = f.scratch("out.xml");
         f.writeScratch("out.xml", "old content");
         f.ui.clear();
@@ -406,10 +407,11 @@ private slots:
         QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
         QVERIFY(!f.document().isChanged(Kind::Satellite));
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Satellite).path), target);
-        QCOMPARE(d.entries[d.currentEntry].id, entryId);
-        QCOMPARE(d.entries[d.currentEntry].transponders[d.currentTransponder].id, transId);
-        QCOMPARE(sats.entryGrid()->currentRow(), d.currentEntry);
-        QCOMPARE(sats.transponderGrid()->currentRow(), d.currentTransponder);
+        const KindCursor cursor = f.document().cursor(Kind::Satellite);
+        QCOMPARE(d.entries[cursor.entry].id, entryId);
+        QCOMPARE(d.entries[cursor.entry].transponders[cursor.transponder].id, transId);
+        QCOMPARE(sats.entryGrid()->currentRow(), cursor.entry);
+        QCOMPARE(sats.transponderGrid()->currentRow(), cursor.transponder);
         QCOMPARE(f.ui.waitDepth, 0);
     }
 
@@ -439,7 +441,7 @@ private slots:
         QVERIFY(f.ui.texts(Shown::SaveFile).isEmpty());
 
         w.actShowKind(Kind::Satellite);
-        f.document().markChanged(Kind::Satellite, true);
+        test::markEdited(f.document(), Kind::Satellite);
         f.ui.pick(QString());
         QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Cancelled);
         QVERIFY(f.document().isChanged(Kind::Satellite));

@@ -1,3 +1,4 @@
+#include "MarkEdited.h"
 #include "ReceiverWindow.h"
 #include "base/Errors.h"
 #include "receiver/PasswordKeeper.h"
@@ -63,7 +64,7 @@ private:
 // Loads a receiver test file into its kind as the open command does and marks it changed.
 void loadChanged(ReceiverWindow& r, Kind kind, const char* file) {
     r.assembly().files().openByExtension(QString::fromStdString((test::receiverData() / file).string()));
-    r.assembly().document().markChanged(kind, true);
+    test::markEdited(r.assembly().document(), kind);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ private slots:
                         "config.Nims.1.diseqcMode=single\r\n");
         test::FtpServer ftp(r.root);
         MainWindow& w = r.start(ftp.port(), r.closed.port());
-        r.assembly().document().markChanged(Kind::Satellite, true);
+        test::markEdited(r.assembly().document(), Kind::Satellite);
         // The download's question, answered No, and the open flow's own, also No.
         r.editor.ui.answer(false);
         r.editor.ui.answer(false);
@@ -190,7 +191,7 @@ private slots:
         QCOMPARE(readAll(r.root / "etc/tuxbox/satellites.xml"), sent);
         QVERIFY(!sat.isChanged());
         QCOMPARE(sat.fileStatusText(), msg(Msg::sbMainSaveUp));
-        QCOMPARE(r.editor.dm().data(Kind::Satellite).currentEntry, 1);
+        QCOMPARE(r.editor.document().cursor(Kind::Satellite).entry, 1);
         QCOMPARE(r.iniValue("Connection", "Pass"), std::string());
         QVERIFY(!r.programFolderBytes().contains("secret"));
     }

@@ -179,7 +179,6 @@ private slots:
         EditingDriver d(f);
         openEast(d, 0);
         KindPages& pages = d.assembly().kindPages(Kind::Satellite);
-        const QString fileState = pages.fileStatusText();
         GridView* grid = d.grid(Kind::Satellite, true);
         grid->selectRow(0);
         QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
@@ -202,7 +201,8 @@ private slots:
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 2"));
         QCOMPARE(grid->currentRow(), 0);
         QVERIFY(pages.isChanged());
-        QCOMPARE(pages.fileStatusText(), fileState);
+        // Every edit says the data has been changed.
+        QCOMPARE(pages.fileStatusText(), msg(Msg::sbMainChange));
     }
 
     // Shift+Ctrl+End and Shift+Ctrl+Home select from the cursor (or the anchor of a Shift selection)
@@ -224,7 +224,7 @@ private slots:
         d.gridKey(Kind::Satellite, true, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(grid->selectedRowNumbers(), (QList<int>{0, 1}));
         QCOMPARE(grid->currentRow(), 0);
-        QCOMPARE(d.assembly().tables().data(Kind::Satellite).currentTransponder, 0);
+        QCOMPARE(d.document().cursor(Kind::Satellite).transponder, 0);
 
         d.gridKey(Kind::Satellite, true, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(grid->currentRow(), 3);
@@ -308,8 +308,8 @@ private slots:
         d.focusedKey(Qt::Key_Tab);
         QCOMPARE(box->text(), QString::number(stored));
         d.clickHint(k, true, 0);
-        const KindData& data = d.dm().data(k);
-        QCOMPARE(frequency(data.current()->transponders[data.currentTransponder]), stored);
+        QCOMPARE(frequency(d.document().currentEntry(k)->transponders[d.document().cursor(k).transponder]),
+                 stored);
     }
 
     // A value that is no 32-bit number is refused with a message naming the field; nothing is

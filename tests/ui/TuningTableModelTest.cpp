@@ -1,4 +1,5 @@
 #include "ui/editor/TuningTableModel.h"
+#include "document/Document.h"
 #include "store/TuningTables.h"
 #include "ui/editor/GridColumns.h"
 
@@ -47,7 +48,7 @@ private slots:
     void modelsAreConsistent() {
         for (Kind kind : kAllKinds) {
             for (bool transponders : {false, true}) {
-                TuningTableModel model(m_dm, gridLayout(kind, transponders));
+                TuningTableModel model(m_doc, gridLayout(kind, transponders));
                 QAbstractItemModelTester tester(&model,
                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
                 QVERIFY(model.rowCount() > 0);
@@ -56,21 +57,21 @@ private slots:
                 m_dm.load(kind, corpusFile(kind));
                 model.attach();
                 QVERIFY(model.rowCount() > 0);
-                m_dm.data(kind).currentEntry = static_cast<int>(m_dm.data(kind).entries.size()) - 1;
+                m_doc.setCursor(kind, {static_cast<int>(m_dm.data(kind).entries.size()) - 1, 0});
                 model.refresh();
-                m_dm.data(kind).currentEntry = 0;
+                m_doc.setCursor(kind, {0, 0});
                 model.refresh();
             }
         }
     }
 
     void columnsFollowTheGridLayout() {
-        TuningTableModel sats(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel sats(m_doc, gridLayout(Kind::Satellite, false));
         QCOMPARE(sats.visibleColumnCount(), 5);
         QCOMPARE(sats.columnCount(), 7); // the hidden IDSat and flags follow the visible columns
         QCOMPARE(sats.columnOfComponent("STransCount"), 4);
         QCOMPARE(sats.columnOfField("IDSat"), 5);
-        TuningTableModel trans(m_dm, gridLayout(Kind::Satellite, true));
+        TuningTableModel trans(m_doc, gridLayout(Kind::Satellite, true));
         // Visible columns named after their code fields show the code names.
         QCOMPARE(trans.columnOfComponent("Inverze"), trans.columnOfField("InverzeLookup"));
         QCOMPARE(trans.visibleColumnCount(), 18);
@@ -78,8 +79,8 @@ private slots:
     }
 
     void cellsAreFormattedFromTheColumnDescriptions() {
-        m_dm.data(Kind::Satellite).currentEntry = 0;
-        TuningTableModel sats(m_dm, gridLayout(Kind::Satellite, false));
+        m_doc.setCursor(Kind::Satellite, {0, 0});
+        TuningTableModel sats(m_doc, gridLayout(Kind::Satellite, false));
         QCOMPARE(display(sats, 0, "name"), QString("177.0W C-band NSS 9"));
         QCOMPARE(display(sats, 0, "FlagsLookup"), QString("Network scan"));
         QCOMPARE(display(sats, 0, "position"), QString("-1771"));
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(
             sats.data(sats.index(0, sats.columnOfField("flags")), TuningTableModel::RawValueRole).toInt(), 1);
 
-        TuningTableModel trans(m_dm, gridLayout(Kind::Satellite, true));
+        TuningTableModel trans(m_doc, gridLayout(Kind::Satellite, true));
         QCOMPARE(trans.rowCount(), 2);
         QCOMPARE(display(trans, 0, "frequency"), QString("4 152 000"));
         QCOMPARE(display(trans, 0, "symbol_rate"), QString("2 127 000"));
@@ -106,7 +107,7 @@ private slots:
     }
 
     void sumCoversAllEntries() {
-        TuningTableModel sats(m_dm, gridLayout(Kind::Satellite, false));
+        TuningTableModel sats(m_doc, gridLayout(Kind::Satellite, false));
         qint64 expected = 0;
         for (const EntryRow& e : m_dm.data(Kind::Satellite).entries)
             expected += static_cast<qint64>(e.transponders.size());
@@ -116,7 +117,9 @@ private slots:
     void unknownCodesShowNoName() {
         TuningTables bare; // no code tables
         bare.load(Kind::Cable, corpusFile(Kind::Cable));
-        TuningTableModel trans(bare, gridLayout(Kind::Cable, true));
+        Document document(bare);
+        document.setCursor(Kind::Cable, {0, 0});
+        TuningTableModel trans(document, gridLayout(Kind::Cable, true));
         QVERIFY(trans.rowCount() > 0);
         QCOMPARE(display(trans, 0, "CModLookup"), QString());
         QVERIFY(!display(trans, 0, "CModulation").isEmpty());
@@ -124,6 +127,7 @@ private slots:
 
 private:
     TuningTables m_dm;
+    Document m_doc{m_dm};
 };
 
 QTEST_MAIN(TuningTableModelTest)

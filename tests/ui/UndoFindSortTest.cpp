@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(find->countLabel()->text(), QString("1 of 2"));
         QCOMPARE(grid->currentRow(), kEast);
-        QCOMPARE(d.dm().data(kSat).currentEntry, kEast);
+        QCOMPARE(d.document().cursor(kSat).entry, kEast);
         QTest::keyClick(find->textBox(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), grid);
 

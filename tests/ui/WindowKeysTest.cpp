@@ -1,4 +1,5 @@
 #include "EditingDriver.h"
+#include "MarkEdited.h"
 #include "lang/Catalogue.h"
 #include "ui/doc/ManualWindow.h"
 #include "ui/editor/NavBar.h"
@@ -98,7 +99,7 @@ private slots:
         EditingDriver d(f);
         f.assembly().files().openByExtension(EditorFixture::testData("editing-cables.xml"));
         QVERIFY(d.showWindow());
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Cable);
         f.ui.answer(false);
         d.focusedKey(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{msg(Msg::dlgCExit)});

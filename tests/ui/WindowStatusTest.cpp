@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MarkEdited.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "ui/editor/GridView.h"
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainOpenFile) + path);
 
-        f.document().markChanged(Kind::Cable, true);
+        test::markEdited(f.document(), Kind::Cable);
         QCOMPARE(w.windowTitle(), "*" + title);
         for (PanelStatusBar* bar : {cables.entryBar(), cables.transponderBar()}) {
             const int panel = bar->panelCount() - 1;
@@ -116,7 +117,7 @@ private slots:
             f.copyToScratch(EditorFixture::corpus("openpli/terrestrial.xml"), "terrestrial.xml");
         f.assembly().files().openByExtension(sats);
         f.assembly().files().openByExtension(terr);
-        f.document().markChanged(Kind::Terrestrial, true);
+        test::markEdited(f.document(), Kind::Terrestrial);
         f.assembly().action("actLangDe")->trigger();
         QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(),
                  german("StatusBar", "sbMainOpenFile") + sats);

@@ -2,7 +2,8 @@
 #include "ui/editor/UiText.h"
 
 #include "clipboard/TransponderLine.h"
-#include "document/UndoHistory.h"
+#include "document/Document.h"
+#include "document/PasteEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "store/TuningTables.h"
@@ -23,8 +24,8 @@ void repaint() {
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(TuningTables& dm, UndoHistory& history, Interaction& ui, QWidget* window)
-    : QObject(window), m_dm(dm), m_history(history), m_ui(ui), m_window(window) {}
+ClipboardCommands::ClipboardCommands(Document& document, Interaction& ui, QWidget* window)
+    : QObject(window), m_document(document), m_ui(ui), m_window(window) {}
 
 void ClipboardCommands::showClipboard() {
     QClipboard* clipboard = QApplication::clipboard();
@@ -63,23 +64,43 @@ void ClipboardCommands::showClipboard() {
 }
 
 void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
-    const EntryRow* entry = m_dm.data(kind).current();
+    const EntryRow* entry = m_document.currentEntry(kind);
     if (!entry || rows.empty())
         return;
     std::sort(rows.begin(), rows.end());
+    const auto& transponders = entry->transponders;
+    std::vector<const TransponderRow*> chosen;
+    chosen.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(transponders.size()))
+            chosen.push_back(&transponders[row]);
+    copyRows(kind, chosen);
+}
+
+void ClipboardCommands::copyEntries(Kind kind, std::vector<int> entries) {
+    const auto& all = m_document.tables().data(kind).entries;
+    std::sort(entries.begin(), entries.end());
+    std::vector<const TransponderRow*> chosen;
+    for (int e : entries)
+        if (e >= 0 && e < static_cast<int>(all.size()))
+            for (const TransponderRow& row : all[e].transponders)
+                chosen.push_back(&row);
+    if (chosen.empty())
+        return;
+    copyRows(kind, chosen);
+}
+
+void ClipboardCommands::copyRows(Kind kind, const std::vector<const TransponderRow*>& rows) {
     const KindDesc& desc = kindDesc(kind);
     {
         // The lines are made in small pieces that go straight into the clipboard's own text, so
         // that the whole text is never held a second time in UTF-8.
         constexpr size_t kPiece = 64 * 1024;
-        const auto& transponders = entry->transponders;
-        auto valid = [&](int row) { return row >= 0 && row < static_cast<int>(transponders.size()); };
         // Room for the longest text the rows can make: the text then never moves while it grows,
         // and the room it does not use is never touched, so it takes no memory.
         size_t room = 0;
-        for (int row : rows)
-            if (valid(row))
-                room += transponderLineBound(desc, transponders[row]) + 2;
+        for (const TransponderRow* row : rows)
+            room += transponderLineBound(desc, *row) + 2;
         QString text;
         text.reserve(static_cast<qsizetype>(room));
         ClipboardTextPieces pieces(desc, kPiece, [&text](std::string_view piece) {
@@ -91,9 +112,8 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
             else
                 text += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
         });
-        for (int row : rows)
-            if (valid(row))
-                pieces.add(transponders[row]);
+        for (const TransponderRow* row : rows)
+            pieces.add(*row);
         pieces.finish();
         repaint();
         QClipboard* clipboard = QApplication::clipboard();
@@ -104,8 +124,7 @@ void ClipboardCommands::copy(Kind kind, std::vector<int> rows) {
 }
 
 bool ClipboardCommands::paste(Kind kind) {
-    KindData& data = m_dm.data(kind);
-    if (data.entries.empty()) {
+    if (m_document.tables().data(kind).entries.empty()) {
         m_ui.information(msg(kindTexts(kind).noEntry));
         return false;
     }
@@ -117,11 +136,13 @@ bool ClipboardCommands::paste(Kind kind) {
     PasteResult result;
     {
         Interaction::Wait wait(m_ui);
-        const int entry = data.currentEntry >= 0 ? data.currentEntry : 0;
+        const int cursor = m_document.cursor(kind).entry;
+        const int entry = cursor >= 0 ? cursor : 0;
         // The text as UTF-8 once; the paste reads the lines straight out of it.
         const QByteArray utf8 = clip.toUtf8();
-        result = m_history.paste(kind, entry,
-                                 std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+        m_document.apply(
+            kind, std::make_unique<PasteEdit>(
+                      entry, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), result));
     }
     if (result.recognised == 0)
         m_ui.information(msg(Msg::msgClipNoTrans));

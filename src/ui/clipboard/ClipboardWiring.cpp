@@ -20,7 +20,7 @@ constexpr int kClipboardPanel = 8;
 } // namespace
 
 void attachClipboardCommands(KindViews& views, Document& document, Interaction& ui, QWidget& window) {
-    auto* commands = new ClipboardCommands(document.tables(), document.history(), ui, &window);
+    auto* commands = new ClipboardCommands(document, ui, &window);
     commands->setObjectName(QStringLiteral("ClipboardCommands"));
     for (Kind kind : kAllKinds) {
         KindPages& pages = views.kindPages(kind);
@@ -35,10 +35,7 @@ void attachClipboardCommands(KindViews& views, Document& document, Interaction& 
                 rows.push_back(row);
             commands->copy(kind, rows);
         };
-        auto paste = [commands, &document, kind] {
-            if (commands->paste(kind))
-                document.markChanged(kind, false);
-        };
+        auto paste = [commands, kind] { commands->paste(kind); };
         auto show = [commands] { commands->showClipboard(); };
 
         GridView* grid = pages.transponderGrid();
@@ -51,6 +48,21 @@ void attachClipboardCommands(KindViews& views, Document& document, Interaction& 
             grid->addAction(action);
         };
         shortcut("act" + letter + "TransCopy", QKeySequence(Qt::CTRL | Qt::Key_C), copy);
+        // On the entry grid Ctrl+C copies every transponder of the selected entries.
+        auto* entryCopy = new QAction(pages.entryGrid());
+        entryCopy->setObjectName("act" + letter + "EntryCopy");
+        entryCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+        entryCopy->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(entryCopy, &QAction::triggered, pages.entryGrid(),
+                         guarded(ui, [commands, &pages, kind] {
+                             if (!pages.entryDetail()->isHidden())
+                                 return;
+                             std::vector<int> rows;
+                             for (int row : pages.entryGrid()->selectedRowNumbers())
+                                 rows.push_back(row);
+                             commands->copyEntries(kind, rows);
+                         }));
+        pages.entryGrid()->addAction(entryCopy);
         shortcut("act" + letter + "TransPaste", QKeySequence(Qt::CTRL | Qt::Key_V), paste);
         shortcut("act" + letter + "TransF10", QKeySequence(Qt::Key_F10), show);
         QObject::connect(&pages, &KindPages::transponderHintClicked, commands, guarded(ui, [=](int panel) {

@@ -108,12 +108,8 @@ Document& DetailCommands::document() const {
     return m_editing.document();
 }
 
-TuningTables& DetailCommands::dm() const {
+const TuningTables& DetailCommands::dm() const {
     return m_editing.document().tables();
-}
-
-UndoHistory& DetailCommands::history() const {
-    return m_editing.history();
 }
 
 Interaction& DetailCommands::ui() const {

@@ -18,7 +18,6 @@ class ListEditing;
 class Document;
 class KindViews;
 class TuningTables;
-class UndoHistory;
 
 // The six commands of one grid page of one kind (the delivery entries or the transponders) and
 // the detail panel they open. The commands exist as named actions ("actSatF2", "actSTransF9" ...)
@@ -76,9 +75,9 @@ protected:
 
     KindViews& views() const;
     Document& document() const;
-    TuningTables& dm() const;
+    // The tables to read; they change through document().apply only.
+    const TuningTables& dm() const;
     Interaction& ui() const;
-    UndoHistory& history() const;
     KindPages& pages() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,10 +1,13 @@
 #include "ui/editor/EntryCommands.h"
 
 #include "base/Errors.h"
+#include "document/DeleteEntryEdit.h"
 #include "document/Document.h"
-#include "document/UndoHistory.h"
+#include "document/ReplaceEntriesEdit.h"
+#include "document/SaveEntryEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
+#include "lang/PluralForms.h"
 #include "store/TuningTables.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/GridView.h"
@@ -33,7 +36,7 @@ EntryCommands::EntryCommands(ListEditing& editing, Kind kind) : DetailCommands(e
 void EntryCommands::change() {
     if (!mayOpen())
         return;
-    const EntryRow* entry = dm().data(kind()).current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry)
         return;
     m_row = fieldsOf(*entry);
@@ -45,7 +48,7 @@ void EntryCommands::change() {
 void EntryCommands::add() {
     if (!mayOpen())
         return;
-    m_row = dm().newEntry(kind());
+    m_row = document().newEntry(kind());
     m_inserting = true;
     panel()->load(m_row);
     openPanel();
@@ -60,9 +63,8 @@ void EntryCommands::save() {
     // stays open to correct or cancel it.
     panel()->store(row);
     // A changed entry keeps its transponders and the transponder cursor stays where it was.
-    history().saveEntry(kind(), std::move(row));
+    document().apply(kind(), std::make_unique<SaveEntryEdit>(std::move(row)));
     closePanel();
-    document().markChanged(kind(), true);
     // The saved entry may have a new name or place: the status bar shows it once the cursor rests.
     pages().restartTimer();
 }
@@ -77,14 +79,33 @@ void EntryCommands::cancel() {
 void EntryCommands::remove() {
     if (!mayOpen())
         return;
-    KindData& data = dm().data(kind());
-    if (!data.current())
+    if (!document().currentEntry(kind()))
         return;
+    // Several selected entries go together, after one question that names their number.
+    const QList<int> selected = grid()->selectedRowNumbers();
+    if (selected.size() > 1) {
+        const auto& entries = dm().data(kind()).entries;
+        std::vector<int32_t> ids;
+        for (int row : selected)
+            if (row >= 0 && row < static_cast<int>(entries.size()))
+                ids.push_back(entries[row].id);
+        const int32_t count = static_cast<int32_t>(ids.size());
+        const std::string question = fillPlaceholders(
+            pluralForm(text(Msg::dlgDeleteEntries), count, document().language()), {std::to_string(count)});
+        if (!ui().question(QString::fromStdString(question)))
+            return;
+        Interaction::Wait wait(ui());
+        document().apply(kind(), std::make_unique<ReplaceEntriesEdit>(
+                                     std::move(ids), std::vector<EntryRow>{},
+                                     StepText{Msg::sbStepDeleteEntries, {std::to_string(count)}, count}));
+        grid()->setFocus(Qt::OtherFocusReason);
+        pages().restartTimer();
+        return;
+    }
     if (!ui().question(QString::fromStdString(text(kindTexts(kind()).deleteQuestion))))
         return;
     Interaction::Wait wait(ui());
-    history().deleteEntry(kind(), data.currentEntry);
-    document().markChanged(kind(), true);
+    document().apply(kind(), std::make_unique<DeleteEntryEdit>(document().cursor(kind()).entry));
     grid()->setFocus(Qt::OtherFocusReason);
     pages().restartTimer();
 }

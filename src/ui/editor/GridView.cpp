@@ -166,6 +166,33 @@ QList<int> GridView::selectedRowNumbers() const {
     return rows;
 }
 
+void GridView::selectRows(const QList<int>& rows) {
+    QList<int> shown;
+    for (int row : rows)
+        if (const int s = m_shown->shownRow(row); s >= 0)
+            shown << s;
+    std::sort(shown.begin(), shown.end());
+    if (shown.isEmpty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    // Runs of neighbouring rows are one range each.
+    QItemSelection selection;
+    int start = shown.first(), previous = shown.first();
+    for (int s : shown) {
+        if (s > previous + 1) {
+            selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+            start = s;
+        }
+        previous = s;
+    }
+    selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
+    const QModelIndex first = m_shown->index(shown.first(), 0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(first);
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
     // With Ctrl the view only moves the cursor to the first or last row; with Shift as well the
     // rows from the cursor to there are selected, as in the grids users know.
@@ -213,6 +240,39 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // The cursor and the selection are table rows: they are taken before the shown rows change and
 // put back afterwards, on the same rows wherever those are now shown.
+bool GridView::selectSourceRows(const QList<int>& rows) {
+    std::vector<int> shownRows;
+    shownRows.reserve(static_cast<size_t>(rows.size()));
+    for (int row : rows)
+        if (const int s = m_shown->shownRow(row); s >= 0)
+            shownRows.push_back(s);
+    if (shownRows.empty())
+        return false;
+    std::sort(shownRows.begin(), shownRows.end());
+    // The selection model compares every range it is given with the ones it has, so neighbouring
+    // rows go in as one range, each range already spans every column (with the Rows flag the model
+    // widens the ranges one by one, comparing each with all before it), and the old selection is
+    // cleared first (the change is worked out range against range unless one side is empty).
+    const int lastColumn = std::max(m_shown->columnCount() - 1, 0);
+    QItemSelection selection;
+    int start = shownRows.front(), previous = start;
+    auto add = [&] {
+        selection.append(QItemSelectionRange(m_shown->index(start, 0), m_shown->index(previous, lastColumn)));
+    };
+    for (int s : shownRows) {
+        if (s <= previous + 1) {
+            previous = std::max(previous, s);
+            continue;
+        }
+        add();
+        start = previous = s;
+    }
+    add();
+    selectionModel()->clearSelection();
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+    return true;
+}
+
 template <typename Change> void GridView::rearrange(Change change) {
     const int current = currentRow();
     const QList<int> selected = selectedRowNumbers();
@@ -226,26 +286,8 @@ template <typename Change> void GridView::rearrange(Change change) {
     if (target >= 0) {
         const QModelIndex index = m_shown->index(m_shown->shownRow(target), 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        QItemSelection selection;
-        int start = -1, previous = -1;
-        QList<int> shownRows;
-        for (int row : selected)
-            if (const int s = m_shown->shownRow(row); s >= 0)
-                shownRows << s;
-        if (shownRows.isEmpty())
-            shownRows << index.row();
-        std::sort(shownRows.begin(), shownRows.end());
-        for (int s : shownRows) {
-            if (start >= 0 && s == previous + 1) {
-                previous = s;
-                continue;
-            }
-            if (start >= 0)
-                selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
-            start = previous = s;
-        }
-        selection.select(m_shown->index(start, 0), m_shown->index(previous, 0));
-        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (!selectSourceRows(selected))
+            selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     } else if (hadRows) {
         // Nothing shown: the kind has no current row until the find finds one again.

@@ -38,6 +38,11 @@ public:
     int currentRow() const;
     // Table rows of the selection, ascending.
     QList<int> selectedRowNumbers() const;
+    // Selects these table rows (those the find shows) and puts the cursor on the first of them;
+    // nothing shown: the selection is empty and the cursor stays.
+    void selectRows(const QList<int>& rows);
+    // Selects these rows of the table (those shown), replacing the selection; false when none is shown.
+    bool selectSourceRows(const QList<int>& rows);
 
     // The find text (empty: every row). When the row under the cursor is no longer shown, the
     // cursor goes to the first row shown; when the find ends, it is back on the last row it was on.

@@ -1,7 +1,7 @@
 #include "ui/editor/KindPages.h"
 
 #include "document/Document.h"
-#include "document/UndoHistory.h"
+#include "document/IntroEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "store/TuningTables.h"
@@ -56,9 +56,8 @@ const KindNames& namesOf(Kind kind) {
 
 KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* parent)
     : QObject(parent), m_document(document), m_ui(ui), m_dm(document.tables()), m_kind(kind),
-      m_entryModel(new TuningTableModel(m_dm, gridLayout(kind, false), this)),
-      m_transModel(new TuningTableModel(m_dm, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
-    TuningTables& dm = m_dm;
+      m_entryModel(new TuningTableModel(document, gridLayout(kind, false), this)),
+      m_transModel(new TuningTableModel(document, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
     const KindNames& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
@@ -70,10 +69,11 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     m_entryPage = buildGridPage(false);
     m_transPage = buildGridPage(true);
 
-    // Typing on the Intro Comment page is a change of the kind like any other.
+    // Typing on the Intro Comment page is an edit of the kind like any other; what is typed until
+    // the box hands its text over (storeIntroFromBox) is one step.
     connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
                 if (!m_loadingIntro)
-                    m_document.markChanged(m_kind, true);
+                    applyIntro();
             }));
     connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
     connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
@@ -88,7 +88,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
 
     // The store outlives the window; a listener of a window already gone does nothing.
     QPointer<KindPages> self(this);
-    dm.addViewListener([self](TuningTables::ViewEvent e) {
+    document.addViewListener([self](TuningTables::ViewEvent e) {
         if (self)
             self->onViewEvent(e == TuningTables::ViewEvent::Connect);
     });
@@ -97,7 +97,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
             self->onDocumentChange(static_cast<int>(change));
     });
     drawFileStatus();
-    selectEntry(dm.data(kind).currentEntry);
+    selectEntry(document.cursor(kind).entry);
 }
 
 QString KindPages::statusLabel() const {
@@ -127,7 +127,8 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     layout->setSpacing(0);
 
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
-    auto* grid = new GridView(model, transponders, page);
+    // Both grids take Shift and Ctrl selections: entries are deleted, copied and kept several at once.
+    auto* grid = new GridView(model, true, page);
     auto* footer = new GridFooter(grid, page);
     auto* find = new FindBar(grid, page, m_ui);
     // A click on a column's caption orders the rows by it.
@@ -180,13 +181,14 @@ void KindPages::restartTimer() {
 }
 
 QString KindPages::currentEntryName() const {
-    const EntryRow* entry = m_dm.data(m_kind).current();
+    const EntryRow* entry = m_document.currentEntry(m_kind);
     return entry ? QString::fromStdString(entry->texts[kNameSlot]) : QString();
 }
 
 void KindPages::onDocumentChange(int change) {
     switch (static_cast<Document::Change>(change)) {
     case Document::Change::FileStatus:
+    case Document::Change::Edited:
         drawFileStatus();
         break;
     case Document::Change::Loaded:
@@ -198,9 +200,9 @@ void KindPages::onDocumentChange(int change) {
     case Document::Change::Written:
         // The intro comment as written, and the cursor where the document put it back.
         loadIntroFromStore();
-        if (m_dm.data(m_kind).currentEntry >= 0) {
-            const int transponder = m_dm.data(m_kind).currentTransponder;
-            selectEntry(m_dm.data(m_kind).currentEntry);
+        if (m_document.cursor(m_kind).entry >= 0) {
+            const int transponder = m_document.cursor(m_kind).transponder;
+            selectEntry(m_document.cursor(m_kind).entry);
             if (transponder >= 0)
                 selectTransponder(transponder);
         }
@@ -245,19 +247,19 @@ void KindPages::selectTransponder(int row) {
     if (m_transModel->isDetached())
         return;
     m_transGrid->setCurrentRow(row);
-    m_dm.data(m_kind).currentTransponder = m_transGrid->currentRow();
+    m_document.setCursor(m_kind, {m_document.cursor(m_kind).entry, m_transGrid->currentRow()});
 }
 
 void KindPages::onEntryRowChanged(int row) {
     if (m_entryModel->isDetached())
         return;
-    KindData& d = m_dm.data(m_kind);
-    if (row != d.currentEntry) {
-        d.currentEntry = row;
-        const EntryRow* entry = d.current();
-        d.currentTransponder = entry && !entry->transponders.empty() ? 0 : -1;
+    if (row != m_document.cursor(m_kind).entry) {
+        m_document.setCursor(m_kind, {row, -1});
+        const EntryRow* entry = m_document.currentEntry(m_kind);
+        const int transponder = entry && !entry->transponders.empty() ? 0 : -1;
+        m_document.setCursor(m_kind, {row, transponder});
         m_transModel->refresh();
-        m_transGrid->setCurrentRow(d.currentTransponder);
+        m_transGrid->setCurrentRow(transponder);
     }
     if (!m_restoring)
         restartTimer();
@@ -266,7 +268,7 @@ void KindPages::onEntryRowChanged(int row) {
 void KindPages::onTransponderRowChanged(int row) {
     if (m_transModel->isDetached() || row < 0)
         return;
-    m_dm.data(m_kind).currentTransponder = row;
+    m_document.setCursor(m_kind, {m_document.cursor(m_kind).entry, row});
 }
 
 void KindPages::onViewEvent(bool connect) {
@@ -279,10 +281,10 @@ void KindPages::onViewEvent(bool connect) {
     m_transModel->attach();
     // The grids follow the tables' current rows, wherever the batch left them.
     // Putting the cursor back is no move of the user's: the status bar timer stays as it is.
-    const KindData& d = m_dm.data(m_kind);
-    const int transponder = d.currentTransponder;
+    const KindCursor cursor = m_document.cursor(m_kind);
+    const int transponder = cursor.transponder;
     m_restoring = true;
-    m_entryGrid->setCurrentRow(d.currentEntry);
+    m_entryGrid->setCurrentRow(cursor.entry);
     m_transGrid->setCurrentRow(transponder);
     m_restoring = false;
 }
@@ -299,15 +301,20 @@ void KindPages::loadIntroFromStore() {
     }
 }
 
-void KindPages::storeIntroFromBox() {
+void KindPages::applyIntro() {
     std::vector<std::string> lines;
     const QString text = m_commentBox->toPlainText();
     if (!text.isEmpty())
         for (const QString& line : text.split(u'\n'))
             lines.push_back(line.toStdString());
     // A changed intro comment is a step of the history, which can take it back.
-    if (m_document.history().setIntro(m_kind, std::move(lines)))
-        m_document.markChanged(m_kind, true);
+    m_document.apply(m_kind, std::make_unique<IntroEdit>(std::move(lines), m_introSession));
+}
+
+void KindPages::storeIntroFromBox() {
+    applyIntro();
+    // What is typed from now on is a step of its own.
+    ++m_introSession;
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 class QFrame;
 class QPlainTextEdit;
@@ -93,10 +94,12 @@ private:
     void drawFileStatus();
     void onEntryRowChanged(int row);
     void onTransponderRowChanged(int row);
+    // The box's text into the tables as an edit of the current typing session.
+    void applyIntro();
 
     Document& m_document;
     Interaction& m_ui;
-    TuningTables& m_dm;
+    const TuningTables& m_dm;
     Kind m_kind;
     QWidget* m_commentPage = nullptr;
     QPlainTextEdit* m_commentBox = nullptr;
@@ -117,6 +120,8 @@ private:
     QTimer* m_timer;
     bool m_restoring = false;
     bool m_loadingIntro = false;
+    // Typing into the comment box between two hand-overs is one step (see IntroEdit).
+    int64_t m_introSession = 1;
 };
 
 } // namespace velmora

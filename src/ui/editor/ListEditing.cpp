@@ -28,10 +28,6 @@ ListEditing::ListEditing(KindViews& views, Document& document, Interaction& ui, 
     window.installEventFilter(this);
 }
 
-UndoHistory& ListEditing::history() const {
-    return m_document.history();
-}
-
 DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
     if (transponders)
         return *m_transponders[kindIndex(kind)];

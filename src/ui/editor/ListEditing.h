@@ -32,9 +32,6 @@ public:
     Document& document() const { return m_document; }
     Interaction& interaction() const { return m_ui; }
 
-    // The document's undo history: every change of the tables made by the commands goes through it.
-    UndoHistory& history() const;
-
     EntryCommands& entries(Kind kind) const { return *m_entries[kindIndex(kind)]; }
     TransponderCommands& transponders(Kind kind) const { return *m_transponders[kindIndex(kind)]; }
     DetailCommands& commands(Kind kind, bool transponders) const;

@@ -2,8 +2,10 @@
 #include "ui/editor/UiText.h"
 
 #include "base/Errors.h"
+#include "document/DeleteTranspondersEdit.h"
 #include "document/Document.h"
-#include "document/UndoHistory.h"
+#include "document/SaveTransponderEdit.h"
+#include "document/SwitchTranspondersEdit.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "store/TuningTables.h"
@@ -41,8 +43,7 @@ TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
 void TransponderCommands::change() {
     if (!mayOpen())
         return;
-    const KindData& data = dm().data(kind());
-    const EntryRow* entry = data.current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry || entry->transponders.empty())
         return;
     if (grid()->selectedRowNumbers().size() >= 2) {
@@ -69,15 +70,15 @@ void TransponderCommands::add() {
         ui().information(msg(kindTexts(kind()).noEntry));
         return;
     }
-    const EntryRow* entry = data.current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry)
         return;
-    const int current = data.currentTransponder;
+    const int current = document().cursor(kind()).transponder;
     m_rememberedFrequency = current >= 0 && current < static_cast<int>(entry->transponders.size())
                                 ? frequencyOf(entry->transponders[current])
                                 : 0;
     // A new transponder is always active, also on the satellite page where the flag has no default.
-    m_row = dm().newTransponder(kind());
+    m_row = document().newTransponder(kind());
     m_row.ints.set(kindDesc(kind()).transponder.activeSlot, 1);
     m_entryId = entry->id;
     m_inserting = true;
@@ -96,7 +97,6 @@ void TransponderCommands::save() {
     panel()->store(row);
     m_rememberedFrequency = frequencyOf(row);
     {
-        ViewBatch batch(dm());
         const int entryIndex = dm().findEntry(kind(), m_entryId);
         // The grids of the kind are locked while the panel is open, so the entry is still there;
         // should it be gone all the same, there is nothing left to put the transponder under.
@@ -108,7 +108,7 @@ void TransponderCommands::save() {
         // panel stays open, and the message names the shared values as the panel shows them, code
         // names included.
         try {
-            history().saveTransponder(kind(), entryIndex, TransponderRow(row));
+            document().apply(kind(), std::make_unique<SaveTransponderEdit>(entryIndex, TransponderRow(row)));
         } catch (const DuplicateKeyError&) {
             ui().error(msg(Msg::msgErrKeyViolation)
                            .arg(fromStd(dm().data(kind()).entries[entryIndex].texts[kNameSlot]),
@@ -118,7 +118,6 @@ void TransponderCommands::save() {
     }
     returnToRememberedFrequency();
     closePanel();
-    document().markChanged(kind(), true);
 }
 
 void TransponderCommands::cancel() {
@@ -132,8 +131,7 @@ void TransponderCommands::cancel() {
 void TransponderCommands::remove() {
     if (!mayOpen())
         return;
-    KindData& data = dm().data(kind());
-    const EntryRow* entry = data.current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry || entry->transponders.empty())
         return;
     const QList<int> rows = grid()->selectedRowNumbers();
@@ -145,16 +143,14 @@ void TransponderCommands::remove() {
     // Every selected row is collected first, however many there are.
     const std::vector<int32_t> ids = idsOfRows(*entry, rows);
     // The step holds the rows; the cursor goes to the row after the first one deleted.
-    history().deleteTransponders(kind(), data.currentEntry, ids);
+    document().apply(kind(), std::make_unique<DeleteTranspondersEdit>(document().cursor(kind()).entry, ids));
     grid()->setFocus(Qt::OtherFocusReason);
-    document().markChanged(kind(), false);
 }
 
 bool TransponderCommands::space() {
     if (!mayOpen())
         return true;
-    KindData& data = dm().data(kind());
-    const EntryRow* entry = data.current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry || entry->transponders.empty())
         return true;
     QList<int> rows = grid()->selectedRowNumbers();
@@ -165,21 +161,11 @@ bool TransponderCommands::space() {
         return true;
     const int current = grid()->currentRow();
     const QList<int> selected = grid()->selectedRowNumbers();
-    history().switchTransponders(kind(), data.currentEntry, ids);
+    document().apply(kind(), std::make_unique<SwitchTranspondersEdit>(document().cursor(kind()).entry, ids));
     // The rows stay where they were; so do the cursor and the selection.
     pages().selectTransponder(current);
-    if (selected.size() > 1) {
-        QItemSelection selection;
-        for (int row : selected) {
-            const int shown = grid()->shownModel()->shownRow(row);
-            if (shown >= 0)
-                selection.select(grid()->shownModel()->index(shown, 0),
-                                 grid()->shownModel()->index(shown, 0));
-        }
-        grid()->selectionModel()->select(selection,
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    document().markChanged(kind(), true);
+    if (selected.size() > 1)
+        grid()->selectSourceRows(selected);
     return true;
 }
 
@@ -188,7 +174,7 @@ void TransponderCommands::arrow() {
 }
 
 void TransponderCommands::returnToRememberedFrequency() {
-    const EntryRow* entry = dm().data(kind()).current();
+    const EntryRow* entry = document().currentEntry(kind());
     if (!entry)
         return;
     const auto& rows = entry->transponders;

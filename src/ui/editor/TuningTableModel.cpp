@@ -1,5 +1,6 @@
 #include "ui/editor/TuningTableModel.h"
 
+#include "document/Document.h"
 #include "store/CodeTables.h"
 #include "store/TuningTables.h"
 #include "store/Values.h"
@@ -35,8 +36,8 @@ QVariant cellValue(const ColumnDesc& c, const Row& row, const int32_t* count, co
 
 } // namespace
 
-TuningTableModel::TuningTableModel(TuningTables& dm, const GridLayout& layout, QObject* parent)
-    : QAbstractTableModel(parent), m_dm(dm), m_layout(layout) {
+TuningTableModel::TuningTableModel(const Document& document, const GridLayout& layout, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document), m_dm(document.tables()), m_layout(layout) {
     const KindDesc& desc = kindDesc(layout.kind);
     const TableDesc& table = layout.transponders ? desc.transponder : desc.entry;
     auto add = [&](const char* field) {
@@ -61,7 +62,7 @@ const EntryRow* TuningTableModel::entryAt(int row) const {
 }
 
 const TransponderRow* TuningTableModel::transponderAt(int row) const {
-    const EntryRow* entry = m_dm.data(m_layout.kind).current();
+    const EntryRow* entry = m_document.currentEntry(m_layout.kind);
     if (!entry || row < 0 || row >= static_cast<int>(entry->transponders.size()))
         return nullptr;
     return &entry->transponders[row];
@@ -76,7 +77,7 @@ const std::vector<EntryRow>* TuningTableModel::entryRows() const {
 const std::vector<TransponderRow>* TuningTableModel::transponderRows() const {
     if (m_detached || !m_layout.transponders)
         return nullptr;
-    const EntryRow* entry = m_dm.data(m_layout.kind).current();
+    const EntryRow* entry = m_document.currentEntry(m_layout.kind);
     return entry ? &entry->transponders : nullptr;
 }
 
@@ -90,7 +91,7 @@ int TuningTableModel::rowCount(const QModelIndex& parent) const {
     const KindData& d = m_dm.data(m_layout.kind);
     if (!m_layout.transponders)
         return static_cast<int>(d.entries.size());
-    const EntryRow* entry = d.current();
+    const EntryRow* entry = m_document.currentEntry(m_layout.kind);
     return entry ? static_cast<int>(entry->transponders.size()) : 0;
 }
 

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class CodeTables;
+class Document;
 class TuningTables;
 struct EntryRow;
 struct TransponderRow;
@@ -24,7 +25,7 @@ public:
     // The raw value of a cell: an integer, a text, or an invalid QVariant for an absent value.
     static constexpr int RawValueRole = Qt::UserRole + 1;
 
-    TuningTableModel(TuningTables& dm, const GridLayout& layout, QObject* parent = nullptr);
+    TuningTableModel(const Document& document, const GridLayout& layout, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,7 +70,8 @@ private:
     const TransponderRow* transponderAt(int row) const;
     QVariant value(int row, const ColumnDesc& c, bool forDisplay) const;
 
-    TuningTables& m_dm;
+    const Document& m_document;
+    const TuningTables& m_dm;
     const GridLayout& m_layout;
     std::vector<const ColumnDesc*> m_columns;
     QStringList m_captions;

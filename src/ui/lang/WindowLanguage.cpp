@@ -42,9 +42,8 @@ void WindowLanguage::loadLanguage(int language) {
 }
 
 void WindowLanguage::choose(int language) {
-    TuningTables& dm = m_document.tables();
-    dm.currentLanguage = language;
-    loadLanguage(dm.currentLanguage);
+    m_document.setLanguage(language);
+    loadLanguage(language);
     // A leading "*" while any kind holds unsaved changes, as the main window draws it.
     m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +
                             QString::fromStdString(m_document.windowTitle()));

@@ -7,6 +7,8 @@
 #include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
 #include "ui/clipboard/ClipboardWiring.h"
+#include "ui/compare/CompareCommands.h"
+#include "ui/compare/CompareWindow.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/FindBar.h"
@@ -15,6 +17,7 @@
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
+#include "ui/exchange/ExchangeCommands.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/ClosingQuestions.h"
 #include "ui/main/FileCommands.h"
@@ -46,6 +49,8 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
     startDataStore(*m_tables, folder, ui);
     m_document = std::make_unique<Document>(*m_tables);
     m_chain = std::make_unique<FileChain>(*m_document, folder.settings());
+    // Every file loaded is kept as the base a comparison of its kind is three-way with.
+    m_chain->keepBasesIn(folder.workFile("compare-bases").string());
 
     // The kinds' pages first: the window lays them out and owns them from then on.
     std::array<std::unique_ptr<KindPages>, 4> pages;
@@ -86,6 +91,14 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
                                *action(QStringLiteral("actUndo")), *action(QStringLiteral("actRedo")), window,
                                ui});
 
+    m_compare = new CompareCommands({*m_document, *m_chain, ui, window,
+                                     [this](std::function<bool(const std::string&)> compare) {
+                                         m_transfers->fetchForComparison(std::move(compare));
+                                     }},
+                                    &window);
+    QObject::connect(action(QStringLiteral("actCompare")), &QAction::triggered, &window,
+                     guarded(ui, [this] { m_compare->actCompare(); }));
+
     // The language connects its own commands and sets every caption, the window's included.
     m_language = new WindowLanguage(window, *this, *m_document, folder, ui);
     QObject::connect(m_language, &WindowLanguage::applied, &window, [this] {
@@ -95,11 +108,14 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         }
         m_window->updateTexts();
         m_undo->updateItems();
+        m_compare->view().updateTexts();
     });
     m_language->loadLanguage(m_tables->currentLanguage);
 
     window.finishBuilding();
     attachClipboardCommands(*this, *m_document, ui, window);
+    m_exchange =
+        new ExchangeCommands(*this, *m_document, ui, control<QPlainTextEdit>(window, "rchSettings"), window);
     attachWindowKeys(window, *m_nav, *this);
     m_closing = new ClosingQuestions(window, *m_document, *m_editing, *m_files, *m_transfers, ui);
     window.setRequests(this);

@@ -13,8 +13,10 @@ class QString;
 namespace velmora {
 
 class ClosingQuestions;
+class CompareCommands;
 class Document;
 class FileChain;
+class ExchangeCommands;
 class FileCommands;
 class Interaction;
 class ListEditing;
@@ -55,6 +57,10 @@ public:
     UndoCommands& undo() const { return *m_undo; }
     WindowLanguage& language() const { return *m_language; }
     ClosingQuestions& closing() const { return *m_closing; }
+    // Import, export and the commands on several selected entries.
+    ExchangeCommands& exchange() const { return *m_exchange; }
+    // "Compare with…" and the compare view.
+    CompareCommands& compare() const { return *m_compare; }
     // A command of the window by its objectName ("actXmlOpen"); nullptr when there is none.
     QAction* action(const QString& name) const;
 
@@ -88,6 +94,8 @@ private:
     UndoCommands* m_undo = nullptr;
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
+    ExchangeCommands* m_exchange = nullptr;
+    CompareCommands* m_compare = nullptr;
 };
 
 } // namespace velmora

@@ -114,6 +114,7 @@ void MainWindow::finishBuilding() {
             self->updateFormatPanel();
             break;
         case Document::Change::FileStatus:
+        case Document::Change::Edited:
             self->drawChangedKind(kind);
             break;
         case Document::Change::Loaded:
@@ -153,9 +154,16 @@ void MainWindow::buildNavBar() {
     // Open and save are the file commands', undo and redo the undo commands': they connect them.
     item("itFileOpen", "actXmlOpen", nullptr);
     item("itFileSave", "actXmlSave", nullptr);
+    // The compare commands connect their item.
+    item("itCompare", "actCompare", nullptr);
+    // Import, export and the selection commands are the exchange commands': they connect them.
+    item("itImport", "actImport", nullptr);
+    item("itExport", "actExport", nullptr);
     m_nav->addGroup(QStringLiteral("grEdit"));
     item("itUndo", "actUndo", nullptr);
     item("itRedo", "actRedo", nullptr);
+    item("itKeepOnly", "actKeepOnly", nullptr);
+    item("itDish", "actDish", nullptr);
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });

@@ -39,13 +39,12 @@ UndoCommands::UndoCommands(const Parts& parts)
         m_pages[kindIndex(kind)] = &parts.views.kindPages(kind);
         parts.views.kindPages(kind).commentBox()->installEventFilter(this);
     }
-    m_history.addListener([self = QPointer<UndoCommands>(this)](Kind) {
-        if (self)
-            self->updateItems();
-    });
     QPointer<UndoCommands> self(this);
+    // The items follow the current kind's history: its edits, undos and redos, and a load that
+    // forgets its steps.
     parts.document.addListener([self](Document::Change change, Kind) {
-        if (self && change == Document::Change::CurrentKind)
+        if (self && (change == Document::Change::CurrentKind || change == Document::Change::Edited ||
+                     change == Document::Change::Loaded))
             self->updateItems();
     });
     updateItems();
@@ -68,15 +67,14 @@ void UndoCommands::step(bool forward) {
     commitIntro(kind);
     if (forward ? !m_history.canRedo(kind) : !m_history.canUndo(kind))
         return;
-    const UndoPlace place = forward ? m_history.redo(kind) : m_history.undo(kind);
-    show(place);
     // The marker follows the history: back at the saved state the file state shows again.
-    m_parts.document.followHistory(kind);
+    const UndoPlace place = forward ? m_parts.document.redo(kind) : m_parts.document.undo(kind);
+    show(place);
 }
 
 void UndoCommands::show(const UndoPlace& place) {
     KindPages& pages = m_parts.views.kindPages(place.kind);
-    TuningTables& dm = m_parts.document.tables();
+    const TuningTables& dm = m_parts.document.tables();
     auto reveal = [](GridView* grid, FindBar* find, int row) {
         // A row the find hides is shown by ending the find.
         if (row >= 0 && grid->shownModel()->shownRow(row) < 0)
@@ -110,7 +108,7 @@ void UndoCommands::commitIntro(Kind kind) {
 
 void UndoCommands::updateItems() {
     const Kind kind = m_parts.document.currentKind();
-    const int language = m_parts.document.tables().currentLanguage;
+    const int language = m_parts.document.language();
     const std::pair<QPushButton*, std::pair<Msg, std::string>> items[] = {
         {m_parts.nav.item(QStringLiteral("itUndo")),
          {Msg::sbUndo, m_history.undoDescription(kind, language)}},

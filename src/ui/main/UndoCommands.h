@@ -68,7 +68,7 @@ private:
     void show(const UndoPlace& place);
 
     Parts m_parts;
-    UndoHistory& m_history;
+    const UndoHistory& m_history;
     QAction* m_undo;
     QAction* m_redo;
     std::array<QPointer<KindPages>, 4> m_pages;

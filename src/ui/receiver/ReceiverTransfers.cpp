@@ -240,6 +240,38 @@ void ReceiverTransfers::download() {
         });
 }
 
+void ReceiverTransfers::fetchForComparison(std::function<bool(const std::string& path)> compare) {
+    if (m_running)
+        return;
+    const Kind kind = m_parts.document.currentKind();
+    m_running = true;
+    setTransferControlsEnabled(false);
+    const ProgramFolder& folder = m_parts.folder;
+    const DownloadFiles files{folder.workFile("Compare.tmp").string(),
+                              folder.workFile("settings.tmp").string()};
+    auto run = std::make_shared<DownloadRun>();
+    TransferThread* thread = m_thread;
+    DownloadActions actions;
+    actions.loadTuningFile = [this, thread, compare](const std::string& path) {
+        bool taken = false;
+        onWindow(*thread, [&] {
+            Interaction::Wait wait(m_parts.ui);
+            taken = compare(path);
+        });
+        return taken;
+    };
+    // The settings file is the receiver's own business here: it is not shown.
+    actions.showSettingsFile = [](const std::string&) {};
+    const ReceiverConnection receiver = connection();
+    const TransferHooks transferHooks = hooks([this] { saveConnection(false); });
+    m_thread->start(
+        [=] { run->result = downloadFromReceiver(kind, receiver, files, actions, transferHooks); },
+        [this, run](const std::exception_ptr& failure) {
+            endTransfer(failure, run->result.outcome == DownloadOutcome::Stopped,
+                        [&] { setTransferControlsEnabled(true); });
+        });
+}
+
 void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run, const std::exception_ptr& failure) {
     if (!run.result.tuningFileLoaded)
         run.loadedKind.reset();
@@ -304,7 +336,7 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
 // ---- upload ---------------------------------------------------------------------------------
 
 void ReceiverTransfers::upload() {
-    TuningTables& dm = m_parts.document.tables();
+    const TuningTables& dm = m_parts.document.tables();
     if (m_running)
         return;
     const Kind kind = m_parts.document.currentKind();

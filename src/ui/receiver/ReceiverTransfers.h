@@ -71,6 +71,11 @@ public:
     // Start a transfer and return at once; transferFinished tells its end.
     void download();
     void upload();
+    // A download that only compares: fetches the current kind's tuning file as download() does and
+    // hands it to compare on the window's thread (the file goes when compare returns), leaving the
+    // document as it is: nothing is loaded, no unsaved-data question, no marker or status changes.
+    // compare returns whether it took the file (a VelmoraError it throws is shown as a failure).
+    void fetchForComparison(std::function<bool(const std::string& path)> compare);
     // Stop: the transfer ends within about a second, its closing steps still run (a stopped
     // receiver is restarted, the settings are written), and the user is told that it was stopped.
     void stop();

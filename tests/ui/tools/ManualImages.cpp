@@ -12,9 +12,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 
@@ -205,6 +210,23 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
     save(window, folder, "find");
     keyToFocus(Qt::Key_Escape);
 
+    // The Import window over the installed tables, found by "hotbird", one table previewed.
+    trigger(window, "actImport");
+    if (auto* chooser = QApplication::activeModalWidget()) {
+        QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("edImportFind")),
+                         QStringLiteral("hotbird"));
+        auto* tree = chooser->findChild<QTreeWidget*>(QStringLiteral("treeImportTables"));
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(QStringLiteral("13.0E Hotbird 13B"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            tree->setCurrentItem(found.first());
+        save(*chooser, folder, "import");
+        chooser->close();
+        settle();
+    } else {
+        std::fprintf(stderr, "manual-images: the Import window did not open\n");
+    }
+
     trigger(window, "actShowTerr");
     trigger(window, "actShowTransponder");
     save(window, folder, "terrestrial-transponders");
@@ -214,6 +236,34 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         saveModalOnceShown(folder, "documentation", QSize(1000, 640));
         trigger(window, "actShowDoc");
     }
+    // The compare view: the satellites compared with the other distribution's list, on a satellite
+    // whose transponders differ.
+    {
+        const QString other = filesFolder + QStringLiteral("/satellites-new.xml");
+        QFile::remove(other);
+        if (!QFile::copy(EditorFixture::corpus(QStringLiteral("oe-alliance/satellites.xml")), other))
+            std::exit(1);
+        trigger(window, "actShowSat");
+        trigger(window, "actCompare");
+        auto* compare = window.findChild<QWidget*>(QStringLiteral("CompareWindow"));
+        fixture.ui.pick(other);
+        compare->findChild<QPushButton*>(QStringLiteral("btnCmpFile"))->click();
+        settle();
+        // VELMORA_MANUAL_FULL: the view as large as the screen allows, to look at it at a screen size.
+        if (qEnvironmentVariableIsSet("VELMORA_MANUAL_FULL"))
+            compare->showMaximized();
+        auto* entries = compare->findChild<QAbstractItemView*>(QStringLiteral("gridCmpEntries"));
+        for (int row = 0; row < entries->model()->rowCount(); ++row)
+            if (entries->model()->index(row, 0).data().toString().startsWith(QStringLiteral("-1331"))) {
+                entries->setCurrentIndex(entries->model()->index(row, 0));
+                entries->scrollTo(entries->currentIndex());
+            }
+        QTest::qWait(300);
+        save(*compare, folder, "compare");
+        compare->close();
+        settle();
+    }
+
     // Nothing is saved: the window closes without questions.
     fixture.ui.answer(false);
     fixture.ui.answer(false);
@@ -228,6 +278,24 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // VELMORA_MANUAL_DARK: a dark palette, to look at the pictures as users of a dark theme see them.
+    if (qEnvironmentVariableIsSet("VELMORA_MANUAL_DARK")) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(55, 55, 58));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(38, 110, 200));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::Link, QColor(90, 170, 255));
+        dark.setColor(QPalette::LinkVisited, QColor(200, 120, 255));
+        dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+        QApplication::setPalette(dark);
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: velmora_manual_images OUTPUT [MANUALS]\n");
         return 2;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// velmora-tool diff and merge. Each returns the exit status: diff 0 when the two files mean the
+// same to the receiver, 1 when they differ; merge 0 when written without conflicts, 1 when written
+// with conflicts (mine kept); 2 for trouble (a wrong command line, a file that does not read).
+int runDiffCommand(const std::vector<std::string>& args);
+int runMergeCommand(const std::vector<std::string>& args);
+
+// Their usage lines.
+const char* compareUsage();
+
+} // namespace velmora
