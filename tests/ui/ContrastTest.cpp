@@ -2,6 +2,8 @@
 // at least 4.5 : 1 against what it is drawn on.
 #include "EditorFixture.h"
 #include "ui/clipboard/ClipboardWindow.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TextColors.h"
 
 #include <QApplication>
@@ -84,6 +86,15 @@ private slots:
             checkReads(w.findChild<QTextEdit*>("rchAbout"), QPalette::Window);
             ClipboardWindow clip(&w);
             checkReads(clip.findChild<QWidget*>("rchClip"), QPalette::Base);
+            // The red of "F8 - Delete", of a changed kind's file status and tab, on the window.
+            const QColor window = QApplication::palette().color(QPalette::Window);
+            for (const QColor& text : {warningText(), plainText()})
+                QVERIFY2(contrastRatio(text, window) >= kMinimumContrast,
+                         qPrintable(text.name() + " on " + window.name()));
+            f.assembly().files().openByExtension(EditorFixture::corpus("openpli/cables.xml"));
+            KindPages& cables = f.assembly().kindPages(Kind::Cable);
+            QCOMPARE(cables.entryBar()->color(2), warningText());
+            QCOMPARE(cables.fileStatusColor(), plainText());
         }
         QApplication::setPalette(before);
     }

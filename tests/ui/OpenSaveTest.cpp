@@ -7,6 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
-        QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(cables.fileStatusColor(), plainText());
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Cable).path), path);
         QCOMPARE(mainStatusOf(w)->text(2), QString(" Format: iso-8859-1"));
         QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
@@ -404,7 +405,7 @@ private slots:
         QCOMPARE(f.ui.messages(), QStringList());
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
-        QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(sats.fileStatusColor(), plainText());
         QVERIFY(!f.document().isChanged(Kind::Satellite));
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Satellite).path), target);
         const KindCursor cursor = f.document().cursor(Kind::Satellite);

@@ -1,5 +1,6 @@
 #include "ui/editor/TextColors.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +45,18 @@ QColor readableOn(const QColor& wanted, const QColor& background, double minimum
 
 QColor accentTextOn(const QPalette& palette, QPalette::ColorRole background) {
     return readableOn(QColor(128, 0, 0), palette.color(background));
+}
+
+QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background) {
+    return readableOn(QColor(Qt::red), palette.color(background));
+}
+
+QColor warningText() {
+    return warningTextOn(QGuiApplication::palette(), QPalette::Window);
+}
+
+QColor plainText() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
 } // namespace velmora

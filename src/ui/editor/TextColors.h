@@ -20,5 +20,11 @@ QColor readableOn(const QColor& wanted, const QColor& background, double minimum
 // The program's maroon (the connection log, the receiver notice, the About page, the clipboard
 // window) on the palette's colour of the given role.
 QColor accentTextOn(const QPalette& palette, QPalette::ColorRole background);
+// The program's red (the "F8 - Delete" hint, a changed kind's file status and tab) on the
+// palette's colour of the given role.
+QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background);
+// Both as the window draws them, on the application palette's window colour.
+QColor warningText();
+QColor plainText();
 
 } // namespace velmora

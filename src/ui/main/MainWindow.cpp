@@ -13,6 +13,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -272,7 +273,7 @@ void MainWindow::updateWindowTitle() {
 // Every page of a changed kind shows it: the red file status on both of its status bars (the
 // pages' own drawing) and its tab in red on the intro comment, entry and transponder pages.
 void MainWindow::drawChangedKind(Kind kind) {
-    const QColor color = m_document.isChanged(kind) ? QColor(Qt::red) : QColor();
+    const QColor color = m_document.isChanged(kind) ? warningText() : QColor();
     for (QTabWidget* tabs : {m_pageComment, m_pageDevice, m_pageTrans})
         tabs->tabBar()->setTabTextColor(kindIndex(kind), color);
     updateWindowTitle();
