@@ -57,6 +57,7 @@ def tuning_seeds(repo):
             seeds.append(text)
     seeds = [s.encode("latin-1") for s in seeds]
     seeds += [p.read_bytes() for p in test_data_files(repo, "*.xml")]
+    seeds += shape_seeds()
     # Namespaces: declarations on the root, an entry and a transponder, prefixed attributes that
     # share a local name with a real one, and a default namespace on the root.
     seeds += [
@@ -75,6 +76,48 @@ def tuning_seeds(repo):
         b' </terrestrial>\n</locations>\n',
     ]
     return seeds
+
+
+def shape_seeds():
+    """The shapes the reader's bounds are about, small enough for a fuzz input: an element with
+    more attributes than allowed and one with just as many, nesting past the bound and just at it,
+    many comments, a comment and an instruction left open, quotes that hold '>' and '<!--', CDATA
+    with brackets inside, and the same in UTF-16."""
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n<satellites>\n<sat name="A" position="1">\n'
+    tail = "</sat>\n</satellites>\n"
+    t = '<transponder frequency="1" symbol_rate="1" polarization="0"'
+    shapes = [
+        head + t + "".join(' a%d="1"' % i for i in range(300)) + "/>\n" + tail,
+        head + t + "".join(" a%d=''" % i for i in range(253)) + "/>\n" + tail,
+        head + "<a>" * 70 + "</a>" * 70 + tail,
+        head + "<a>" * 62 + "</a>" * 62 + tail,
+        head + ("<!--c-->" + t + "/>\n") * 40 + tail,
+        head + "<!-- open " + "-" * 50 + tail,
+        head + "<?velmora " + "?" * 50 + tail,
+        head + t + ' note="a>b&lt;!--c" other=\'"\'/>\n' + tail,
+        head + "<![CDATA[ ]] ]> ]]]>" + t + "/>\n" + tail,
+        head + "<" + t[1:] + " " * 2000 + "/>\n" + tail,
+    ]
+    out = [s.encode("utf-8") for s in shapes]
+    out += [b"\xff\xfe" + s.replace("UTF-8", "UTF-16").encode("utf-16-le") for s in shapes[:3]]
+    return out
+
+
+def overlapping_zip(data, names):
+    """A stored entry whose data every directory entry points at."""
+    import struct
+    import zlib
+
+    crc = zlib.crc32(data)
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 0, 0, 0, crc, len(data), len(data), len(names[0]), 0)
+    out = local + names[0].encode() + data
+    directory = len(out)
+    for name in names:
+        out += struct.pack(
+            "<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 0, 0, 0, crc, len(data), len(data), len(name), 0, 0, 0, 0, 0, 0
+        ) + name.encode()
+    size = len(out) - directory
+    return out + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(names), len(names), size, directory, 0)
 
 
 def comments(repo):
@@ -136,7 +179,11 @@ def language_seeds(repo):
             ][:2]
             body = "\n".join(groups)
             seeds.append(f"{head}<Languages>\n<{lang.group(1)}>\n{body}\n</{lang.group(1)}>\n</Languages>\n")
-    return [s.encode("utf-8") for s in seeds] + [p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")]
+    return (
+        [s.encode("utf-8") for s in seeds]
+        + [p.read_bytes() for p in test_data_files(repo, "*anguage*.xml")]
+        + [x.replace(b"satellites", b"Languages") for x in shape_seeds()[:5]]
+    )
 
 
 def ftp_seeds(repo):
@@ -199,6 +246,15 @@ def zip_seeds(repo):
         seeds.append(buf.getvalue())
     if seeds:
         seeds.append(seeds[0][: len(seeds[0]) // 2])
+    # Entries that share their data, and entries in the shapes of the reader's bounds.
+    small = tuning[0] if tuning else b"<satellites/>"
+    seeds.append(overlapping_zip(small, ["satellites.xml", "again.xml", "more/satellites.xml"]))
+    seeds.append(overlapping_zip(small, ["satellites.xml"]))
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+        for i, shape in enumerate(shape_seeds()[:4]):
+            z.writestr("shape%d.xml" % i, shape)
+    seeds.append(buf.getvalue())
     return seeds
 
 

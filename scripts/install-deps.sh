@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static
   weasyprint python3-markdown fonts-dejavu-core
   help2man desktop-file-utils appstream shared-mime-info lintian libglib2.0-bin binutils libicu-dev
+  acl attr
   dtv-scan-tables
 )
 

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
+#include "base/StopRequest.h"
 #include "base/ZipArchive.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
@@ -62,6 +63,8 @@ forEachToolInput(const std::string& path, const std::function<void(const ToolInp
         try {
             ToolInput input{path, {}, path, detect(path)};
             each(input);
+        } catch (const Stopped&) {
+            throw; // the command ends there
         } catch (const VelmoraError& e) {
             failed.push_back(path + ": " + e.what());
         }
@@ -106,6 +109,12 @@ forEachToolInput(const std::string& path, const std::function<void(const ToolInp
             }
             input.kind = detect(input.path);
             each(input);
+        } catch (const Stopped&) {
+            throw; // the command ends there
+        } catch (const ArchiveBudgetError& e) {
+            // The archive has unpacked all it may: the entries after it are not looked at.
+            failed.push_back(input.label() + ": " + e.what());
+            break;
         } catch (const VelmoraError& e) {
             failed.push_back(input.label() + ": " + e.what());
         }

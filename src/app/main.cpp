@@ -1,4 +1,5 @@
 // velmora: the editor window.
+#include "base/PrivateTempFolder.h"
 #include "base/ProgramFolder.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/QtInteraction.h"
@@ -105,6 +106,8 @@ int main(int argc, char* argv[]) {
     // The start runs through the same boundary as every command: a failure is shown with its text
     // and ends the program with status 1, instead of an abort.
     const bool started = runCommand(ui, [&] {
+        // What runs that died before this one left behind goes first.
+        PrivateTempFolder::removeAbandoned();
         folder = std::make_unique<ProgramFolder>();
         secrets = std::make_unique<KeychainSecretStore>();
         editor = std::make_unique<EditorAssembly>(*folder, ui, *secrets);

@@ -7,11 +7,13 @@
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
+#include "base/StopRequest.h"
 #include "base/ZipWriter.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -105,7 +107,8 @@ const char* const kHelp =
     "Exit status:\n"
     "  0 on success, 1 when a command failed (the error is on standard error, after\n"
     "  \"velmora-tool: \"; a failed write of standard output is such an error), 2 for a wrong\n"
-    "  command line. The connection log of a transfer goes to standard output. diff and merge\n"
+    "  command line, 128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing\n"
+    "  is written then). The connection log of a transfer goes to standard output. diff and merge\n"
     "  answer 0, 1 and 2 as said above.\n"
     "\n"
     "Examples:\n"
@@ -224,6 +227,29 @@ int runFileCommand(const std::string& command, const std::vector<std::string>& a
     return run(operands.files);
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    g_stopSignal = signal;
+    StopRequest::request();
+}
+
+// SIGINT and SIGTERM stop a long read at its next piece (StopRequest), so that a save under way
+// removes its temporary file on the way out; the exit status is the signal's, 128 + its number.
+// A signal that came while they were blocked by whoever started the tool is acted on as well.
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 int runCommand(const std::string& command, const std::vector<std::string>& args) {
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
@@ -233,6 +259,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
         std::printf("velmora-tool %s\n", VELMORA_VERSION);
         return 0;
     }
+    // What runs that died before this one left behind goes first.
+    PrivateTempFolder::removeAbandoned();
     if (command == "diff")
         return runDiffCommand(args);
     if (command == "merge")
@@ -242,10 +270,15 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
     if (isReceiverCommand(command))
         return runReceiverCommand(command, args, kHelp);
     if (command == "info")
-        return runFileCommand(command, args, 1, 1, [](const auto& files) { return info(files[0]); });
+        return runFileCommand(command, args, 1, 1, [](const auto& files) {
+            stopOnSignals();
+            return info(files[0]);
+        });
     if (command == "resave")
-        return runFileCommand(command, args, 2, 2,
-                              [](const auto& files) { return resave(files[0], files[1]); });
+        return runFileCommand(command, args, 2, 2, [](const auto& files) {
+            stopOnSignals();
+            return resave(files[0], files[1]);
+        });
     if (command.starts_with("-"))
         return usageError(parseOperands({command}).error);
     return usageError("unknown command '" + command + "'");
@@ -259,6 +292,10 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = runCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const Stopped&) {
+        toolError("Stopped by signal " + std::to_string(static_cast<int>(g_stopSignal)) +
+                  "; nothing was written.");
+        status = 128 + static_cast<int>(g_stopSignal);
     } catch (const std::exception& e) {
         toolError(e.what());
     }

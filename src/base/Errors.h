@@ -49,14 +49,37 @@ public:
 class XmlSyntaxError : public VelmoraError {
 public:
     // The cases with a message of their own; Syntax is every other fault of the XML.
-    enum class Problem { Syntax, Missing, Folder, NotRegular, TooLarge, Empty, Utf32, DocumentType };
+    enum class Problem {
+        Syntax,
+        Missing,
+        Folder,
+        NotRegular,
+        TooLarge,
+        Empty,
+        Utf32,
+        DocumentType,
+        Limit,
+        MarkAgainstDeclaration, // a byte-order mark of one encoding and a declaration of another
+        Loop,                   // a symbolic link that leads round in a loop
+    };
+    // For Limit: which bound of the file's shape was passed (see XmlShapeGuard).
+    enum class Limit { None, Attributes, Depth, AttributeLength, CommentLength, TagLength };
 
-    explicit XmlSyntaxError(const std::string& text, Problem problem = Problem::Syntax)
-        : VelmoraError(text), m_problem(problem) {}
+    explicit XmlSyntaxError(const std::string& text, Problem problem = Problem::Syntax, long line = 0)
+        : VelmoraError(text), m_problem(problem), m_line(line) {}
+    XmlSyntaxError(const std::string& text, Limit limit, long line, unsigned long long allowed)
+        : VelmoraError(text), m_problem(Problem::Limit), m_limit(limit), m_line(line), m_allowed(allowed) {}
     Problem problem() const { return m_problem; }
+    Limit limit() const { return m_limit; }
+    // The line where the bound was passed (or the declaration stands; 0 when not known), and the bound.
+    long line() const { return m_line; }
+    unsigned long long allowed() const { return m_allowed; }
 
 private:
     Problem m_problem;
+    Limit m_limit = Limit::None;
+    long m_line = 0;
+    unsigned long long m_allowed = 0;
 };
 
 // An encoding name the encoder does not know, or text it cannot encode.

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -49,6 +51,70 @@ std::string randomSuffix() {
     return s;
 }
 
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The names of the extended attributes of a file, the access list among them; empty when the file
+// system has none.
+bool attributeNames(const std::string& path, std::vector<std::string>& names, int& err) {
+    names.clear();
+    for (;;) {
+        const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+        if (size < 0) {
+            err = errno;
+            return err == ENOTSUP;
+        }
+        std::string list(static_cast<size_t>(size), '\0');
+        const ssize_t got = size > 0 ? ::listxattr(path.c_str(), list.data(), list.size()) : 0;
+        if (got < 0 && errno == ERANGE)
+            continue; // grew in between
+        if (got < 0) {
+            err = errno;
+            return false;
+        }
+        for (size_t at = 0; at < static_cast<size_t>(got);) {
+            const size_t end = list.find('\0', at);
+            names.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return true;
+    }
+}
+
+bool readAttribute(const std::string& path, const std::string& name, std::string& value) {
+    for (;;) {
+        const ssize_t size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.assign(static_cast<size_t>(size), '\0');
+        const ssize_t got = size > 0 ? ::getxattr(path.c_str(), name.c_str(), value.data(), value.size()) : 0;
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return false;
+        value.resize(static_cast<size_t>(got));
+        return true;
+    }
+}
+
+bool attributeIs(int fd, const std::string& name, const std::string& value) {
+    std::string now(value.size() + 1, '\0');
+    const ssize_t got = ::fgetxattr(fd, name.c_str(), now.data(), now.size());
+    return got >= 0 && static_cast<size_t>(got) == value.size() && now.compare(0, value.size(), value) == 0;
+}
+
+// A temporary file just made under a hidden name: this save's once it holds the lock and the name
+// still leads to it. Another save's clean-up may have opened it between its making and the lock;
+// it then either waits for our lock (and leaves it), or took the lock first and removed the name.
+// False: the file is gone, make another. A file system without locks has no clean-up to fear.
+bool holdFresh(int fd, const std::string& name) {
+    if (::flock(fd, LOCK_EX) != 0)
+        return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
+    struct stat mine {
+    }, named{};
+    return ::fstat(fd, &mine) == 0 && mine.st_nlink > 0 && ::stat(name.c_str(), &named) == 0 &&
+           named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
+}
+
 // A hidden temporary file of this target that no running save holds: each save keeps an exclusive
 // lock on its temporary file until it ends, and the lock goes away with a killed process.
 void removeStaleTemporaries(const std::string& folder, const std::string& prefix) {
@@ -64,8 +130,12 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
         if (fd < 0)
             continue;
         struct stat st {};
+        struct stat named {};
+        // Under the lock, the name must still be the file that was locked.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || ::geteuid() == 0) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
             ::unlinkat(dirFd, e->d_name, 0);
         ::close(fd);
     }
@@ -73,6 +143,11 @@ void removeStaleTemporaries(const std::string& folder, const std::string& prefix
 }
 
 } // namespace
+
+SaveSystemCalls& saveSystemCalls() {
+    static SaveSystemCalls calls;
+    return calls;
+}
 
 std::string temporaryNamePrefix(const std::string& baseName) {
     // FNV-1a: the same target always gives the same prefix, another target almost never does.
@@ -92,6 +167,8 @@ SafeFileWriter::SafeFileWriter(const std::string& shownPath) : m_shown(shownPath
         // A link stays a link: the file it points to is replaced. A link to nothing is refused,
         // because replacing it would put a plain file where the link was.
         char* real = ::realpath(shownPath.c_str(), nullptr);
+        if (!real && errno == ELOOP)
+            fail(shownPath, "It is a symbolic link that leads round in a loop.");
         if (!real)
             fail(shownPath, "It is a symbolic link to a file that does not exist.");
         m_path = real;
@@ -122,21 +199,32 @@ SafeFileWriter::SafeFileWriter(const std::string& shownPath) : m_shown(shownPath
 
     // An unnamed file needs /proc to get a name at the end.
     if (::access("/proc/self/fd", X_OK) == 0) {
-        m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        const SaveSystemCalls& calls = saveSystemCalls();
+        const int flags = O_TMPFILE | O_WRONLY | O_CLOEXEC;
+        m_fd = calls.openUnnamed ? calls.openUnnamed(m_folder.c_str(), flags, 0600)
+                                 : ::open(m_folder.c_str(), flags, 0600);
         if (m_fd >= 0) {
             m_unnamed = true;
+            // Nobody else can reach an unnamed file; the lock is for the name it gets at the end.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             fail(shownPath, errno);
         }
     }
-    if (m_fd < 0) {
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        if (attempt == 100)
+            fail(shownPath, "Another program keeps removing its temporary files.");
         std::string tmp = m_folder + "/" + m_prefix + "XXXXXX";
-        m_fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-        if (m_fd < 0)
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0)
             fail(shownPath, errno);
-        m_tmp = tmp;
+        if (holdFresh(fd, tmp)) {
+            m_fd = fd;
+            m_tmp = tmp;
+        } else {
+            ::close(fd);
+        }
     }
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -197,8 +285,9 @@ void SafeFileWriter::linkUnnamed() {
 void SafeFileWriter::commit() {
     if (m_fd < 0)
         fail(m_shown, EBADF);
-    // The new file keeps the old one's owner, group and permissions; a new file gets the usual
-    // ones. The owner goes first: changing it clears set-user-ID bits.
+    // The new file keeps the old one's owner, group, permissions, access list and extended
+    // attributes; a new file gets the usual ones. The owner goes first: changing it clears
+    // set-user-ID bits. The access list comes after the mode, which would otherwise set its mask.
     mode_t mode = 0666;
     if (m_exists) {
         struct stat now {};
@@ -209,13 +298,17 @@ void SafeFileWriter::commit() {
             abandon("Its owner or group could not be kept (" + std::string(std::strerror(errno)) +
                     "), so it is left as it is.");
         mode = m_old.st_mode & 07777;
+        // An access list the folder's default gave the new file is not the old file's.
+        if (::fremovexattr(m_fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP)
+            abandon(errno);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
     }
-    if (::fchmod(m_fd, mode) != 0)
-        abandon(errno);
+    setMode(mode);
+    if (m_exists)
+        keepAttributes();
     if (::fsync(m_fd) != 0)
         abandon(errno);
     if (m_unnamed)
@@ -235,6 +328,54 @@ void SafeFileWriter::commit() {
         if (rc != 0 && err != EINVAL && err != EROFS)
             fail(m_shown, "The file was replaced, but the folder could not be flushed to disk: " +
                               std::string(std::strerror(err)) + ".");
+    }
+}
+
+// A file system without modes says so (ENOSYS through FUSE, EPERM from the kernel's FAT for
+// a mode it cannot hold); the save goes on when what the new file has grants nothing more than the
+// mode asked for. The old file, on the same file system, had no other mode either.
+void SafeFileWriter::setMode(mode_t mode) {
+    const SaveSystemCalls& calls = saveSystemCalls();
+    if ((calls.fchmod ? calls.fchmod(m_fd, mode) : ::fchmod(m_fd, mode)) == 0)
+        return;
+    const int err = errno;
+    if (err != ENOSYS && err != ENOTSUP && err != EOPNOTSUPP && err != EPERM)
+        abandon(err);
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        abandon(errno);
+    if ((now.st_mode & 07777 & ~mode) != 0)
+        abandon("Its permissions could not be kept (" + std::string(std::strerror(err)) +
+                "), and the new file would grant more than the old one; it is left as it is.");
+}
+
+// Every attribute the old file has, its access list included, is the new file's before the
+// rename. One that cannot be copied ends the save: the file would lose a right or gain one.
+void SafeFileWriter::keepAttributes() {
+    std::vector<std::string> names;
+    int err = 0;
+    if (!attributeNames(m_path, names, err))
+        abandon("Its extended attributes could not be read (" + std::string(std::strerror(err)) +
+                "), so it is left as it is.");
+    std::string value;
+    for (const std::string& name : names) {
+        if (!readAttribute(m_path, name, value)) {
+            if (errno == ENODATA)
+                continue; // removed in between
+            abandon("Its extended attribute " + name + " could not be read (" + std::strerror(errno) +
+                    "), so it is left as it is.");
+        }
+        // The same value already there (a security label the folder gives) needs no copy.
+        if (attributeIs(m_fd, name, value))
+            continue;
+        const SaveSystemCalls& calls = saveSystemCalls();
+        if ((calls.fsetxattr ? calls.fsetxattr(m_fd, name.c_str(), value.data(), value.size(), 0)
+                             : ::fsetxattr(m_fd, name.c_str(), value.data(), value.size(), 0)) != 0) {
+            const std::string what =
+                name == kAccessList ? std::string("access list (ACL)") : "extended attribute " + name;
+            abandon("Its " + what + " could not be kept (" + std::strerror(errno) +
+                    "), so it is left as it is rather than saved with other access rights.");
+        }
     }
 }
 

@@ -22,7 +22,15 @@ namespace velmora {
 //   - a file with several hard links: a rename would split them into an old and a new file,
 //     writing in place could leave every link cut short. The user saves under another name.
 //   - a file whose owner or group the saving user cannot give to the new file.
-// Hidden temporary files a killed save of the same target left are removed by the next save.
+// Hidden temporary files a killed save of the same target left are removed by the next save; each
+// save holds a lock on its own temporary file from the moment it has it, so no other save can
+// take it away.
+//
+// The new file keeps the old one's POSIX access list and extended attributes (every attribute the
+// old file had is copied before the rename); one that cannot be copied refuses the save rather than
+// leave the file open to more users. On file systems that have no modes at all (FAT, through the
+// kernel or FUSE) the mode cannot be set, and the save goes on when the new file grants nothing the
+// old one did not.
 class SafeFileWriter {
 public:
     // Checks the target and opens the temporary file. Throws FileError.
@@ -43,6 +51,8 @@ private:
     [[noreturn]] void abandon(const std::string& reason);
     void discard();
     void linkUnnamed();
+    void setMode(mode_t mode);
+    void keepAttributes();
 
     std::string m_shown;  // the path as the caller named it, for messages
     std::string m_path;   // the file that is replaced (a link's target)
@@ -54,6 +64,17 @@ private:
     bool m_unnamed = false;
     int m_fd = -1;
 };
+
+// The system calls of a save in which file systems differ. Tests put stand-ins here for a file
+// system without O_TMPFILE (openUnnamed failing with EOPNOTSUPP) or without modes (fchmod failing
+// with ENOSYS, as FUSE's FAT does) or one that does not take an attribute (fsetxattr failing);
+// nullptr is the real call.
+struct SaveSystemCalls {
+    int (*openUnnamed)(const char* folder, int flags, mode_t mode) = nullptr;
+    int (*fchmod)(int fd, mode_t mode) = nullptr;
+    int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags) = nullptr;
+};
+SaveSystemCalls& saveSystemCalls();
 
 // Replaces the file at path with bytes, as SafeFileWriter does.
 void writeFileAtomically(const std::string& path, std::string_view bytes);

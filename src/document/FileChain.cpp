@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/Settings.h"
+#include "base/StopRequest.h"
 #include "base/ZipArchive.h"
 #include "document/Document.h"
 #include "document/FilePrompts.h"
@@ -33,10 +34,35 @@ std::string extensionOf(const std::string& path) {
     return ext;
 }
 
+std::string fill(const std::string& pattern, const std::vector<std::string>& values);
+
+// A file whose shape passes one of the reader's bounds: the file, the line and the bound.
+std::string limitText(const std::string& path, const XmlSyntaxError& e) {
+    using L = XmlSyntaxError::Limit;
+    const Msg bound = e.limit() == L::Attributes        ? Msg::msgLimAttributes
+                      : e.limit() == L::Depth           ? Msg::msgLimDepth
+                      : e.limit() == L::AttributeLength ? Msg::msgLimValue
+                      : e.limit() == L::CommentLength   ? Msg::msgLimComment
+                                                        : Msg::msgLimTag;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return fill(text(Msg::msgErrLimit),
+                {name, std::to_string(e.line()), fill(text(bound), {std::to_string(e.allowed())})});
+}
+
 // The message for a file the readers refuse; the cases the user can act on have their own.
-std::string refusalText(XmlSyntaxError::Problem problem) {
+std::string refusalText(XmlSyntaxError::Problem problem, const std::string& path = {},
+                        const XmlSyntaxError* refusal = nullptr) {
     using P = XmlSyntaxError::Problem;
     switch (problem) {
+    case P::Limit:
+        if (refusal)
+            return limitText(path, *refusal);
+        return text(Msg::msgErrNoXml);
+    case P::MarkAgainstDeclaration:
+        return text(Msg::msgErrMarkDecl);
+    case P::Loop:
+        return text(Msg::msgErrLoop);
     case P::Empty:
         return text(Msg::msgErrEmptyFile);
     case P::Folder:
@@ -133,6 +159,9 @@ FileChain::FileChain(Document& document, Settings settings)
     : m_document(document), m_settings(std::move(settings)) {}
 
 std::vector<Kind> FileChain::open(const std::string& path, FilePrompts& prompts) {
+    // A stop asked for during an earlier open is done with.
+    StopRequest::clear();
+    m_openStopped = false;
     const std::string ext = extensionOf(path);
     if (ext == ".xml") {
         if (const std::optional<Kind> kind = openXml(path, prompts))
@@ -186,8 +215,19 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
             m_refusals = nullptr;
             if (kind)
                 opened.push_back(*kind);
-            if (m_openCancelled)
+            if (m_openCancelled || m_openStopped)
                 break;
+        } catch (const Stopped&) {
+            // What was opened before the stop stays open; the entries after it are not looked at.
+            m_refusals = nullptr;
+            m_openStopped = true;
+            break;
+        } catch (const ArchiveBudgetError&) {
+            m_refusals = nullptr;
+            failed.push_back(
+                name + ": " +
+                fill(text(Msg::msgErrZipBudget), {std::to_string(ZipArchive::kMaxArchiveTotal >> 20)}));
+            break;
         } catch (const VelmoraError& e) {
             m_refusals = nullptr;
             reason = e.what();
@@ -197,7 +237,7 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
     }
     if (!opened.empty())
         rememberEncoding(prompts);
-    if (xmlEntries == 0)
+    if (xmlEntries == 0 && !m_openStopped)
         prompts.error(text(Msg::msgErrNoXml));
     if (!failed.empty()) {
         // A list of thousands would fit on no screen: the first ones, and how many more.
@@ -251,9 +291,15 @@ void FileChain::refuse(const std::string& message, FilePrompts& prompts) {
 
 std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
     m_openCancelled = false;
-    const Detection found = detectKind(path);
+    Detection found;
+    try {
+        found = detectKind(path);
+    } catch (const Stopped&) {
+        m_openStopped = true;
+        return std::nullopt;
+    }
     if (found.status == Detection::NotXml) {
-        refuse(refusalText(found.problem), prompts);
+        refuse(refusalText(found.problem, path, found.refusal ? &*found.refusal : nullptr), prompts);
         return std::nullopt;
     }
     if (found.status == Detection::UnknownRoot) {
@@ -285,9 +331,14 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
         ViewBatch batch(m_document.mutableTables());
         m_document.mutableTables().load(kind, path, progressOf(prompts));
         m_document.cursorToStart(kind);
+    } catch (const Stopped&) {
+        // Stopped by the user or a signal: the kind stays as it was, and nothing is to be said.
+        m_document.setCurrentKind(previousKind);
+        m_openStopped = true;
+        return std::nullopt;
     } catch (const XmlSyntaxError& e) {
         m_document.setCurrentKind(previousKind);
-        refuse(refusalText(e.problem()), prompts);
+        refuse(refusalText(e.problem(), path, &e), prompts);
         return std::nullopt;
     } catch (const ConversionError& e) {
         m_document.setCurrentKind(previousKind);

@@ -42,6 +42,9 @@ public:
     // The last load stopped at the user's word (Cancel, or a save that did not happen): an archive's
     // remaining entries are not opened either.
     bool openCancelled() const { return m_openCancelled; }
+    // The last open was stopped (the Stop button, SIGINT or SIGTERM; see StopRequest): the file
+    // being read was left as it was, an archive's remaining entries were not opened.
+    bool openStopped() const { return m_openStopped; }
 
     // Saves the current kind to a file the user names. A comment character the kind's encoding
     // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
@@ -71,6 +74,7 @@ private:
     Document& m_document;
     Settings m_settings;
     bool m_openCancelled = false;
+    bool m_openStopped = false;
     std::string* m_refusals = nullptr;
     std::string m_baseFolder;
 };

@@ -204,6 +204,23 @@ enum class Msg {
     msgErrKeyViolation,
     msgErrRecentGone,
     msgErrCommand,
+    msgErrLimit,
+    msgLimAttributes,
+    msgLimDepth,
+    msgLimValue,
+    msgLimComment,
+    msgLimTag,
+    msgErrMarkDecl,
+    msgErrLoop,
+    msgErrZipBudget,
+    msgOpenStopped,
+    msgOpenStop,
+    msgErrRecentSpecial,
+    msgErrRecentLoop,
+    msgErrLangBroken,
+    msgErrLangLarge,
+    msgErrExpBroken,
+    msgErrExpLarge,
     msgImpUnknownKey,
     msgImpNoCode,
     msgImpNotNumber,
@@ -300,7 +317,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 267;
+inline constexpr std::size_t kCatalogueSize = 284;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -25,6 +25,14 @@ const xmlNode* firstChildElement(const xmlNode* parent, std::string_view name) {
     return nullptr;
 }
 
+// A catalogue text with its "%1" replaced by the number.
+std::string withNumber(std::string pattern, long number) {
+    const size_t at = pattern.find("%1");
+    if (at != std::string::npos)
+        pattern.replace(at, 2, std::to_string(number));
+    return pattern;
+}
+
 } // namespace
 
 std::string_view languageElementName(int language) {
@@ -55,14 +63,27 @@ void LanguageFile::open(const std::filesystem::path& path, int language, const M
 
     // No network, no document type declaration, only a regular file of a sane size: the file is
     // data, nothing more.
+    // A file that is there but cannot be read is not called missing: the user would look for it.
+    std::string fault;
     try {
         XmlInput input(path.string(), kMaxLanguageFileBytes);
         m_doc.reset(input.readDocument());
-    } catch (const XmlSyntaxError&) {
+        if (!m_doc)
+            fault = withNumber(text(Msg::msgErrLangBroken), input.errorLine());
+    } catch (const XmlSyntaxError& e) {
         m_doc.reset();
+        using P = XmlSyntaxError::Problem;
+        // What is no file at all (a folder, a pipe, a device, a link that leads nowhere) is missing.
+        if (e.problem() == P::Missing || e.problem() == P::Folder || e.problem() == P::NotRegular ||
+            e.problem() == P::Loop)
+            fault = text(Msg::msgErrXmlLang);
+        else if (e.problem() == P::TooLarge)
+            fault = withNumber(text(Msg::msgErrLangLarge), static_cast<long>(kMaxLanguageFileBytes >> 20));
+        else
+            fault = withNumber(text(Msg::msgErrLangBroken), e.line() > 0 ? e.line() : 1);
     }
     if (!m_doc) {
-        report(text(Msg::msgErrXmlLang));
+        report(fault);
         return;
     }
     const xmlNode* root = xmlDocGetRootElement(m_doc.get());

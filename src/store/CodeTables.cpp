@@ -193,15 +193,32 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
     std::unique_ptr<xmlDoc, DocFree> doc;
     // No network, no document type declaration, only a regular file of a sane size: the file is
     // data, nothing more.
+    // A file that is there but cannot be read is not called missing: the user would look for it.
+    auto withNumber = [](std::string pattern, long number) {
+        const size_t at = pattern.find("%1");
+        if (at != std::string::npos)
+            pattern.replace(at, 2, std::to_string(number));
+        return pattern;
+    };
+    std::string fault = text("msgErrXmlExp");
     try {
         XmlInput input(path, kMaxExplanationBytes);
         doc.reset(input.readDocument());
-    } catch (const XmlSyntaxError&) {
+        if (!doc)
+            fault = withNumber(text("msgErrExpBroken"), input.errorLine());
+    } catch (const XmlSyntaxError& e) {
         doc.reset();
+        using P = XmlSyntaxError::Problem;
+        // What is no file at all (a folder, a pipe, a device, a link that leads nowhere) is missing.
+        if (e.problem() == P::TooLarge)
+            fault = withNumber(text("msgErrExpLarge"), static_cast<long>(kMaxExplanationBytes >> 20));
+        else if (e.problem() != P::Missing && e.problem() != P::Folder && e.problem() != P::NotRegular &&
+                 e.problem() != P::Loop)
+            fault = withNumber(text("msgErrExpBroken"), e.line() > 0 ? e.line() : 1);
     }
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {
-        report(text("msgErrXmlExp"));
+        report(doc ? withNumber(text("msgErrExpBroken"), 1) : fault);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "store/KindDetect.h"
 
 #include "base/Errors.h"
+#include "base/StopRequest.h"
 #include "store/XmlInput.h"
 
 #include <cstring>
@@ -37,6 +38,7 @@ Detection detectKind(const std::string& path) {
     } catch (const XmlSyntaxError& e) {
         d.detail = e.what();
         d.problem = e.problem();
+        d.refusal = e;
         return d;
     }
     xmlTextReaderPtr reader = input->reader();
@@ -60,6 +62,15 @@ Detection detectKind(const std::string& path) {
     int type;
     while ((type = next()) > 0 && type != XML_READER_TYPE_ELEMENT) {
     }
+    if (input->stopped())
+        throw Stopped();
+    if (input->breach()) {
+        const XmlSyntaxError refusal = input->refusal();
+        d.detail = refusal.what();
+        d.problem = refusal.problem();
+        d.refusal = refusal;
+        return d;
+    }
     if (type <= 0 || !error.empty()) {
         d.detail = error.empty() ? "no root element" : error;
         return d;
@@ -80,6 +91,11 @@ Detection detectKind(const std::string& path) {
         if (type < 0) {
             d.status = Detection::NotXml;
             d.detail = error;
+            if (input->breach()) {
+                d.refusal = input->refusal();
+                d.detail = d.refusal->what();
+                d.problem = d.refusal->problem();
+            }
         } else if (type > 0 && xmlTextReaderDepth(reader) == 1) {
             const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
             for (Kind kind : byRoot)

@@ -1,6 +1,8 @@
 #include "store/XmlInput.h"
 
 #include "base/Errors.h"
+#include "base/StopRequest.h"
+#include "store/TextEncoding.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,8 +19,8 @@ namespace {
 
 using Problem = XmlSyntaxError::Problem;
 
-[[noreturn]] void refuse(Problem problem, const std::string& text) {
-    throw XmlSyntaxError(text, problem);
+[[noreturn]] void refuse(Problem problem, const std::string& text, long line = 0) {
+    throw XmlSyntaxError(text, problem, line);
 }
 
 bool isUtf32(const std::string& head) {
@@ -34,6 +36,7 @@ bool isUtf32(const std::string& head) {
 struct Prolog {
     bool documentType = false;
     bool element = false;
+    long line = 0;
 };
 
 Prolog* prologOf(void* context) {
@@ -44,6 +47,8 @@ Prolog* prologOf(void* context) {
 // of it is ever declared, let alone expanded.
 void onDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
     prologOf(context)->documentType = true;
+    const xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(context);
+    prologOf(context)->line = parser->input ? parser->input->line : 0;
     xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
 
@@ -60,6 +65,8 @@ XmlInput::XmlInput(const std::string& path, uint64_t maxBytes) : m_path(path) {
     if (m_fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             refuse(Problem::Missing, "The file \"" + path + "\" does not exist.");
+        if (errno == ELOOP)
+            refuse(Problem::Loop, "\"" + path + "\" is a symbolic link that leads round in a loop.");
         refuse(Problem::Syntax, "The file \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
     }
     struct stat st {};
@@ -92,6 +99,12 @@ XmlInput::XmlInput(const std::string& path, uint64_t maxBytes) : m_path(path) {
     if (isUtf32(m_head))
         fail(Problem::Utf32,
              "The file \"" + path + "\" is written in UTF-32, which is not read; save it as UTF-8.");
+    const Declaration declaration = sniffDeclaration(m_head);
+    if (!markAgreesWithDeclaration(m_head, declaration))
+        fail(Problem::MarkAgainstDeclaration,
+             "The file \"" + path + "\" starts with a " + byteOrderMarkEncoding(m_head) +
+                 " byte-order mark but declares the encoding " + declaration.encoding +
+                 "; it is not read, because either could be wrong.");
     try {
         checkProlog();
     } catch (...) {
@@ -127,8 +140,11 @@ void XmlInput::checkProlog() {
         return;
     ctxt->_private = &prolog;
     xmlCtxtUseOptions(ctxt, kOptions);
+    // The root's start tag is parsed here in full, so the guard watches this pass too.
+    XmlShapeGuard guard(m_head);
+    std::optional<XmlShapeGuard::Breach> breach = guard.scan(buffer, static_cast<size_t>(n));
     off_t offset = n;
-    while (!prolog.documentType && !prolog.element && ctxt->disableSAX == 0 && ctxt->wellFormed) {
+    while (!breach && !prolog.documentType && !prolog.element && ctxt->disableSAX == 0 && ctxt->wellFormed) {
         n = ::pread(m_fd, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR)
             continue;
@@ -137,20 +153,80 @@ void XmlInput::checkProlog() {
             break;
         }
         offset += n;
+        if ((breach = guard.scan(buffer, static_cast<size_t>(n))))
+            break;
         xmlParseChunk(ctxt, buffer, static_cast<int>(n), 0);
     }
     xmlFreeParserCtxt(ctxt);
+    if (breach)
+        throw XmlShapeGuard::refusal(m_path, *breach);
     if (prolog.documentType)
         refuse(Problem::DocumentType,
                "The file \"" + m_path +
                    "\" holds a document type declaration (<!DOCTYPE …>). The program's "
-                   "files have no use for one, so it is not read.");
+                   "files have no use for one, so it is not read.",
+               prolog.line);
+}
+
+XmlSyntaxError XmlInput::refusal() const {
+    if (m_breach)
+        return XmlShapeGuard::refusal(m_path, *m_breach);
+    return XmlSyntaxError("The file \"" + m_path + "\" cannot be read.");
+}
+
+// libxml2 still gets the bytes in front of a breach: a file that is broken before it is refused
+// for what comes first, as it would be without the guard (binary garbage is not "too deep").
+ssize_t XmlInput::readGuarded(char* buffer, size_t size, off_t offset) {
+    if (m_pendingBreach) {
+        m_breach = m_pendingBreach;
+        m_pendingBreach.reset();
+    }
+    if (m_breach)
+        return -1;
+    ssize_t got;
+    do
+        got = ::pread(m_fd, buffer, size, offset);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return got;
+    if (!m_guard)
+        m_guard.emplace(m_head);
+    const uint64_t before = m_guard->bytesScanned();
+    if (const std::optional<XmlShapeGuard::Breach> breach = m_guard->scan(buffer, static_cast<size_t>(got))) {
+        const uint64_t usable = breach->offset - 1 - before;
+        if (usable == 0) {
+            m_breach = breach;
+            return -1;
+        }
+        m_pendingBreach = breach;
+        got = static_cast<ssize_t>(usable);
+    }
+    m_parsed += static_cast<uint64_t>(got);
+    return got;
+}
+
+int XmlInput::readCallback(void* context, char* buffer, int size) {
+    auto* self = static_cast<XmlInput*>(context);
+    if (size <= 0)
+        return 0;
+    // Nothing may be thrown through libxml2: the reading ends as at a read error, and the caller
+    // asks stopped().
+    if (self->m_stoppable && StopRequest::requested()) {
+        self->m_stopped = true;
+        return -1;
+    }
+    const ssize_t got = self->readGuarded(buffer, static_cast<size_t>(size), self->m_readOffset);
+    if (got > 0)
+        self->m_readOffset += got;
+    return static_cast<int>(got);
 }
 
 _xmlTextReader* XmlInput::reader() {
     if (!m_reader && m_fd >= 0) {
-        ::lseek(m_fd, 0, SEEK_SET);
-        m_reader = xmlReaderForFd(m_fd, m_path.c_str(), nullptr, kOptions);
+        m_readOffset = 0;
+        m_guard.reset();
+        m_stoppable = true;
+        m_reader = xmlReaderForIO(&XmlInput::readCallback, nullptr, this, m_path.c_str(), nullptr, kOptions);
     }
     return m_reader;
 }
@@ -172,12 +248,20 @@ bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) 
         xmlParserCtxtPtr& context;
         ~Release() { context = nullptr; }
     } release{context};
+    // The guard sees the first bytes as well.
+    m_guard.emplace(m_head);
+    m_breach.reset();
+    m_pendingBreach.reset();
+    if (n > 0 && (m_breach = m_guard->scan(first, static_cast<size_t>(n))))
+        throw refusal();
+    m_parsed = n > 0 ? static_cast<uint64_t>(n) : 0;
     std::vector<char> buffer(size_t{1} << 16);
     off_t offset = n > 0 ? n : 0;
     while (true) {
-        const ssize_t got = ::pread(m_fd, buffer.data(), buffer.size(), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
+        StopRequest::check();
+        const ssize_t got = readGuarded(buffer.data(), buffer.size(), offset);
+        if (got < 0 && m_breach)
+            throw refusal();
         if (got < 0)
             refuse(Problem::Syntax,
                    "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
@@ -193,8 +277,25 @@ bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) 
 _xmlDoc* XmlInput::readDocument() {
     if (m_fd < 0)
         return nullptr;
-    ::lseek(m_fd, 0, SEEK_SET);
-    return xmlReadFd(m_fd, m_path.c_str(), nullptr, kOptions);
+    m_readOffset = 0;
+    m_guard.reset();
+    m_breach.reset();
+    m_pendingBreach.reset();
+    m_parsed = 0;
+    xmlResetLastError();
+    // The language file and Explanation.xml are small and read at the start: no stop for them.
+    m_stoppable = false;
+    xmlDocPtr document = xmlReadIO(&XmlInput::readCallback, nullptr, this, m_path.c_str(), nullptr, kOptions);
+    if (m_breach) {
+        if (document)
+            xmlFreeDoc(document);
+        throw refusal();
+    }
+    if (!document) {
+        const xmlError* error = xmlGetLastError();
+        m_errorLine = error && error->line > 0 ? error->line : 1;
+    }
+    return document;
 }
 
 } // namespace velmora

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 267u);
+    ASSERT_EQ(entries.size(), 284u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -42,7 +42,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 25},
                     {MsgGroup::Dialog, "dlg", 86},
-                    {MsgGroup::Msg, "msg", 96},
+                    {MsgGroup::Msg, "msg", 113},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

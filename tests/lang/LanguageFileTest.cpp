@@ -93,24 +93,30 @@ TEST_F(LanguageFileTest, NamesTheLanguageElements) {
         EXPECT_EQ(languageElementName(number), name) << number;
 }
 
+// A file that is there but broken is said to be broken, with its line, not missing.
+std::string brokenAt(int line) {
+    std::string t = text(Msg::msgErrLangBroken);
+    return t.replace(t.find("%1"), 2, std::to_string(line));
+}
+
 TEST_F(LanguageFileTest, ReportsAFileThatCannotServe) {
     struct Case {
         const char* file;
-        Msg message;
+        std::string message;
     };
     const std::vector<Case> cases = {
-        {"no-such-languages.xml", Msg::msgErrXmlLang},
-        {"broken-languages.xml", Msg::msgErrXmlLang},
-        {"broken-languages-root.xml", Msg::msgErrFileLang},
+        {"no-such-languages.xml", text(Msg::msgErrXmlLang)},
+        {"broken-languages.xml", brokenAt(4)},
+        {"broken-languages-root.xml", text(Msg::msgErrFileLang)},
         // A folder where the file should be cannot be read either.
-        {"corpus", Msg::msgErrXmlLang},
+        {"corpus", text(Msg::msgErrXmlLang)},
     };
     for (const Case& c : cases) {
         Shown shown;
         LanguageFile file;
         file.open(kData + "/" + c.file, kLangEnglish, shown.sink());
         ASSERT_EQ(shown.texts.size(), 1u) << c.file;
-        EXPECT_EQ(shown.texts[0], text(c.message)) << c.file;
+        EXPECT_EQ(shown.texts[0], c.message) << c.file;
         EXPECT_FALSE(file.hasLanguage()) << c.file;
         EXPECT_EQ(file.lookup("Msg", "ErrExt"), std::nullopt) << c.file;
     }
@@ -157,7 +163,7 @@ TEST_F(LanguageFileTest, DocumentTypeDeclarationRefusesTheFile) {
     Shown shown;
     LanguageFile file;
     file.open(kData + "/broken-languages-entity.xml", kLangEnglish, shown.sink());
-    EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
+    EXPECT_EQ(shown.texts, std::vector<std::string>{brokenAt(2)});
     EXPECT_FALSE(file.hasLanguage());
     EXPECT_EQ(file.lookup("Msg", "Inner"), std::nullopt);
     EXPECT_EQ(file.lookup("Msg", "Plain"), std::nullopt);
@@ -170,13 +176,20 @@ TEST_F(LanguageFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
     ASSERT_EQ(mkfifo(dir.file("fifo.xml").c_str(), 0600), 0);
     std::filesystem::copy_file(kData + "/languages-lookup.xml", dir.file("big.xml"));
     std::filesystem::resize_file(dir.file("big.xml"), kMaxLanguageFileBytes + 1);
-    for (const std::string& path :
-         {std::string("/dev/zero"), dir.file("fifo.xml"), dir.file("big.xml"), dir.path().string()}) {
+    std::string large = text(Msg::msgErrLangLarge);
+    large.replace(large.find("%1"), 2, "50");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", text(Msg::msgErrXmlLang)},
+        {dir.file("fifo.xml"), text(Msg::msgErrXmlLang)},
+        {dir.file("big.xml"), large},
+        {dir.path().string(), text(Msg::msgErrXmlLang)},
+    };
+    for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
         Shown shown;
         LanguageFile file;
         file.open(path, kLangCzech, shown.sink());
-        EXPECT_EQ(shown.texts, std::vector<std::string>{text(Msg::msgErrXmlLang)});
+        EXPECT_EQ(shown.texts, std::vector<std::string>{expected});
         EXPECT_FALSE(file.hasLanguage());
     }
 }

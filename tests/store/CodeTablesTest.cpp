@@ -334,30 +334,36 @@ TEST(CodeTables, EachMissingParameterElementGivesOneMessageWithItsKind) {
 
 // Missing, broken and refused files: besides not-well-formed XML, a document type declaration,
 // anything but a regular file (a device that never ends, a pipe nobody writes) and a file above the
-// size limit.
+// size limit. A file that is there but broken or too large is not called missing.
 TEST(CodeTables, MissingOrBrokenFileReportsOnceAndLeavesEveryTableEmpty) {
     const TempDir dir;
     ASSERT_EQ(mkfifo(dir.path("fifo.xml").c_str(), 0600), 0);
     const std::string big = dir.write("big.xml", "");
     fs::copy_file(testData("explanation-only-satellites.xml"), big, fs::copy_options::overwrite_existing);
     fs::resize_file(big, kMaxExplanationBytes + 1);
-    const std::string paths[] = {
-        dir.path("Explanation.xml"), // not there
-        testData("broken-explanation.xml"),
-        dir.write("empty.xml", ""),
-        dir.path(""), // a folder
-        dir.write(
-            "doctype.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Explanation [<!ENTITY n \"FEC\">]>\n" +
-                               [] {
-                                   std::ifstream in(testData("explanation-only-satellites.xml"));
-                                   std::string all((std::istreambuf_iterator<char>(in)), {});
-                                   return all.substr(all.find("?>") + 2);
-                               }()),
-        "/dev/zero",
-        dir.path("fifo.xml"),
-        big,
+    const std::string missing = "Explanation.xml does not exist. I can't load the parameters.";
+    auto brokenAt = [](int line) {
+        return "Explanation.xml is broken at line " + std::to_string(line) +
+               ", so it is not read. I can't load the parameters.";
     };
-    for (const std::string& path : paths) {
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path("Explanation.xml"), missing}, // not there
+        {testData("broken-explanation.xml"), brokenAt(8)},
+        {dir.write("empty.xml", ""), brokenAt(1)},
+        {dir.path(""), missing}, // a folder
+        {dir.write(
+             "doctype.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Explanation [<!ENTITY n \"FEC\">]>\n" +
+                                [] {
+                                    std::ifstream in(testData("explanation-only-satellites.xml"));
+                                    std::string all((std::istreambuf_iterator<char>(in)), {});
+                                    return all.substr(all.find("?>") + 2);
+                                }()),
+         brokenAt(2)},
+        {"/dev/zero", missing},
+        {dir.path("fifo.xml"), missing},
+        {big, "Explanation.xml is larger than 50 MB, so it is not read. I can't load the parameters."},
+    };
+    for (const auto& [path, expected] : cases) {
         CodeTables tables;
         // Filled from an earlier load: nothing of it may survive.
         load(testData("explanation-only-satellites.xml"), tables);
@@ -367,9 +373,7 @@ TEST(CodeTables, MissingOrBrokenFileReportsOnceAndLeavesEveryTableEmpty) {
         const std::vector<std::string> messages = load(path, tables);
         const std::string printed = testing::internal::GetCapturedStderr();
 
-        EXPECT_EQ(messages,
-                  std::vector<std::string>{"Explanation.xml does not exist. I can't load the parameters."})
-            << path;
+        EXPECT_EQ(messages, std::vector<std::string>{expected}) << path;
         EXPECT_TRUE(allEmpty(tables)) << path;
         EXPECT_EQ(printed, "") << path;
     }

@@ -52,6 +52,10 @@ constexpr Entry kEntries[] = {
     {"msgErrExpHierarchy",
      "The Explanation.xml file does not contain a paramhinf entry. Hierarchy information "
      "values will not be loaded."},
+    {"msgErrExpBroken",
+     "Explanation.xml is broken at line %1, so it is not read. I can't load the parameters."},
+    {"msgErrExpLarge",
+     "Explanation.xml is larger than %1 MB, so it is not read. I can't load the parameters."},
 };
 
 } // namespace

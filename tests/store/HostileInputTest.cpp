@@ -146,13 +146,14 @@ std::vector<Case> cases() {
                  s += "</a>";
              return s + "</sat></satellites>";
          },
-         "Excessive depth", "Excessive depth"},
+         "line 2 has elements nested more than 64 deep", "line 2 has elements nested more than 64 deep"},
         {"50 MB attribute value",
          [](const TempDir&) {
              return kDecl + "<satellites><sat name=\"" + std::string(50u << 20, 'A') +
                     "\" position=\"1\"/></satellites>";
          },
-         "is not well-formed XML", "is not well-formed XML"},
+         "line 2 has an attribute value longer than 65536 bytes",
+         "line 2 has an attribute value longer than 65536 bytes"},
         {"encoding name nobody knows",
          [](const TempDir&) {
              return "<?xml version=\"1.0\" encoding=\"x-velmora-unknown\"?>\n" +

@@ -1,6 +1,7 @@
 #pragma once
 
 // Builds small ZIP archives for tests, so that no binary archives need to be kept as fixtures.
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +33,78 @@ inline void writeZip(const std::string& path, const std::vector<ZipEntry>& entri
         zip_discard(z);
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+namespace detail {
+
+inline void put(std::string& out, unsigned long long value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+inline unsigned long crc32(const std::string& bytes) {
+    unsigned long crc = 0xFFFFFFFFul;
+    for (const unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1ul)));
+    }
+    return crc ^ 0xFFFFFFFFul;
+}
+
+} // namespace detail
+
+// An archive whose directory names `names.size()` entries that all point at one stored entry's
+// data: the shape that made one large entry unpack once per name.
+inline void writeOverlappingZip(const std::string& path, const std::string& bytes,
+                                const std::vector<std::string>& names) {
+    using detail::put;
+    const unsigned long crc = detail::crc32(bytes);
+    std::string out;
+    put(out, 0x04034b50, 4);
+    put(out, 20, 2);
+    put(out, 0, 2);
+    put(out, 0, 2); // stored
+    put(out, 0, 4);
+    put(out, crc, 4);
+    put(out, bytes.size(), 4);
+    put(out, bytes.size(), 4);
+    put(out, names[0].size(), 2);
+    put(out, 0, 2);
+    out += names[0] + bytes;
+    const size_t directory = out.size();
+    for (const std::string& name : names) {
+        put(out, 0x02014b50, 4);
+        put(out, 20, 2);
+        put(out, 20, 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0, 4);
+        put(out, crc, 4);
+        put(out, bytes.size(), 4);
+        put(out, bytes.size(), 4);
+        put(out, name.size(), 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0, 2);
+        put(out, 0, 4);
+        put(out, 0, 4); // every entry at the one local header
+        out += name;
+    }
+    const size_t directorySize = out.size() - directory;
+    put(out, 0x06054b50, 4);
+    put(out, 0, 2);
+    put(out, 0, 2);
+    put(out, names.size(), 2);
+    put(out, names.size(), 2);
+    put(out, directorySize, 4);
+    put(out, directory, 4);
+    put(out, 0, 2);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size())
+        throw std::runtime_error("cannot write " + path);
+    std::fclose(f);
 }
 
 } // namespace velmora::test

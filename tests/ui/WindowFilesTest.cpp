@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 using test::EditorFixture;
@@ -176,6 +178,37 @@ private slots:
                  QStringList{msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(gone))});
         QCOMPARE(recentOf(w)->paths(), QStringList{kept});
         QCOMPARE(f.document().currentKind(), Kind::Atsc);
+    }
+
+    // What took the place of a recent file is named: a pipe, or a link that leads round.
+    void aRecentFileReplacedByAPipeOrALoopIsNamed_data() {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<int>("message");
+        QTest::newRow("pipe") << QString("fifo") << int(Msg::msgErrRecentSpecial);
+        QTest::newRow("link loop") << QString("loop") << int(Msg::msgErrRecentLoop);
+    }
+
+    void aRecentFileReplacedByAPipeOrALoopIsNamed() {
+        QFETCH(QString, replacement);
+        QFETCH(int, message);
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const QString path = placed(f, "s", "openpli/cables.xml", "cables.xml");
+        f.assembly().files().openByExtension(path);
+        QVERIFY(QFile::remove(path));
+        const QByteArray local = QFile::encodeName(path);
+        if (replacement == "fifo") {
+            QCOMPARE(mkfifo(local.constData(), 0600), 0);
+        } else {
+            const QByteArray other = local + ".other";
+            QCOMPARE(::symlink(other.constData(), local.constData()), 0);
+            QCOMPARE(::symlink(local.constData(), other.constData()), 0);
+        }
+        f.ui.clear();
+        recentOf(w)->items().at(0)->click();
+        QCOMPARE(f.ui.texts(Shown::Error),
+                 QStringList{msg(static_cast<Msg>(message)).arg(QDir::toNativeSeparators(path))});
+        QVERIFY(recentOf(w)->paths().isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/main/EndRequests.h"
 
+#include "base/StopRequest.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/main/ClosingQuestions.h"
 
@@ -20,6 +21,8 @@ int g_pipe[2] = {-1, -1};
 
 void onEndSignal(int signal) {
     const int saved = errno;
+    // An open under way stops at its next piece; the window closes once it has returned.
+    StopRequest::request();
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -56,6 +59,9 @@ void EndRequests::onSignal() {
     char bytes[16];
     while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
+    // No open runs now (they hold the socket back); the request the handler made is done with, so
+    // that nothing read after a cancelled close stops at once.
+    StopRequest::clear();
     // The same path as closing the last window: the questions about unsaved work, then the end of
     // the event loop and of main, with every destructor.
     m_window.close();

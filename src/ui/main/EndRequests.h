@@ -14,7 +14,8 @@ class Interaction;
 // The ways the system asks the editor to end, answered through the normal path:
 //   - SIGTERM, SIGINT and SIGHUP quit the application as closing the window does, so that every
 //     destructor runs and private temporary folders are removed; a signal handler itself may do
-//     next to nothing, so it only writes a byte that the event loop then reads;
+//     next to nothing, so it only asks a running open to stop (StopRequest) and writes a byte that
+//     the event loop then reads, once the open is over;
 //   - the desktop's log-out request asks about unsaved work as closing the window does, and
 //     cancels the log-out when a save failed.
 class EndRequests : public QObject {

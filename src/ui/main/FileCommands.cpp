@@ -5,6 +5,7 @@
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
 #include "ui/editor/UiText.h"
+#include "ui/main/OpenStop.h"
 
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
@@ -13,13 +14,46 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace velmora {
 
 FileCommands::FileCommands(Document& document, FileChain& chain, const ProgramFolder& folder, Interaction& ui,
                            KindViews& views, PanelStatusBar& status)
-    : m_document(document), m_chain(chain), m_folder(folder), m_ui(ui), m_views(views), m_status(status) {}
+    : m_document(document), m_chain(chain), m_folder(folder), m_ui(ui), m_views(views), m_status(status),
+      m_stop(std::make_unique<OpenStop>(status)) {}
+
+FileCommands::~FileCommands() = default;
+
+namespace {
+
+// An open with the Stop of a long one; a stopped open says so in the status bar, without a box.
+class StoppableOpen {
+public:
+    StoppableOpen(OpenStop& stop, const FileChain& chain, PanelStatusBar& status)
+        : m_stop(stop), m_chain(chain), m_status(status) {
+        m_stop.begin();
+    }
+    ~StoppableOpen() {
+        m_stop.end();
+        if (m_chain.openStopped()) {
+            m_status.setText(0, QString());
+            m_status.setText(1, msg(Msg::msgOpenStopped));
+        }
+    }
+    StoppableOpen(const StoppableOpen&) = delete;
+    StoppableOpen& operator=(const StoppableOpen&) = delete;
+
+private:
+    OpenStop& m_stop;
+    const FileChain& m_chain;
+    PanelStatusBar& m_status;
+};
+
+} // namespace
 
 void FileCommands::actXmlOpen() {
     const QString path = m_ui.openFile(msg(Msg::dlgOpenTitle), msg(Msg::dlgOpenFilter), QStringLiteral("xml"),
@@ -29,7 +63,12 @@ void FileCommands::actXmlOpen() {
 }
 
 void FileCommands::openByExtension(const QString& path) {
-    if (m_chain.open(path.toStdString(), *this).empty())
+    std::vector<Kind> opened;
+    {
+        const StoppableOpen open(*m_stop, m_chain, m_status);
+        opened = m_chain.open(path.toStdString(), *this);
+    }
+    if (opened.empty())
         return;
     rememberFolder(path);
     if (m_recent != nullptr)
@@ -38,7 +77,16 @@ void FileCommands::openByExtension(const QString& path) {
 
 void FileCommands::openRecent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        m_ui.error(msg(Msg::msgErrRecentGone).arg(QDir::toNativeSeparators(path)));
+        // What is there instead is named: a pipe or a device, or a link that leads round.
+        struct stat st {};
+        const QByteArray local = QFile::encodeName(path);
+        Msg why = Msg::msgErrRecentGone;
+        const int rc = ::stat(local.constData(), &st);
+        if (rc == 0 && !S_ISDIR(st.st_mode))
+            why = Msg::msgErrRecentSpecial;
+        else if (rc != 0 && errno == ELOOP)
+            why = Msg::msgErrRecentLoop;
+        m_ui.error(msg(why).arg(QDir::toNativeSeparators(path)));
         if (m_recent != nullptr)
             m_recent->remove(path);
         return;
@@ -73,6 +121,7 @@ void FileCommands::rememberFolder(const QString& path) {
 }
 
 bool FileCommands::openTuningFile(const QString& path) {
+    const StoppableOpen open(*m_stop, m_chain, m_status);
     return m_chain.load(path.toStdString(), *this).has_value();
 }
 
@@ -128,7 +177,12 @@ std::string FileCommands::saveTarget(Kind kind) {
 void FileCommands::progress(const std::string& label, const std::string& entryName) {
     m_status.setText(0, fromStd(label));
     m_status.setText(1, fromStd(entryName));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A signal's socket waits as well: the window closes after the work, not in the middle of it.
+    if (m_stop->active())
+        m_stop->poll(true);
+    else
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
 }
 
 void FileCommands::beginWait() {

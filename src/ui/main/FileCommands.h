@@ -5,6 +5,8 @@
 #include "store/Kind.h"
 
 #include <QString>
+#include <chrono>
+#include <memory>
 #include <string>
 
 namespace velmora {
@@ -12,6 +14,7 @@ namespace velmora {
 class Document;
 class Interaction;
 class KindViews;
+class OpenStop;
 class PanelStatusBar;
 class ProgramFolder;
 class RecentFiles;
@@ -26,6 +29,7 @@ public:
     // status: the main status bar, where the readers and writers name the entries they go through.
     FileCommands(Document& document, FileChain& chain, const ProgramFolder& folder, Interaction& ui,
                  KindViews& views, PanelStatusBar& status);
+    ~FileCommands() override;
 
     // The list of recent files that every open adds to and that opens through here.
     void setRecentFiles(RecentFiles* recent) { m_recent = recent; }
@@ -46,6 +50,8 @@ public:
     SaveOutcome actXmlSave();
     // Writes the kind as the save does; throws VelmoraError when the file cannot be written.
     void writeKindFile(Kind kind, const std::string& path);
+    // The Stop of a long open (see OpenStop), and how long an open runs before it shows.
+    OpenStop& openStop() { return *m_stop; }
 
     // ---- FilePrompts ------------------------------------------------------------------------
     void error(const std::string& text) override;
@@ -69,6 +75,7 @@ private:
     KindViews& m_views;
     PanelStatusBar& m_status;
     RecentFiles* m_recent = nullptr;
+    std::unique_ptr<OpenStop> m_stop;
 };
 
 } // namespace velmora
