@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     }
     coreTargets();
     toolTargets();
+    checkTargets();
 #ifdef VELMORA_BENCH_WINDOW
     windowTargets();
 #endif

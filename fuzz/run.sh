@@ -37,7 +37,7 @@ fi
 # Bytes per input: a tuning file needs room for a header and a few entries; the rest are lines.
 max_len() {
   case "$1" in
-    fuzz_tuning_file|fuzz_explanation|fuzz_language|fuzz_zip_open|fuzz_compare_files) echo 20000 ;;
+    fuzz_tuning_file|fuzz_check|fuzz_explanation|fuzz_language|fuzz_zip_open|fuzz_compare_files) echo 20000 ;;
     *) echo 4096 ;;
   esac
 }

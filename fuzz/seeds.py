@@ -258,6 +258,29 @@ def zip_seeds(repo):
     return seeds
 
 
+def check_seeds(repo):
+    """The tuning seeds and small files that trip every rule of the check."""
+    seeds = tuning_seeds(repo)
+    seeds += [
+        b'<?xml version="1.0"?>\n<satellites>\n <sat name="13.0E Far" flags="16" position="3700">\n'
+        b'  <transponder frequency="11494" symbol_rate="27500" polarization="7" system="0" modulation="2" is_id="3"/>\n'
+        b'  <transponder frequency="-5" symbol_rate="0"/>\n'
+        b'  <transponder frequency="13553000" symbol_rate="99999999" polarization="0" system="1" modulation="2" fec_inner="1"/>\n'
+        b'  <!-- <transponder frequency="13553000" symbol_rate="99999999" polarization="1"/> -->\n'
+        b' </sat>\n <sat name="Twin" flags="0" position="100">\n </sat>\n</satellites>\n',
+        b'<?xml version="1.0"?>\n<cables>\n <cable name="Net" flags="9">\n'
+        b'  <transponder frequency="386000000" symbol_rate="6900"/>\n'
+        b'  <transponder frequency="394" symbol_rate="6900000"/>\n'
+        b'  <transponder frequency="394" symbol_rate="6900000"/>\n'
+        b'  <!-- <transponder frequency="394" symbol_rate="6900000"/> -->\n'
+        b' </cable>\n <cable name="Net" flags="9"/>\n</cables>\n',
+        b'<?xml version="1.0"?>\n<locations>\n <terrestrial name="T" flags="5">\n'
+        b'  <transponder centre_frequency="538000000" system="0" plp_id="1"/>\n'
+        b'  <transponder centre_frequency="474" system="1"/>\n'
+        b'  <transponder centre_frequency="474" system="1"/>\n'
+        b' </terrestrial>\n</locations>\n',
+    ]
+    return seeds
 def compare_seeds(repo):
     """Pairs of tuning files of one kind, cut apart by a line "=====": the first entries of the two
     satellite lists of the corpus, and small files of each kind against themselves changed."""
@@ -308,6 +331,7 @@ MAKERS = {
     "fuzz_dvbv5_table": dvbv5_seeds,
     "fuzz_ini_list": ini_seeds,
     "fuzz_tuning_file": tuning_seeds,
+    "fuzz_check": check_seeds,
     "fuzz_inactive_scan": inactive_seeds,
     "fuzz_paste_line": paste_seeds,
     "fuzz_explanation": explanation_seeds,

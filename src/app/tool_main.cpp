@@ -1,4 +1,5 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
+#include "app/ToolCheck.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolCompare.h"
 #include "app/ToolExchange.h"
@@ -41,6 +42,12 @@ const char* const kHelp =
     "  resave IN OUT           read IN and write it to OUT in IN's encoding; an archive is written\n"
     "                          as an archive, its tuning entries resaved and its other entries\n"
     "                          kept; OUT is left as it was when anything fails\n"
+    "  check [--quiet] [--fix OUT] FILE...\n"
+    "                          check each FILE (or each tuning entry of a ZIP archive) the way\n"
+    "                          the receiver reads it: one finding per line as\n"
+    "                          FILE:LINE: LEVEL RULE-ID: ENTRY: MESSAGE, then a summary per file;\n"
+    "                          --fix OUT writes FILE with every safe fix applied to OUT and lists\n"
+    "                          the fixes; --quiet prints the summaries only\n"
     "  download --host H --user U [--kind K] OUT\n"
     "                          fetch the kind's tuning file (K: satellites, cables, terrestrial\n"
     "                          or atsc; satellites by default) from the receiver into OUT after\n"
@@ -106,10 +113,11 @@ const char* const kHelp =
     "\n"
     "Exit status:\n"
     "  0 on success, 1 when a command failed (the error is on standard error, after\n"
-    "  \"velmora-tool: \"; a failed write of standard output is such an error), 2 for a wrong\n"
-    "  command line, 128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing\n"
-    "  is written then). The connection log of a transfer goes to standard output. diff and merge\n"
-    "  answer 0, 1 and 2 as said above.\n"
+    "  \"velmora-tool: \"; a failed write of standard output is such an error) or check found an\n"
+    "  error-level finding (with --fix: one that the fixes leave), 2 for a wrong command line,\n"
+    "  128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing is written\n"
+    "  then). The connection log of a transfer goes to standard output. diff and merge answer 0, 1\n"
+    "  and 2 as said above.\n"
     "\n"
     "Examples:\n"
     "  Print the figures of a tuning file, then those of each tuning file in an archive:\n"
@@ -253,6 +261,7 @@ void stopOnSignals() {
 int runCommand(const std::string& command, const std::vector<std::string>& args) {
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
+        std::fputs(checkRulesHelp().c_str(), stdout);
         return 0;
     }
     if (command == "--version") {
@@ -261,6 +270,12 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
     }
     // What runs that died before this one left behind goes first.
     PrivateTempFolder::removeAbandoned();
+    if (command == "check") {
+        const int status = runCheckCommand(args);
+        if (status == 2)
+            std::fputs("Try 'velmora-tool --help' for more information.\n", stderr);
+        return status;
+    }
     if (command == "diff")
         return runDiffCommand(args);
     if (command == "merge")

@@ -140,6 +140,8 @@ public:
     // ---- listeners ---------------------------------------------------------------------------
     void addListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
     // The views' detach and attach around batch work on the tables (TuningTables::ViewEvent).
+    // Told which entry and transponders each row change reached (see TuningTables::setRowListener).
+    void setRowListener(TuningTables::RowListener listener) { m_tables.setRowListener(std::move(listener)); }
     void addViewListener(TuningTables::ViewListener listener) {
         m_tables.addViewListener(std::move(listener));
     }

@@ -307,6 +307,8 @@ public:
                                  " byte-order mark but declares the encoding " + decl.encoding +
                                  "; it is not read, because either could be wrong.");
         m_out.encoding = decl.encoding.empty() ? "UTF-8" : decl.encoding;
+        m_out.firstEntryId = m_entryIds + 1;
+        m_out.firstTransponderId = m_transIds + 1;
         m_out.data.encoding = m_out.encoding;
         m_out.data.bigEndian = isBigEndianText(head);
 
@@ -400,6 +402,7 @@ private:
                 // An element of another name that carries none of the entry attributes is no
                 // entry: it is kept as written, at its place.
                 m_out.data.entries.pop_back();
+                m_out.entryLines.pop_back();
                 --m_entryIds;
                 keep(tag, m_pending);
             }
@@ -563,6 +566,7 @@ private:
     bool startEntry(EntryRow& entry, const StartTag& tag) {
         m_inEntry = false;
         entry.id = ++m_entryIds;
+        m_out.entryLines.push_back(static_cast<uint32_t>(line()));
         applyColumnDefaults(m_kind.entry, entry.ints);
         bool known = false;
         const uint32_t seen = readAttributes(entry, m_entryAttrs, tag, known);
@@ -580,7 +584,8 @@ private:
         return true;
     }
 
-    TransponderRow& addTransponder(bool active) {
+    TransponderRow& addTransponder(bool active, int atLine) {
+        m_out.transponderLines.push_back(static_cast<uint32_t>(atLine));
         m_scratch.emplace_back();
         TransponderRow& row = m_scratch.back();
         row.id = ++m_transIds;
@@ -590,7 +595,7 @@ private:
 
     // False (and no row) when the element carries none of the transponder attributes.
     bool readActiveTransponder(const StartTag& tag) {
-        TransponderRow& row = addTransponder(true);
+        TransponderRow& row = addTransponder(true, line());
         bool known = false;
         readAttributes(row, m_transAttrs, tag, known);
         // A bare element of the transponder's own name is a transponder (the receiver reads it as
@@ -598,6 +603,7 @@ private:
         const bool named = known || tag.isNamed(m_kind.transponder.element);
         if (!named) {
             m_scratch.pop_back();
+            m_out.transponderLines.pop_back();
             --m_transIds;
         }
         return named;
@@ -613,8 +619,16 @@ private:
                                       entryNoun(m_kind.kind) + " " + m_entryName +
                                       ", inactive transponder: " + e.what());
             }
+            // The parser reports a comment at its end: its tags lie on the lines before.
+            int atLine = line() - static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            size_t scannedTo = 0;
             for (TransponderRow& scanned : found) {
-                TransponderRow& row = addTransponder(false);
+                if (const size_t tag = text.find("<transponder", scannedTo); tag != std::string_view::npos) {
+                    atLine +=
+                        static_cast<int>(std::count(text.begin() + scannedTo, text.begin() + tag, '\n'));
+                    scannedTo = tag + 1;
+                }
+                TransponderRow& row = addTransponder(false, std::max(atLine, 1));
                 const int32_t id = row.id;
                 const int activeSlot = m_kind.transponder.activeSlot;
                 row = std::move(scanned);

@@ -13,6 +13,21 @@ namespace velmora {
 struct ReadOutcome {
     KindData data;        // entries in sort order, first entry and its first transponder current
     std::string encoding; // declared encoding, "UTF-8" when the file declares none
+    // The line each row starts on, by identity: entryLines[id - firstEntryId] and the same for
+    // transponders (an inactive one: the line of its tag inside the comment). What the check of a
+    // file names its findings by.
+    int32_t firstEntryId = 0;
+    int32_t firstTransponderId = 0;
+    std::vector<uint32_t> entryLines;
+    std::vector<uint32_t> transponderLines;
+
+    uint32_t entryLine(int32_t id) const { return lineOf(entryLines, id - firstEntryId); }
+    uint32_t transponderLine(int32_t id) const { return lineOf(transponderLines, id - firstTransponderId); }
+
+private:
+    static uint32_t lineOf(const std::vector<uint32_t>& lines, int64_t at) {
+        return at >= 0 && at < static_cast<int64_t>(lines.size()) ? lines[static_cast<size_t>(at)] : 0;
+    }
 };
 
 // Reads a tuning file of the given kind into fresh tables. The identity counters advance for

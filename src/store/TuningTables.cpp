@@ -76,7 +76,9 @@ int TuningTables::placeEntry(Kind kind, EntryRow row) {
     const KindDesc& desc = kindDesc(kind);
     auto& rows = data(kind).entries;
     const size_t pos = entryInsertPos(desc, rows, row);
+    const int32_t id = row.id;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
+    touched(kind, id);
     return static_cast<int>(pos);
 }
 
@@ -94,7 +96,10 @@ int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
 
 int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
     cutTexts(kindDesc(kind), row);
-    return placeTransponder(kind, entryIndex, std::move(row));
+    const int32_t id = row.id;
+    const int at = placeTransponder(kind, entryIndex, std::move(row));
+    touched(kind, data(kind).entries[entryIndex].id, {id});
+    return at;
 }
 
 int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
@@ -322,6 +327,11 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
     ids = base + static_cast<int32_t>(stop);
     if (current >= 0)
         *follow = moved;
+    if (m_rowListener && stop > 0) {
+        std::vector<int32_t> added(stop);
+        std::iota(added.begin(), added.end(), base + 1);
+        touched(kind, entry.id, added);
+    }
     return stop;
 }
 
@@ -331,7 +341,11 @@ int TuningTables::updateTransponder(Kind kind, int entryIndex, int transIndex, T
     rows.erase(rows.begin() + transIndex);
     try {
         cutTexts(kindDesc(kind), row, &old.comment);
-        return placeTransponder(kind, entryIndex, std::move(row));
+        const std::vector<int32_t> ids =
+            old.id == row.id ? std::vector<int32_t>{row.id} : std::vector<int32_t>{old.id, row.id};
+        const int at = placeTransponder(kind, entryIndex, std::move(row));
+        touched(kind, data(kind).entries[entryIndex].id, ids);
+        return at;
     } catch (...) {
         rows.insert(rows.begin() + transIndex, std::move(old));
         throw;
@@ -345,13 +359,16 @@ size_t TuningTables::deleteTransponders(Kind kind, int entryIndex, const std::ve
     rows.erase(
         std::remove_if(rows.begin(), rows.end(), [&](const TransponderRow& t) { return doomed.count(t.id); }),
         rows.end());
+    touched(kind, data(kind).entries[entryIndex].id, ids);
     return before - rows.size();
 }
 
 void TuningTables::deleteEntry(Kind kind, int index) {
     ViewBatch batch(*this);
     KindData& d = data(kind);
+    const int32_t id = d.entries[index].id;
     d.entries.erase(d.entries.begin() + index);
+    touched(kind, id);
 }
 
 void TuningTables::deleteAll(Kind kind) {
@@ -380,6 +397,7 @@ std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int ent
     }
     rows.resize(kept);
     data(kind).entries[entryIndex].count = static_cast<int32_t>(kept);
+    touched(kind, data(kind).entries[entryIndex].id, ids);
     return taken;
 }
 
@@ -390,6 +408,12 @@ void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<Pl
     const size_t total = oldSize + back.size();
     // Merged from the back within the same vector: the rows after the last returning one move once,
     // and the vector keeps the capacity it had before they were taken.
+    std::vector<int32_t> ids;
+    if (m_rowListener) {
+        ids.reserve(back.size());
+        for (const PlacedTransponder& t : back)
+            ids.push_back(t.row.id);
+    }
     rows.resize(total);
     size_t from = oldSize;
     size_t to = total;
@@ -400,19 +424,23 @@ void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<Pl
         rows[--to] = std::move(back[b].row);
     }
     entry.count = static_cast<int32_t>(total);
+    touched(kind, entry.id, ids);
 }
 
 EntryRow TuningTables::takeEntry(Kind kind, int index) {
     auto& rows = data(kind).entries;
     EntryRow row = std::move(rows[index]);
     rows.erase(rows.begin() + index);
+    touched(kind, row.id);
     return row;
 }
 
 void TuningTables::putBackEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
     const auto at = std::min(static_cast<size_t>(std::max(index, 0)), rows.size());
+    const int32_t id = row.id;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    touched(kind, id);
 }
 
 int TuningTables::findEntry(Kind kind, int32_t id) const {

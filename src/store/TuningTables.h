@@ -47,6 +47,15 @@ public:
     void connectViews();
     bool isConnected() const { return m_detachDepth == 0; }
 
+    // ---- what the row changes reach --------------------------------------------------------
+    // Told after every change of rows below with the entry and the transponders it reached (the
+    // identities changed, added or removed; none when the entry itself was added, changed or
+    // removed), so that a check can look at those rows alone. Whole loads and deleteAll tell
+    // nothing: the kind's tables are new then.
+    using RowListener =
+        std::function<void(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders)>;
+    void setRowListener(RowListener listener) { m_rowListener = std::move(listener); }
+
     // ---- rows ---------------------------------------------------------------------------
     // New rows get the next identity of their table and the columns' defaults.
     EntryRow newEntry(Kind kind);
@@ -122,7 +131,13 @@ private:
     std::array<int32_t, 4> m_entryIds{};
     std::array<int32_t, 4> m_transIds{};
     CodeTables m_codes;
+    void touched(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders = {}) const {
+        if (m_rowListener)
+            m_rowListener(kind, entryId, transponders);
+    }
+
     std::vector<ViewListener> m_listeners;
+    RowListener m_rowListener;
     int m_detachDepth = 0;
 };
 

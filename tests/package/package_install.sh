@@ -58,7 +58,7 @@ zcat "$share/man/man1/velmora.1.gz" | grep -q "XDG_STATE_HOME" || fail "velmora(
 # an .EX block (not filled into a paragraph, no hyphenation).
 zcat "$share/man/man1/velmora-tool.1.gz" | sed 's/\\-/-/g; s/\\e/\\/g' >"$work/tool.1"
 grep -q '^\.EX$' "$work/tool.1" || fail "velmora-tool(1) sets no examples"
-"$build/bin/velmora-tool" --help | sed -n '/^Examples:/,$p' | grep '^    ' | sed 's/^ *//' |
+"$build/bin/velmora-tool" --help | sed -n '/^Examples:/,/^[^ ]/p' | sed '1d' | grep '^    ' | sed 's/^ *//' |
   while IFS= read -r example; do
     grep -qxF -- "$example" <(sed 's/^ *//' "$work/tool.1") || fail "velmora-tool(1) lacks the example line: $example"
   done

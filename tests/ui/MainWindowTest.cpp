@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"),
                  (QStringList{"itFileOpen", "itFileSave", "itCompare", "itImport", "itExport"}));
-        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish"}));
+        QCOMPARE(nav->itemNames("grEdit"),
+                 (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish", "itCheck"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -160,6 +161,7 @@ private slots:
                                    "Redo",
                                    "Keep only selected",
                                    "Select satellites...",
+                                   "Check",
                                    "Data",
                                    "Receiver",
                                    "Intro Comment",
@@ -298,7 +300,7 @@ private slots:
         // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
         QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
         QCOMPARE(cable.entryBar()->color(2), warningText());
-        QCOMPARE(mainStatusOf(w)->panelCount(), 4);
+        QCOMPARE(mainStatusOf(w)->panelCount(), 5);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);
         QSignalSpy transHints(&cable, &KindPages::transponderHintClicked);
         QTest::mouseClick(cable.entryBar()->panel(3), Qt::LeftButton);

@@ -48,7 +48,7 @@ constexpr DetailField kSTrans[] = {
     {"chbSActive", "lbSActive", "MyActive", Check, 0, 0},
     {"txSFrequency", "lbSFrequency", "frequency", Number, 8, 11, true, true, true},
     {"cbSPolar", "lbSPolar", "PolarLookup", Code, 0, 14, false, false, true},
-    {"txSSymRate", "lbSSymRate", "symbol_rate", Number, 8, 11, true, false, true},
+    {"txSSymRate", "lbSSymRate", "symbol_rate", Number, 8, 11, true, true, true},
     {"cbSFec", "lbSFec", "FECLookup", Code, 0, 8, false, false, true},
     {"cbSSystem", "lbSSystem", "SystemLookup", Code, 0, 9, false, false, true},
     {"cbSMod", "lbSMod", "ModLookup", Code, 0, 9, false, false, true},
@@ -67,8 +67,8 @@ constexpr DetailField kSTrans[] = {
 
 constexpr DetailField kCTrans[] = {
     {"chbCActive", "lbCActive", "CActive", Check, 0, 0},
-    {"txCFrequency", "lbCFrequency", "CFrequency", Number, N, 12, true},
-    {"txCSymRate", "lbCSymRate", "CSymRate", Number, N, 12},
+    {"txCFrequency", "lbCFrequency", "CFrequency", Number, N, 12, true, true},
+    {"txCSymRate", "lbCSymRate", "CSymRate", Number, N, 12, false, true},
     {"cbCFec", "lbCFec", "CFecLookup", Code, 0, 10},
     {"cbCMod", "lbCMod", "CModLookup", Code, 0, 10},
     {"cbCSystem", "lbCSystem", "CSysLookup", Code, 0, 12},
@@ -77,7 +77,7 @@ constexpr DetailField kCTrans[] = {
 
 constexpr DetailField kTTrans[] = {
     {"chbTActive", "lbTActive", "TActive", Check, 0, 0},
-    {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, true},
+    {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, true, true},
     {"cbTBand", "lbTBand", "TBandLookup", Code, 0, 8},
     {"cbTSystem", "lbTSystem", "TSystemLookup", Code, 0, 8},
     {"cbTConst", "lbTConst", "TConstLookup", Code, 0, 8},
@@ -92,7 +92,7 @@ constexpr DetailField kTTrans[] = {
 
 constexpr DetailField kATrans[] = {
     {"chbAActive", "lbAActive", "AActive", Check, 0, 0},
-    {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, true},
+    {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, true, true},
     {"cbAModulation", "lbAMod", "AModLookup", Code, 0, 10},
     {"txAComment", "lbAComment", "AComment", Text, 100, 0},
 };

@@ -24,7 +24,8 @@ struct DetailField {
     int widthChars; // starting width in average characters; 0 takes the room the others leave
     // The six frequency and rate boxes whose highlight waits for a real keystroke.
     bool typedFlag = false;
-    // A satellite frequency typed in megahertz becomes kilohertz when the box is left and on save.
+    // A frequency typed in megahertz, a symbol rate typed in kS/s, becomes the file's unit when the
+    // box is left and on save (see FrequencyShorthand).
     bool shorthand = false;
     // Satellite editors whose colour goes back to normal whenever the main page changes.
     bool normalOnPageChange = false;

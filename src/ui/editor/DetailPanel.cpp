@@ -1,7 +1,10 @@
 #include "ui/editor/DetailPanel.h"
 
 #include "base/Errors.h"
+#include "check/Checker.h"
+#include "check/FindingText.h"
 #include "lang/CaptionRules.h"
+#include "lang/Catalogue.h"
 #include "store/CodeTables.h"
 #include "store/FrequencyShorthand.h"
 #include "store/Rows.h"
@@ -15,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -23,6 +27,7 @@
 #include <stdexcept>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -124,6 +129,13 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
     }
     if (line && !lineStretches)
         line->addStretch(1);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("lbCheckHint"));
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(QStringLiteral("color: #a04000;"));
+    m_hint->hide();
+    outer->addWidget(m_hint);
     outer->addStretch(1);
     setAllNormal();
 }
@@ -292,12 +304,18 @@ void DetailPanel::applyShorthand() {
         } catch (const ConversionError&) {
             continue; // the save reports it
         }
-        if (const std::optional<int32_t> khz = satelliteFrequencyShorthand(typed)) {
+        const bool rate = e.column->attribute && std::string_view(e.column->attribute) == "symbol_rate";
+        const std::optional<int32_t> meant =
+            rate ? symbolRateShorthand(m_desc.kind, typed) : frequencyShorthand(m_desc.kind, typed);
+        if (meant) {
             m_loading = true;
-            box->setText(QString::number(*khz));
+            box->setText(QString::number(*meant));
             m_loading = false;
         }
     }
+    // The warning follows what the shorthand made of the value.
+    if (!m_hint->isHidden())
+        updateHint();
 }
 
 // ---- messages -------------------------------------------------------------------------------
@@ -373,6 +391,7 @@ void DetailPanel::setAllNormal() {
         e.typed = false;
         setHighlighted(e, false);
     }
+    clearHint();
 }
 
 void DetailPanel::setNormalOnPageChange() {
@@ -408,6 +427,102 @@ void DetailPanel::onValueChanged(int index) {
     if (e.field->typedFlag && !e.typed)
         return;
     setHighlighted(e, true);
+    updateHint();
+}
+
+QString DetailPanel::hint() const {
+    return m_hint->isHidden() ? QString() : m_hint->text();
+}
+
+void DetailPanel::clearHint() {
+    m_hintEditor = -1;
+    m_hint->clear();
+    m_hint->hide();
+}
+
+// The rules of the check that look at the row alone, over what the editors hold; only values the
+// user changed are spoken of (and what the receiver needs once anything was typed).
+void DetailPanel::updateHint() {
+    if (!m_desc.transponders)
+        return;
+    const KindDesc& kind = kindDesc(m_desc.kind);
+    TransponderRow row;
+    row.ints.set(kind.transponder.activeSlot, 1);
+    bool anyChanged = false;
+    for (const Editor& e : m_editors) {
+        anyChanged = anyChanged || e.highlighted;
+        const int slot = e.column->slot;
+        if (e.field->kind == EditorKind::Number) {
+            const std::string text = static_cast<QLineEdit*>(e.widget)->text().trimmed().toStdString();
+            if (text.empty())
+                continue;
+            try {
+                row.ints.set(slot, parseInteger(text));
+            } catch (const ConversionError&) {
+                clearHint(); // F2 names what is wrong with it
+                return;
+            }
+        } else if (e.field->kind == EditorKind::Code) {
+            const auto* list = static_cast<QComboBox*>(e.widget);
+            if (list->currentIndex() >= 0)
+                row.ints.set(slot, list->currentData().toInt());
+        }
+    }
+    std::vector<Finding> found;
+    checkTransponder(kind, EntryRow{}, row, found);
+    const auto editorOf = [&](int slot) {
+        for (int i = 0; i < m_editors.size(); ++i)
+            if (m_editors[i].column->slot == slot && m_editors[i].field->kind != EditorKind::Text &&
+                m_editors[i].column->type != ColumnType::Boolean)
+                return i;
+        return -1;
+    };
+    const Finding* shown = nullptr;
+    int focused = -1;
+    for (const Finding& f : found) {
+        const int at = editorOf(f.slot);
+        const bool spoken =
+            (at >= 0 && m_editors[at].highlighted) || (anyChanged && f.rule == Rule::ReceiverSkips);
+        if (!spoken)
+            continue;
+        if (!shown || (at >= 0 && hasFocus(m_editors[at]) && focused < 0)) {
+            shown = &f;
+            focused = at >= 0 && hasFocus(m_editors[at]) ? at : -1;
+        }
+    }
+    if (!shown) {
+        clearHint();
+        return;
+    }
+    QString text = QString::fromStdString(findingMessage(kind, *shown, {}, false));
+    m_hintEditor = -1;
+    const int target = editorOf(shown->fix.slot);
+    if (shown->fix.action == Fix::Action::SetValue && target >= 0 &&
+        m_editors[target].field->kind == EditorKind::Number) {
+        // Where the shorthand makes the same of it, Enter goes on to the next editor as always and
+        // the shorthand writes the value on the way; otherwise Enter takes it in place.
+        const bool rate = std::string_view(m_editors[target].column->attribute) == "symbol_rate";
+        const std::optional<int32_t> shorthand =
+            !m_editors[target].field->shorthand ? std::nullopt
+            : rate ? symbolRateShorthand(m_desc.kind, row.ints.get(shown->fix.slot))
+                   : frequencyShorthand(m_desc.kind, row.ints.get(shown->fix.slot));
+        if (shorthand != shown->fix.value)
+            m_hintEditor = target;
+        m_hintValue = shown->fix.value;
+        // The unit rules' own words already ask the question: the attribute alone goes in front.
+        const bool unit = (shown->rule == Rule::FrequencyUnit && shown->variant == 0) ||
+                          shown->rule == Rule::SymbolRateUnit;
+        if (unit)
+            text = fromStd(attributeName(kind, shown->slot));
+        text += QString::fromLatin1(unit ? ": " : ". ") +
+                QString::fromStdString(formatText(
+                    Msg::msgChkDidYouMean,
+                    {static_cast<QLineEdit*>(m_editors[target].widget)->text().trimmed().toStdString(),
+                     valueText(kind, shown->fix.slot, shown->fix.value),
+                     QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText).toStdString()}));
+    }
+    m_hint->setText(text);
+    m_hint->show();
 }
 
 bool DetailPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -421,6 +536,15 @@ bool DetailPanel::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (e.field->typedFlag && key != Qt::Key_Tab && key != Qt::Key_Backtab && !isEnter(key))
             e.typed = true;
+        if (isEnter(key) && index == m_hintEditor) {
+            // The likely meaning the warning offers, taken with one key.
+            m_loading = true;
+            static_cast<QLineEdit*>(e.widget)->setText(QString::number(m_hintValue));
+            m_loading = false;
+            setHighlighted(e, true);
+            updateHint();
+            return true;
+        }
         if (isEnter(key)) {
             m_editors[(index + 1) % m_editors.size()].widget->setFocus(Qt::TabFocusReason);
             return true;

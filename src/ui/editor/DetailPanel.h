@@ -60,6 +60,10 @@ public:
     QString describe(const TransponderRow& row, std::span<const int8_t> keySlots) const;
 
     bool isHighlighted(const QWidget* editor) const;
+    // The warning under the editors while a typed value would trip a rule of the check ("symbol_rate
+    // 27 500 looks like kS/s ... 27500 — did you mean 27 500 000? Press Enter."); empty when none.
+    // Enter in the editor it names takes the likely meaning; F2 saves whatever is typed.
+    QString hint() const;
     bool isTyped(const QWidget* editor) const;
 
     static QColor normalColor();
@@ -84,6 +88,8 @@ private:
 
     QWidget* buildEditor(Editor& e, const CodeTables& codes);
     void onValueChanged(int index);
+    void updateHint();
+    void clearHint();
     void setHighlighted(Editor& e, bool on);
     int indexOf(const QObject* widget) const;
     bool hasFocus(const Editor& e) const;
@@ -95,6 +101,9 @@ private:
     const CodeTables& m_codes;
     QList<Editor> m_editors;
     bool m_loading = false;
+    QLabel* m_hint = nullptr;
+    int m_hintEditor = -1; // the editor whose likely meaning Enter takes
+    int32_t m_hintValue = 0;
 };
 
 } // namespace velmora

@@ -5,6 +5,9 @@
 #include "store/TuningTables.h"
 #include "store/Values.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <stdexcept>
 
 namespace velmora {
@@ -141,6 +144,31 @@ QVariant TuningTableModel::data(const QModelIndex& index, int role) const {
         return c.type == ColumnType::Boolean ? QVariant() : value(index.row(), c, true);
     case RawValueRole:
         return value(index.row(), c, false);
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole: {
+        if (!m_marks || index.column() != 0)
+            return {};
+        int32_t entryId = 0, transponderId = 0;
+        if (m_layout.transponders) {
+            const EntryRow* entry = m_document.currentEntry(m_layout.kind);
+            const TransponderRow* t = transponderAt(index.row());
+            if (!entry || !t)
+                return {};
+            entryId = entry->id;
+            transponderId = t->id;
+        } else if (const EntryRow* e = entryAt(index.row())) {
+            entryId = e->id;
+        }
+        bool error = false;
+        QString tip;
+        if (!m_marks->markOf(m_layout.kind, entryId, transponderId, error, tip))
+            return {};
+        if (role == Qt::ToolTipRole)
+            return tip;
+        static const QIcon errorIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        static const QIcon warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return error ? errorIcon : warningIcon;
+    }
     case Qt::CheckStateRole:
         if (c.type != ColumnType::Boolean)
             return {};

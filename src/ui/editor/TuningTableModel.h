@@ -4,7 +4,9 @@
 #include "ui/editor/GridColumns.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace velmora {
@@ -14,6 +16,15 @@ class Document;
 class TuningTables;
 struct EntryRow;
 struct TransponderRow;
+
+// What the check found for a row: the mark in the grid's first column and its tooltip.
+class RowMarks {
+public:
+    virtual ~RowMarks() = default;
+    // False when the row has no finding; otherwise whether one is an error, and the messages.
+    virtual bool markOf(Kind kind, int32_t entryId, int32_t transponderId, bool& error,
+                        QString& tip) const = 0;
+};
 
 // One model for all eight grids: the entry table of a kind, or the transponders of the kind's
 // current entry, with the columns of the grid's layout (visible ones first, then the hidden
@@ -46,6 +57,8 @@ public:
     QStringList codeNames(int column) const;
 
     void setCaption(int column, const QString& caption);
+    // The marks of the check (null: none); the caller repaints when they change.
+    void setMarks(const RowMarks* marks) { m_marks = marks; }
     QString caption(int column) const { return m_captions.value(column); }
 
     // The rows the grid shows now: the kind's entries, or the current entry's transponders; null for
@@ -76,6 +89,7 @@ private:
     std::vector<const ColumnDesc*> m_columns;
     QStringList m_captions;
     bool m_detached = false;
+    const RowMarks* m_marks = nullptr;
 };
 
 } // namespace velmora

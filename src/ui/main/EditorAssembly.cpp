@@ -6,6 +6,7 @@
 #include "document/FileChain.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
+#include "ui/check/CheckFeature.h"
 #include "ui/clipboard/ClipboardWiring.h"
 #include "ui/compare/CompareCommands.h"
 #include "ui/compare/CompareWindow.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -91,6 +93,10 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
                                *action(QStringLiteral("actUndo")), *action(QStringLiteral("actRedo")), window,
                                ui});
 
+    m_check = new CheckFeature({*m_document, *this, ui, control<QSplitter>(window, "CheckSplitter"),
+                                *action(QStringLiteral("actCheck")), *m_nav,
+                                control<PanelStatusBar>(window, "dxsbMain")},
+                               &window);
     m_compare = new CompareCommands({*m_document, *m_chain, ui, window,
                                      [this](std::function<bool(const std::string&)> compare) {
                                          m_transfers->fetchForComparison(std::move(compare));
@@ -108,6 +114,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         }
         m_window->updateTexts();
         m_undo->updateItems();
+        m_check->updateTexts();
         m_compare->view().updateTexts();
     });
     m_language->loadLanguage(m_tables->currentLanguage);

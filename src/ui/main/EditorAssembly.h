@@ -12,6 +12,7 @@ class QString;
 
 namespace velmora {
 
+class CheckFeature;
 class ClosingQuestions;
 class CompareCommands;
 class Document;
@@ -57,6 +58,8 @@ public:
     UndoCommands& undo() const { return *m_undo; }
     WindowLanguage& language() const { return *m_language; }
     ClosingQuestions& closing() const { return *m_closing; }
+    // The check: findings, marks, counts and the findings list.
+    CheckFeature& check() const { return *m_check; }
     // Import, export and the commands on several selected entries.
     ExchangeCommands& exchange() const { return *m_exchange; }
     // "Compare with…" and the compare view.
@@ -94,6 +97,7 @@ private:
     UndoCommands* m_undo = nullptr;
     WindowLanguage* m_language = nullptr;
     ClosingQuestions* m_closing = nullptr;
+    CheckFeature* m_check = nullptr;
     ExchangeCommands* m_exchange = nullptr;
     CompareCommands* m_compare = nullptr;
 };

@@ -60,14 +60,19 @@ MainWindow::MainWindow(Document& document, const std::array<KindPages*, 4>& page
     buildNavBar();
     buildPages();
 
-    m_status =
-        new PanelStatusBar(QStringLiteral("dxsbMain"),
-                           {{193, true, false}, {650, false, false}, {200, false, false}, {0, false, true}});
+    m_status = new PanelStatusBar(
+        QStringLiteral("dxsbMain"),
+        {{193, true, false}, {650, false, false}, {200, false, false}, {0, false, true}, {0, false, false}});
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("NavSplitter"));
     splitter->addWidget(m_nav);
-    splitter->addWidget(m_pageMain);
+    // The page area over the check's findings list, which the check puts in and shows.
+    auto* pagesAndFindings = new QSplitter(Qt::Vertical);
+    pagesAndFindings->setObjectName(QStringLiteral("CheckSplitter"));
+    pagesAndFindings->setChildrenCollapsible(false);
+    pagesAndFindings->addWidget(m_pageMain);
+    splitter->addWidget(pagesAndFindings);
     splitter->setCollapsible(0, true);
     splitter->setCollapsible(1, false);
     splitter->setStretchFactor(1, 1);
@@ -165,6 +170,8 @@ void MainWindow::buildNavBar() {
     item("itRedo", "actRedo", nullptr);
     item("itKeepOnly", "actKeepOnly", nullptr);
     item("itDish", "actDish", nullptr);
+    // The check connects its own command.
+    item("itCheck", "actCheck", nullptr);
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });

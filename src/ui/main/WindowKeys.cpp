@@ -29,6 +29,7 @@ const ItemKey kItemKeys[] = {
     {"itTerr", "actShowTerr", Qt::CTRL | Qt::Key_6, true},
     {"itTransponder", "actShowTransponder", Qt::CTRL | Qt::Key_7, true},
     {"itSettings", "actShowSettings", Qt::CTRL | Qt::Key_8, true},
+    {"itCheck", "actCheck", Qt::Key_F7, true},
     {"itDoc", "actShowDoc", Qt::Key_F1, false},
 };
 
