@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     checkTargets();
 #ifdef VELMORA_BENCH_WINDOW
     windowTargets();
+    startupTargets();
 #endif
     printTableMemory();
     printTargets();

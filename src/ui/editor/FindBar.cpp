@@ -21,7 +21,6 @@ FindBar::FindBar(GridView* grid, QWidget* page, Interaction& ui)
     setObjectName(name + QStringLiteral("Find"));
     m_text->setObjectName(name + QStringLiteral("FindText"));
     m_count->setObjectName(name + QStringLiteral("FindCount"));
-    m_text->setClearButtonEnabled(true);
     m_text->setMaximumWidth(360);
     m_text->installEventFilter(this);
     // Esc on the grid ends the find too, as long as no detail panel is open there.
@@ -58,6 +57,9 @@ void FindBar::open() {
         return;
     updateTexts();
     m_grid->shownModel()->prepareFind();
+    // The clear button's icon is the style's to draw: made when the bar is first opened, not for
+    // every bar of every grid as the window starts.
+    m_text->setClearButtonEnabled(true);
     show();
     m_text->setFocus(Qt::ShortcutFocusReason);
     m_text->selectAll();

@@ -53,7 +53,9 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     for (int c = model->visibleColumnCount(); c < model->columnCount(); ++c)
         setColumnHidden(c, true);
     applyColumnWidths();
-    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyColumnWidths(); });
+    // A caption changed (a language applies them one by one): its own columns are measured again.
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation, int first, int last) { applyColumnWidths(first, last); });
     // A column the user widens or narrows takes its room from the comment column, or gives it back.
     connect(columns, &QHeaderView::sectionResized, this, [this](int column) {
         if (column != m_fillColumn)
@@ -63,12 +65,14 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
 
 // Widths come from the layout, the captions and the code names, never from the rows: measuring rows
 // would read every one of them.
-void GridView::applyColumnWidths() {
+void GridView::applyColumnWidths(int first, int last) {
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = horizontalHeader()->fontMetrics();
     const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
     const auto& visible = m_model->layout().visible;
-    for (int c = 0; c < static_cast<int>(visible.size()); ++c) {
+    const int end = last < 0 ? static_cast<int>(visible.size()) - 1
+                             : std::min(last, static_cast<int>(visible.size()) - 1);
+    for (int c = std::max(first, 0); c <= end; ++c) {
         int captionWidth = 0;
         for (const QString& line : m_model->caption(c).split(u'\n'))
             captionWidth = std::max(captionWidth, hfm.horizontalAdvance(line));

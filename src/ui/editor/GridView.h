@@ -64,7 +64,8 @@ private:
     // The comment column is never narrower than this many average characters.
     static constexpr int kFillChars = 16;
 
-    void applyColumnWidths();
+    // Widths of the visible columns first to last (last -1: to the end), and the comment column's.
+    void applyColumnWidths(int first = 0, int last = -1);
     // The grid lines where the table view draws them, as one-pixel rectangles filled in the grid
     // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
     // other threads in pieces and waits for them: a third of a repaint's time.

@@ -35,10 +35,45 @@ bool isKind(int kind) {
     return kind >= 1 && kind <= 4;
 }
 
+// The children of parent and below, in the order findChild searches them: a level's own children
+// first, then each child's below it.
+void indexChildren(const QObject& parent, QHash<QString, QList<QPointer<QObject>>>& index) {
+    for (QObject* child : parent.children())
+        if (const QString name = child->objectName(); !name.isEmpty())
+            index[name].append(child);
+    for (QObject* child : parent.children())
+        indexChildren(*child, index);
+}
+
 } // namespace
 
+void WindowCaptionTargets::indexWindow() {
+    m_index.clear();
+    indexChildren(m_window, m_index);
+    m_navBar = m_window.findChild<NavBar*>();
+    m_indexed = true;
+}
+
+void WindowCaptionTargets::forgetIndex() {
+    m_indexed = false;
+    m_index.clear();
+    m_navBar = nullptr;
+}
+
+template <typename T> T* WindowCaptionTargets::named(const QString& name) const {
+    if (!m_indexed)
+        return m_window.findChild<T*>(name);
+    const auto found = m_index.constFind(name);
+    if (found == m_index.constEnd())
+        return nullptr;
+    for (const QPointer<QObject>& object : *found)
+        if (T* typed = qobject_cast<T*>(object.data()))
+            return typed;
+    return nullptr;
+}
+
 NavBar* WindowCaptionTargets::navBar() const {
-    return m_window.findChild<NavBar*>();
+    return m_indexed ? m_navBar : m_window.findChild<NavBar*>();
 }
 
 GridView* WindowCaptionTargets::gridView(std::string_view target, QString* component) const {
@@ -48,7 +83,7 @@ GridView* WindowCaptionTargets::gridView(std::string_view target, QString* compo
         return nullptr;
     if (component != nullptr)
         *component = name.mid(mark + kViewMark.size());
-    return m_window.findChild<GridView*>(name.left(mark));
+    return named<GridView>(name.left(mark));
 }
 
 void WindowCaptionTargets::setCaption(std::string_view target, const std::string& text) {
@@ -66,11 +101,11 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
     const QString name = qtext(target);
     if (navBar()->setCaption(name, caption))
         return;
-    QWidget* widget = m_window.findChild<QWidget*>(name);
+    QWidget* widget = named<QWidget>(name);
     if (widget == nullptr)
         return;
     for (const char* control : {"PageComment", "PageDevice", "PageTrans"}) {
-        auto* tabs = m_window.findChild<QTabWidget*>(QString::fromLatin1(control));
+        auto* tabs = named<QTabWidget>(QString::fromLatin1(control));
         if (tabs == nullptr)
             continue;
         if (const int index = tabs->indexOf(widget); index >= 0) {
@@ -89,7 +124,7 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
 }
 
 void WindowCaptionTargets::setLabelTop(std::string_view label, int top) {
-    if (auto* widget = m_window.findChild<QLabel*>(qtext(label)))
+    if (auto* widget = named<QLabel>(qtext(label)))
         widget->move(widget->x(), top);
 }
 
@@ -102,7 +137,7 @@ void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<
 }
 
 void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, const std::string& text) {
-    auto* bar = m_window.findChild<PanelStatusBar*>(qtext(statusBar));
+    auto* bar = named<PanelStatusBar>(qtext(statusBar));
     if (bar == nullptr)
         return;
     // A kind's file status is the document's. A language change keeps it, path and marker included,
@@ -118,7 +153,7 @@ void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, c
 }
 
 void WindowCaptionTargets::setListColumnCaption(std::string_view lookupBox, const std::string& text) {
-    if (auto* box = m_window.findChild<QComboBox*>(qtext(lookupBox)); box && box->model())
+    if (auto* box = named<QComboBox>(qtext(lookupBox)); box && box->model())
         box->model()->setHeaderData(0, Qt::Horizontal, QString::fromStdString(text));
 }
 

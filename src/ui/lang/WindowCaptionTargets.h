@@ -2,7 +2,12 @@
 
 #include "lang/CaptionTargets.h"
 
-class QString;
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
 class QWidget;
 
 namespace velmora {
@@ -21,6 +26,12 @@ public:
     WindowCaptionTargets(QWidget& window, KindViews& views, Document& document)
         : m_window(window), m_views(views), m_document(document) {}
 
+    // While a language is applied, the window's named objects are looked up in an index made once,
+    // instead of a walk over the whole window for each of the hundreds of captions. Nothing may be
+    // created or deleted between the two calls.
+    void indexWindow();
+    void forgetIndex();
+
     void setCaption(std::string_view target, const std::string& text) override;
     void setLabelTop(std::string_view label, int top) override;
     void setNotice(std::string_view target, const std::vector<std::string>& paragraphs) override;
@@ -38,6 +49,13 @@ private:
     GridView* gridView(std::string_view target, QString* component = nullptr) const;
 
     NavBar* navBar() const;
+    // The window's first child of type T named name, as findChild finds it.
+    template <typename T> T* named(const QString& name) const;
+
+    bool m_indexed = false;
+    // Every named object of the window, each name's objects in the order findChild meets them.
+    QHash<QString, QList<QPointer<QObject>>> m_index;
+    NavBar* m_navBar = nullptr;
 
     QWidget& m_window;
     KindViews& m_views;

@@ -34,7 +34,9 @@ void WindowLanguage::loadLanguage(int language) {
     m_qtTexts.apply(language);
     m_fileFailed = false;
     // A settings file that cannot be written is shown; the language is applied all the same.
+    m_targets.indexWindow();
     runCommand(m_ui, [&] { m_switch.loadLanguage(language); });
+    m_targets.forgetIndex();
     // Qt's dialogs speak the language the window shows: English when the language file could not serve.
     if (m_fileFailed)
         m_qtTexts.apply(kLangEnglish);
