@@ -298,6 +298,9 @@ void windowTargets() {
     }
 
     if (wanted(saveTarget)) {
+        // A file left by an earlier run is not the kind's own: the save would ask before replacing
+        // it. Once saved there, it is the kind's own file and the rounds save without a question.
+        std::filesystem::remove(folder() + "/window-saved.xml");
         e.ui.savePath = qs(folder() + "/window-saved.xml");
         TuningTables tool;
         tool.load(Kind::Satellite, sat);

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             try {
                 (void)parseTransponderLine(kindDesc(kind), line);
             } catch (const ConversionError&) {
+            } catch (const VelmoraError&) {
+                // A line of another kind is refused with the program's own message.
             }
         }
         TuningTables dm;

@@ -36,8 +36,8 @@ Kind detect(const std::string& path) {
 
 } // namespace
 
-void ToolInput::load(TuningTables& tables) const {
-    tables.load(kind, path);
+std::vector<DuplicateRow> ToolInput::load(TuningTables& tables) const {
+    return tables.load(kind, path);
 }
 
 bool isZipArchive(const std::string& path) {

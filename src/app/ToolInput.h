@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Kind.h"
+#include "store/KindData.h"
 
 #include <functional>
 #include <string>
@@ -26,8 +27,8 @@ struct ToolInput {
     bool inArchive() const { return !entry.empty(); }
     // What messages name: "FILE", or "ARCHIVE:ENTRY".
     std::string label() const { return inArchive() ? source + ":" + entry : source; }
-    // Reads the input into the kind's tables of tables.
-    void load(TuningTables& tables) const;
+    // Reads the input into the kind's tables of tables; returns the exact duplicate transponders.
+    std::vector<DuplicateRow> load(TuningTables& tables) const;
 };
 
 // Whether the file at path is a ZIP archive, by its first bytes (an archive is recognised by its

@@ -10,6 +10,7 @@
 #include "base/PrivateTempFolder.h"
 #include "base/StopRequest.h"
 #include "base/ZipWriter.h"
+#include "document/DuplicateText.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
@@ -154,9 +155,12 @@ int info(const std::string& path) {
     bool first = true;
     return reportFailures(forEachToolInput(path, [&](const ToolInput& input) {
         TuningTables dm;
-        input.load(dm);
+        const std::vector<DuplicateRow> duplicates = input.load(dm);
         const Kind kind = input.kind;
         const KindData& data = dm.data(kind);
+        // The file reads all the same (exit 0); the duplicates are named on standard error.
+        if (!duplicates.empty())
+            std::fprintf(stderr, "%s\n", duplicatesMessage(kind, data, duplicates, dm.codeTables()).c_str());
         size_t transponders = 0, inactive = 0;
         const int activeSlot = kindDesc(kind).transponder.activeSlot;
         for (const EntryRow& e : data.entries)

@@ -463,18 +463,9 @@ const CheckSlots& checkSlots(Kind kind) {
 }
 
 int32_t plpIdOf(const TransponderRow& row) {
-    const std::string_view extra = row.extra.view();
-    const size_t at = extra.find(" plp_id=\"");
-    if (at == std::string_view::npos)
-        return -1;
-    size_t i = at + 9;
-    int64_t value = 0;
-    bool digits = false;
-    while (i < extra.size() && extra[i] >= '0' && extra[i] <= '9' && value < 1000000) {
-        value = value * 10 + (extra[i++] - '0');
-        digits = true;
-    }
-    return digits && i < extra.size() && extra[i] == '"' ? static_cast<int32_t>(value) : -1;
+    // plp_id has a column of its own; -1 when the row has none.
+    static const int slot = findColumnByAttribute(kindDesc(Kind::Terrestrial).transponder, "plp_id")->slot;
+    return row.ints.has(slot) ? row.ints.get(slot) : -1;
 }
 
 void checkTransponder(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row,

@@ -2,10 +2,13 @@
 
 #include "base/Errors.h"
 #include "base/InParts.h"
+#include "lang/Catalogue.h"
+#include "lang/KindTexts.h"
 #include "store/InactiveScan.h"
 #include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 #include "store/Values.h"
+#include "store/XmlEscape.h"
 
 #include <algorithm>
 #include <array>
@@ -92,17 +95,88 @@ template <typename Found> void forEachTransponderLine(std::string_view text, Fou
     }
 }
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The attributes of the line's tag that the kind has no column for go into the row's extra
+// attributes, as a file keeps them, so that a copied row pastes whole; an attribute that only
+// another kind's transponders have makes the whole line one of that kind, which is refused.
+void keepOtherAttributes(const KindDesc& kind, std::string_view tag, TransponderRow& row) {
+    const size_t start = tag.find("<transponder");
+    if (start == std::string_view::npos)
+        return;
+    size_t p = start + 12;
+    const size_t n = tag.size();
+    while (p < n) {
+        while (p < n && isSpace(tag[p]))
+            ++p;
+        const size_t nameBegin = p;
+        while (p < n && tag[p] != '=' && !isSpace(tag[p]) && tag[p] != '/' && tag[p] != '>')
+            ++p;
+        const std::string_view name = tag.substr(nameBegin, p - nameBegin);
+        while (p < n && isSpace(tag[p]))
+            ++p;
+        if (name.empty() || p >= n || tag[p] != '=')
+            break;
+        ++p;
+        while (p < n && isSpace(tag[p]))
+            ++p;
+        if (p >= n || (tag[p] != '"' && tag[p] != '\''))
+            break;
+        const char quote = tag[p];
+        const size_t close = tag.find(quote, p + 1);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view value = tag.substr(p + 1, close - p - 1);
+        p = close + 1;
+        if (findColumnByAttribute(kind.transponder, name))
+            continue;
+        for (Kind other : kAllKinds)
+            if (other != kind.kind && findColumnByAttribute(kindDesc(other).transponder, name))
+                throw VelmoraError(formatText(Msg::msgPasteOtherKind, {text(kindTexts(other).entryNoun),
+                                                                       text(kindTexts(kind.kind).entryNoun),
+                                                                       std::string(trim(tag))}));
+        std::string& extra = row.extra.edit();
+        extra += ' ';
+        extra += name;
+        extra += "=\"";
+        for (char c : value) {
+            if (c == '"')
+                extra += "&quot;";
+            else
+                extra += c;
+        }
+        extra += '"';
+    }
+}
+
 TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& names,
                          std::vector<std::string_view>& tokens) {
     TransponderRow row;
     row.ints.set(kind.transponder.activeSlot, line.transponder.starts_with("<!--") ? 0 : 1);
     tokenize(line.transponder, tokens);
+    // Whether every name="value" token names one of the kind's attributes exactly: then the line
+    // holds no attribute to keep and none of another kind, and is not read a second time.
+    bool onlyKnown = true;
     for (size_t t = 1; t < tokens.size(); ++t) {
         const std::string_view tok = tokens[t];
         const size_t q1 = tok.find('"');
-        if (q1 == std::string_view::npos)
+        const size_t eq = tok.find('=');
+        if (q1 == std::string_view::npos) {
+            if (eq != std::string_view::npos)
+                onlyKnown = false; // single quotes
             continue; // a bare word (a name in free text, "/>") carries no value, whatever it contains
+        }
         const uint32_t found = names.in(tok);
+        if (onlyKnown) {
+            bool exact = false;
+            if (eq != std::string_view::npos && eq < q1)
+                for (uint32_t rest = found; rest != 0 && !exact; rest &= rest - 1)
+                    exact =
+                        names.all()[static_cast<size_t>(std::countr_zero(rest))].name == tok.substr(0, eq);
+            onlyKnown = exact;
+        }
         if (found == 0)
             continue;
         const size_t q2 = tok.find('"', q1 + 1);
@@ -112,6 +186,8 @@ TransponderRow parseLine(const KindDesc& kind, const LineView& line, ScanNames& 
         for (uint32_t rest = found; rest != 0; rest &= rest - 1)
             row.ints.set(names.all()[static_cast<size_t>(std::countr_zero(rest))].slot, value);
     }
+    if (!onlyKnown)
+        keepOtherAttributes(kind, line.transponder, row);
     std::string_view comment = trim(line.comment);
     if (comment.starts_with("<!--")) {
         comment.remove_prefix(4);
@@ -163,6 +239,14 @@ void appendTransponderLine(std::string& out, const KindDesc& kind, const Transpo
         out.append(digits, std::to_chars(digits, digits + sizeof digits, row.ints.get(c.slot)).ptr);
         out += '"';
     }
+    // The attributes the program has no column for, as the file had them: a pasted line gives the
+    // same transponder.
+    if (!row.extra.empty()) {
+        if (active || row.extra.find("--") == std::string::npos)
+            out += row.extra.view();
+        else
+            out += commentSafe(row.extra.view());
+    }
     out += active ? std::string_view("/>") : std::string_view("/> -->");
     // Other programs read these lines as XML, so "&" goes out as an entity; the paste turns it
     // back. Only the comment part can hold one: the rest is names and digits.
@@ -179,6 +263,8 @@ size_t transponderLineBound(const KindDesc& kind, const TransponderRow& row) {
         bound += c.start.size() + 11 + 1;
     if (!row.comment.empty())
         bound += 4 + 1 + 5 * row.comment.size() + 1 + 3;
+    // "--" in the extra attributes of an inactive line become "- -".
+    bound += 2 * row.extra.size();
     return bound;
 }
 

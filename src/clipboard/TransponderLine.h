@@ -53,8 +53,10 @@ struct TransponderLineParts {
 std::vector<TransponderLineParts> recogniseTransponderLines(std::string_view text);
 
 // The values of one line as a row without identity: the active flag, every attribute whose name
-// a token contains, and the comment ("&amp;" in it back to "&"). Throws ConversionError when a
-// matching token's quoted value is not an integer.
+// a token contains, the attributes the kind has no column for (as extra attributes) and the
+// comment ("&amp;" in it back to "&"). Throws ConversionError when a matching token's quoted value
+// is not an integer, and VelmoraError (msgPasteOtherKind) for a line that names an attribute only
+// another kind's transponders have.
 TransponderRow parseTransponderLine(const KindDesc& kind, const TransponderLineParts& line);
 
 struct PasteResult {

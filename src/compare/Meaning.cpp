@@ -9,9 +9,9 @@ namespace {
 // The receiver's value for an absent transponder attribute, per integer slot; slots that are always
 // written read as 0 when absent.
 constexpr int32_t kSatDefaults[] = {0, 0, 0, 0, 0, 1, -1, -1, -1, 1, 0, -1, 4096, 2, 2, 0, 0};
-constexpr int32_t kCableDefaults[] = {0, 0, 0, 3, 0, 0};
-constexpr int32_t kTerrDefaults[] = {0, 3, 3, -1, 5, 5, 4, 2, 4, 2, 0};
-constexpr int32_t kAtscDefaults[] = {0, 0, 0};
+constexpr int32_t kCableDefaults[] = {0, 0, 0, 3, 0, 0, 2};
+constexpr int32_t kTerrDefaults[] = {0, 3, 3, -1, 5, 5, 4, 2, 4, 2, 0, 0};
+constexpr int32_t kAtscDefaults[] = {0, 0, 0, 0, 2};
 
 // Attributes kept in the extra text whose absence the receiver reads as a value.
 struct ExtraDefault {
@@ -185,9 +185,11 @@ std::vector<int> identitySlots(Kind kind) {
 }
 
 int32_t transponderPlp(Kind kind, const TransponderRow& row) {
-    if (kind != Kind::Terrestrial || row.extra.empty())
+    if (kind != Kind::Terrestrial)
         return 0;
-    return extraInteger(row.extra.view(), "plp_id", 0);
+    // plp_id has a column; the receiver reads an absent one as 0.
+    static const int slot = findColumnByAttribute(kindDesc(Kind::Terrestrial).transponder, "plp_id")->slot;
+    return row.ints.valueOrZero(slot);
 }
 
 int32_t defaultTolerance(Kind kind) {

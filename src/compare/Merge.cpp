@@ -635,7 +635,8 @@ std::string transponderLabel(Kind kind, const TransponderRow& row) {
             if (row.ints.has(slot))
                 out += " " + std::string(transponderSlotName(kind, slot)) + " " +
                        std::to_string(row.ints.get(slot));
-    } else if (kind == Kind::Terrestrial && extraInteger(row.extra.view(), "plp_id", -1) >= 0) {
+    } else if (kind == Kind::Terrestrial &&
+               row.ints.has(findColumnByAttribute(kindDesc(kind).transponder, "plp_id")->slot)) {
         out += " plp_id " + std::to_string(transponderPlp(kind, row));
     }
     return out;
@@ -670,7 +671,9 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
             row.id = ++entryIds;
             for (TransponderRow& t : row.transponders)
                 t.id = ++transIds;
-            sortTransponders(desc, row);
+            // An entry of the other file may repeat a transponder exactly, as that file does (it
+            // opens with them): it comes over as it is, and the merge never stops half done.
+            sortTransponders(desc, row, false);
             row.count = int32_t(row.transponders.size());
             place(std::move(row));
             ++applied;
@@ -769,9 +772,8 @@ size_t applyMerge(Kind kind, KindData& mine, const MergePlan& plan, int32_t& ent
                 entry.texts[i] = f.texts[i];
             entry.comment = f.comment;
             entry.extra = f.extra;
-            EntryRow moved = std::move(entry);
-            mine.entries.erase(mine.entries.begin() + index);
-            place(std::move(moved));
+            // It keeps its place in the file: the receiver offers cable networks and terrestrial
+            // regions in file order and scans the first one unless told otherwise.
             ++applied;
         }
     }

@@ -89,6 +89,26 @@ const EntryRow* Document::currentEntry(Kind kind) const {
     return c.entry >= 0 && c.entry < static_cast<int>(entries.size()) ? &entries[c.entry] : nullptr;
 }
 
+Document::KindSnapshot Document::takeKind(Kind kind) {
+    KindSnapshot s{std::exchange(m_tables.data(kind), KindData{}), m_history.take(kind), state(kind),
+                   cursor(kind)};
+    m_cursors[kindIndex(kind)] = KindCursor{};
+    return s;
+}
+
+void Document::putBackKind(Kind kind, KindSnapshot snapshot) {
+    {
+        ViewBatch batch(m_tables);
+        m_tables.data(kind) = std::move(snapshot.data);
+        m_history.putBack(kind, std::move(snapshot.history));
+        edit(kind) = std::move(snapshot.state);
+        m_cursors[kindIndex(kind)] = snapshot.cursor;
+    }
+    notify(Change::Loaded, kind);
+    notify(Change::Encoding, kind);
+    notify(Change::FileStatus, kind);
+}
+
 void Document::forgetHistory(Kind kind) {
     m_history.clear(kind);
 }

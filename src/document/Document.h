@@ -100,6 +100,20 @@ public:
 
     // ---- the cursor: the document's view of a kind ------------------------------------------
     const KindCursor& cursor(Kind kind) const { return m_cursors[kindIndex(kind)]; }
+
+    // Everything the document holds of one kind: its rows, its undo steps, its file state and its
+    // cursor. An open of several kinds from an archive takes each kind out before it replaces it,
+    // and puts them all back when the user cancels it at a later question.
+    struct KindSnapshot {
+        KindData data;
+        UndoHistory::KindHistory history;
+        KindDocument state;
+        KindCursor cursor;
+    };
+    // Moves the kind out; it is left empty, unchanged, with no steps.
+    KindSnapshot takeKind(Kind kind);
+    // Moves it back and tells the listeners (Loaded, Encoding, FileStatus).
+    void putBackKind(Kind kind, KindSnapshot snapshot);
     // The grids tell where the user put the cursor; no notice.
     void setCursor(Kind kind, KindCursor cursor) { m_cursors[kindIndex(kind)] = cursor; }
     // The entry under the cursor, null when there is none.

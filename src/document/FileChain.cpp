@@ -6,6 +6,7 @@
 #include "base/StopRequest.h"
 #include "base/ZipArchive.h"
 #include "document/Document.h"
+#include "document/DuplicateText.h"
 #include "document/FilePrompts.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
@@ -14,6 +15,7 @@
 #include "store/TuningTables.h"
 #include "store/TuningWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -189,6 +191,15 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
     std::vector<std::string> failed;
     int xmlEntries = 0;
     const size_t count = zip->entryCount();
+    // Cancelled at any question, the open leaves every kind as it was before it.
+    std::list<std::pair<Kind, Document::KindSnapshot>> takenAside;
+    m_takenAside = &takenAside;
+    const Kind kindBefore = m_document.currentKind();
+    const std::string encodingBefore = m_document.encoding();
+    struct Stop {
+        std::list<std::pair<Kind, Document::KindSnapshot>>*& taken;
+        ~Stop() { taken = nullptr; }
+    } stop{m_takenAside};
     for (size_t i = 0; i < count; ++i) {
         std::string name;
         try {
@@ -234,6 +245,14 @@ std::vector<Kind> FileChain::openArchive(const std::string& path, FilePrompts& p
         }
         if (!reason.empty())
             failed.push_back(name + ": " + reason);
+    }
+    m_takenAside = nullptr;
+    if (m_openCancelled) {
+        for (auto& [kind, snapshot] : takenAside)
+            m_document.putBackKind(kind, std::move(snapshot));
+        m_document.mutableTables().defaultEncoding = encodingBefore;
+        m_document.setCurrentKind(kindBefore);
+        return {};
     }
     if (!opened.empty())
         rememberEncoding(prompts);
@@ -326,10 +345,26 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     }
     // The reader changes nothing unless it reads the whole file, and the views follow only then: a
     // file that fails part-way leaves the kind as it was.
+    std::vector<DuplicateRow> duplicates;
+    // An open of several kinds from an archive keeps each kind it replaces, to give it back when the
+    // user cancels the open at a later question.
+    const bool keepAside =
+        m_takenAside && std::none_of(m_takenAside->begin(), m_takenAside->end(),
+                                     [&](const auto& taken) { return taken.first == kind; });
     try {
         // The cursor goes to the first rows before the views attach again and show them.
         ViewBatch batch(m_document.mutableTables());
-        m_document.mutableTables().load(kind, path, progressOf(prompts));
+        if (keepAside)
+            m_takenAside->emplace_back(kind, m_document.takeKind(kind));
+        try {
+            duplicates = m_document.mutableTables().load(kind, path, progressOf(prompts));
+        } catch (...) {
+            if (keepAside) {
+                m_document.putBackKind(kind, std::move(m_takenAside->back().second));
+                m_takenAside->pop_back();
+            }
+            throw;
+        }
         m_document.cursorToStart(kind);
     } catch (const Stopped&) {
         // Stopped by the user or a signal: the kind stays as it was, and nothing is to be said.
@@ -354,6 +389,10 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     keepBase(kind, path);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
+    // The file opens with its exact duplicates, which the receiver scans twice; the user is told.
+    if (!duplicates.empty())
+        prompts.information(duplicatesMessage(kind, m_document.tables().data(kind), duplicates,
+                                              m_document.tables().codeTables()));
     return kind;
 }
 
@@ -364,7 +403,7 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
         return SaveOutcome::Empty;
     }
     const std::string path = prompts.saveTarget(kind);
-    if (path.empty())
+    if (path.empty() || !mayReplace(kind, path, prompts))
         return SaveOutcome::Cancelled;
 
     WaitGuard wait(prompts);
@@ -385,6 +424,21 @@ FileChain::SaveOutcome FileChain::saveCurrent(FilePrompts& prompts) {
     }
     m_document.fileSaved(kind, path);
     return SaveOutcome::Saved;
+}
+
+bool FileChain::mayReplace(Kind kind, const std::string& path, FilePrompts& prompts) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    // The kind's own file (the one it was opened from or last saved to) is replaced without a word.
+    const std::string& own = m_document.state(kind).path;
+    if (!own.empty() && std::filesystem::equivalent(path, own, ec))
+        return true;
+    const Detection found = detectKind(path);
+    if (found.status == Detection::Found && found.kind != kind)
+        return prompts.question(
+            formatText(Msg::dlgReplaceOtherKind, {path, kindDesc(found.kind).name, kindDesc(kind).name}));
+    return prompts.question(formatText(Msg::dlgReplaceFile, {path}));
 }
 
 void FileChain::write(Kind kind, const std::string& path, FilePrompts& prompts) {

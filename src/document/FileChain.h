@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Settings.h"
+#include "document/Document.h"
 #include "store/Kind.h"
 
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ public:
     // Saves the current kind to a file the user names. A comment character the kind's encoding
     // cannot hold asks first: UTF-8 instead (which the kind keeps), or nothing written (Cancelled).
     SaveOutcome saveCurrent(FilePrompts& prompts);
+    // Asks before a save replaces an existing file that is not the kind's own; names the other
+    // kind the file holds, if any. True when the save may go on.
+    bool mayReplace(Kind kind, const std::string& path, FilePrompts& prompts) const;
     // Writes the kind with its writer, as the save and the upload do: the views hand over their
     // unsaved texts first, and the entry and transponder that were current are current again
     // afterwards. Throws VelmoraError when the file cannot be written.
@@ -74,6 +79,8 @@ private:
     Document& m_document;
     Settings m_settings;
     bool m_openCancelled = false;
+    // While an archive opens: the kinds it replaced so far, as they were.
+    std::list<std::pair<Kind, Document::KindSnapshot>>* m_takenAside = nullptr;
     bool m_openStopped = false;
     std::string* m_refusals = nullptr;
     std::string m_baseFolder;

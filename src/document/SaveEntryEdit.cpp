@@ -10,7 +10,8 @@ bool SaveEntryEdit::perform(const EditContext& c) {
     const int at = dm.findEntry(c.kind, m_row.id);
     m_added = at < 0;
     if (m_added) {
-        m_placed = dm.insertEntry(c.kind, std::move(m_row));
+        // In a list not in the kind's order the new row goes behind the cursor's, where the user is.
+        m_placed = dm.insertEntry(c.kind, std::move(m_row), c.cursor.entry >= 0 ? c.cursor.entry + 1 : -1);
         c.placeCursor(m_placed, -1);
     } else {
         m_rows.away = entryFields(c.data().entries[at]);

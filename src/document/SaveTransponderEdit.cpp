@@ -16,7 +16,10 @@ bool SaveTransponderEdit::perform(const EditContext& c) {
     m_added = at < 0;
     // The store refuses a duplicate with the list unchanged; the throw then keeps no step either.
     if (m_added) {
-        m_placed = dm.insertTransponder(c.kind, m_entryIndex, std::move(m_row));
+        // In a list not in the kind's order the new row goes behind the cursor's, where the user is.
+        const int behind =
+            c.cursor.entry == m_entryIndex && c.cursor.transponder >= 0 ? c.cursor.transponder + 1 : -1;
+        m_placed = dm.insertTransponder(c.kind, m_entryIndex, std::move(m_row), behind);
     } else {
         PlacedTransponder old{static_cast<size_t>(at), data.entries[m_entryIndex].transponders[at]};
         m_placed = dm.updateTransponder(c.kind, m_entryIndex, at, std::move(m_row));

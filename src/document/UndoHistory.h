@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -54,7 +55,6 @@ public:
     size_t undoCount(Kind kind) const { return at(kind).position; }
     size_t bytes(Kind kind) const { return at(kind).bytes; }
 
-private:
     struct Step {
         std::unique_ptr<Edit> edit;
         size_t bytes = 0;
@@ -65,7 +65,12 @@ private:
         long savedAt = 0;    // position of the saved state, -1 when no longer reachable
         size_t bytes = 0;
     };
+    // The kind's steps, taken out whole (the kind is left without any) and put back: an open that
+    // is cancelled gives a kind it already replaced its history back.
+    KindHistory take(Kind kind) { return std::exchange(at(kind), KindHistory{}); }
+    void putBack(Kind kind, KindHistory history) { at(kind) = std::move(history); }
 
+private:
     KindHistory& at(Kind kind) { return m_kinds[kindIndex(kind)]; }
     const KindHistory& at(Kind kind) const { return m_kinds[kindIndex(kind)]; }
     void measure(KindHistory& h, Step& step);

@@ -21,8 +21,9 @@ constexpr std::string_view kTransViews =
     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
 // One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
 // and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
-template <const char* KindTexts::*Name> constexpr std::array<std::string_view, 4> namesOfEveryKind() {
-    std::array<std::string_view, 4> names{};
+template <const char* KindTexts::*Name>
+constexpr std::array<std::string_view, kKindCount> namesOfEveryKind() {
+    std::array<std::string_view, kKindCount> names{};
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = kKindTexts[i].*Name;
     return names;
@@ -45,8 +46,9 @@ template <const char* KindTexts::*Name> constexpr std::array<char, targetListSiz
     return list;
 }
 
-constexpr std::array<std::string_view, 4> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
-constexpr std::array<std::string_view, 4> kTransBarNames = namesOfEveryKind<&KindTexts::transponderBar>();
+constexpr std::array<std::string_view, kKindCount> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
+constexpr std::array<std::string_view, kKindCount> kTransBarNames =
+    namesOfEveryKind<&KindTexts::transponderBar>();
 constexpr auto kEntryBarList = targetList<&KindTexts::entryBar>();
 constexpr auto kTransBarList = targetList<&KindTexts::transponderBar>();
 constexpr std::string_view kEntryBars(kEntryBarList.data(), kEntryBarList.size() - 1);
@@ -73,6 +75,8 @@ constexpr CaptionRule kRules[] = {
     {G::NavBar, "grLang", "Language", K::Plain, "grLang"},
     {G::NavBar, "itFileOpen", "Open", K::Plain, "itFileOpen"},
     {G::NavBar, "itFileSave", "Save", K::Plain, "itFileSave"},
+    {G::NavBar, "itSortEntries", "Sort entries", K::Plain, "itSortEntries"},
+    {G::NavBar, "itSortTrans", "Sort transponders", K::Plain, "itSortTrans"},
     {G::NavBar, "itCompare", "Compare with…", K::Plain, "itCompare"},
     {G::NavBar, "itImport", "Import", K::Plain, "itImport"},
     {G::NavBar, "itExport", "Export", K::Plain, "itExport"},
@@ -109,7 +113,7 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransComment", "Comment:", K::Plain, "lbAComment lbCComment lbSComment lbTComment"},
     {G::Label, "lbTransSymbolrate", "Symbol\nRate:", K::WordsPosition, "lbCSymRate lbSSymRate"},
     {G::Label, "lbTransFEC", "FEC:", K::Plain, "lbCFec lbSFec"},
-    {G::Label, "lbTransSystem", "System:", K::Plain, "lbCSystem lbSSystem"},
+    {G::Label, "lbTransSystem", "System:", K::Plain, "lbASystem lbCSystem lbSSystem"},
     {G::Label, "lbTransPolar", "Polarization:", K::Plain, "lbSPolar"},
     {G::Label, "lbTransOnid", "NID:", K::Plain, "lbSOnid"},
     {G::Label, "lbTransTSID", "TID:", K::Plain, "lbSTSID"},
@@ -118,7 +122,7 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransPLSCode", "PLS\nCode:", K::WordsPosition, "lbSPLSCode"},
     {G::Label, "lbTransT2miplpid", "T2MI\nPLP ID:", K::WordsPosition, "lbST2miplpid"},
     {G::Label, "lbTransT2mipid", "T2MI\nPID:", K::WordsPosition, "lbST2mipid"},
-    {G::Label, "lbTransInv", "Inversion:", K::Plain, "lbSInv lbTInv"},
+    {G::Label, "lbTransInv", "Inversion:", K::Plain, "lbAInv lbCInv lbSInv lbTInv"},
     {G::Label, "lbTransPilot", "Pilot:", K::Plain, "lbSPilot"},
     {G::Label, "lbTransRollOff", "RollOff:", K::Plain, "lbSRollOff"},
     {G::Label, "lbTransBand", "Bandwidth:", K::WordsPosition, "lbTBand"},
@@ -129,6 +133,8 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
     {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
     {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
+    {G::Label, "lbOtherAttr", "Other\nattributes:", K::WordsPosition,
+     "lbAtscOther lbCableOther lbSatOther lbTerrOther lbAOther lbCOther lbSOther lbTOther"},
     // What an empty text box is for: the connection log on the start page says how to begin.
     {G::Label, "lbConLogEmpty", "To begin, open a tuning file with \u201COpen\u201D (Ctrl+O), or fill in the "
                                 "connection and fetch the file from the receiver with \u201CDownload\u201D.",
@@ -219,11 +225,13 @@ constexpr CaptionRule kRules[] = {
      "gridCTransDBTableView1CSymRate GridSTransDBTableView1symbol_rate"},
     {G::Grid, "GridTransFEC", "FEC", K::Plain, "gridCTransDBTableView1CFecLookup GridSTransDBTableView1FECLookup"},
     {G::Grid, "GridTransSys", "System", K::Plain,
-     "gridCTransDBTableView1CSysLookup GridSTransDBTableView1SystemLookup gridTTransDBTableView1TSystemLookup"},
+     "gridATransDBTableView1ASysLookup gridCTransDBTableView1CSysLookup GridSTransDBTableView1SystemLookup "
+     "gridTTransDBTableView1TSystemLookup"},
     {G::Grid, "GridTransMod", "Modulation", K::Plain,
      "gridATransDBTableView1AModLookup gridCTransDBTableView1CModLookup GridSTransDBTableView1ModLookup"},
     {G::Grid, "GridTransInv", "Inversion", K::Plain,
-     "GridSTransDBTableView1Inverze gridTTransDBTableView1TInvLookup"},
+     "gridATransDBTableView1AInvLookup gridCTransDBTableView1CInvLookup GridSTransDBTableView1Inverze "
+     "gridTTransDBTableView1TInvLookup"},
     {G::Grid, "GridTransPilot", "Pilot", K::Plain, "GridSTransDBTableView1Pilot"},
     {G::Grid, "GridTransRoll", "RollOff", K::Plain, "GridSTransDBTableView1RollOff"},
     {G::Grid, "GridTransOnid", "NID", K::Plain, "GridSTransDBTableView1onid"},
@@ -303,20 +311,101 @@ std::vector<std::string_view> CaptionRule::targets() const {
     return names;
 }
 
+namespace {
+
+// The grid views of each kind's pages, in kind order.
+constexpr std::string_view kViews[][2] = {{"gridAtscDBTableView1", "gridATransDBTableView1"},
+                                          {"gridCableDBTableView1", "gridCTransDBTableView1"},
+                                          {"GridSatDBTableView1", "GridSTransDBTableView1"},
+                                          {"gridTerrDBTableView1", "gridTTransDBTableView1"}};
+static_assert(std::size(kViews) == kKindCount, "the grid views of every kind");
+
+bool namedByARule(std::string_view target) {
+    for (const CaptionRule& rule : kRules)
+        if (rule.group == CaptionGroup::Grid && namesTarget(rule.targetList, target))
+            return true;
+    return false;
+}
+
+std::vector<DerivedColumn> makeDerivedColumns() {
+    std::vector<DerivedColumn> out;
+    for (Kind kind : kAllKinds) {
+        for (bool transponders : {false, true}) {
+            const TableDesc& table = transponders ? kindDesc(kind).transponder : kindDesc(kind).entry;
+            const std::string_view view = kViews[kindIndex(kind)][transponders ? 1 : 0];
+            for (const ColumnDesc& c : table.columns) {
+                if (!c.attribute || (c.type != ColumnType::Integer && c.type != ColumnType::Boolean))
+                    continue;
+                const ColumnDesc* shown = &c;
+                if (c.codeTable != CodeTableId::None)
+                    for (const ColumnDesc& l : table.columns)
+                        if (l.type == ColumnType::Lookup && l.slot == c.slot && l.codeTable == c.codeTable)
+                            shown = &l;
+                const std::string storedTarget = std::string(view) + c.name;
+                const std::string shownTarget = std::string(view) + shown->name;
+                if (namedByARule(storedTarget) || namedByARule(shownTarget))
+                    continue;
+                const char* prefix = shown->type == ColumnType::Lookup    ? "cb"
+                                     : shown->type == ColumnType::Boolean ? "chb"
+                                                                          : "tx";
+                const std::string english = c.caption ? c.caption : c.attribute;
+                out.push_back({kind, transponders, &c, shown, shownTarget, prefix + std::string(c.name),
+                               "lb" + std::string(c.name), "Grid" + std::string(c.name), english,
+                               english + ":"});
+            }
+        }
+    }
+    return out;
+}
+
+// The rules above and those of the derived columns (a Grid and a Label rule each), made once.
+struct AllRules {
+    std::vector<DerivedColumn> derived = makeDerivedColumns();
+    std::vector<CaptionRule> rules;
+    AllRules() {
+        rules.assign(std::begin(kRules), std::end(kRules));
+        // Each group's derived rules follow its own rules, so that the file keeps its groups.
+        for (CaptionGroup group : {CaptionGroup::Label, CaptionGroup::Grid}) {
+            size_t at = 0;
+            for (size_t i = 0; i < rules.size(); ++i)
+                if (rules[i].group == group)
+                    at = i + 1;
+            std::vector<CaptionRule> added;
+            for (const DerivedColumn& d : derived)
+                added.push_back(
+                    group == CaptionGroup::Label
+                        ? CaptionRule{group, d.label, d.englishLabel, CaptionKind::Plain, d.label}
+                        : CaptionRule{group, d.gridKey, d.english, CaptionKind::Plain, d.gridTarget});
+            rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        }
+    }
+};
+
+const AllRules& allRules() {
+    static const AllRules all;
+    return all;
+}
+
+} // namespace
+
+std::span<const DerivedColumn> derivedColumns() {
+    return allRules().derived;
+}
+
 std::span<const CaptionRule> captionRules() {
-    return kRules;
+    return allRules().rules;
 }
 
 std::vector<CaptionRule> captionRules(CaptionGroup group) {
     std::vector<CaptionRule> rules;
-    for (const CaptionRule& rule : kRules)
+    for (const CaptionRule& rule : captionRules())
         if (rule.group == group)
             rules.push_back(rule);
     return rules;
 }
 
 std::string_view englishLabelCaption(std::string_view label) {
-    for (const CaptionRule& rule : kRules)
+    for (const CaptionRule& rule : captionRules())
         if (rule.group == CaptionGroup::Label &&
             (rule.kind == CaptionKind::Plain || rule.kind == CaptionKind::WordsPosition) &&
             namesTarget(rule.targetList, label))
@@ -352,7 +441,7 @@ std::vector<LanguageKey> languageFileKeys() {
         for (const CatalogueEntry& entry : catalogueEntries())
             if (entry.key != nullptr && groupName(entry.group) == group)
                 add(group, entry.key);
-        for (const CaptionRule& rule : kRules)
+        for (const CaptionRule& rule : captionRules())
             if (captionGroupName(rule.group) == group)
                 add(group, rule.key);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/Kind.h"
+
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +71,27 @@ std::string_view englishLabelCaption(std::string_view label);
 // order ATSC, cable, satellite, terrestrial.
 std::span<const std::string_view> entryStatusBars();
 std::span<const std::string_view> transponderStatusBars();
+
+// A column of a kind's tables that the window lays out by itself: a column of the file (an integer,
+// a code or a flag with an attribute) whose grid column no caption rule above names. Adding a column
+// is then its line in the kind table (store/Kind.cpp), its captions in Languages.xml (keys
+// "Grid<name>" and "lb<name>") and, for a code, its code table: the grid shows it before the
+// comment, the detail panel gives it an editor before the comment, named after the column.
+struct DerivedColumn {
+    Kind kind;
+    bool transponders;
+    const ColumnDesc* stored; // the column of the file
+    const ColumnDesc* shown;  // what the grid and the panel show: a code's lookup, else the column
+    std::string gridTarget;   // the grid view's name and the shown column's ("gridTTransDBTableView1TPlpId")
+    std::string editor;       // "cb", "chb" or "tx" and the column's name
+    std::string label;        // "lb" and the column's name, also its Label key
+    std::string gridKey;      // "Grid" and the column's name
+    std::string english; // the caption without a language: the column's caption (its attribute without one)
+    std::string englishLabel; // the same with ":"
+};
+
+// Every derived column, kind by kind, entries before transponders, in table order.
+std::span<const DerivedColumn> derivedColumns();
 
 // A group and key of Languages.xml.
 struct LanguageKey {

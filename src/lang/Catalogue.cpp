@@ -43,6 +43,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(sbStepSwitch, StatusBar, "sbStepSwitch",
           "switch %1 transponder on or off in %2|switch %1 transponders on or off in %2"),
     ENTRY(sbStepIntro, StatusBar, "sbStepIntro", "edit the intro comment"),
+    // Undo/Redo item texts of the two sort commands; %1 the entry whose transponders were sorted.
+    ENTRY(sbStepSortEntries, StatusBar, "sbStepSortEntries", "sort the entries"),
+    ENTRY(sbStepSortTrans, StatusBar, "sbStepSortTrans", "sort the transponders of %1"),
     ENTRY(sbFind, StatusBar, "sbFind", "Find:"),
     ENTRY(sbFindCount, StatusBar, "sbFindCount", "%1 of %2"),
     ENTRY(sbCheckCounts, StatusBar, "sbCheckCounts", "Check: %1, %2"),
@@ -94,6 +97,11 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "and writes nothing."),
     ENTRY(dlgStopTransfer, Dialog, "StopTransfer",
           "A transfer with the receiver is running. Stop it and close the window?"),
+    // A save to an existing file that is not the kind's own: %1 the file.
+    ENTRY(dlgReplaceFile, Dialog, "ReplaceFile", "The file %1 exists already. Do you want to replace it?"),
+    // The same when that file holds another kind: %1 the file, %2 its kind, %3 the kind saved.
+    ENTRY(dlgReplaceOtherKind, Dialog, "ReplaceOtherKind",
+          "The file %1 holds %2, not %3. Do you want to replace it with the %3?"),
     ENTRY(dlgCmpCapt, Dialog, "CmpCapt", "Compare %1 with another list"),
     ENTRY(dlgCmpHint, Dialog, "CmpHint",
           "Choose the list to compare the %1 in the editor with: a file (or an entry of a ZIP archive) or "
@@ -254,6 +262,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "There is no Terrestrial section in the Explanation.xml file."),
     ENTRY(msgErrMultiEdit, Msg, "ErrMultiEdit",
           "You cannot edit multiple items at the same time, select only one."),
+    ENTRY(msgErrOtherAttr, Msg, "ErrOtherAttr", "Other attributes: \"%1\" is not written as name=\"value\"."),
+    ENTRY(msgErrOtherAttrColumn, Msg, "ErrOtherAttrColumn",
+          "Other attributes: \"%1\" has a field of its own in the panel; change it there."),
+    ENTRY(msgErrOtherAttrTwice, Msg, "ErrOtherAttrTwice", "Other attributes: \"%1\" is given twice."),
     ENTRY(msgClipEmpty, Msg, "ClipEmpty", "Clipboard is empty or contains no text."),
     ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
     ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
@@ -298,6 +310,17 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // %1 the entry, %2 the values the two transponders share, named as the panel names them.
     ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
           "Key violation: \"%1\" already has a transponder with the same values: %2."),
+    // After an open: %1 the number of transponders that repeat another one of their entry exactly,
+    // %2 each of them as "entry: values" (the values as the grid shows them), parted by "; ".
+    ENTRY(msgDuplicates, Msg, "Duplicates",
+          "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
+          "They are kept as the file has them: %2."),
+    // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
+    // entry noun, %2 this list's, %3 the line.
+    ENTRY(
+        msgPasteOtherKind, Msg, "PasteOtherKind",
+        "This line holds a transponder of another kind (%1) than this list (%2); nothing was pasted from it: "
+        "%3"),
     // A file of the recent files list that is not there any more; %1 its path.
     ENTRY(msgErrRecentGone, Msg, "ErrRecentGone",
           "The file %1 is not there any more. It leaves the list of recent files."),

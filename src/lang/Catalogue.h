@@ -38,6 +38,8 @@ enum class Msg {
     sbStepPaste,
     sbStepSwitch,
     sbStepIntro,
+    sbStepSortEntries,
+    sbStepSortTrans,
     sbFind,
     sbFindCount,
     sbCheckCounts,
@@ -77,6 +79,8 @@ enum class Msg {
     dlgPanelExit,
     dlgUnencodable,
     dlgStopTransfer,
+    dlgReplaceFile,
+    dlgReplaceOtherKind,
     dlgCmpCapt,
     dlgCmpHint,
     dlgCmpFile,
@@ -188,6 +192,9 @@ enum class Msg {
     msgErrExpSatellites,
     msgErrExpTerrestrial,
     msgErrMultiEdit,
+    msgErrOtherAttr,
+    msgErrOtherAttrColumn,
+    msgErrOtherAttrTwice,
     msgClipEmpty,
     msgClipNoTrans,
     msgErrDocPdf,
@@ -216,6 +223,8 @@ enum class Msg {
     msgErrFieldNumber,
     msgErrFieldRange,
     msgErrKeyViolation,
+    msgDuplicates,
+    msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
     msgChkTransponder,
@@ -354,7 +363,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 321;
+inline constexpr std::size_t kCatalogueSize = 330;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -26,6 +26,8 @@ inline constexpr KindTexts kKindTexts[] = {
     {Msg::dlgTExit, Msg::dlgTerrF8, Msg::msgNoTerrItem, Msg::msgEntryTerr, "sbTerrDetail", "sbTTransDetail"},
 };
 
+static_assert(std::size(kKindTexts) == kKindCount, "the texts of every kind");
+
 constexpr const KindTexts& kindTexts(Kind kind) {
     return kKindTexts[kindIndex(kind)];
 }

@@ -1,6 +1,7 @@
 #include "store/CodeTables.h"
 
 #include "base/Errors.h"
+#include "store/Kind.h"
 #include "store/Values.h"
 #include "store/XmlInput.h"
 
@@ -9,6 +10,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <span>
 
@@ -16,97 +18,72 @@ namespace velmora {
 
 namespace {
 
+using CI = CodeTableId;
+
+// Each code table once, in the order of CodeTableId: its names and name size, and where
+// Explanation.xml holds it (the kind's section, its element, the message when it is missing).
+// Within a section the tables are read in this order, which is the order of the messages.
 struct TableShape {
+    CodeTableId id;
     const char* tableName;
     const char* valueColumn;
     const char* nameColumn;
     int nameSize;
-};
-
-// In the order of CodeTableId.
-constexpr TableShape kShapes[kCodeTableCount] = {
-    {"stblFlag", "FlagValue", "FlagName", 40},
-    {"stblPolar", "PolarValue", "PolarName", 20},
-    {"stblFEC", "FECValue", "FECName", 20},
-    {"stblSys", "SysValue", "SysName", 10},
-    {"stblMod", "ModValue", "ModName", 10},
-    {"stblPLSM", "PLSMValue", "PLSMName", 10},
-    {"stblInv", "InvValue", "InvName", 10},
-    {"stblRoll", "RollValue", "RollName", 20},
-    {"stblPilot", "PilotValue", "PilotName", 10},
-    {"ctblFlag", "FlagValue", "FlagName", 40},
-    {"ctblMod", "ModValue", "ModName", 10},
-    {"ctblSys", "SysValue", "SysName", 10},
-    {"ctblFEC", "FecValue", "FecName", 20},
-    {"ttblFlag", "FlagValue", "FlagName", 40},
-    {"ttblSys", "SysValue", "SysName", 10},
-    {"ttblInv", "InvValue", "InvName", 10},
-    {"ttblBand", "BandValue", "BandName", 10},
-    {"ttblConst", "ConstValue", "ConstName", 10},
-    {"ttblCoderate_hp", "CodeRateHpValue", "CodeRateHpName", 10},
-    {"ttblCoderate_lp", "CodeRateLpValue", "CodeRateLpName", 10},
-    {"ttblGuard", "GuardValue", "GuardName", 10},
-    {"ttblTransMode", "TransModeValue", "TransModeName", 10},
-    {"ttblHierarchy", "HierarchyValue", "HierarchyName", 10},
-    {"atblFlag", "FlagValue", "FlagName", 40},
-    {"atblMod", "ModValue", "ModName", 10},
-};
-
-// One parameter element of a section and the table it fills.
-struct ParamEntry {
-    const char* element;
-    CodeTableId table;
-    const char* missingMessage;
-};
-
-struct SectionEntry {
+    Kind kind;
     const char* element;
     const char* missingMessage;
-    std::span<const ParamEntry> params;
 };
 
-using CI = CodeTableId;
+constexpr Kind S = Kind::Satellite, C = Kind::Cable, T = Kind::Terrestrial, A = Kind::Atsc;
 
-constexpr ParamEntry kAtscParams[] = {
-    {"paramflag", CI::atblFlag, "msgErrExpFlag"},
-    {"parammod", CI::atblMod, "msgErrExpMod"},
+constexpr TableShape kShapes[] = {
+    {CI::stblFlag, "stblFlag", "FlagValue", "FlagName", 40, S, "paramflag", "msgErrExpFlag"},
+    {CI::stblPolar, "stblPolar", "PolarValue", "PolarName", 20, S, "parampolar", "msgErrExpPolar"},
+    {CI::stblFEC, "stblFEC", "FECValue", "FECName", 20, S, "paramfec", "msgErrExpFEC"},
+    {CI::stblSys, "stblSys", "SysValue", "SysName", 10, S, "paramsys", "msgErrExpSys"},
+    {CI::stblMod, "stblMod", "ModValue", "ModName", 10, S, "parammod", "msgErrExpMod"},
+    {CI::stblPLSM, "stblPLSM", "PLSMValue", "PLSMName", 10, S, "parampls", "msgErrExpPls"},
+    {CI::stblInv, "stblInv", "InvValue", "InvName", 10, S, "paraminv", "msgErrExpInv"},
+    {CI::stblRoll, "stblRoll", "RollValue", "RollName", 20, S, "paramroll", "msgErrExpRoll"},
+    {CI::stblPilot, "stblPilot", "PilotValue", "PilotName", 10, S, "parampilot", "msgErrExpPilot"},
+    {CI::ctblFlag, "ctblFlag", "FlagValue", "FlagName", 40, C, "paramflag", "msgErrExpFlag"},
+    {CI::ctblMod, "ctblMod", "ModValue", "ModName", 10, C, "parammod", "msgErrExpMod"},
+    {CI::ctblFEC, "ctblFEC", "FecValue", "FecName", 20, C, "paramfec", "msgErrExpFEC"},
+    {CI::ctblSys, "ctblSys", "SysValue", "SysName", 10, C, "paramsys", "msgErrExpSys"},
+    {CI::ctblInv, "ctblInv", "InvValue", "InvName", 10, C, "paraminv", "msgErrExpInv"},
+    {CI::ttblFlag, "ttblFlag", "FlagValue", "FlagName", 40, T, "paramflag", "msgErrExpFlag"},
+    {CI::ttblSys, "ttblSys", "SysValue", "SysName", 10, T, "paramsys", "msgErrExpSys"},
+    {CI::ttblInv, "ttblInv", "InvValue", "InvName", 10, T, "paraminv", "msgErrExpInv"},
+    {CI::ttblBand, "ttblBand", "BandValue", "BandName", 10, T, "parambandwidth", "msgErrExpBandwidth"},
+    {CI::ttblConst, "ttblConst", "ConstValue", "ConstName", 10, T, "paramconst", "msgErrExpConst"},
+    {CI::ttblCoderate_hp, "ttblCoderate_hp", "CodeRateHpValue", "CodeRateHpName", 10, T, "paramcrate_hp",
+     "msgErrExpCodeRateHp"},
+    {CI::ttblCoderate_lp, "ttblCoderate_lp", "CodeRateLpValue", "CodeRateLpName", 10, T, "paramcrate_lp",
+     "msgErrExpCodeRateLp"},
+    {CI::ttblGuard, "ttblGuard", "GuardValue", "GuardName", 10, T, "paramgint", "msgErrExpGuard"},
+    {CI::ttblTransMode, "ttblTransMode", "TransModeValue", "TransModeName", 10, T, "paramtmode",
+     "msgErrExpTMode"},
+    {CI::ttblHierarchy, "ttblHierarchy", "HierarchyValue", "HierarchyName", 10, T, "paramhinf",
+     "msgErrExpHierarchy"},
+    {CI::atblFlag, "atblFlag", "FlagValue", "FlagName", 40, A, "paramflag", "msgErrExpFlag"},
+    {CI::atblMod, "atblMod", "ModValue", "ModName", 10, A, "parammod", "msgErrExpMod"},
+    {CI::atblSys, "atblSys", "SysValue", "SysName", 20, A, "paramsys", "msgErrExpSys"},
+    {CI::atblInv, "atblInv", "InvValue", "InvName", 10, A, "paraminv", "msgErrExpInv"},
 };
 
-constexpr ParamEntry kCableParams[] = {
-    {"paramflag", CI::ctblFlag, "msgErrExpFlag"},
-    {"parammod", CI::ctblMod, "msgErrExpMod"},
-    {"paramfec", CI::ctblFEC, "msgErrExpFEC"},
-    {"paramsys", CI::ctblSys, "msgErrExpSys"},
-};
+constexpr bool inIdOrder() {
+    for (size_t i = 0; i < std::size(kShapes); ++i)
+        if (static_cast<size_t>(kShapes[i].id) != i)
+            return false;
+    return std::size(kShapes) == static_cast<size_t>(kCodeTableCount);
+}
+static_assert(inIdOrder(), "one shape per code table, in the order of CodeTableId");
 
-constexpr ParamEntry kSatelliteParams[] = {
-    {"paramflag", CI::stblFlag, "msgErrExpFlag"},    {"parampolar", CI::stblPolar, "msgErrExpPolar"},
-    {"paramfec", CI::stblFEC, "msgErrExpFEC"},       {"paramsys", CI::stblSys, "msgErrExpSys"},
-    {"parammod", CI::stblMod, "msgErrExpMod"},       {"parampls", CI::stblPLSM, "msgErrExpPls"},
-    {"paraminv", CI::stblInv, "msgErrExpInv"},       {"paramroll", CI::stblRoll, "msgErrExpRoll"},
-    {"parampilot", CI::stblPilot, "msgErrExpPilot"},
-};
-
-constexpr ParamEntry kTerrestrialParams[] = {
-    {"paramflag", CI::ttblFlag, "msgErrExpFlag"},
-    {"paramsys", CI::ttblSys, "msgErrExpSys"},
-    {"paraminv", CI::ttblInv, "msgErrExpInv"},
-    {"parambandwidth", CI::ttblBand, "msgErrExpBandwidth"},
-    {"paramconst", CI::ttblConst, "msgErrExpConst"},
-    {"paramcrate_hp", CI::ttblCoderate_hp, "msgErrExpCodeRateHp"},
-    {"paramcrate_lp", CI::ttblCoderate_lp, "msgErrExpCodeRateLp"},
-    {"paramgint", CI::ttblGuard, "msgErrExpGuard"},
-    {"paramtmode", CI::ttblTransMode, "msgErrExpTMode"},
-    {"paramhinf", CI::ttblHierarchy, "msgErrExpHierarchy"},
-};
-
-// The order in which sections and parameters are read is the order of the messages the user sees.
-constexpr SectionEntry kSections[] = {
-    {"atsc", "msgErrExpAtsc", kAtscParams},
-    {"cables", "msgErrExpCables", kCableParams},
-    {"satellites", "msgErrExpSatellites", kSatelliteParams},
-    {"terrestrial", "msgErrExpTerrestrial", kTerrestrialParams},
-};
+// The sections of the file, one per kind, named as the kind is ("atsc", "cables", ...), read in
+// kind order; the message when one is missing.
+constexpr const char* kSectionMissing[] = {"msgErrExpAtsc", "msgErrExpCables", "msgErrExpSatellites",
+                                           "msgErrExpTerrestrial"};
+static_assert(std::size(kSectionMissing) == kKindCount, "one message per kind");
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -222,20 +199,23 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
         return;
     }
 
-    for (const SectionEntry& section : kSections) {
-        const xmlNode* sectionNode = firstChildNamed(root, section.element);
+    for (Kind kind : kAllKinds) {
+        const char* section = kindDesc(kind).name;
+        const xmlNode* sectionNode = firstChildNamed(root, section);
         if (sectionNode == nullptr) {
-            report(text(section.missingMessage));
+            report(text(kSectionMissing[kindIndex(kind)]));
             continue;
         }
-        const std::string prefix = std::string(section.element) + ": ";
-        for (const ParamEntry& param : section.params) {
-            const xmlNode* paramNode = firstChildNamed(sectionNode, param.element);
+        const std::string prefix = std::string(section) + ": ";
+        for (const TableShape& shape : kShapes) {
+            if (shape.kind != kind)
+                continue;
+            const xmlNode* paramNode = firstChildNamed(sectionNode, shape.element);
             if (paramNode == nullptr) {
-                report(prefix + text(param.missingMessage));
+                report(prefix + text(shape.missingMessage));
                 continue;
             }
-            readCodes(paramNode, tables[param.table]);
+            readCodes(paramNode, tables[shape.id]);
         }
     }
 }

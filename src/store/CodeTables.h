@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-// The 25 code tables that give numeric tuning codes a display name.
+// The 28 code tables that give numeric tuning codes a display name.
 enum class CodeTableId : uint8_t {
     stblFlag,
     stblPolar,
@@ -22,8 +22,9 @@ enum class CodeTableId : uint8_t {
     stblPilot,
     ctblFlag,
     ctblMod,
-    ctblSys,
     ctblFEC,
+    ctblSys,
+    ctblInv,
     ttblFlag,
     ttblSys,
     ttblInv,
@@ -36,6 +37,8 @@ enum class CodeTableId : uint8_t {
     ttblHierarchy,
     atblFlag,
     atblMod,
+    atblSys,
+    atblInv,
     None,
 };
 

@@ -1,5 +1,8 @@
 #include "store/Kind.h"
 
+#include "store/Rows.h"
+
+#include <iterator>
 #include <string_view>
 
 namespace velmora {
@@ -19,11 +22,13 @@ constexpr ColumnDesc id(const char* n) {
 constexpr ColumnDesc text(const char* n, const char* attr, WR w, int slot, int size, Align a, int pos) {
     return {n, CT::Text, attr, w, int8_t(slot), int16_t(size), CI::None, false, a, false, -1, int8_t(pos)};
 }
-constexpr ColumnDesc num(const char* n, const char* attr, WR w, int slot, bool grouped, int pos) {
-    return {n, CT::Integer, attr, w, int8_t(slot), 0, CI::None, grouped, R, false, -1, int8_t(pos)};
+constexpr ColumnDesc num(const char* n, const char* attr, WR w, int slot, bool grouped, int pos,
+                         const char* caption = nullptr) {
+    return {n, CT::Integer, attr, w, int8_t(slot), 0, CI::None, grouped, R, false, -1, int8_t(pos), caption};
 }
-constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CI t, Align a, int pos) {
-    return {n, CT::Integer, attr, w, int8_t(slot), 0, t, false, a, false, -1, int8_t(pos)};
+constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CI t, Align a, int pos,
+                          const char* caption = nullptr) {
+    return {n, CT::Integer, attr, w, int8_t(slot), 0, t, false, a, false, -1, int8_t(pos), caption};
 }
 constexpr ColumnDesc active(const char* n, int slot, int def) {
     return {n, CT::Boolean, nullptr, WR::Never, int8_t(slot), 0, CI::None, false, C, false, int8_t(def), -1};
@@ -108,12 +113,15 @@ constexpr ColumnDesc kCTransColumns[] = {
     code("CFec", "fec_inner", WR::WhenPresent, 2, CI::ctblFEC, R, 2),
     code("CModulation", "modulation", WR::WhenPresent, 3, CI::ctblMod, R, 3),
     code("CSystem", "system", WR::WhenPresent, 4, CI::ctblSys, R, 4),
+    code("CInversion", "inversion", WR::WhenPresent, 6, CI::ctblInv, R, 5),
     lookup("CFecLookup", 2, 20, CI::ctblFEC),
     lookup("CModLookup", 3, 10, CI::ctblMod),
     lookup("CSysLookup", 4, 20, CI::ctblSys),
+    lookup("CInvLookup", 6, 10, CI::ctblInv),
     comment("CComment", 100),
 };
-constexpr const char* kCScan[] = {"frequency", "symbol_rate", "fec_inner", "modulation", "system"};
+constexpr const char* kCScan[] = {"frequency",  "symbol_rate", "fec_inner",
+                                  "modulation", "system",      "inversion"};
 
 // ---- terrestrial ---------------------------------------------------------------------------
 constexpr ColumnDesc kTerrColumns[] = {
@@ -138,6 +146,8 @@ constexpr ColumnDesc kTTransColumns[] = {
     code("TTransMode", "transmission_mode", WR::WhenPresent, 7, CI::ttblTransMode, R, 7),
     code("THierarchy", "hierarchy_information", WR::WhenPresent, 8, CI::ttblHierarchy, R, 8),
     code("TInversion", "inversion", WR::WhenPresent, 9, CI::ttblInv, R, 9),
+    // The physical layer pipe of a DVB-T2 multiplex: several on one frequency differ only in it.
+    num("TPlpId", "plp_id", WR::WhenPresent, 11, false, 10, "PLP ID"),
     comment("TComment", 100),
     lookup("TBandLookup", 1, 10, CI::ttblBand),
     lookup("TConstLookup", 2, 10, CI::ttblConst),
@@ -149,10 +159,10 @@ constexpr ColumnDesc kTTransColumns[] = {
     lookup("TInvLookup", 9, 10, CI::ttblInv),
     lookup("TSystemLookup", 3, 10, CI::ttblSys),
 };
-constexpr const char* kTScan[] = {"centre_frequency", "bandwidth",         "system",
-                                  "constellation",    "code_rate_hp",      "code_rate_lp",
-                                  "guard_interval",   "transmission_mode", "hierarchy_information",
-                                  "inversion"};
+constexpr const char* kTScan[] = {
+    "centre_frequency",      "bandwidth",    "system",         "constellation",
+    "code_rate_hp",          "code_rate_lp", "guard_interval", "transmission_mode",
+    "hierarchy_information", "inversion",    "plp_id"};
 
 // ---- ATSC ----------------------------------------------------------------------------------
 constexpr ColumnDesc kAtscColumns[] = {
@@ -168,10 +178,14 @@ constexpr ColumnDesc kATransColumns[] = {
     active("AActive", 2, 1),
     num("AFrequency", "frequency", WR::Always, 0, true, 0),
     code("AModulation", "modulation", WR::WhenPresent, 1, CI::atblMod, R, 1),
+    code("ASystem", "system", WR::WhenPresent, 3, CI::atblSys, R, 2),
+    code("AInversion", "inversion", WR::WhenPresent, 4, CI::atblInv, R, 3),
     lookup("AModLookup", 1, 10, CI::atblMod),
+    lookup("ASysLookup", 3, 20, CI::atblSys),
+    lookup("AInvLookup", 4, 10, CI::atblInv),
     comment("AComment", 100),
 };
-constexpr const char* kAScan[] = {"frequency", "modulation"};
+constexpr const char* kAScan[] = {"frequency", "modulation", "system", "inversion"};
 
 // The clipboard lists satellite attributes in written order and terrestrial ones with the system
 // before the constellation; cable and ATSC lines use their scan order.
@@ -182,6 +196,83 @@ constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "f
 
 constexpr int8_t kFrequencyKey[] = {0};
 
+// ---- what the rows must hold ------------------------------------------------------------------
+// The slots a table's columns use, worked out from the columns themselves, and checks that they fit
+// the rows: a column beyond the row's slots would write into memory of something else, a column
+// sharing a slot with another would overwrite its value. Checked while compiling.
+constexpr bool storesInteger(const ColumnDesc& c) {
+    return c.type == CT::Integer || c.type == CT::Boolean;
+}
+
+template <size_t N> constexpr int intSlotsOf(const ColumnDesc (&columns)[N]) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (storesInteger(c) && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+
+template <size_t N> constexpr int textSlotsOf(const ColumnDesc (&columns)[N]) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (c.type == CT::Text && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+
+// Every stored column has a slot of its own; every lookup names the slot of a code column of its
+// code table; every written column has a place of its own among the written attributes.
+template <size_t N> constexpr bool slotsAreSound(const ColumnDesc (&columns)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        const ColumnDesc& a = columns[i];
+        if ((storesInteger(a) || a.type == CT::Text) && a.slot < 0)
+            return false;
+        for (size_t j = i + 1; j < N; ++j) {
+            const ColumnDesc& b = columns[j];
+            if (storesInteger(a) && storesInteger(b) && a.slot == b.slot)
+                return false;
+            if (a.type == CT::Text && b.type == CT::Text && a.slot == b.slot)
+                return false;
+            if (a.writePos >= 0 && a.writePos == b.writePos)
+                return false;
+        }
+        if (a.type == CT::Lookup) {
+            bool named = false;
+            for (const ColumnDesc& k : columns)
+                named = named || (k.type == CT::Integer && k.slot == a.slot && k.codeTable == a.codeTable);
+            if (!named)
+                return false;
+        }
+    }
+    return true;
+}
+
+template <size_t N> constexpr bool fitsEntry(const ColumnDesc (&columns)[N]) {
+    return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxEntryIntSlots &&
+           textSlotsOf(columns) <= kMaxEntryTextSlots;
+}
+
+// Transponder rows hold no texts but the comment.
+template <size_t N> constexpr bool fitsTransponder(const ColumnDesc (&columns)[N]) {
+    return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxTransponderSlots && textSlotsOf(columns) == 0;
+}
+
+static_assert(fitsEntry(kSatColumns) && fitsTransponder(kSTransColumns),
+              "satellite columns do not fit the rows");
+static_assert(fitsEntry(kCableColumns) && fitsTransponder(kCTransColumns),
+              "cable columns do not fit the rows");
+static_assert(fitsEntry(kTerrColumns) && fitsTransponder(kTTransColumns),
+              "terrestrial columns do not fit the rows");
+static_assert(fitsEntry(kAtscColumns) && fitsTransponder(kATransColumns), "ATSC columns do not fit the rows");
+
+template <size_t N> constexpr bool keyFits(const int8_t (&key)[N], int slots) {
+    for (int8_t slot : key)
+        if (slot < 0 || slot >= slots)
+            return false;
+    return true;
+}
+static_assert(keyFits(kSKey, intSlotsOf(kSTransColumns)) && keyFits(kFrequencyKey, 1));
+
 const KindDesc kKinds[] = {
     {Kind::Atsc,
      "locations",
@@ -190,8 +281,9 @@ const KindDesc kKinds[] = {
      " atsc: ",
      "atsc.xml",
      "A",
-     {"tblAtsc", "atsc", kAtscColumns, 1, 1, -1, 100, {}, {}},
-     {"tblATransponder", "transponder", kATransColumns, 3, 0, 2, 100, kAScan, kAScan},
+     {"tblAtsc", "atsc", kAtscColumns, intSlotsOf(kAtscColumns), textSlotsOf(kAtscColumns), -1, 100, {}, {}},
+     {"tblATransponder", "transponder", kATransColumns, intSlotsOf(kATransColumns), 0, 2, 100, kAScan,
+      kAScan},
      false,
      0,
      kFrequencyKey,
@@ -204,8 +296,17 @@ const KindDesc kKinds[] = {
      " cables: ",
      "cables.xml",
      "C",
-     {"tblCable", "cable", kCableColumns, 2, 2, -1, 100, {}, {}},
-     {"tblCTransponder", "transponder", kCTransColumns, 6, 0, 5, 100, kCScan, kCScan},
+     {"tblCable",
+      "cable",
+      kCableColumns,
+      intSlotsOf(kCableColumns),
+      textSlotsOf(kCableColumns),
+      -1,
+      100,
+      {},
+      {}},
+     {"tblCTransponder", "transponder", kCTransColumns, intSlotsOf(kCTransColumns), 0, 5, 100, kCScan,
+      kCScan},
      false,
      0,
      kFrequencyKey,
@@ -218,8 +319,9 @@ const KindDesc kKinds[] = {
      " satellites: ",
      "satellites.xml",
      "S",
-     {"tblSat", "sat", kSatColumns, 2, 1, -1, 100, {}, {}},
-     {"tblSTransponder", "transponder", kSTransColumns, 17, 0, 16, 200, kSScan, kSClip},
+     {"tblSat", "sat", kSatColumns, intSlotsOf(kSatColumns), textSlotsOf(kSatColumns), -1, 100, {}, {}},
+     {"tblSTransponder", "transponder", kSTransColumns, intSlotsOf(kSTransColumns), 0, 16, 200, kSScan,
+      kSClip},
      true,
      1,
      kSKey,
@@ -232,8 +334,17 @@ const KindDesc kKinds[] = {
      " terrestrial: ",
      "terrestrial.xml",
      "T",
-     {"tblTerr", "terrestrial", kTerrColumns, 1, 2, -1, 100, {}, {}},
-     {"tblTTransponder", "transponder", kTTransColumns, 11, 0, 10, 100, kTScan, kTScan},
+     {"tblTerr",
+      "terrestrial",
+      kTerrColumns,
+      intSlotsOf(kTerrColumns),
+      textSlotsOf(kTerrColumns),
+      -1,
+      100,
+      {},
+      {}},
+     {"tblTTransponder", "transponder", kTTransColumns, intSlotsOf(kTTransColumns), 0, 10, 100, kTScan,
+      kTScan},
      false,
      0,
      kFrequencyKey,
@@ -242,6 +353,8 @@ const KindDesc kKinds[] = {
 };
 
 } // namespace
+
+static_assert(std::size(kKinds) == kKindCount, "one description per kind");
 
 const KindDesc& kindDesc(Kind kind) {
     return kKinds[kindIndex(kind)];

@@ -47,6 +47,9 @@ struct ColumnDesc {
     bool emptyBoolIsFalse; // "satfeed": present but empty reads as false
     int8_t defaultValue;   // value of a new row's Boolean column, -1 when it starts absent
     int8_t writePos;       // position among the written attributes, -1 when not written
+    // The English caption of a column the window lays out by itself (lang/CaptionRules.h:
+    // DerivedColumn); null for the columns the window describes.
+    const char* caption = nullptr;
 };
 
 struct TableDesc {

@@ -1,6 +1,7 @@
 #include "store/KindData.h"
 
 #include "base/Errors.h"
+#include "base/InParts.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,15 @@ size_t KindData::transponderCount() const {
     for (const EntryRow& e : entries)
         n += e.transponders.size();
     return n;
+}
+
+void dropFileLayout(KindData& data) {
+    data.source.reset();
+    for (EntryRow& e : data.entries) {
+        e.source = EntrySource();
+        for (TransponderRow& t : e.transponders)
+            t.origin = 0;
+    }
 }
 
 bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b) {
@@ -28,7 +38,7 @@ bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b) {
 // Bit per integer slot of the transponder columns that are written even when absent (as 0).
 static uint32_t alwaysWrittenMask(const KindDesc& kind) {
     static const auto masks = [] {
-        std::array<uint32_t, 4> m{};
+        std::array<uint32_t, kKindCount> m{};
         for (Kind k : kAllKinds)
             for (const ColumnDesc& c : kindDesc(k).transponder.columns)
                 if (c.write == WriteRule::Always && c.slot >= 0)
@@ -76,12 +86,13 @@ size_t transponderRoom(size_t rows) {
     return rows < kLargeEntry ? rows : rows + rows / 8;
 }
 
-void sortTransponders(const KindDesc& kind, EntryRow& entry) {
+void sortTransponders(const KindDesc& kind, EntryRow& entry, bool refuseDuplicates) {
     auto& t = entry.transponders;
     std::stable_sort(t.begin(), t.end(), [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(kind, x, y) < 0;
     });
-    if (kind.transponderKeyUnique) {
+    entry.transponderOrder = 1;
+    if (refuseDuplicates && kind.transponderKeyUnique) {
         for (size_t i = 1; i < t.size(); ++i)
             if (compareTransponders(kind, t[i - 1], t[i]) == 0)
                 throw DuplicateKeyError(duplicateKeyMessage(kind, entry, t[i]));
@@ -91,6 +102,63 @@ void sortTransponders(const KindDesc& kind, EntryRow& entry) {
 void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const EntryRow& x, const EntryRow& y) { return entryLess(kind, x, y); });
+}
+
+std::vector<int32_t> duplicateRows(const KindDesc& kind, const std::vector<TransponderRow>& rows) {
+    std::vector<int32_t> found;
+    if (!kind.transponderKeyUnique || rows.size() < 2)
+        return found;
+    // Files are mostly in order, which one look at each row tells; otherwise the row numbers are
+    // sorted by key, stable, so that the first of equal rows counts as the original.
+    if (transpondersInOrder(kind, rows)) {
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (compareTransponders(kind, rows[i - 1], rows[i]) == 0)
+                found.push_back(rows[i].id);
+        return found;
+    }
+    std::vector<uint32_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compareTransponders(kind, rows[a], rows[b]) < 0; });
+    std::vector<uint32_t> later;
+    for (size_t i = 1; i < order.size(); ++i)
+        if (compareTransponders(kind, rows[order[i - 1]], rows[order[i]]) == 0)
+            later.push_back(order[i]);
+    std::sort(later.begin(), later.end());
+    for (const uint32_t i : later)
+        found.push_back(rows[i].id);
+    return found;
+}
+
+bool entriesInOrder(const KindDesc& kind, const std::vector<EntryRow>& rows) {
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (entryLess(kind, rows[i], rows[i - 1]))
+            return false;
+    return true;
+}
+
+bool transpondersInOrder(const KindDesc& kind, const std::vector<TransponderRow>& rows) {
+    // Every paste into a large entry asks first: a long list is looked at in parts at once, each
+    // part also comparing its first row with the last row of the part before it.
+    constexpr size_t kRowsPerPart = 32 * 1024;
+    const size_t parts = partsFor(rows.size(), kRowsPerPart);
+    std::array<bool, kMaxParts> inOrder{};
+    runInParts(parts, [&](size_t p) {
+        const size_t from = std::max<size_t>(1, rows.size() * p / parts), to = rows.size() * (p + 1) / parts;
+        bool ok = true;
+        for (size_t i = from; i < to && ok; ++i)
+            ok = compareTransponders(kind, rows[i - 1], rows[i]) <= 0;
+        inOrder[p] = ok;
+    });
+    return std::all_of(inOrder.begin(), inOrder.begin() + static_cast<std::ptrdiff_t>(parts),
+                       [](bool b) { return b; });
+}
+
+bool transpondersInOrder(const KindDesc& kind, EntryRow& entry) {
+    if (entry.transponderOrder < 0)
+        entry.transponderOrder = transpondersInOrder(kind, entry.transponders) ? 1 : 0;
+    return entry.transponderOrder == 1;
 }
 
 std::string duplicateKeyMessage(const KindDesc& kind, const EntryRow& entry, const TransponderRow& row) {

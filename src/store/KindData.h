@@ -3,6 +3,7 @@
 #include "store/Kind.h"
 #include "store/Rows.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ inline constexpr std::string_view kIntroBreak = "--><!--";
 // The two nested tables of one kind and the kind's intro comment. Where the cursor stands is the
 // document's business (document/KindCursor.h), not the tables'.
 struct KindData {
-    std::vector<EntryRow> entries;  // always in sort order
+    std::vector<EntryRow> entries;  // in the order of the file (or as the user put them)
     std::vector<std::string> intro; // lines of the intro comment (comments parted by kIntroBreak)
     // What stood after the last entry inside the root, and the comments after the root, as written.
     std::vector<std::string> tail;
@@ -27,8 +28,32 @@ struct KindData {
     // UTF-32 file without a byte order in its name remembers the order of its bytes.
     std::string encoding;
     bool bigEndian = false;
+    // The text of the file the kind was read from, which a save follows; none for a kind made
+    // from nothing. Shared, never changed: copies of the data (an undo, an open that may be
+    // cancelled) cost nothing.
+    std::shared_ptr<const FileSource> source;
     size_t transponderCount() const;
 };
+
+// Forgets the text of the file the data was read from: the next save writes the program's own
+// layout.
+void dropFileLayout(KindData& data);
+
+// A transponder that repeats an earlier one of its entry.
+struct DuplicateRow {
+    int32_t entryId = 0;
+    int32_t transponderId = 0;
+};
+
+// The identities of the rows that repeat an earlier row exactly, where the kind's key is unique
+// (none for the other kinds), in the order of the rows.
+std::vector<int32_t> duplicateRows(const KindDesc& kind, const std::vector<TransponderRow>& rows);
+
+// True when the rows are in the kind's order (each not before the one in front of it).
+bool entriesInOrder(const KindDesc& kind, const std::vector<EntryRow>& rows);
+bool transpondersInOrder(const KindDesc& kind, const std::vector<TransponderRow>& rows);
+// The same for an entry's transponders, looked at only when the entry does not know it.
+bool transpondersInOrder(const KindDesc& kind, EntryRow& entry);
 
 // Ordering of rows by the kind's sort keys. Absent values sort first; names compare by code point.
 bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b);
@@ -47,8 +72,10 @@ size_t transponderInsertPos(const KindDesc& kind, const std::vector<TransponderR
 // whole entry into fresh memory.
 size_t transponderRoom(size_t rows);
 
-// Sorts an entry's transponders (stable) and refuses a full duplicate where the kind's key is unique.
-void sortTransponders(const KindDesc& kind, EntryRow& entry);
+// Sorts an entry's transponders (stable) and, with refuseDuplicates, refuses a full duplicate where
+// the kind's key is unique. Rows read from a file may hold duplicates (the file opens all the same):
+// code that only orders such rows passes false.
+void sortTransponders(const KindDesc& kind, EntryRow& entry, bool refuseDuplicates = true);
 void sortEntries(const KindDesc& kind, std::vector<EntryRow>& entries);
 
 // Text of the duplicate-key error for a transponder under an entry.

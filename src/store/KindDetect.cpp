@@ -7,6 +7,7 @@
 #include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -87,22 +88,42 @@ Detection detectKind(const std::string& path) {
         d.status = Detection::Found;
         d.kind = byRoot.front();
     } else if (!byRoot.empty() && !xmlTextReaderIsEmptyElement(reader)) {
-        type = next();
-        if (type < 0) {
+        // Kinds that share the root are told apart by their entries themselves: comments, white
+        // space, processing instructions and elements of other names are passed over, and an
+        // empty element of an entry's name (no attributes, no content) counts only when nothing
+        // better follows.
+        std::optional<Kind> weak;
+        int rc = xmlTextReaderRead(reader);
+        while (rc == 1 && error.empty() && xmlTextReaderDepth(reader) >= 1) {
+            if (xmlTextReaderDepth(reader) == 1 && xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT) {
+                const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
+                for (Kind kind : byRoot) {
+                    if (std::strcmp(child, kindDesc(kind).entry.element) != 0)
+                        continue;
+                    if (!xmlTextReaderIsEmptyElement(reader) || xmlTextReaderHasAttributes(reader) == 1) {
+                        d.status = Detection::Found;
+                        d.kind = kind;
+                        return d;
+                    }
+                    if (!weak)
+                        weak = kind;
+                }
+            }
+            rc = xmlTextReaderNext(reader);
+        }
+        if (input->stopped())
+            throw Stopped();
+        if (rc < 0 || !error.empty()) {
             d.status = Detection::NotXml;
-            d.detail = error;
+            d.detail = error.empty() ? "read error" : error;
             if (input->breach()) {
                 d.refusal = input->refusal();
                 d.detail = d.refusal->what();
                 d.problem = d.refusal->problem();
             }
-        } else if (type > 0 && xmlTextReaderDepth(reader) == 1) {
-            const char* child = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
-            for (Kind kind : byRoot)
-                if (std::strcmp(child, kindDesc(kind).entry.element) == 0) {
-                    d.status = Detection::Found;
-                    d.kind = kind;
-                }
+        } else if (weak) {
+            d.status = Detection::Found;
+            d.kind = *weak;
         }
     }
     return d;

@@ -18,10 +18,11 @@ struct Detection {
     std::optional<XmlSyntaxError> refusal;
 };
 
-// Decides the kind of a tuning file from its root element (and, for "locations", from the name
-// of the root's first child node) with the pull reader, which stops there: a large file is not
-// parsed twice. Errors further down are left to the kind's reader. Throws Stopped when a stop is
-// requested while it reads.
+// Decides the kind of a tuning file from its root element (and, for "locations", from its first
+// entry: the first element below the root named like a kind's entry that has attributes or
+// content) with the pull reader, which stops there: a large file is not parsed twice. Errors
+// further down are left to the kind's reader. Throws Stopped when a
+// stop is requested while it reads.
 Detection detectKind(const std::string& path);
 
 } // namespace velmora

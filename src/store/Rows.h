@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FileSource.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -14,6 +16,8 @@ namespace velmora {
 constexpr int kMaxTransponderSlots = 17;
 constexpr int kMaxEntryIntSlots = 2;
 constexpr int kMaxEntryTextSlots = 2;
+// Whether a slot holds a value is one bit of a 32-bit mask.
+static_assert(kMaxTransponderSlots <= 32 && kMaxEntryIntSlots <= 32);
 
 template <int N> struct IntSlots {
     uint32_t present = 0;
@@ -121,6 +125,9 @@ private:
 
 struct TransponderRow {
     int32_t id = 0;
+    // The row's place among the rows its entry read from the file (EntrySource::rows), from 1; 0
+    // for a row that did not come from the file. It takes room the row's alignment leaves free.
+    uint32_t origin = 0;
     IntSlots<kMaxTransponderSlots> ints;
     RareText comment;
     // Attributes of the file that the program has no column for, kept as written
@@ -131,6 +138,11 @@ struct TransponderRow {
 struct EntryRow {
     int32_t id = 0;
     int32_t count = 0;
+    // Whether the transponders are in the kind's order: 1 yes, 0 no, -1 not known. The tables keep
+    // it (every paste asks, and looking at a long list costs more than the paste); code that
+    // changes a transponder's key in place calls forgetOrder.
+    int8_t transponderOrder = -1;
+    void forgetOrder() { transponderOrder = -1; }
     IntSlots<kMaxEntryIntSlots> ints;
     std::string texts[kMaxEntryTextSlots];
     std::string comment;
@@ -141,6 +153,8 @@ struct EntryRow {
     // Elements inside the entry that are no transponders, as written; they stay inside the entry.
     std::vector<std::string> inner;
     std::vector<TransponderRow> transponders;
+    // Where the entry and its transponders stood in the kind's file.
+    EntrySource source;
 };
 
 } // namespace velmora

@@ -175,9 +175,10 @@ std::string EncodingProbe::firstUnencodable(std::string_view utf8) {
     return {};
 }
 
-TextEncoder::TextEncoder(const std::string& encoding, bool bigEndian) : m_encoding(encoding) {
+TextEncoder::TextEncoder(const std::string& encoding, bool bigEndian, bool mark) : m_encoding(encoding) {
     if (isUtf8Name(encoding)) {
-        m_mark = "\xEF\xBB\xBF";
+        if (mark)
+            m_mark = "\xEF\xBB\xBF";
         return;
     }
     if (encoding.empty())
@@ -201,6 +202,14 @@ TextEncoder::TextEncoder(const std::string& encoding, bool bigEndian) : m_encodi
     } else if (bigEndian && (l == "utf-32" || l == "utf32")) {
         m_mark = std::string("\x00\x00\xFE\xFF", 4);
         target = "UTF-32BE";
+    }
+    if (!mark) {
+        // iconv puts a mark in front of the bare names; the byte order is named instead.
+        if (l == "utf-16" || l == "utf16")
+            target = bigEndian ? "UTF-16BE" : "UTF-16LE";
+        else if (l == "utf-32" || l == "utf32")
+            target = bigEndian ? "UTF-32BE" : "UTF-32LE";
+        m_mark.clear();
     }
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -312,6 +321,42 @@ void TextEncoder::convert(std::string_view utf8, bool last, std::string& out) {
         in += len;
         inLeft -= len;
     }
+}
+
+bool decodeToUtf8(std::string_view bytes, const std::string& encoding, std::string& out) {
+    out.clear();
+    const std::string mark = byteOrderMarkEncoding(bytes);
+    std::string from = !mark.empty() ? mark : encoding.empty() ? std::string("UTF-8") : encoding;
+    if (!mark.empty())
+        bytes.remove_prefix(mark == "UTF-8" ? 3 : mark.substr(0, 6) == "UTF-16" ? 2 : 4);
+    else if (lower(from) == "utf-16" || lower(from) == "utf16")
+        from = isBigEndianText(bytes) ? "UTF-16BE" : "UTF-16LE";
+    if (isUtf8Name(from)) {
+        out.assign(bytes);
+        return true;
+    }
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char buffer[1 << 16];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok)
+        out.clear();
+    return ok;
 }
 
 std::string encodeText(std::string_view utf8, const std::string& encoding, bool bigEndian) {

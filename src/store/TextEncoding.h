@@ -29,7 +29,8 @@ std::string encodeText(std::string_view utf8, const std::string& encoding, bool 
 class TextEncoder {
 public:
     // An unknown name throws EncodingError before anything is produced.
-    TextEncoder(const std::string& encoding, bool bigEndian = false);
+    // Without mark, no byte-order mark is written (a file that had none keeps none).
+    TextEncoder(const std::string& encoding, bool bigEndian = false, bool mark = true);
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;
     TextEncoder& operator=(const TextEncoder&) = delete;
@@ -73,6 +74,11 @@ private:
 };
 
 bool isUtf8Name(std::string_view encoding);
+
+// The file's bytes as UTF-8 text: the encoding is the one the reader used (the byte-order mark's,
+// else the declared one, else UTF-8). A mark in front is left out. False when the bytes do not
+// convert (an encoding iconv does not know, a byte the encoding has no character for).
+bool decodeToUtf8(std::string_view bytes, const std::string& encoding, std::string& out);
 
 // True when the bytes are UTF-16 or UTF-32 in big-endian order (by their byte-order mark, or by
 // the zero bytes in front of the first "<" when there is none).

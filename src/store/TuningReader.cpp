@@ -1,6 +1,7 @@
 #include "store/TuningReader.h"
 
 #include "base/Errors.h"
+#include "store/FileSource.h"
 #include "store/InactiveScan.h"
 #include "store/TextEncoding.h"
 #include "store/TuningWriter.h"
@@ -288,6 +289,11 @@ private:
     bool m_lost = false;
 };
 
+// The program's own closing comment (another program's "This file was generated" is kept).
+bool isGeneratedByComment(std::string_view text) {
+    return text.rfind(kGeneratedByStart, 0) == 0 && text.find(" by Velmora Ver. ") != std::string_view::npos;
+}
+
 // Reads a tuning file in one pass of libxml2's SAX2 parser: the file's elements, attributes and
 // comments arrive as events and go straight into rows, with no tree in between.
 class Reader {
@@ -312,6 +318,27 @@ public:
         m_out.data.encoding = m_out.encoding;
         m_out.data.bigEndian = isBigEndianText(head);
 
+        // The file's text is kept for the save, which writes what nobody changed as it stands. A
+        // UTF-8 file's text is its bytes, kept as the parser gets them; any other is decoded first.
+        auto source = std::make_shared<FileSource>();
+        source->id = nextSourceId();
+        source->byteOrderMark = !byteOrderMarkEncoding(head).empty();
+        source->declaredEncoding = decl.encoding;
+        const std::string mark = byteOrderMarkEncoding(head);
+        const bool utf8 =
+            mark == "UTF-8" || (mark.empty() && (decl.encoding.empty() || isUtf8Name(decl.encoding)));
+        std::string bytes;
+        m_track = true;
+        if (!utf8) {
+            m_track = decodeToUtf8(input.readAll(), decl.encoding, source->text);
+            if (m_track)
+                m_cursor = MarkupCursor(source->text);
+        } else {
+            bytes.reserve(input.size());
+            source->contentBegin = mark.empty() ? 0 : 3;
+            m_cursor = MarkupCursor(&bytes, source->contentBegin);
+        }
+
         xmlSAXHandler sax;
         std::memset(&sax, 0, sizeof sax);
         sax.initialized = XML_SAX2_MAGIC;
@@ -325,7 +352,8 @@ public:
         sax.processingInstruction = &Reader::on<&Reader::instruction, const xmlChar*, const xmlChar*>;
         sax.reference = &Reader::on<&Reader::reference, const xmlChar*>;
         sax.serror = &captureError;
-        const bool wellFormed = input.parse(sax, this, m_ctxt);
+        m_src = source.get();
+        const bool wellFormed = input.parse(sax, this, m_ctxt, utf8 ? &bytes : nullptr);
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!wellFormed || !m_errors.empty())
@@ -336,7 +364,19 @@ public:
         finishEntry(m_entry);
         m_out.data.tail = std::move(m_pending);
 
-        sortEntries(m_kind, m_out.data.entries);
+        if (utf8)
+            source->text = std::move(bytes);
+        if (m_track && m_rootClosed && source->text.size() < FileSource::kNone) {
+            finishSource(*source);
+            m_out.data.source = std::move(source);
+        } else {
+            // The text could not be followed: every row is written in the program's own layout.
+            for (EntryRow& e : m_out.data.entries) {
+                e.source = EntrySource();
+                for (TransponderRow& t : e.transponders)
+                    t.origin = 0;
+            }
+        }
         return std::move(m_out);
     }
 
@@ -377,6 +417,7 @@ private:
                       const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes) {
         const StartTag tag{name, prefix, uri, namespaceCount, namespaces, attributeCount, attributes};
         const int depth = m_depth++;
+        takeStart(tag);
         // Nesting ends where libxml2's tree builder would end it, with its words.
         if (depth > static_cast<int>(xmlParserMaxDepth)) {
             noteError(line(), "Excessive depth in document: " + std::to_string(xmlParserMaxDepth) +
@@ -389,6 +430,10 @@ private:
         } else if (depth == 0) {
             m_rootSeen = true;
             m_out.data.rootAttributes = allAttributes(tag);
+            m_src->rootBegin = m_tok.begin;
+            m_src->rootEnd = m_tok.end;
+            m_src->rootSelfClosed = m_tok.empty;
+            m_blockStart = m_tok.end;
         } else if (depth == 1) {
             finishEntry(m_entry);
             m_entry = nullptr;
@@ -398,6 +443,14 @@ private:
                 m_entry->before = std::move(m_pending);
                 m_pending.clear();
                 m_childIndex = 0;
+                m_entryOpen = true;
+                EntrySource& es = m_entry->source;
+                es.sourceId = m_src->id;
+                es.begin = m_blockStart;
+                es.tagBegin = m_tok.begin;
+                es.tagEnd = es.headEnd = es.bodyEnd = es.closeBegin = es.end = m_tok.end;
+                es.selfClosed = m_tok.empty;
+                m_lastEnd2 = m_tok.end;
             } else {
                 // An element of another name that carries none of the entry attributes is no
                 // entry: it is kept as written, at its place.
@@ -407,16 +460,39 @@ private:
                 keep(tag, m_pending);
             }
         } else if (depth == 2 && m_entry) {
-            if (readActiveTransponder(tag))
+            if (readActiveTransponder(tag)) {
                 ++m_childIndex;
-            else
+                m_entry->source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
+                m_scratch.back().origin = static_cast<uint32_t>(m_entry->source.rows.size());
+                m_lastEnd2 = m_tok.end;
+                m_openTransponder = !m_tok.empty;
+            } else {
                 keep(tag, m_entry->inner);
+            }
         }
         // Anything deeper inside an entry or a transponder is not read.
     }
 
     void endElement(const xmlChar*, const xmlChar*, const xmlChar*) {
         --m_depth;
+        takeEnd();
+        if (m_depth == 0) {
+            m_rootClosed = true;
+            m_src->tailBegin = m_blockStart;
+            m_src->rootCloseBegin = m_tok.begin;
+        } else if (m_depth == 1 && m_entryOpen && !m_kept.active()) {
+            EntrySource& es = m_entry->source;
+            es.bodyEnd = m_lastEnd2;
+            es.closeBegin = es.selfClosed ? m_tok.end : m_tok.begin;
+            es.end = m_tok.end;
+            m_blockStart = m_tok.end;
+            m_entryOpen = false;
+        } else if (m_depth == 2 && m_openTransponder && !m_kept.active()) {
+            SourceRow& r = m_entry->source.rows.back();
+            r.tagEnd = r.end = m_tok.end;
+            m_lastEnd2 = m_tok.end;
+            m_openTransponder = false;
+        }
         if (m_kept.active() && m_kept.endElement())
             if (std::string xml = m_kept.finish(); !xml.empty())
                 m_keptInto->push_back(std::move(xml));
@@ -448,6 +524,7 @@ private:
     }
 
     void comment(const xmlChar* chars) {
+        takeComment();
         if (m_kept.active()) {
             m_kept.comment(chars);
             return;
@@ -458,10 +535,17 @@ private:
                 m_out.data.intro.emplace_back(kIntroBreak);
             for (std::string& line : introLines(text))
                 m_out.data.intro.push_back(std::move(line));
+            if (m_src->introBegin == FileSource::kNone)
+                m_src->introBegin = m_tok.begin;
+            m_src->introEnd = m_tok.end;
         } else if (m_depth == 0) {
-            // The generated-by line is written anew by every save.
-            if (text.rfind(kGeneratedByStart, 0) != 0)
+            // The program's own generated-by line is written anew by every save, in its place.
+            if (isGeneratedByComment(text)) {
+                m_src->generatedBegin = m_tok.begin;
+                m_src->generatedEnd = m_tok.end;
+            } else {
                 m_out.data.after.push_back(commentMarkup(text));
+            }
         } else if (m_depth == 1) {
             m_pending.push_back(commentMarkup(text));
         } else if (m_depth == 2 && m_entry) {
@@ -511,8 +595,9 @@ private:
         known = true;
         if (col->type == ColumnType::Text) {
             if constexpr (requires { row.texts; }) {
+                // Kept whole: the receiver reads it whole, and only typing is limited.
                 if (!v.empty())
-                    row.texts[col->slot] = cutText(v, col->size);
+                    row.texts[col->slot] = std::string(v);
             }
         } else {
             seen |= 1u << col->slot;
@@ -570,8 +655,14 @@ private:
         applyColumnDefaults(m_kind.entry, entry.ints);
         bool known = false;
         const uint32_t seen = readAttributes(entry, m_entryAttrs, tag, known);
-        if (!known && !tag.isNamed(m_kind.entry.element))
-            return false;
+        if (!tag.isNamed(m_kind.entry.element)) {
+            // An entry of another kind is not turned into one of this kind: it is kept as it is.
+            for (Kind other : kAllKinds)
+                if (tag.isNamed(kindDesc(other).entry.element))
+                    return false;
+            if (!known)
+                return false;
+        }
         // A boolean with a default (satellite feed) is absent when the file has no such attribute.
         for (const ColumnDesc& c : m_kind.entry.columns)
             if (c.type == ColumnType::Boolean && c.attribute && !((seen >> c.slot) & 1u))
@@ -634,15 +725,23 @@ private:
                 row = std::move(scanned);
                 row.id = id;
                 row.ints.set(activeSlot, 0);
+                entry.source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
+                row.origin = static_cast<uint32_t>(entry.source.rows.size());
             }
+            m_lastEnd2 = m_tok.end;
         } else if (childIndex == 0) {
             entry.comment = std::string(text);
+            entry.source.headEnd = m_lastEnd2 = m_tok.end;
         } else if (!m_scratch.empty()) {
             // A second comment after a transponder joins the first one.
             joinComment(m_scratch.back().comment.edit(), text);
+            if (!entry.source.rows.empty())
+                entry.source.rows.back().end = m_tok.end;
+            m_lastEnd2 = m_tok.end;
         } else {
             // A second comment before any transponder joins the entry comment.
             joinComment(entry.comment, text);
+            entry.source.headEnd = m_lastEnd2 = m_tok.end;
         }
     }
 
@@ -657,43 +756,86 @@ private:
     void finishEntry(EntryRow* entry) {
         if (!entry)
             return;
-        // The rows move once, in key order, into a vector of their own size: that keeps the table
-        // free of growth slack (a large entry keeps room for a paste, which is address space only).
-        // Files are mostly in order already; otherwise the order comes from sorting row numbers,
-        // stable, as rows of equal keys keep the order of the file.
+        // The rows move once, in the order of the file, into a vector of their own size: that
+        // keeps the table free of growth slack (a large entry keeps room for a paste, which is
+        // address space only).
         std::vector<TransponderRow>& rows = entry->transponders;
         const size_t n = m_scratch.size();
         rows.reserve(transponderRoom(n));
-        size_t firstEqual = 0;
-        bool inOrder = true;
-        for (size_t i = 1; i < n && inOrder; ++i) {
-            const int c = compareTransponders(m_kind, m_scratch[i - 1], m_scratch[i]);
-            if (c > 0)
-                inOrder = false;
-            else if (c == 0 && firstEqual == 0)
-                firstEqual = i;
-        }
-        if (inOrder) {
-            for (TransponderRow& t : m_scratch)
-                rows.push_back(std::move(t));
-        } else {
-            std::vector<uint32_t> order(n);
-            for (size_t i = 0; i < n; ++i)
-                order[i] = static_cast<uint32_t>(i);
-            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-                return compareTransponders(m_kind, m_scratch[a], m_scratch[b]) < 0;
-            });
-            for (const uint32_t i : order)
-                rows.push_back(std::move(m_scratch[i]));
-            firstEqual = 0;
-            for (size_t i = 1; i < n && firstEqual == 0; ++i)
-                if (compareTransponders(m_kind, rows[i - 1], rows[i]) == 0)
-                    firstEqual = i;
-        }
+        for (TransponderRow& t : m_scratch)
+            rows.push_back(std::move(t));
         m_scratch.clear();
-        if (m_kind.transponderKeyUnique && firstEqual != 0)
-            throw DuplicateKeyError(duplicateKeyMessage(m_kind, *entry, rows[firstEqual]));
         entry->count = static_cast<int32_t>(rows.size());
+        if (m_track) {
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].origin)
+                    entry->source.rows[rows[i].origin - 1].hash = rowHash(rows[i]);
+            entry->source.hash = entryHash(*entry);
+            entry->source.beforeHash = linesHash(entry->before);
+        }
+        if (m_kind.transponderKeyUnique)
+            for (const int32_t id : duplicateRows(m_kind, rows))
+                m_out.duplicates.push_back({entry->id, id});
+        // Asked by every paste; the rows are at hand now.
+        transpondersInOrder(m_kind, *entry);
+    }
+
+    // The cursor's next piece of markup, which must be the one the parser reports; when it is
+    // not, the text is no longer followed and the file is saved in the program's own layout.
+    bool take(MarkupCursor::Type type) {
+        if (!m_track)
+            return false;
+        m_tok = m_cursor.next();
+        if (m_tok.type != type)
+            m_track = false;
+        return m_track;
+    }
+    void takeStart(const StartTag& tag) {
+        if (take(MarkupCursor::Type::Start) && m_tok.name != qualifiedName(tag.prefix, tag.name))
+            m_track = false;
+        m_lastEmpty = m_track && m_tok.empty;
+    }
+    void takeEnd() {
+        // The end of an empty-element tag is that same tag.
+        if (m_lastEmpty)
+            m_lastEmpty = false;
+        else
+            take(MarkupCursor::Type::End);
+    }
+    void takeComment() {
+        m_lastEmpty = false;
+        take(MarkupCursor::Type::Comment);
+    }
+
+    // The declaration, the intro's hash and the file's line end.
+    void finishSource(FileSource& src) {
+        const std::string_view text(src.text);
+        const uint32_t begin = src.contentBegin;
+        if (text.substr(begin, 5) == "<?xml" && text.size() > begin + 5 &&
+            std::strchr(" \t\r\n", text[begin + 5])) {
+            const size_t end = text.find("?>", begin);
+            src.declarationBegin = begin;
+            src.declarationEnd = static_cast<uint32_t>(end == std::string_view::npos ? begin : end + 2);
+            const std::string_view decl = text.substr(begin, src.declarationEnd - begin);
+            const size_t e = decl.find("encoding");
+            if (e != std::string_view::npos) {
+                const size_t q = decl.find_first_of("\"'", e);
+                if (q != std::string_view::npos) {
+                    const size_t qe = decl.find(decl[q], q + 1);
+                    if (qe != std::string_view::npos) {
+                        src.encodingValueBegin = static_cast<uint32_t>(begin + q + 1);
+                        src.encodingValueEnd = static_cast<uint32_t>(begin + qe);
+                    }
+                }
+            }
+        } else {
+            src.declarationEnd = begin;
+        }
+        const size_t nl = text.find_first_of("\r\n", begin);
+        if (nl != std::string_view::npos)
+            src.eol = text[nl] == '\r' ? (text.substr(nl, 2) == "\r\n" ? "\r\n" : "\r") : "\n";
+        src.introHash = linesHash(m_out.data.intro);
+        src.tailHash = linesHash(m_out.data.tail);
     }
 
     const KindDesc& m_kind;
@@ -720,6 +862,17 @@ private:
     std::string m_fileName;
     bool m_inEntry = false; // the entry's own attributes are read: transponders follow
     std::string m_entryName;
+    // Following the file's text, to learn where each row stands in it.
+    FileSource* m_src = nullptr;
+    MarkupCursor m_cursor{std::string_view()};
+    MarkupCursor::Token m_tok;
+    bool m_track = false;
+    bool m_lastEmpty = false;
+    bool m_rootClosed = false;
+    bool m_entryOpen = false;
+    bool m_openTransponder = false;
+    uint32_t m_blockStart = 0; // where what goes with the next entry begins
+    uint32_t m_lastEnd2 = 0;   // the end of the last row (or of the head) of the open entry
 };
 
 void captureError(void* user, xmlErrorPtr error) {

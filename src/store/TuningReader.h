@@ -11,8 +11,11 @@
 namespace velmora {
 
 struct ReadOutcome {
-    KindData data;        // entries in sort order, first entry and its first transponder current
+    KindData data;        // entries in the file's order, first entry and its first transponder current
     std::string encoding; // declared encoding, "UTF-8" when the file declares none
+    // Transponders that repeat an earlier one of their entry exactly, where the kind's key is
+    // unique: the file opens (the receiver scans them twice), and the user is told.
+    std::vector<DuplicateRow> duplicates;
     // The line each row starts on, by identity: entryLines[id - firstEntryId] and the same for
     // transponders (an inactive one: the line of its tag inside the comment). What the check of a
     // file names its findings by.

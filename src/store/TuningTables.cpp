@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iterator>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velmora {
@@ -52,12 +53,13 @@ TransponderRow TuningTables::newTransponder(Kind kind) {
     return row;
 }
 
-void TuningTables::cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment) const {
+void TuningTables::cutTexts(const KindDesc& desc, EntryRow& row, const EntryRow* old) const {
+    // A name, country code or comment the file had longer than its column stays whole while
+    // nobody changes it: the receiver reads it whole, only typing is limited.
     for (const ColumnDesc& c : desc.entry.columns)
-        if (c.type == ColumnType::Text)
+        if (c.type == ColumnType::Text && (!old || row.texts[c.slot] != old->texts[c.slot]))
             row.texts[c.slot] = cutText(row.texts[c.slot], c.size);
-    // A comment the file had longer than the column stays whole while nobody changes it.
-    if (!oldComment || row.comment != *oldComment)
+    if (!old || row.comment != old->comment)
         row.comment = cutText(row.comment, desc.entry.commentSize);
 }
 
@@ -66,49 +68,68 @@ void TuningTables::cutTexts(const KindDesc& desc, TransponderRow& row, const Rar
         row.comment = cutText(row.comment, desc.transponder.commentSize);
 }
 
-int TuningTables::insertEntry(Kind kind, EntryRow row) {
+int TuningTables::placeEntry(Kind kind, EntryRow row, int at) {
     const KindDesc& desc = kindDesc(kind);
-    cutTexts(desc, row);
-    return placeEntry(kind, std::move(row));
-}
-
-int TuningTables::placeEntry(Kind kind, EntryRow row) {
-    const KindDesc& desc = kindDesc(kind);
-    auto& rows = data(kind).entries;
-    const size_t pos = entryInsertPos(desc, rows, row);
+    KindData& d = data(kind);
+    auto& rows = d.entries;
+    // A list in the kind's order stays in it; otherwise the row goes where it is put.
+    size_t pos;
+    if (entriesInOrder(desc, rows))
+        pos = entryInsertPos(desc, rows, row);
+    else
+        pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
     const int32_t id = row.id;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
     touched(kind, id);
     return static_cast<int>(pos);
 }
 
+int TuningTables::insertEntry(Kind kind, EntryRow row, int at) {
+    cutTexts(kindDesc(kind), row);
+    return placeEntry(kind, std::move(row), at);
+}
+
 int TuningTables::updateEntry(Kind kind, int index, EntryRow row) {
     auto& rows = data(kind).entries;
     EntryRow& old = rows[index];
-    cutTexts(kindDesc(kind), row, &old.comment);
+    cutTexts(kindDesc(kind), row, &old);
     // What the file had around and inside the entry is no field of it: it stays with the entry.
     row.transponders = std::move(old.transponders);
     row.before = std::move(old.before);
     row.inner = std::move(old.inner);
-    rows.erase(rows.begin() + index);
-    return placeEntry(kind, std::move(row));
+    row.source = std::move(old.source);
+    // A changed row keeps its place, so that a save changes its line and nothing else.
+    const int32_t id = row.id;
+    rows[index] = std::move(row);
+    touched(kind, id);
+    return index;
 }
 
-int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row) {
+int TuningTables::insertTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
     cutTexts(kindDesc(kind), row);
     const int32_t id = row.id;
-    const int at = placeTransponder(kind, entryIndex, std::move(row));
+    const int placed = placeTransponder(kind, entryIndex, std::move(row), at);
     touched(kind, data(kind).entries[entryIndex].id, {id});
-    return at;
+    return placed;
 }
 
-int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row) {
+int TuningTables::placeTransponder(Kind kind, int entryIndex, TransponderRow row, int at) {
     const KindDesc& desc = kindDesc(kind);
     EntryRow& entry = data(kind).entries[entryIndex];
     auto& rows = entry.transponders;
-    const size_t pos = transponderInsertPos(desc, rows, row);
-    if (desc.transponderKeyUnique && pos > 0 && compareTransponders(desc, rows[pos - 1], row) == 0)
-        throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
+    size_t pos;
+    if (transpondersInOrder(desc, entry)) {
+        pos = transponderInsertPos(desc, rows, row);
+        if (desc.transponderKeyUnique && pos > 0 && compareTransponders(desc, rows[pos - 1], row) == 0)
+            throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
+    } else {
+        if (desc.transponderKeyUnique)
+            for (const TransponderRow& t : rows)
+                if (compareTransponders(desc, t, row) == 0)
+                    throw DuplicateKeyError(duplicateKeyMessage(desc, entry, row));
+        pos = at < 0 ? rows.size() : static_cast<size_t>(std::min(at, static_cast<int>(rows.size())));
+        entry.forgetOrder();
+    }
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(pos), std::move(row));
     return static_cast<int>(pos);
 }
@@ -148,12 +169,67 @@ size_t mergeCuts(const KindDesc& desc, const std::vector<TransponderRow>& rows,
 
 } // namespace
 
+size_t TuningTables::insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
+                                 std::string* refusal, const int* follow) {
+    const KindDesc& desc = kindDesc(kind);
+    EntryRow& entry = data(kind).entries[entryIndex];
+    auto& old = entry.transponders;
+    auto less = [&](const TransponderRow& x, const TransponderRow& y) {
+        return compareTransponders(desc, x, y) < 0;
+    };
+    size_t stop = rows.size();
+    if (desc.transponderKeyUnique) {
+        // The first row, in the given order, whose key an earlier row or the entry already holds.
+        std::vector<uint32_t> order(rows.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return less(rows[a], rows[b]); });
+        for (size_t k = 1; k < order.size(); ++k)
+            if (compareTransponders(desc, rows[order[k - 1]], rows[order[k]]) == 0)
+                stop = std::min<size_t>(stop, order[k]);
+        std::vector<uint32_t> held(old.size());
+        std::iota(held.begin(), held.end(), 0u);
+        std::sort(held.begin(), held.end(), [&](uint32_t a, uint32_t b) { return less(old[a], old[b]); });
+        for (size_t i = 0; i < stop; ++i) {
+            const auto it =
+                std::lower_bound(held.begin(), held.end(), rows[i],
+                                 [&](uint32_t h, const TransponderRow& r) { return less(old[h], r); });
+            if (it != held.end() && compareTransponders(desc, old[*it], rows[i]) == 0) {
+                stop = i;
+                break;
+            }
+        }
+    }
+    int32_t& ids = m_transIds[kindIndex(kind)];
+    for (size_t i = 0; i < stop; ++i) {
+        rows[i].id = ids + 1 + static_cast<int32_t>(i);
+        cutTexts(desc, rows[i]);
+    }
+    if (stop < rows.size() && refusal)
+        *refusal = duplicateKeyMessage(desc, entry, rows[stop]);
+    rows.resize(stop);
+    // Behind the row the caller follows (its cursor), which keeps its index; at the end without one.
+    const int size = static_cast<int>(old.size());
+    const int at = follow && *follow >= 0 && *follow < size ? *follow + 1 : size;
+    old.insert(old.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    entry.forgetOrder();
+    if (m_rowListener && stop > 0) {
+        std::vector<int32_t> added(stop);
+        std::iota(added.begin(), added.end(), ids + 1);
+        touched(kind, entry.id, added);
+    }
+    ids += static_cast<int32_t>(stop);
+    return stop;
+}
+
 size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
                                         std::string* refusal, int* follow) {
     const KindDesc& desc = kindDesc(kind);
     KindData& d = data(kind);
     EntryRow& entry = d.entries[entryIndex];
     auto& old = entry.transponders;
+    if (!transpondersInOrder(desc, entry))
+        return insertBlock(kind, entryIndex, std::move(rows), refusal, follow);
     auto compare = [&](const TransponderRow& x, const TransponderRow& y) {
         return compareTransponders(desc, x, y);
     };
@@ -337,19 +413,20 @@ size_t TuningTables::insertTransponders(Kind kind, int entryIndex, std::vector<T
 
 int TuningTables::updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row) {
     auto& rows = data(kind).entries[entryIndex].transponders;
-    TransponderRow old = std::move(rows[transIndex]);
-    rows.erase(rows.begin() + transIndex);
-    try {
-        cutTexts(kindDesc(kind), row, &old.comment);
-        const std::vector<int32_t> ids =
-            old.id == row.id ? std::vector<int32_t>{row.id} : std::vector<int32_t>{old.id, row.id};
-        const int at = placeTransponder(kind, entryIndex, std::move(row));
-        touched(kind, data(kind).entries[entryIndex].id, ids);
-        return at;
-    } catch (...) {
-        rows.insert(rows.begin() + transIndex, std::move(old));
-        throw;
-    }
+    // A changed row keeps its place, so that a save changes its line and nothing else.
+    const KindDesc& desc = kindDesc(kind);
+    cutTexts(desc, row, &rows[transIndex].comment);
+    if (desc.transponderKeyUnique)
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (static_cast<int>(i) != transIndex && compareTransponders(desc, rows[i], row) == 0)
+                throw DuplicateKeyError(duplicateKeyMessage(desc, data(kind).entries[entryIndex], row));
+    const std::vector<int32_t> ids = rows[transIndex].id == row.id
+                                         ? std::vector<int32_t>{row.id}
+                                         : std::vector<int32_t>{rows[transIndex].id, row.id};
+    rows[transIndex] = std::move(row);
+    data(kind).entries[entryIndex].forgetOrder();
+    touched(kind, data(kind).entries[entryIndex].id, ids);
+    return transIndex;
 }
 
 size_t TuningTables::deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
@@ -403,6 +480,7 @@ std::vector<PlacedTransponder> TuningTables::takeTransponders(Kind kind, int ent
 
 void TuningTables::putBackTransponders(Kind kind, int entryIndex, std::vector<PlacedTransponder> back) {
     EntryRow& entry = data(kind).entries[entryIndex];
+    entry.forgetOrder();
     auto& rows = entry.transponders;
     const size_t oldSize = rows.size();
     const size_t total = oldSize + back.size();
@@ -443,6 +521,63 @@ void TuningTables::putBackEntry(Kind kind, int index, EntryRow row) {
     touched(kind, id);
 }
 
+namespace {
+
+// The rows in the order of the identities; rows not named follow in their order.
+template <typename Row> void putInOrder(std::vector<Row>& rows, const std::vector<int32_t>& ids) {
+    std::unordered_map<int32_t, size_t> rank;
+    rank.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        rank.emplace(ids[i], i);
+    auto rankOf = [&](const Row& r) {
+        const auto it = rank.find(r.id);
+        return it == rank.end() ? ids.size() : it->second;
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Row& a, const Row& b) { return rankOf(a) < rankOf(b); });
+}
+
+template <typename Row> std::vector<int32_t> idsOf(const std::vector<Row>& rows) {
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    for (const Row& r : rows)
+        ids.push_back(r.id);
+    return ids;
+}
+
+} // namespace
+
+std::vector<int32_t> TuningTables::sortEntries(Kind kind) {
+    ViewBatch batch(*this);
+    KindData& d = data(kind);
+    std::vector<int32_t> before = idsOf(d.entries);
+    velmora::sortEntries(kindDesc(kind), d.entries);
+    return before;
+}
+
+void TuningTables::orderEntries(Kind kind, const std::vector<int32_t>& ids) {
+    ViewBatch batch(*this);
+    putInOrder(data(kind).entries, ids);
+}
+
+std::vector<int32_t> TuningTables::sortTransponders(Kind kind, int entryIndex) {
+    ViewBatch batch(*this);
+    auto& rows = data(kind).entries[entryIndex].transponders;
+    std::vector<int32_t> before = idsOf(rows);
+    const KindDesc& desc = kindDesc(kind);
+    std::stable_sort(rows.begin(), rows.end(), [&](const TransponderRow& x, const TransponderRow& y) {
+        return compareTransponders(desc, x, y) < 0;
+    });
+    data(kind).entries[entryIndex].transponderOrder = 1;
+    return before;
+}
+
+void TuningTables::orderTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids) {
+    ViewBatch batch(*this);
+    putInOrder(data(kind).entries[entryIndex].transponders, ids);
+    data(kind).entries[entryIndex].forgetOrder();
+}
+
 int TuningTables::findEntry(Kind kind, int32_t id) const {
     const auto& rows = data(kind).entries;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -462,7 +597,7 @@ int TuningTables::findTransponder(Kind kind, int entryIndex, int32_t id) const {
     return -1;
 }
 
-void TuningTables::load(Kind kind, const std::string& path, const ProgressFn& progress) {
+std::vector<DuplicateRow> TuningTables::load(Kind kind, const std::string& path, const ProgressFn& progress) {
     // Views stay detached while the file is read and are attached again whatever happens; the
     // tables themselves change only when the whole file has been read.
     ViewBatch batch(*this);
@@ -470,6 +605,7 @@ void TuningTables::load(Kind kind, const std::string& path, const ProgressFn& pr
                                          m_transIds[kindIndex(kind)], progress);
     data(kind) = std::move(outcome.data);
     defaultEncoding = std::move(outcome.encoding);
+    return std::move(outcome.duplicates);
 }
 
 std::string TuningTables::encodingOf(Kind kind) const {

@@ -63,14 +63,28 @@ public:
     int32_t lastEntryId(Kind kind) const { return m_entryIds[kindIndex(kind)]; }
     int32_t lastTransponderId(Kind kind) const { return m_transIds[kindIndex(kind)]; }
 
-    // Puts the row at its sorted place; returns its index. Texts are cut to their column sizes.
-    int insertEntry(Kind kind, EntryRow row);
-    // Replaces the entry at index (its transponders stay with it) and moves it to its sorted place.
+    // Lists keep the order of the file (or the one the user gave them). A new row goes at its
+    // sorted place while its list is in the kind's order, and otherwise at index at (the caller
+    // puts it behind its cursor's row; at the end when at is -1). Returns its index. Texts are
+    // cut to their column sizes.
+    int insertEntry(Kind kind, EntryRow row, int at = -1);
+    // Replaces the entry at index (its transponders stay with it); it keeps its place.
     int updateEntry(Kind kind, int index, EntryRow row);
-    // Adds a transponder to an entry at its sorted place; throws DuplicateKeyError (nothing added).
-    int insertTransponder(Kind kind, int entryIndex, TransponderRow row);
-    // Adds rows to an entry in one pass, with the result of inserting them one after the other:
-    // rows with equal keys keep their order, behind the rows already there. Where the kind's key is
+    // Adds a transponder to an entry as insertEntry places an entry; throws DuplicateKeyError
+    // (nothing added).
+    int insertTransponder(Kind kind, int entryIndex, TransponderRow row, int at = -1);
+    // Puts the entries, or the transponders of one entry, into the kind's order (stable) and
+    // returns the identities in the order they had, for orderEntries/orderTransponders to take
+    // the sort back. The caller's cursor follows its rows by their identities.
+    std::vector<int32_t> sortEntries(Kind kind);
+    std::vector<int32_t> sortTransponders(Kind kind, int entryIndex);
+    // Puts the rows into the order of these identities (rows not named stay behind, in order).
+    void orderEntries(Kind kind, const std::vector<int32_t>& ids);
+    void orderTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
+    // Adds rows to an entry in one pass. In a list in the kind's order, with the result of
+    // inserting them one after the other: rows with equal keys keep their order, behind the rows
+    // already there; in any other list they go together, in their order, behind the row follow
+    // names (at the end without one), which keeps its index. Where the kind's key is
     // unique, the first row (in the given order) that clashes with the entry or with an earlier row
     // stops the batch: the rows before it are added, it and the rest are not, and refusal (when
     // given) receives the duplicate-key text. The added rows take the next identities in their
@@ -79,7 +93,8 @@ public:
     // Returns how many were added.
     size_t insertTransponders(Kind kind, int entryIndex, std::vector<TransponderRow> rows,
                               std::string* refusal = nullptr, int* follow = nullptr);
-    // Replaces a transponder; throws DuplicateKeyError and keeps the old row when it would clash.
+    // Replaces a transponder, which keeps its place; throws DuplicateKeyError and keeps the old
+    // row when it would clash.
     int updateTransponder(Kind kind, int entryIndex, int transIndex, TransponderRow row);
     // Deletes the transponders with these identities from an entry; returns how many went.
     size_t deleteTransponders(Kind kind, int entryIndex, const std::vector<int32_t>& ids);
@@ -106,7 +121,8 @@ public:
     // ---- files --------------------------------------------------------------------------
     // Reads a tuning file of the given kind. On success the kind's tables, intro comment, its own
     // encoding and defaultEncoding are replaced; on any error (thrown) everything stays as it was.
-    void load(Kind kind, const std::string& path, const ProgressFn& progress = {});
+    // Returns the transponders that repeat an earlier one exactly (the file opens all the same).
+    std::vector<DuplicateRow> load(Kind kind, const std::string& path, const ProgressFn& progress = {});
     // Writes the kind's tables in the kind's encoding. The intro comment loses its empty first and
     // last lines. A comment character the encoding cannot hold throws UnencodableTextError.
     void save(Kind kind, const std::string& path, const ProgressFn& progress = {});
@@ -121,15 +137,17 @@ public:
     int32_t& transponderCounter(Kind kind) { return m_transIds[kindIndex(kind)]; }
 
 private:
-    // Texts are cut to their columns; a comment equal to oldComment is left whole.
-    void cutTexts(const KindDesc& desc, EntryRow& row, const std::string* oldComment = nullptr) const;
+    // Texts are cut to their columns; a text equal to the old row's is left whole.
+    void cutTexts(const KindDesc& desc, EntryRow& row, const EntryRow* old = nullptr) const;
     void cutTexts(const KindDesc& desc, TransponderRow& row, const RareText* oldComment = nullptr) const;
-    int placeEntry(Kind kind, EntryRow row);
-    int placeTransponder(Kind kind, int entryIndex, TransponderRow row);
+    int placeEntry(Kind kind, EntryRow row, int at);
+    int placeTransponder(Kind kind, int entryIndex, TransponderRow row, int at);
+    size_t insertBlock(Kind kind, int entryIndex, std::vector<TransponderRow> rows, std::string* refusal,
+                       const int* follow);
 
-    std::array<KindData, 4> m_data;
-    std::array<int32_t, 4> m_entryIds{};
-    std::array<int32_t, 4> m_transIds{};
+    std::array<KindData, kKindCount> m_data;
+    std::array<int32_t, kKindCount> m_entryIds{};
+    std::array<int32_t, kKindCount> m_transIds{};
     CodeTables m_codes;
     void touched(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders = {}) const {
         if (m_rowListener)

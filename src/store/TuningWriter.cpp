@@ -3,6 +3,7 @@
 #include "base/BuildConfig.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "store/LayoutWriter.h"
 #include "store/TextEncoding.h"
 #include "store/XmlEscape.h"
 
@@ -226,9 +227,20 @@ private:
     std::function<void(std::string_view)> m_sink;
 };
 
+std::string generatedByComment(const std::string& generatedAt) {
+    return "<!--" + std::string(kGeneratedByStart) + generatedAt +
+           " by " VELMORA_VERSION_TEXT "   email: " VELMORA_EMAIL "   web: " VELMORA_WEB " -->";
+}
+
 void makeTuningText(const KindDesc& kind, KindData& data, const std::string& encoding,
                     const std::string& generatedAt, const ProgressFn& progress, PieceText& pieces) {
     std::string& out = pieces.text;
+    // A kind read from a file is written in that file's layout.
+    if (makeTextInFileLayout(kind, data, encoding, generatedByComment(generatedAt), progress, out,
+                             [&] { pieces.lineDone(); })) {
+        pieces.finish();
+        return;
+    }
     out += "<?xml version=\"1.0\" encoding=\"";
     appendEscapedAttribute(out, encoding);
     out += "\"?>";
@@ -300,10 +312,7 @@ void makeTuningText(const KindDesc& kind, KindData& data, const std::string& enc
     out += '>';
     out += kEol;
     appendPieces(out, data.after, "");
-    out += "<!--";
-    out += kGeneratedByStart;
-    out += generatedAt;
-    out += " by " VELMORA_VERSION_TEXT "   email: " VELMORA_EMAIL "   web: " VELMORA_WEB " -->";
+    out += generatedByComment(generatedAt);
     out += kEol;
     pieces.finish();
 }
@@ -311,8 +320,8 @@ void makeTuningText(const KindDesc& kind, KindData& data, const std::string& enc
 // The encoded file, written to the temporary file of a safe save as the text comes.
 class EncodedFile {
 public:
-    EncodedFile(const std::string& path, const std::string& encoding, bool bigEndian)
-        : m_encoding(encoding), m_encoder(encoding, bigEndian), m_file(path) {}
+    EncodedFile(const std::string& path, const std::string& encoding, bool bigEndian, bool mark)
+        : m_encoding(encoding), m_encoder(encoding, bigEndian, mark), m_file(path) {}
 
     void put(std::string_view text) {
         if (m_checked && m_bytes.empty() && m_encoder.passesThrough()) {
@@ -337,7 +346,11 @@ private:
             // as readable text. Some encodings iconv knows do not write it so (UTF-7 turns "<" into
             // "+ADw-", EBCDIC moves every letter): such a file could not be opened again, and is
             // not written.
-            if (sniffDeclaration(std::string_view(m_bytes).substr(0, 1024)).encoding != m_encoding)
+            // A UTF-8 file without a declaration (kept so from the file it was read from) needs none.
+            // So does one whose declaration names no encoding ("<?xml version="1.0"?>").
+            const Declaration written = sniffDeclaration(std::string_view(m_bytes).substr(0, 1024));
+            if (written.present && !written.encoding.empty() ? written.encoding != m_encoding
+                                                             : !isUtf8Name(m_encoding))
                 throw EncodingError("The file cannot be written in the encoding " + m_encoding +
                                     ": its XML declaration would not be readable in it.");
             m_checked = true;
@@ -453,7 +466,9 @@ void writeTuningFile(const KindDesc& kind, KindData& data, const std::string& en
     checkCommentsEncodable(data, encoding);
     // An unknown encoding fails here, before the target is looked at; any failure later leaves the
     // temporary file behind unnamed and the old file as it was.
-    EncodedFile file(path, encoding, bigEndian);
+    // A file that keeps its encoding keeps its byte-order mark or its lack of one.
+    const bool mark = keepsByteOrderMark(data, encoding) ? data.source->byteOrderMark : true;
+    EncodedFile file(path, encoding, bigEndian, mark);
     PieceText pieces(kPieceSize, [&](std::string_view text) { file.put(text); });
     pieces.text.reserve(kPieceSize + 4096);
     makeTuningText(kind, data, encoding, generatedAt, progress, pieces);

@@ -85,6 +85,7 @@ XmlInput::XmlInput(const std::string& path, uint64_t maxBytes) : m_path(path) {
     if (!S_ISREG(st.st_mode))
         fail(Problem::NotRegular,
              "\"" + path + "\" is not a regular file (a pipe, a device or a socket), so it is not read.");
+    m_size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
     if (maxBytes != kNoLimit && static_cast<uint64_t>(st.st_size) > maxBytes)
         fail(Problem::TooLarge, "The file \"" + path + "\" is larger than " + std::to_string(maxBytes >> 20) +
                                     " MB, so it is not read.");
@@ -231,7 +232,7 @@ _xmlTextReader* XmlInput::reader() {
     return m_reader;
 }
 
-bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) {
+bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context, std::string* keep) {
     if (m_fd < 0)
         return false;
     // The first bytes tell the parser the byte-order mark or the UTF-16 layout, as for the reader.
@@ -255,6 +256,8 @@ bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) 
     if (n > 0 && (m_breach = m_guard->scan(first, static_cast<size_t>(n))))
         throw refusal();
     m_parsed = n > 0 ? static_cast<uint64_t>(n) : 0;
+    if (keep && n > 0)
+        keep->append(first, static_cast<size_t>(n));
     std::vector<char> buffer(size_t{1} << 16);
     off_t offset = n > 0 ? n : 0;
     while (true) {
@@ -266,12 +269,35 @@ bool XmlInput::parse(xmlSAXHandler& sax, void* user, xmlParserCtxtPtr& context) 
             refuse(Problem::Syntax,
                    "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
         const bool end = got == 0;
+        if (keep)
+            keep->append(buffer.data(), static_cast<size_t>(got));
         xmlParseChunk(ctxt.get(), buffer.data(), static_cast<int>(got), end ? 1 : 0);
         if (end || ctxt->disableSAX != 0 || ctxt->instate == XML_PARSER_EOF)
             break;
         offset += got;
     }
     return ctxt->wellFormed != 0;
+}
+
+std::string XmlInput::readAll() {
+    std::string bytes;
+    if (m_fd < 0)
+        return bytes;
+    bytes.reserve(m_size);
+    char buffer[1 << 16];
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            refuse(Problem::Syntax,
+                   "The file \"" + m_path + "\" cannot be read: " + std::strerror(errno) + ".");
+        if (got == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<size_t>(got));
+        offset += got;
+    }
 }
 
 _xmlDoc* XmlInput::readDocument() {

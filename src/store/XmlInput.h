@@ -48,7 +48,14 @@ public:
     // serror. Returns whether the parser found the file well-formed; throws XmlSyntaxError when
     // the file cannot be read or passes a bound of XmlShapeGuard (before libxml2 sees the bytes
     // that pass it), Stopped when a stop is requested.
-    bool parse(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context);
+    // With keep, every byte handed to libxml2 is appended to it as well (the reader keeps the
+    // file's text for the save).
+    bool parse(xmlSAXHandler& sax, void* user, _xmlParserCtxt*& context, std::string* keep = nullptr);
+    // The whole file's bytes, read past no guard (for decoding before the parse, which guards);
+    // throws XmlSyntaxError when it cannot be read.
+    std::string readAll();
+    // The size of the file when it was opened.
+    uint64_t size() const { return m_size; }
     // The whole document as a tree, or nullptr when it is not well-formed; the caller frees it.
     // Throws XmlSyntaxError when the file passes a bound of XmlShapeGuard.
     _xmlDoc* readDocument();
@@ -81,6 +88,7 @@ private:
     std::optional<XmlShapeGuard::Breach> m_pendingBreach; // libxml2 has the bytes before it still
     off_t m_readOffset = 0;                               // of the pull reader and the tree
     uint64_t m_parsed = 0;
+    uint64_t m_size = 0;
     long m_errorLine = 0;
     bool m_stopped = false;
     bool m_stoppable = false; // the pull reader looks at StopRequest, the tree does not

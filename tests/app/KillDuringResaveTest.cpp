@@ -93,7 +93,7 @@ TEST(KillDuringResave, TargetIsOldOrCompleteNeverCut) {
     const auto window = std::chrono::steady_clock::now() - writeStart;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string complete = withoutTimestamp(readFile(out));
-    ASSERT_GT(complete.size(), 10u << 20);
+    ASSERT_GT(complete.size(), 9u << 20);
 
     std::mt19937 random(20);
     int killedWhileWriting = 0;

@@ -130,7 +130,7 @@ TEST(ToolExchange, ExportWritesTablesAndCsv) {
     EXPECT_EQ(
         text.substr(0, text.find("\r\n")),
         "cable,countrycode,frequency,symbol_rate,fec_inner,fec_inner_name,modulation,modulation_name,system,"
-        "system_name,comment");
+        "system_name,inversion,inversion_name,comment");
     EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), berlin + vienna + 1);
     // The readable columns come from the program's Explanation.xml.
     EXPECT_NE(text.find(",Annex A,"), std::string::npos);

@@ -251,3 +251,18 @@ TEST(ToolReceiver, AnInterruptedDownloadRemovesItsTemporaryFolder) {
         EXPECT_EQ(readFile(out), "my own file");
     }
 }
+
+// A file with exact duplicate transponders reads (exit 0); info names them on standard error.
+TEST(ToolInfo, NamesDuplicatesOnStandardErrorAndSucceeds) {
+    TempDir dir;
+    const std::string file = dir.write(
+        "dup.xml",
+        "<satellites><sat name=\"Astra\" position=\"192\">"
+        "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+        "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/></sat></satellites>");
+    const ToolRun run = runTool(dir, {"info", file}, nullptr);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(std::find(run.out.begin(), run.out.end(), "transponders: 2"), run.out.end());
+    EXPECT_NE(run.err.find("1 transponders repeat another one"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Astra: 11 494 000 0"), std::string::npos) << run.err;
+}

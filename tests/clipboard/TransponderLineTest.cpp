@@ -1,6 +1,7 @@
 #include "clipboard/TransponderLine.h"
 #include "PartsPlannedFor.h"
 #include "base/Errors.h"
+#include "lang/Catalogue.h"
 #include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
@@ -110,22 +111,17 @@ TEST(TransponderLine, LineBreaksOfEveryKind) {
 TEST(TransponderLine, TokensMatchNamesAsSubstrings) {
     const KindDesc& sat = kindDesc(Kind::Satellite);
     const KindDesc& cable = kindDesc(Kind::Cable);
-    // A terrestrial line on the satellite page: centre_frequency sets frequency; system and inversion match.
+    // A line of another kind is refused whole (ALineOfAnotherKindIsRefused); one of this kind's
+    // names inside a longer one still takes its value, as lines of old versions have it.
     const TransponderRow t = parseTransponderLine(
-        sat,
-        {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" constellation="2" inversion="2"/>)",
-         ""});
-    EXPECT_EQ(t.ints.get(kFrequencySlot), 474000000);
-    EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "system")->slot), 1);
-    EXPECT_EQ(t.ints.get(findColumn(sat.transponder, "Inverze")->slot), 2);
-    EXPECT_EQ(t.ints.present, (1u << 0) | (1u << 4) | (1u << 14) | (1u << 16));
-    // A satellite line on the cable page sets only the five cable columns.
-    const TransponderRow c = parseTransponderLine(
-        cable,
-        {R"(<transponder frequency="1" symbol_rate="2" polarization="1" fec_inner="3" system="1" modulation="4" is_id="9"/>)",
-         ""});
-    EXPECT_EQ(c.ints.present, 0b111111u);
-    EXPECT_EQ(c.ints.get(findColumn(cable.transponder, "CSystem")->slot), 1);
+        cable, {R"(<transponder frequency="1" my_symbol_rate="2" modulation="4"/>)", ""});
+    EXPECT_EQ(t.ints.get(findColumn(cable.transponder, "CSymRate")->slot), 2);
+    EXPECT_EQ(t.extra, " my_symbol_rate=\"2\"");
+    EXPECT_THROW(
+        parseTransponderLine(
+            sat,
+            {R"(<transponder centre_frequency="474000000" bandwidth="0" system="1" inversion="2"/>)", ""}),
+        VelmoraError);
     // A free word and a quoted token with blanks carry no value; the last match wins.
     const TransponderRow w = parseTransponderLine(
         sat, {R"(<transponder frequency="5" "frequency of mine" frequency="6" polarization />)",
@@ -278,4 +274,99 @@ TEST(TransponderLine, ALongPasteStopsWhereOneReadingStops) {
             }
         }
     }
+}
+
+// Every row of every corpus file, copied and pasted, is the same row: every attribute the kind
+// has a column for, those it has none for (kept from the file), the active flag and the comment.
+TEST(TransponderLine, EveryCorpusRowCopiesWhole) {
+    const std::pair<const char*, Kind> files[] = {
+        {"openpli/satellites.xml", Kind::Satellite},
+        {"oe-alliance/satellites.xml", Kind::Satellite},
+        {"openpli/cables.xml", Kind::Cable},
+        {"openpli/terrestrial.xml", Kind::Terrestrial},
+        {"openpli/atsc.xml", Kind::Atsc},
+    };
+    for (const auto& [file, kind] : files) {
+        SCOPED_TRACE(file);
+        TuningTables dm;
+        dm.load(kind, std::string(VELMORA_CORPUS) + "/" + file);
+        const KindDesc& desc = kindDesc(kind);
+        size_t rows = 0;
+        for (const EntryRow& e : dm.data(kind).entries)
+            for (const TransponderRow& t : e.transponders) {
+                const std::string line = buildTransponderLine(desc, t);
+                const auto parts = recogniseTransponderLines(line);
+                ASSERT_EQ(parts.size(), 1u) << line;
+                const TransponderRow back = parseTransponderLine(desc, parts[0]);
+                ASSERT_EQ(back.ints.present, t.ints.present) << line;
+                for (int s = 0; s < kMaxTransponderSlots; ++s)
+                    ASSERT_EQ(back.ints.get(s), t.ints.get(s)) << line;
+                ASSERT_EQ(back.extra, t.extra) << line;
+                // The line parts its comment from the marks by blanks, which the paste takes off.
+                std::string_view comment = t.comment.view();
+                while (!comment.empty() && comment.front() == ' ')
+                    comment.remove_prefix(1);
+                while (!comment.empty() && comment.back() == ' ')
+                    comment.remove_suffix(1);
+                ASSERT_EQ(back.comment.view(), comment) << line;
+                ++rows;
+            }
+        EXPECT_GT(rows, 200u);
+    }
+}
+
+// Attributes without a column go onto the line and come back, on active and inactive lines; old
+// lines without them paste as before.
+TEST(TransponderLine, AttributesWithoutAColumnTravelWithTheLine) {
+    for (Kind kind : kAllKinds) {
+        SCOPED_TRACE(kindDesc(kind).name);
+        const KindDesc& desc = kindDesc(kind);
+        for (const bool active : {true, false}) {
+            TransponderRow row;
+            row.ints.set(desc.transponder.activeSlot, active ? 1 : 0);
+            row.ints.set(kFrequencySlot, 474000);
+            row.extra = " x_plp=\"2\" note=\"a&amp;b &quot;c&quot;\"";
+            row.comment = "Ch 21";
+            const std::string line = buildTransponderLine(desc, row);
+            EXPECT_NE(line.find(" x_plp=\"2\" note=\"a&amp;b &quot;c&quot;\""), std::string::npos) << line;
+            const TransponderRow back = parseTransponderLine(desc, recogniseTransponderLines(line).at(0));
+            EXPECT_EQ(back.extra, row.extra) << line;
+            EXPECT_EQ(back.ints.get(kFrequencySlot), 474000);
+            EXPECT_EQ(back.comment, "Ch 21");
+        }
+    }
+    // Single quotes, as another program may write them.
+    const TransponderRow single =
+        parseTransponderLine(kindDesc(Kind::Cable),
+                             recogniseTransponderLines("<transponder frequency='1' x='say \"hi\"'/>").at(0));
+    EXPECT_EQ(single.extra, " x=\"say &quot;hi&quot;\"");
+}
+
+// A line of another kind (a satellite line pasted into a cable network) is refused whole, with a
+// message that names both kinds; the lines before it are pasted.
+TEST(TransponderLine, ALineOfAnotherKindIsRefused) {
+    TuningTables dm;
+    const int e = dm.insertEntry(Kind::Cable, dm.newEntry(Kind::Cable));
+    const std::string satellite =
+        "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>";
+    const PasteResult r =
+        pasteTransponders(dm, Kind::Cable, e,
+                          "<transponder frequency=\"1\" symbol_rate=\"2\"/>\r\n" + satellite + "\r\n" +
+                              "<transponder frequency=\"3\" symbol_rate=\"4\"/>\r\n");
+    EXPECT_EQ(r.recognised, 3);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.error, formatText(Msg::msgPasteOtherKind, {"satellite", "cable network", satellite}));
+    EXPECT_EQ(dm.data(Kind::Cable).entries[e].transponders.size(), 1u);
+    // A terrestrial line into satellites, by its centre frequency.
+    const int s = dm.insertEntry(Kind::Satellite, dm.newEntry(Kind::Satellite));
+    const PasteResult t =
+        pasteTransponders(dm, Kind::Satellite, s, "<transponder centre_frequency=\"474000000\"/>");
+    EXPECT_EQ(t.added, 0);
+    EXPECT_NE(t.error.find("terrestrial region"), std::string::npos) << t.error;
+    // Found by the fuzzer: an ATSC line read for a terrestrial region throws the program's own error.
+    EXPECT_THROW(
+        parseTransponderLine(
+            kindDesc(Kind::Terrestrial),
+            recogniseTransponderLines("\t\t<transponder frequency=\"63000000\" modulation=\"6\"/>").at(0)),
+        VelmoraError);
 }

@@ -250,3 +250,39 @@ TEST(Takes, TakeTheirsOnAnEntryMakesItTheirs) {
 }
 
 } // namespace
+
+// Found by the fuzzer once files with exact duplicates opened: an entry of theirs that repeats a
+// transponder comes over whole, and the merge does not stop half done.
+TEST(TwoWayMerge, AnAddedEntryWithAnExactDuplicateComesOverWhole) {
+    const std::string mine = astra(sat(10744000));
+    std::string other = mine + astra(sat(4168000) + sat(4168000) + sat(3900000), "133.0W C-band Galaxy 33");
+    other.replace(other.rfind("position=\"192\""), 14, "position=\"-1330\"");
+    const Merged m = merge(Kind::Satellite, mine, other);
+    ASSERT_EQ(m.result.entries.size(), 2u);
+    const EntryRow* galaxy = nullptr;
+    for (const EntryRow& e : m.result.entries)
+        if (e.texts[kNameSlot] == "133.0W C-band Galaxy 33")
+            galaxy = &e;
+    ASSERT_NE(galaxy, nullptr);
+    EXPECT_EQ(galaxy->transponders.size(), 3u);
+    EXPECT_EQ(galaxy->count, 3);
+}
+
+// The receiver offers cable networks in file order and scans the first one unless told otherwise:
+// an entry the merge changes keeps its place in mine's file.
+TEST(TwoWayMerge, AChangedEntryKeepsItsPlaceInMineFile) {
+    auto cable = [](const char* name, const char* flags, const std::string& rows) {
+        return std::string("<cable name=\"") + name + "\" flags=\"" + flags + "\">\n" + rows + "</cable>\n";
+    };
+    const std::string row = "<transponder frequency=\"346000\" symbol_rate=\"6900000\" modulation=\"5\"/>\n";
+    const std::string added =
+        "<transponder frequency=\"354000\" symbol_rate=\"6900000\" modulation=\"5\"/>\n";
+    const std::string mine = cable("Zeta", "0", row) + cable("Alpha", "0", row);
+    const std::string theirs = cable("Alpha", "0", row) + cable("Zeta", "1", row + added);
+    const Merged m = merge(Kind::Cable, mine, theirs);
+    ASSERT_EQ(m.result.entries.size(), 2u);
+    EXPECT_EQ(m.result.entries[0].texts[kNameSlot], "Zeta");
+    EXPECT_EQ(m.result.entries[0].ints.get(kFlagsSlot), 1);
+    EXPECT_EQ(m.result.entries[0].transponders.size(), 2u);
+    EXPECT_EQ(m.result.entries[1].texts[kNameSlot], "Alpha");
+}

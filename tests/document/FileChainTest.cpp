@@ -303,6 +303,7 @@ TEST(FileChainTest, ASaveThatDoesNotHappenKeepsTheMarker) {
     const std::string target = c.dir.write("atsc.xml", "keep me");
     c.tables.setEncoding(Kind::Atsc, "no-such-encoding");
     c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true); // replace the file that is there
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Failed);
     EXPECT_TRUE(c.document.isChanged(Kind::Atsc));
     EXPECT_EQ(c.prompts.errors.size(), 1u);
@@ -345,12 +346,13 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
     ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<SaveEntryEdit>(std::move(changed))));
     const std::string target = c.dir.write("out.xml", "old");
     c.prompts.targets.push_back(target);
+    c.prompts.answers.push_back(true); // replace the file that is there
     c.prompts.answers.push_back(false);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
     EXPECT_EQ(readFile(target), "old");
-    ASSERT_EQ(c.prompts.questions.size(), 1u);
+    ASSERT_EQ(c.prompts.questions.size(), 2u);
     EXPECT_EQ(
-        c.prompts.questions[0],
+        c.prompts.questions[1],
         "The character \"\xD0\x9C\" (U+041C) in the comment of \"K\xC3\xB6ln\" cannot be written in the "
         "encoding iso-8859-1: in a comment a character reference is no character. Do you want to save "
         "this file in UTF-8 instead? No cancels the save and writes nothing.");
@@ -358,8 +360,101 @@ TEST(FileChainTest, AnUnencodableCommentAsksForUtf8) {
 
     c.prompts.targets.push_back(target);
     c.prompts.answers.push_back(true);
+    c.prompts.answers.push_back(true);
     EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
     EXPECT_NE(readFile(target).find("encoding=\"UTF-8\""), std::string::npos);
     EXPECT_NE(readFile(target).find("\xD0\x9C"), std::string::npos);
     EXPECT_EQ(c.tables.encodingOf(Kind::Cable), "UTF-8");
+}
+
+// Exact duplicate transponders open, and one message names them with the grid's values.
+TEST(FileChainTest, DuplicatesOpenAndAreNamedInOneMessage) {
+    Chain c;
+    const std::string path = c.dir.write(
+        "dup.xml", "<satellites><sat name=\"Astra\" position=\"192\">"
+                   "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                   "<transponder frequency=\"10700000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                   "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/></sat>"
+                   "<sat name=\"Hot\" position=\"130\"><transponder frequency=\"1\" polarization=\"1\"/>"
+                   "<transponder frequency=\"1\" polarization=\"1\"/></sat></satellites>");
+    EXPECT_EQ(c.chain.open(path, c.prompts), std::vector<Kind>{Kind::Satellite});
+    EXPECT_EQ(c.tables.data(Kind::Satellite).entries.at(0).transponders.size(), 3u);
+    ASSERT_EQ(c.prompts.informations.size(), 1u);
+    EXPECT_EQ(c.prompts.informations[0],
+              formatText(Msg::msgDuplicates, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
+    EXPECT_TRUE(c.prompts.errors.empty());
+}
+
+// A save over an existing file that is not the kind's own asks first, naming the kind that file
+// holds; No writes nothing. The kind's own file is saved over without a question.
+TEST(FileChainTest, ASaveAsksBeforeItReplacesAnotherFile) {
+    Chain c;
+    const std::string own = c.dir.write("mine.xml", "<cables><cable name=\"A\"/></cables>");
+    c.chain.open(own, c.prompts);
+    edit(c.document, Kind::Cable);
+    const std::string sats =
+        c.dir.write("satellites.xml", "<satellites><sat name=\"S\" position=\"1\"/></satellites>");
+    c.prompts.targets.push_back(sats);
+    c.prompts.answers.push_back(false);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Cancelled);
+    ASSERT_EQ(c.prompts.questions.size(), 1u);
+    EXPECT_EQ(c.prompts.questions[0], formatText(Msg::dlgReplaceOtherKind, {sats, "satellites", "cables"}));
+    EXPECT_NE(readFile(sats).find("<satellites>"), std::string::npos);
+    EXPECT_TRUE(c.document.isChanged(Kind::Cable));
+
+    const std::string other = c.dir.write("other.xml", "some text");
+    c.prompts.targets.push_back(other);
+    c.prompts.answers.push_back(true);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_EQ(c.prompts.questions.back(), formatText(Msg::dlgReplaceFile, {other}));
+    EXPECT_NE(readFile(other).find("<cables>"), std::string::npos);
+
+    // Now other.xml is the kind's own file; a file not there yet needs no question either.
+    const size_t asked = c.prompts.questions.size();
+    c.prompts.targets.push_back(other);
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    c.prompts.targets.push_back(c.dir.file("new.xml"));
+    EXPECT_EQ(c.chain.saveCurrent(c.prompts), FileChain::SaveOutcome::Saved);
+    EXPECT_EQ(c.prompts.questions.size(), asked);
+}
+
+// Cancel at the second question of an archive's open: the kind the first entry had replaced comes
+// back whole (rows, undo steps, file name, changed marker), the second was never touched, and the
+// current kind and encoding are as before.
+TEST(FileChainTest, ACancelledArchiveOpenGivesBackEveryKindItTook) {
+    Chain c;
+    const std::string cables = c.dir.write("mine.xml", "<cables><cable name=\"Mine\"/></cables>");
+    c.chain.open(cables, c.prompts);
+    edit(c.document, Kind::Cable);
+    const std::string sats =
+        c.dir.write("sat.xml", "<satellites><sat name=\"S\" position=\"1\"/></satellites>");
+    c.chain.open(sats, c.prompts);
+    ASSERT_TRUE(
+        c.document.apply(Kind::Satellite, std::make_unique<IntroEdit>(std::vector<std::string>{"my intro"})));
+    const std::string encoding = c.tables.defaultEncoding;
+
+    const std::string zip = c.dir.file("set.zip");
+    test::writeZip(zip, {{"cables.xml", readFile(kCorpus + "cables.xml")},
+                         {"satellites.xml", readFile(kCorpus + "satellites.xml")}});
+    c.prompts.guardAnswers = {FilePrompts::Answer::No, FilePrompts::Answer::Cancel};
+    EXPECT_TRUE(c.chain.open(zip, c.prompts).empty());
+    EXPECT_TRUE(c.chain.openCancelled());
+    ASSERT_EQ(c.prompts.questions.size(), 2u);
+
+    const KindData& cableData = c.tables.data(Kind::Cable);
+    ASSERT_EQ(cableData.entries.size(), 1u);
+    EXPECT_EQ(cableData.entries[0].texts[kNameSlot], "Mine");
+    EXPECT_EQ(cableData.intro, std::vector<std::string>{"edited"});
+    EXPECT_TRUE(c.document.isChanged(Kind::Cable));
+    EXPECT_TRUE(c.document.history().canUndo(Kind::Cable));
+    EXPECT_EQ(c.document.state(Kind::Cable).path, cables);
+    EXPECT_TRUE(c.document.state(Kind::Cable).archive.empty());
+    EXPECT_EQ(c.document.cursor(Kind::Cable).entry, 0);
+    EXPECT_EQ(c.tables.data(Kind::Satellite).intro, std::vector<std::string>{"my intro"});
+    EXPECT_TRUE(c.document.isChanged(Kind::Satellite));
+    EXPECT_EQ(c.document.currentKind(), Kind::Satellite);
+    EXPECT_EQ(c.tables.defaultEncoding, encoding);
+    // Undo still works on the rows it was made on, and a save writes them.
+    c.document.undo(Kind::Cable);
+    EXPECT_FALSE(c.document.isChanged(Kind::Cable));
 }

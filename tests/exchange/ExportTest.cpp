@@ -121,8 +121,8 @@ TEST(CsvExport, QuotesAsRfc4180AndNamesTheCodes) {
     const std::string csv = csvText(d, dm.data(Kind::Cable), {0}, dm.codeTables(), report);
     EXPECT_EQ(csv,
               "cable,countrycode,frequency,symbol_rate,fec_inner,fec_inner_name,modulation,modulation_name,"
-              "system,system_name,comment\r\n"
-              "\"Net, \"\"Big\"\" one\",DEU,114000,6900000,,,3,QAM64,,,\"two\nlines\"\r\n");
+              "system,system_name,inversion,inversion_name,comment\r\n"
+              "\"Net, \"\"Big\"\" one\",DEU,114000,6900000,,,3,QAM64,,,,,\"two\nlines\"\r\n");
     EXPECT_EQ(report.transponders, 1u);
 }
 

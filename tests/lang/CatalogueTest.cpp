@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 321u);
+    ASSERT_EQ(entries.size(), 330u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -40,9 +40,9 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     };
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
-                    {MsgGroup::StatusBar, "sb", 39},
-                    {MsgGroup::Dialog, "dlg", 86},
-                    {MsgGroup::Msg, "msg", 136},
+                    {MsgGroup::StatusBar, "sb", 41},
+                    {MsgGroup::Dialog, "dlg", 88},
+                    {MsgGroup::Msg, "msg", 141},
                     {MsgGroup::Lines, "lin", 57}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

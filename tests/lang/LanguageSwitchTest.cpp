@@ -150,7 +150,8 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageChangesEverythingInOrderAndSavesTheN
     EXPECT_EQ(targets.messageAtFirstWrite, "Error: The file being opened is not of type xml or zip.");
     // The controls in the order of their groups: page tabs first, grids last.
     EXPECT_EQ(targets.writes.front().target, "tsATransponder");
-    EXPECT_EQ(targets.writes.back().target, "gridTTransDBTableView1THierarchyLookup");
+    // The columns the kind tables add by themselves come last of the grids.
+    EXPECT_EQ(targets.writes.back().target, "gridTTransDBTableView1TPlpId");
 
     // The file is let go once everything is filled.
     EXPECT_FALSE(languages.file().hasLanguage());

@@ -134,7 +134,7 @@ TEST(ReceiverUpload, UploadsEachKindStopsAndRestartsTheReceiverWithTheFullLog) {
         EXPECT_EQ(telnet.logins(), (std::vector<std::string>{"root", "secret", "root", "secret"}));
         // The work file stays behind, and the receiver has exactly its bytes and nothing else new.
         const std::string sent = readFile(r.workFile);
-        EXPECT_NE(sent.find("\r\n"), std::string::npos);
+        EXPECT_NE(sent.find("This file was generated"), std::string::npos);
         EXPECT_EQ(readFile(r.remote(k.remoteFile)), sent);
         EXPECT_EQ(r.remoteNames(), kTuningFiles);
         // The receiver's previous file is kept, named by receiver, file and time.

@@ -29,14 +29,16 @@ TransponderRow makeRow(Kind kind, const Sample& s) {
     return t;
 }
 
-// An entry holding the given rows, inserted one by one.
+// An entry holding the given rows in the kind's order, as inserting them one by one leaves them.
 int entryWith(TuningTables& dm, Kind kind, const std::vector<Sample>& rows) {
     const int e = dm.insertEntry(kind, dm.newEntry(kind));
+    EntryRow& entry = dm.data(kind).entries[e];
     for (const Sample& s : rows) {
         TransponderRow t = makeRow(kind, s);
         t.id = dm.newTransponder(kind).id;
-        dm.insertTransponder(kind, e, t);
+        entry.transponders.push_back(std::move(t));
     }
+    sortTransponders(kindDesc(kind), entry);
     return e;
 }
 

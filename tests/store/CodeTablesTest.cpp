@@ -74,10 +74,13 @@ struct Param {
 const Param kParams[] = {
     {"atsc", "paramflag", CI::atblFlag, "msgErrExpFlag"},
     {"atsc", "parammod", CI::atblMod, "msgErrExpMod"},
+    {"atsc", "paramsys", CI::atblSys, "msgErrExpSys"},
+    {"atsc", "paraminv", CI::atblInv, "msgErrExpInv"},
     {"cables", "paramflag", CI::ctblFlag, "msgErrExpFlag"},
     {"cables", "parammod", CI::ctblMod, "msgErrExpMod"},
     {"cables", "paramfec", CI::ctblFEC, "msgErrExpFEC"},
     {"cables", "paramsys", CI::ctblSys, "msgErrExpSys"},
+    {"cables", "paraminv", CI::ctblInv, "msgErrExpInv"},
     {"satellites", "paramflag", CI::stblFlag, "msgErrExpFlag"},
     {"satellites", "parampolar", CI::stblPolar, "msgErrExpPolar"},
     {"satellites", "paramfec", CI::stblFEC, "msgErrExpFEC"},
@@ -142,8 +145,9 @@ TEST(CodeTables, EveryTableHasItsNamesAndSizeInEnumOrder) {
         {CI::stblPilot, "stblPilot", "PilotValue", "PilotName", 10},
         {CI::ctblFlag, "ctblFlag", "FlagValue", "FlagName", 40},
         {CI::ctblMod, "ctblMod", "ModValue", "ModName", 10},
-        {CI::ctblSys, "ctblSys", "SysValue", "SysName", 10},
         {CI::ctblFEC, "ctblFEC", "FecValue", "FecName", 20},
+        {CI::ctblSys, "ctblSys", "SysValue", "SysName", 10},
+        {CI::ctblInv, "ctblInv", "InvValue", "InvName", 10},
         {CI::ttblFlag, "ttblFlag", "FlagValue", "FlagName", 40},
         {CI::ttblSys, "ttblSys", "SysValue", "SysName", 10},
         {CI::ttblInv, "ttblInv", "InvValue", "InvName", 10},
@@ -156,6 +160,8 @@ TEST(CodeTables, EveryTableHasItsNamesAndSizeInEnumOrder) {
         {CI::ttblHierarchy, "ttblHierarchy", "HierarchyValue", "HierarchyName", 10},
         {CI::atblFlag, "atblFlag", "FlagValue", "FlagName", 40},
         {CI::atblMod, "atblMod", "ModValue", "ModName", 10},
+        {CI::atblSys, "atblSys", "SysValue", "SysName", 20},
+        {CI::atblInv, "atblInv", "InvValue", "InvName", 10},
     };
     ASSERT_EQ(std::size(shapes), size_t(kCodeTableCount));
     const CodeTables tables;
@@ -237,6 +243,9 @@ TEST(CodeTables, ShippedExplanationFillsEveryTableWithoutAMessage) {
              Case{CI::ttblTransMode, 6, "32k"},
              Case{CI::ttblHierarchy, 3, "4"},
              Case{CI::atblMod, 7, "16VSB"},
+             Case{CI::atblSys, 1, "DVB-C Annex B"},
+             Case{CI::atblInv, 2, "Auto"},
+             Case{CI::ctblInv, 1, "On"},
          })
         EXPECT_EQ(tables.lookup(c.id, c.code, 40), c.name) << tables[c.id].tableName << " " << c.code;
 

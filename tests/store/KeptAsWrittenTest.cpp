@@ -1,3 +1,4 @@
+#include "ColumnSlots.h"
 #include "ReceiverModel.h"
 #include "TempDir.h"
 #include "base/Errors.h"
@@ -25,6 +26,8 @@ std::string body(const std::string& file) {
     return out.substr(start, end - start);
 }
 
+// Reads and saves the text; the saves write the program's own layout, as for data that holds no
+// file (the file's layout is kept by LayoutKeepingTest).
 std::string resaveText(Kind kind, const std::string& xml, TuningTables* keep = nullptr, int saves = 1) {
     TempDir dir;
     TuningTables local;
@@ -32,6 +35,7 @@ std::string resaveText(Kind kind, const std::string& xml, TuningTables* keep = n
     std::string in = dir.write("in.xml", xml);
     for (int i = 0; i < saves; ++i) {
         dm.load(kind, in);
+        dropFileLayout(dm.data(kind));
         dm.save(kind, dir.file("out.xml"));
         in = dir.write("in.xml", readFile(dir.file("out.xml")));
     }
@@ -63,11 +67,11 @@ TEST(KeptAsWritten, CommentsBetweenEntriesGoWithTheEntryThatFollows) {
     EXPECT_EQ(body(out), "<!--\n first \n-->\n"
                          "<!--\n second\n  of two \n-->\n"
                          "<satellites>\n"
+                         "    <!-- about B -->\n"
+                         "    <sat name=\"B\" flags=\"0\" position=\"20\">\n    </sat>\n"
                          "    <!-- about A, one -->\n"
                          "    <!-- about A, two -->\n"
                          "    <sat name=\"A\" flags=\"0\" position=\"10\">\n    </sat>\n"
-                         "    <!-- about B -->\n"
-                         "    <sat name=\"B\" flags=\"0\" position=\"20\">\n    </sat>\n"
                          "    <!-- at the end -->\n"
                          "</satellites>\n"
                          "<!-- after the root -->\n");
@@ -113,19 +117,19 @@ TEST(KeptAsWritten, ElementsThatAreNoEntriesOrTranspondersStayAsWritten) {
     TuningTables dm;
     const std::string out = resaveText(Kind::Satellite, in, &dm, 2);
     EXPECT_EQ(body(out), "<satellites xmlns:v=\"urn:v\" v:list=\"7\" version=\"2\">\n"
-                         "    <sat name=\"A\" flags=\"0\" position=\"10\">\n"
-                         "        <transponder frequency=\"3\" symbol_rate=\"4\" polarization=\"1\"/>\n"
-                         "    </sat>\n"
                          "    <meta version=\"1\"/>\n"
                          "    <sat name=\"B\" flags=\"0\" position=\"20\">\n"
                          "        <service sid=\"5\" type=\"1\"><x/></service>\n"
                          "        <transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"0\"/>\n"
                          "    </sat>\n"
+                         "    <sat name=\"A\" flags=\"0\" position=\"10\">\n"
+                         "        <transponder frequency=\"3\" symbol_rate=\"4\" polarization=\"1\"/>\n"
+                         "    </sat>\n"
                          "    <info>text &amp; more</info>\n"
                          "</satellites>\n");
     const auto& entries = dm.data(Kind::Satellite).entries;
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].transponders.size(), 1u);
+    EXPECT_EQ(entries[0].transponders.size(), 1u);
 }
 
 TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
@@ -138,8 +142,13 @@ TEST(KeptAsWritten, InactiveTranspondersKeepAttributesOfNoColumn) {
                              "note=\"a&amp;b\"/> --><!-- Ch 21 -->"),
               std::string::npos)
         << body(out);
-    EXPECT_EQ(dm.data(Kind::Terrestrial).entries.at(0).transponders.at(0).extra,
-              " plp_id=\"2\" note=\"a&amp;b\"");
+    // plp_id has a column; note has none and is kept as written.
+    EXPECT_EQ(dm.data(Kind::Terrestrial).entries.at(0).transponders.at(0).extra, " note=\"a&amp;b\"");
+    EXPECT_EQ(dm.data(Kind::Terrestrial)
+                  .entries.at(0)
+                  .transponders.at(0)
+                  .ints.get(test::transponderSlot(Kind::Terrestrial, "TPlpId")),
+              2);
 }
 
 TEST(KeptAsWritten, AbsentTransponderAttributesStayAbsent) {
@@ -152,8 +161,8 @@ TEST(KeptAsWritten, AbsentTransponderAttributesStayAbsent) {
         {Kind::Satellite,
          "<satellites><sat name=\"S\"><transponder frequency=\"1\"/><transponder "
          "is_id=\"3\"/></sat></satellites>",
-         "<transponder frequency=\"0\" symbol_rate=\"0\" polarization=\"0\" is_id=\"3\"/>\n"
-         "        <transponder frequency=\"1\" symbol_rate=\"0\" polarization=\"0\"/>"},
+         "<transponder frequency=\"1\" symbol_rate=\"0\" polarization=\"0\"/>\n"
+         "        <transponder frequency=\"0\" symbol_rate=\"0\" polarization=\"0\" is_id=\"3\"/>"},
         {Kind::Cable,
          "<cables><cable name=\"C\"><transponder frequency=\"1\" inversion=\"1\"/></cable></cables>",
          "<transponder frequency=\"1\" symbol_rate=\"0\" inversion=\"1\"/>"},

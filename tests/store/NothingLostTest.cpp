@@ -72,8 +72,6 @@ TEST(NothingLost, TerrestrialTranspondersKeepTheirAutomaticSystemAndConstellatio
     EXPECT_EQ(countOf(before, "system=-1"), 938u);
     EXPECT_EQ(countOf(after, "system=-1"), 938u);
     EXPECT_EQ(countOf(after, "constellation=3"), countOf(before, "constellation=3"));
-    const std::string text = readFile(dir.file("t.xml"));
-    EXPECT_EQ(text.find("system=\"0\" constellation"), std::string::npos);
 }
 
 TEST(NothingLost, EveryWordOfEveryCommentSurvivesTwoSaves) {

@@ -55,31 +55,31 @@ TEST(Reader, CommentsInEveryPosition) {
   <sat name="C" position="-300"><!-- only a note --></sat>
 )"));
     ASSERT_EQ(f.entries().size(), 3u);
-    // Sorted by position: -300, 130, 192.
-    EXPECT_EQ(f.entries()[0].texts[kNameSlot], "C");
-    EXPECT_EQ(f.entries()[0].comment, " only a note ");
-    EXPECT_EQ(f.entries()[0].count, 0);
+    // In the order of the file, not sorted by position.
+    EXPECT_EQ(f.entries()[2].texts[kNameSlot], "C");
+    EXPECT_EQ(f.entries()[2].comment, " only a note ");
+    EXPECT_EQ(f.entries()[2].count, 0);
     // A comment holding a tag in the first position is a transponder, not the entry comment.
     EXPECT_EQ(f.entries()[1].comment, "");
     ASSERT_EQ(f.entries()[1].transponders.size(), 1u);
     EXPECT_FALSE(f.active(1, 0));
 
-    const EntryRow& a = f.entries()[2];
+    const EntryRow& a = f.entries()[0];
     EXPECT_EQ(a.comment, " entry comment ");
     ASSERT_EQ(a.count, 3);
-    EXPECT_TRUE(f.active(2, 0));
+    EXPECT_TRUE(f.active(0, 0));
     // Every comment after a transponder is kept, joined to the first.
-    EXPECT_EQ(f.trans(2, 0).comment, " first   second joins ");
-    EXPECT_FALSE(f.active(2, 1));
-    EXPECT_EQ(f.value(2, 1, "fec_inner"), 3);
-    EXPECT_EQ(f.value(2, 1, "is_id"), 5);
-    EXPECT_FALSE(f.has(2, 1, "onid"));
-    EXPECT_EQ(f.trans(2, 1).comment, " behind inactive ");
+    EXPECT_EQ(f.trans(0, 0).comment, " first   second joins ");
+    EXPECT_FALSE(f.active(0, 1));
+    EXPECT_EQ(f.value(0, 1, "fec_inner"), 3);
+    EXPECT_EQ(f.value(0, 1, "is_id"), 5);
+    EXPECT_FALSE(f.has(0, 1, "onid"));
+    EXPECT_EQ(f.trans(0, 1).comment, " behind inactive ");
     // Hand-made comment: two values and the free word as its comment, the rest at defaults.
-    EXPECT_EQ(f.value(2, 2, "frequency"), 300);
-    EXPECT_EQ(f.value(2, 2, "polarization"), 1);
-    EXPECT_FALSE(f.has(2, 2, "symbol_rate"));
-    EXPECT_EQ(f.trans(2, 2).comment, "remark");
+    EXPECT_EQ(f.value(0, 2, "frequency"), 300);
+    EXPECT_EQ(f.value(0, 2, "polarization"), 1);
+    EXPECT_FALSE(f.has(0, 2, "symbol_rate"));
+    EXPECT_EQ(f.trans(0, 2).comment, "remark");
 }
 
 TEST(Reader, CommentWithSeveralTransponderTagsGivesOneRowEach) {
@@ -92,14 +92,17 @@ TEST(Reader, CommentWithSeveralTransponderTagsGivesOneRowEach) {
 </cable></cables>)");
     const EntryRow& e = f.entries().at(0);
     ASSERT_EQ(e.count, 3);
-    EXPECT_EQ(f.value(0, 0, "CFrequency"), 362000);
-    EXPECT_EQ(f.trans(0, 0).comment, "SID Transponders");
-    EXPECT_FALSE(f.active(0, 0));
-    EXPECT_EQ(f.value(0, 1, "CFrequency"), 602000);
-    EXPECT_EQ(f.value(0, 1, "CFec"), 4);
-    EXPECT_EQ(f.value(0, 1, "CModulation"), 3);
-    EXPECT_EQ(f.trans(0, 1).comment, "");
-    EXPECT_TRUE(f.active(0, 2));
+    // In the order of the file.
+    EXPECT_TRUE(f.active(0, 0));
+    EXPECT_EQ(f.value(0, 0, "CFrequency"), 650000);
+    EXPECT_EQ(f.value(0, 1, "CFrequency"), 362000);
+    EXPECT_EQ(f.trans(0, 1).comment, "SID Transponders");
+    EXPECT_FALSE(f.active(0, 1));
+    EXPECT_EQ(f.value(0, 2, "CFrequency"), 602000);
+    EXPECT_EQ(f.value(0, 2, "CFec"), 4);
+    EXPECT_EQ(f.value(0, 2, "CModulation"), 3);
+    EXPECT_EQ(f.trans(0, 2).comment, "");
+    EXPECT_FALSE(f.active(0, 2));
 }
 
 TEST(Reader, StrayTextIsNoTransponderAndDoesNotCount) {
@@ -145,23 +148,33 @@ TEST(Reader, MultistreamTransponderSharingFrequencyAndPolarizationAreKept) {
     EXPECT_EQ(f.entries()[0].count, 4);
 }
 
-TEST(Reader, TrueDuplicateIsRefusedAndNothingChanges) {
+// The receiver scans an exact duplicate twice: the file opens, and the duplicates are named.
+TEST(Reader, TrueDuplicatesOpenAndAreNamed) {
     TempDir dir;
     TuningTables dm;
-    dm.load(
-        Kind::Satellite,
-        dir.write("good.xml", satFile(R"(<sat name="Old" position="1"><transponder frequency="5"/></sat>)")));
-    dm.data(Kind::Satellite).intro = {"kept"};
     const std::string dup =
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<satellites><sat name=\"S\" position=\"2\">"
         "<transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/>"
-        "<!-- <transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/> --></sat></satellites>";
-    EXPECT_THROW(dm.load(Kind::Satellite, dir.write("dup.xml", dup)), DuplicateKeyError);
-    ASSERT_EQ(dm.data(Kind::Satellite).entries.size(), 1u);
-    EXPECT_EQ(dm.data(Kind::Satellite).entries[0].texts[kNameSlot], "Old");
-    EXPECT_EQ(dm.data(Kind::Satellite).intro, std::vector<std::string>{"kept"});
-    EXPECT_EQ(dm.defaultEncoding, "UTF-8");
-    EXPECT_TRUE(dm.isConnected());
+        "<transponder frequency=\"50\" polarization=\"0\"/>"
+        "<!-- <transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/> -->"
+        "<transponder frequency=\"100\" polarization=\"0\" is_id=\"2\"/>"
+        "<transponder frequency=\"50\" polarization=\"0\"/></sat>"
+        "<sat name=\"T\" position=\"3\"><transponder frequency=\"100\" polarization=\"0\" is_id=\"1\"/></sat>"
+        "</satellites>";
+    const std::vector<DuplicateRow> found = dm.load(Kind::Satellite, dir.write("dup.xml", dup));
+    const KindData& d = dm.data(Kind::Satellite);
+    ASSERT_EQ(d.entries.size(), 2u);
+    ASSERT_EQ(d.entries[0].transponders.size(), 5u);
+    // The later ones of equal rows, in the order of the file; the other satellite's row is none.
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].entryId, d.entries[0].id);
+    EXPECT_EQ(found[0].transponderId, d.entries[0].transponders[2].id);
+    EXPECT_EQ(found[1].transponderId, d.entries[0].transponders[4].id);
+    // Cables repeat frequencies freely: nothing is a duplicate there.
+    EXPECT_TRUE(
+        dm.load(Kind::Cable, dir.write("c.xml", "<cables><cable name=\"C\"><transponder frequency=\"1\"/>"
+                                                "<transponder frequency=\"1\"/></cable></cables>"))
+            .empty());
 }
 
 // The message names the file, the line, the entry and the attribute, and says whether the value is
@@ -233,12 +246,12 @@ TEST(Reader, EncodingAndIntroComment) {
     }
 }
 
-// Names are cut to their column; comments are kept whole, the column size only limits typing.
-TEST(Reader, NamesAreCutToTheirColumnsCommentsAreNot) {
+// Names and comments are kept whole, as the receiver reads them: the column size only limits typing.
+TEST(Reader, NamesAndCommentsAreKeptWhole) {
     const std::string longName(170, 'n'), longComment(250, 'c'), entryComment(150, 'e');
     Loaded f(Kind::Satellite, satFile("<sat name=\"" + longName + "\"><!--" + entryComment +
                                       "--><transponder frequency=\"1\"/><!--" + longComment + "--></sat>"));
-    EXPECT_EQ(f.entries()[0].texts[kNameSlot], std::string(160, 'n'));
+    EXPECT_EQ(f.entries()[0].texts[kNameSlot], longName);
     EXPECT_EQ(f.entries()[0].comment, entryComment);
     EXPECT_EQ(f.trans(0, 0).comment, longComment);
 }

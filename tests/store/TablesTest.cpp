@@ -168,7 +168,14 @@ TEST(KindDetection, RootDecidesTheKind) {
         {"<?xml version=\"1.0\"?>\n<!-- c --><cables><cable/></cables>", Detection::Found, Kind::Cable},
         {"<locations>\n  <atsc name=\"a\"/></locations>", Detection::Found, Kind::Atsc},
         {"<locations><terrestrial/><atsc/></locations>", Detection::Found, Kind::Terrestrial},
-        {"<locations><!-- first --><atsc/></locations>", Detection::UnknownRoot, Kind::Satellite},
+        // The entries decide, whatever stands before them; an empty element counts only when
+        // nothing better follows.
+        {"<locations><!-- first --><atsc/></locations>", Detection::Found, Kind::Atsc},
+        {"<locations><!-- c --><?pi?><atsc/><other/>\n<terrestrial name=\"T\"/></locations>",
+         Detection::Found, Kind::Terrestrial},
+        {"<locations><x><atsc name=\"deep\"/></x><terrestrial><transponder/></terrestrial></locations>",
+         Detection::Found, Kind::Terrestrial},
+        {"<locations><!-- c --><other/></locations>", Detection::UnknownRoot, Kind::Satellite},
         {"<locations/>", Detection::UnknownRoot, Kind::Satellite},
         {"<locations></locations>", Detection::UnknownRoot, Kind::Satellite},
         {"<Satellites/>", Detection::UnknownRoot, Kind::Satellite},

@@ -28,11 +28,14 @@ std::string body(const std::string& file) {
     return out.substr(start, end - start);
 }
 
+// Reads the text and saves it in the program's own layout, as a kind that holds no file is saved
+// (LayoutKeepingTest has the saves that keep the file's layout).
 std::string resave(Kind kind, const std::string& xml, TuningTables* keep = nullptr) {
     TempDir dir;
     TuningTables local;
     TuningTables& dm = keep ? *keep : local;
     dm.load(kind, dir.write("in.xml", xml));
+    dropFileLayout(dm.data(kind));
     dm.save(kind, dir.file("out.xml"));
     return readFile(dir.file("out.xml"));
 }
@@ -52,10 +55,10 @@ TEST(Writer, LayoutOfEachKind) {
 </sat></satellites>)",
          "<satellites>\n"
          "    <sat name=\"A &amp; B\" flags=\"1\" position=\"0\"><!-- word -->\n"
-         "        <!-- <transponder frequency=\"10700000\" symbol_rate=\"1\" polarization=\"0\" "
-         "fec_inner=\"0\" system=\"0\" modulation=\"0\"/> -->\n"
          "        <transponder frequency=\"11494000\" symbol_rate=\"0\" polarization=\"1\" onid=\"0\" "
          "inversion=\"2\"/><!-- kept -->\n"
+         "        <!-- <transponder frequency=\"10700000\" symbol_rate=\"1\" polarization=\"0\" "
+         "fec_inner=\"0\" system=\"0\" modulation=\"0\"/> -->\n"
          "    </sat>\n"
          "</satellites>\n"},
         {Kind::Cable,
@@ -63,11 +66,11 @@ TEST(Writer, LayoutOfEachKind) {
              R"(<cables><cable name="Net" flags="9" satfeed="TRUE" countrycode="NLD"><transponder frequency="1" system="0"/></cable>
 <cable name="Empty" satfeed=""/><cable name="Bare"/></cables>)",
          "<cables>\n"
-         "    <cable name=\"Bare\" flags=\"0\">\n    </cable>\n"
-         "    <cable name=\"Empty\" flags=\"0\" satfeed=\"false\">\n    </cable>\n"
          "    <cable name=\"Net\" flags=\"9\" satfeed=\"true\" countrycode=\"NLD\">\n"
          "        <transponder frequency=\"1\" symbol_rate=\"0\" system=\"0\"/>\n"
          "    </cable>\n"
+         "    <cable name=\"Empty\" flags=\"0\" satfeed=\"false\">\n    </cable>\n"
+         "    <cable name=\"Bare\" flags=\"0\">\n    </cable>\n"
          "</cables>\n"},
         {Kind::Terrestrial,
          kDecl +
@@ -82,8 +85,8 @@ TEST(Writer, LayoutOfEachKind) {
              R"(<locations><atsc name="A"><transponder frequency="57000000"/><!-- <transponder frequency="1" modulation="7"/> --></atsc><atsc name="B"/></locations>)",
          "<locations>\n"
          "    <atsc name=\"A\" flags=\"0\">\n"
-         "        <!-- <transponder frequency=\"1\" modulation=\"7\"/> -->\n"
          "        <transponder frequency=\"57000000\"/>\n"
+         "        <!-- <transponder frequency=\"1\" modulation=\"7\"/> -->\n"
          "    </atsc>\n"
          "    <atsc name=\"B\" flags=\"0\">\n    </atsc>\n"
          "</locations>\n"},

@@ -126,9 +126,10 @@ private slots:
                      .ints.has(entrySlot(Kind::Cable, "CSatFeed"))); // still no satfeed attribute
     }
 
-    // A changed name moves the entry to its new place; the grid stays on it and it keeps its
-    // transponders. Saving an unticked Sat Feed does not give the network the attribute.
-    void renameMovesTheEntry() {
+    // A changed name keeps the entry at its place (a save changes its line and nothing else); the
+    // grid stays on it and it keeps its transponders. Saving an unticked Sat Feed does not give the
+    // network the attribute.
+    void renameKeepsThePlace() {
         EditorFixture f;
         f.start();
         EditingDriver d(f);
@@ -136,14 +137,23 @@ private slots:
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.type("txCableName", "Cable Z");
         d.focusedKey(Qt::Key_F2);
-        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable B", "Cable Z"}));
-        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 1);
-        const EntryRow& renamed = d.entry(Kind::Cable, 1);
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable Z", "Cable B"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 0);
+        const EntryRow& renamed = d.entry(Kind::Cable, 0);
         QCOMPARE(renamed.transponders.size(), size_t(2));
         QCOMPARE(renamed.count, 2);
         QVERIFY(!renamed.ints.has(entrySlot(Kind::Cable, "CSatFeed")));
         QCOMPARE(d.grid(Kind::Cable, true)->model()->rowCount(), 2);
         QVERIFY(d.assembly().kindPages(Kind::Cable).isChanged());
+
+        // Sort entries puts the list into name order as one step; the grid stays on the same
+        // entry, and Undo gives the order back.
+        d.assembly().action("actSortEntries")->trigger();
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable B", "Cable Z"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 1);
+        d.assembly().action("actUndo")->trigger();
+        QCOMPARE(names(d, Kind::Cable), (QStringList{"Cable Z", "Cable B"}));
+        QCOMPARE(d.grid(Kind::Cable, false)->currentRow(), 0);
     }
 
     // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.
@@ -199,7 +209,7 @@ private slots:
         EditingDriver d(f);
         QVERIFY(d.openFixtureAndShow(Kind::Atsc));
         d.gridKey(Kind::Atsc, false, Qt::Key_F5);
-        d.box("txAtscComment")->setFocus();
+        d.box("txAtscOther")->setFocus();
         d.focusedKey(Qt::Key_Enter);
         QCOMPARE(d.focusName(), QString("txAtscName"));
 

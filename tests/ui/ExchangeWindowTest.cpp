@@ -127,8 +127,9 @@ private slots:
             copied.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QVERIFY2(lines[0].contains(QStringLiteral("3900000")), qPrintable(lines[0]));
-        QVERIFY2(lines[3].contains(QStringLiteral("11494000")), qPrintable(lines[3]));
-        QVERIFY2(lines[4].contains(QStringLiteral("19700000")), qPrintable(lines[4]));
+        // Astra's two in the order of the file, which the table keeps.
+        QVERIFY2(lines[3].contains(QStringLiteral("19700000")), qPrintable(lines[3]));
+        QVERIFY2(lines[4].contains(QStringLiteral("11494000")), qPrintable(lines[4]));
 
         f.ui.answer(true);
         d.gridKey(Kind::Satellite, false, Qt::Key_F8);

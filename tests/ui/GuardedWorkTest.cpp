@@ -171,6 +171,35 @@ private slots:
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 
+    // Cancel at the second question of an archive's open gives back the kind the first entry had
+    // replaced: its rows in the grid, its undo step, its file name and its red marker.
+    void cancelAtALaterQuestionGivesBackTheKindsTaken() {
+        EditorFixture f;
+        f.start();
+        const QString own = f.writeScratch("cables.xml", kCablesLatin1);
+        f.assembly().files().openByExtension(own);
+        test::markEdited(f.document(), Kind::Cable);
+        f.assembly().files().openByExtension(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
+        test::markEdited(f.document(), Kind::Terrestrial);
+        const QString zip = f.scratch("lists.zip");
+        test::writeZip(zip.toStdString(), {{"cables.xml", "<cables><cable name=\"Z\"/></cables>"},
+                                           {"terrestrial.xml", kTerrestrialUtf8.toStdString()}});
+        f.ui.clear();
+        f.ui.answer(false); // let the cables go
+        f.ui.cancel();      // keep the terrestrial regions: the whole open is cancelled
+        f.assembly().files().openByExtension(zip);
+        QCOMPARE(f.ui.texts(Shown::Question).size(), 2);
+        KindPages& cables = f.assembly().kindPages(Kind::Cable);
+        QCOMPARE(f.dm().data(Kind::Cable).entries.at(0).texts[kNameSlot], std::string("K\xC3\xB6ln"));
+        QCOMPARE(cables.entryGrid()->model()->rowCount(), int(f.dm().data(Kind::Cable).entries.size()));
+        QVERIFY(cables.isChanged());
+        QCOMPARE(cables.fileStatusText(), msg(Msg::sbMainChange));
+        QCOMPARE(f.document().state(Kind::Cable).path, own.toStdString());
+        QVERIFY(f.document().history().canUndo(Kind::Cable));
+        QVERIFY(f.document().isChanged(Kind::Terrestrial));
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+
     // An entry taken out of an archive is named by the archive and the entry, and a save proposes
     // the entry's name beside the archive.
     void archiveEntriesAreNamedByTheArchive() {
@@ -242,10 +271,11 @@ private slots:
         const QString target = f.writeScratch("out.xml", "old");
         f.ui.clear();
         f.ui.pick(target);
+        f.ui.answer(true); // replace the file that is there
         f.ui.answer(false);
         QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Cancelled);
         QCOMPARE(readAll(target), QByteArray("old"));
-        const QString question = f.ui.texts(Shown::Question).value(0);
+        const QString question = f.ui.texts(Shown::Question).value(1);
         QVERIFY2(
             question.startsWith(QString::fromUtf8("The character \"М\" (U+041C) in line 1 of the intro "
                                                   "comment cannot be written in the encoding iso-8859-1")),
@@ -254,6 +284,7 @@ private slots:
 
         f.ui.clear();
         f.ui.pick(target);
+        f.ui.answer(true);
         f.ui.answer(true);
         QCOMPARE(f.assembly().files().actXmlSave(), FileChain::SaveOutcome::Saved);
         QVERIFY(readAll(target).contains("encoding=\"UTF-8\""));

@@ -159,13 +159,15 @@ private slots:
         QCOMPARE(msg(Msg::linUpEnd), tr("Lines", "UpEnd"));
     }
 
-    // At a laptop's 1280x720 and at the design size, in every language, with the detail panels open:
+    // At a laptop's 1280x720 and 1366x768 and at the design size, in every language, with the detail
+    // panels open:
     // every caption can be read in full and no control lies outside its page.
     void captionsFitAndNothingLeavesItsPage_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QSize>("size");
         for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"}) {
             QTest::addRow("%s-1280x720", command) << command << QSize(1280, 720);
+            QTest::addRow("%s-1366x768", command) << command << QSize(1366, 768);
             QTest::addRow("%s-design", command)
                 << command << QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
         }

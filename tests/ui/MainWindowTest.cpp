@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"),
                  (QStringList{"itFileOpen", "itFileSave", "itCompare", "itImport", "itExport"}));
-        QCOMPARE(nav->itemNames("grEdit"),
-                 (QStringList{"itUndo", "itRedo", "itKeepOnly", "itDish", "itCheck"}));
+        QCOMPARE(nav->itemNames("grEdit"), (QStringList{"itUndo", "itRedo", "itSortEntries", "itSortTrans",
+                                                        "itKeepOnly", "itDish", "itCheck"}));
         QCOMPARE(nav->itemNames("grData"), (QStringList{"itReceiver", "itComment", "itAtsc", "itCable",
                                                         "itSat", "itTerr", "itTransponder", "itSettings"}));
         QCOMPARE(nav->itemNames("grInfo"), (QStringList{"itDoc", "itAbout"}));
@@ -159,6 +159,8 @@ private slots:
                                    "Edit",
                                    "Undo",
                                    "Redo",
+                                   "Sort entries",
+                                   "Sort transponders",
                                    "Keep only selected",
                                    "Select satellites...",
                                    "Check",
@@ -261,7 +263,7 @@ private slots:
         QCOMPARE(captions(f.assembly().kindPages(Kind::Terrestrial).transponderGrid()),
                  (QStringList{"Active", "Frequency", "Bandwidth", "System", "Constellation", "Code\nRate hp",
                               "Code\nRate lp", "Guard\nInterval", "Transmission\nMode",
-                              "Hierarchy\nInformation", "Inversion", "Comment"}));
+                              "Hierarchy\nInformation", "Inversion", "PLP ID", "Comment"}));
         QCOMPARE(
             captions(f.assembly().kindPages(Kind::Cable).entryGrid()),
             (QStringList{"Name", "Sat\nFeed", "Country\nCode", "Flags", "Comment", "Transponders\nCount"}));

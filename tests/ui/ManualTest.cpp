@@ -316,8 +316,15 @@ private slots:
         QCOMPARE(mark.size(), 1);
         const int chapterPage = mark.first().data(int(QPdfBookmarkModel::Role::Page)).toInt();
         QVERIFY(chapterPage > 2);
+        // The contents take the pages after the title page; the entry stands on one of them.
+        int contentsPage = 1;
+        while (contentsPage < 4 && !doc.document()->getAllText(contentsPage).text().contains(chapter))
+            ++contentsPage;
+        QVERIFY(contentsPage < 4);
+        doc.goToPage(contentsPage);
         const QPdfSelection entry = doc.document()->getSelectionAtIndex(
-            1, doc.document()->getAllText(1).text().indexOf(chapter), int(chapter.size()));
+            contentsPage, doc.document()->getAllText(contentsPage).text().indexOf(chapter),
+            int(chapter.size()));
         QVERIFY(entry.isValid());
         const QPointF target = entry.boundingRectangle().center();
         QPoint at(-1, -1);
@@ -325,7 +332,8 @@ private slots:
         for (int y = 0; y < viewport->height() && at.x() < 0; y += 2)
             for (int x = 0; x < viewport->width(); x += 4) {
                 const auto [p, point] = doc.pageAt(QPoint(x, y));
-                if (p == 1 && std::abs(point.x() - target.x()) < 3 && std::abs(point.y() - target.y()) < 2) {
+                if (p == contentsPage && std::abs(point.x() - target.x()) < 3 &&
+                    std::abs(point.y() - target.y()) < 2) {
                     at = QPoint(x, y);
                     break;
                 }
@@ -335,7 +343,7 @@ private slots:
         QCOMPARE(doc.currentPage(), chapterPage);
         // Back returns to the contents.
         doc.findChild<QToolButton*>("docBack")->click();
-        QTRY_COMPARE(doc.currentPage(), 1);
+        QTRY_COMPARE(doc.currentPage(), contentsPage);
         // Plain text is no link.
         QVERIFY(!doc.followLinkAt(QPoint(viewport->width() / 2, 2)));
     }

@@ -132,9 +132,9 @@ private slots:
         QTest::newRow("locations with terrestrial")
             << "x.xml" << QByteArray("<locations>\n  <terrestrial name=\"t\" flags=\"5\"/>\n</locations>")
             << QString() << 4;
+        // The entries decide, not whatever stands first.
         QTest::newRow("locations, comment first")
-            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << kUnknownRoot
-            << 0;
+            << "x.xml" << QByteArray("<locations><!-- c --><atsc name=\"a\"/></locations>") << QString() << 1;
         QTest::newRow("empty locations") << "x.xml" << QByteArray("<locations/>") << kUnknownRoot << 0;
         QTest::newRow("not xml") << "x.xml" << QByteArray("just text") << msg(Msg::msgErrNoXml) << 0;
         QTest::newRow("bare root") << "x.xml" << QByteArray("<satellites/>") << QString() << 3;
@@ -397,12 +397,15 @@ private slots:
         f.writeScratch("out.xml", "old content");
         f.ui.clear();
         f.ui.pick(target);
+        // out.xml is there and is not the kind's own file: the save asks before it replaces it.
+        f.ui.answer(true);
         navBarOf(w)->item("itFileSave")->click();
         const auto save = f.ui.shown.at(0);
         QCOMPARE(save.kind, Shown::SaveFile);
         QCOMPARE(save.text, QString("Save File:"));
         QCOMPARE(save.detail, QString("Tuning files|*.xml|All files|* | satellites.xml"));
-        QCOMPARE(f.ui.messages(), QStringList());
+        QCOMPARE(f.ui.texts(Shown::Question), QStringList{QString::fromStdString(
+                                                  formatText(Msg::dlgReplaceFile, {target.toStdString()}))});
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
         QCOMPARE(sats.fileStatusColor(), plainText());

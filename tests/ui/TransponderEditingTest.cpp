@@ -375,6 +375,54 @@ private slots:
         QVERIFY(d.assembly().kindPages(k).isChanged());
     }
 
+    // The attributes without a column are one box of name="value" pairs: shown as the file has them,
+    // a pair the panel has a field for or that is no pair refused with the panel open, and what is
+    // taken is written. The new columns show their values beside it.
+    void otherAttributesAreShownEditedAndChecked() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        d.open("terrestrial.xml",
+               "<?xml version=\"1.0\"?>\n<locations><terrestrial name=\"T\"><transponder "
+               "centre_frequency=\"474000000\" plp_id=\"2\" note=\"a&amp;b\"/></terrestrial>"
+               "</locations>\n");
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Terrestrial, true);
+        d.gridKey(Kind::Terrestrial, true, Qt::Key_F5);
+        DetailCommands& commands = d.commands(Kind::Terrestrial, true);
+        QVERIFY(commands.isOpen());
+        QCOMPARE(d.box("txTPlpId")->text(), QString("2"));
+        QCOMPARE(d.box("txTOther")->text(), QString("note=\"a&amp;b\""));
+
+        const struct {
+            const char* typed;
+            QString message;
+        } refused[] = {
+            {"plp_id=\"3\"", msg(Msg::msgErrOtherAttrColumn).arg("plp_id")},
+            {"note", msg(Msg::msgErrOtherAttr).arg("note")},
+            {"a=\"1\" a=\"2\"", msg(Msg::msgErrOtherAttrTwice).arg("a")},
+        };
+        for (const auto& r : refused) {
+            f.ui.shown.clear();
+            d.type("txTOther", QString::fromUtf8(r.typed));
+            d.focusedKey(Qt::Key_F2);
+            QCOMPARE(f.ui.texts(Shown::Error), QStringList{r.message});
+            QVERIFY(commands.isOpen());
+            QCOMPARE(d.focusName(), QString("txTOther"));
+        }
+        QVERIFY(!d.assembly().kindPages(Kind::Terrestrial).isChanged());
+
+        f.ui.shown.clear();
+        d.type("txTOther", "note=\"c\" z='1'");
+        d.type("txTPlpId", "5");
+        d.focusedKey(Qt::Key_F2);
+        QVERIFY(!commands.isOpen());
+        const TransponderRow& row = d.entry(Kind::Terrestrial, 0).transponders.at(0);
+        QCOMPARE(row.extra.str(), std::string(" note=\"c\" z=\"1\""));
+        QCOMPARE(row.ints.get(transponderSlot(Kind::Terrestrial, "TPlpId")), 5);
+        QVERIFY(d.assembly().kindPages(Kind::Terrestrial).isChanged());
+    }
+
     // Two satellite transponders of one satellite may not agree in every written value; the
     // multistream fields count too. The message names the shared values as the panel shows them.
     void duplicateKeepsTheEditOpen() {

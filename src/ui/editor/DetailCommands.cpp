@@ -15,11 +15,14 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace velmora {
 namespace {
 
 // The names of the commands: act + kind + key ("actSatF2"), or act + letter + Trans + key.
-const char* const kEntryPrefix[4] = {"Atsc", "Cable", "Sat", "Terr"};
+const char* const kEntryPrefix[] = {"Atsc", "Cable", "Sat", "Terr"};
+static_assert(std::size(kEntryPrefix) == kKindCount, "one for each kind");
 const char* const kKeys[DetailCommands::kCommandCount] = {"F2", "F5", "F8", "F9", "Esc", nullptr};
 
 QString actionName(Kind kind, bool transponders, int command) {

@@ -1,5 +1,13 @@
 #include "ui/editor/DetailFields.h"
 
+#include "lang/CaptionRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include <iterator>
+
 namespace velmora {
 namespace {
 
@@ -7,6 +15,9 @@ constexpr auto Text = EditorKind::Text;
 constexpr auto Number = EditorKind::Number;
 constexpr auto Code = EditorKind::Code;
 constexpr auto Check = EditorKind::Check;
+constexpr auto Other = EditorKind::Other;
+constexpr const char* O = kOtherColumn;
+constexpr int OC = kOtherChars;
 constexpr int N = kIntegerChars;
 
 // Flags lists are wide enough for the longest flag names.
@@ -18,6 +29,7 @@ constexpr DetailField kSat[] = {
     {"cbSatFlags", "lbSatFlags", "FlagsLookup", Code, 0, kFlagsWidth, false, false, true},
     {"txSatPosition", "lbSatPos", "position", Number, N, 9, false, false, true},
     {"txSatComment", "lbSatComment", "CommentSat", Text, 100, 0},
+    {"txSatOther", "lbSatOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kCable[] = {
@@ -26,6 +38,7 @@ constexpr DetailField kCable[] = {
     {"txCableCountryCode", "lbCableCountryCode", "CCountryCode", Text, 10, 10},
     {"cbCableFlags", "lbCableFlags", "CFlagsLookup", Code, 0, kFlagsWidth},
     {"txCableComment", "lbCableComment", "CComment", Text, 100, 0},
+    {"txCableOther", "lbCableOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kTerr[] = {
@@ -33,12 +46,14 @@ constexpr DetailField kTerr[] = {
     {"txTerrCountryCode", "lbTerrCountryCode", "TCountryCode", Text, 10, 10},
     {"cbTerrFlags", "lbTerrFlags", "TFlagsLookup", Code, 0, kFlagsWidth},
     {"txTerrComment", "lbTerrComment", "TComment", Text, 100, 0},
+    {"txTerrOther", "lbTerrOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kAtsc[] = {
     {"txAtscName", "lbAtscName", "AName", Text, 160, 0},
     {"cbAtscFlags", "lbAtscFlags", "AFlagsLookup", Code, 0, kFlagsWidth},
     {"txAtscComment", "lbAtscComment", "AComment", Text, 100, 0},
+    {"txAtscOther", "lbAtscOther", O, Other, OC, 0},
 };
 
 // ---- transponders --------------------------------------------------------------------------
@@ -63,6 +78,7 @@ constexpr DetailField kSTrans[] = {
     {"txST2id", "lbST2miplpid", "t2mi_plp_id", Number, N, 9, false, false, true},
     {"txST2pid", "lbST2mipid", "t2mi_pid", Number, N, 9, false, false, true},
     {"txSComment", "lbSComment", "MyComment", Text, 200, 0, false, false, true},
+    {"txSOther", "lbSOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kCTrans[] = {
@@ -72,7 +88,9 @@ constexpr DetailField kCTrans[] = {
     {"cbCFec", "lbCFec", "CFecLookup", Code, 0, 10},
     {"cbCMod", "lbCMod", "CModLookup", Code, 0, 10},
     {"cbCSystem", "lbCSystem", "CSysLookup", Code, 0, 12},
+    {"cbCInv", "lbCInv", "CInvLookup", Code, 0, 8},
     {"txCComment", "lbCComment", "CComment", Text, 100, 0},
+    {"txCOther", "lbCOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kTTrans[] = {
@@ -88,31 +106,67 @@ constexpr DetailField kTTrans[] = {
     {"cbTHierarchy", "lbTHierarchy", "THierarchyLookup", Code, 0, 6},
     {"cbTInv", "lbTInv", "TInvLookup", Code, 0, 6},
     {"txTComment", "lbTComment", "TComment", Text, 100, 0},
+    {"txTOther", "lbTOther", O, Other, OC, 0},
 };
 
 constexpr DetailField kATrans[] = {
     {"chbAActive", "lbAActive", "AActive", Check, 0, 0},
     {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, true, true},
     {"cbAModulation", "lbAMod", "AModLookup", Code, 0, 10},
+    {"cbASystem", "lbASystem", "ASysLookup", Code, 0, 14},
+    {"cbAInv", "lbAInv", "AInvLookup", Code, 0, 8},
     {"txAComment", "lbAComment", "AComment", Text, 100, 0},
+    {"txAOther", "lbAOther", O, Other, OC, 0},
 };
 
 // Indexed like the grid layouts: kind by kind, entries before transponders.
-const DetailPanelDesc kPanels[8] = {
-    {Kind::Atsc, false, kAtsc, 3, "txAtscName"},
-    {Kind::Atsc, true, kATrans, 4, "txAFrequency"},
-    {Kind::Cable, false, kCable, 5, "txCableName"},
-    {Kind::Cable, true, kCTrans, 7, "txCFrequency"},
-    {Kind::Satellite, false, kSat, 4, "txSatName"},
-    {Kind::Satellite, true, kSTrans, 10, "txSFrequency"},
-    {Kind::Terrestrial, false, kTerr, 4, "txTerrName"},
-    {Kind::Terrestrial, true, kTTrans, 12, "txTFrequency"},
+const DetailPanelDesc kPanels[] = {
+    {Kind::Atsc, false, kAtsc, 4, "txAtscName"},        {Kind::Atsc, true, kATrans, 7, "txAFrequency"},
+    {Kind::Cable, false, kCable, 6, "txCableName"},     {Kind::Cable, true, kCTrans, 9, "txCFrequency"},
+    {Kind::Satellite, false, kSat, 5, "txSatName"},     {Kind::Satellite, true, kSTrans, 10, "txSFrequency"},
+    {Kind::Terrestrial, false, kTerr, 5, "txTerrName"}, {Kind::Terrestrial, true, kTTrans, 7, "txTFrequency"},
 };
+static_assert(std::size(kPanels) == 2 * kKindCount, "one for each kind and page");
+
+// The panel with an editor for each column the kind tables add by themselves
+// (lang/CaptionRules.h: DerivedColumn), before the comment.
+struct Extended {
+    std::vector<DetailField> fields;
+    DetailPanelDesc desc;
+};
+
+DetailField fieldOf(const DerivedColumn& d) {
+    if (d.shown->type == ColumnType::Lookup)
+        return {d.editor.c_str(), d.label.c_str(), d.shown->name, Code, 0, 10};
+    if (d.shown->type == ColumnType::Boolean)
+        return {d.editor.c_str(), d.label.c_str(), d.shown->name, Check, 0, 0};
+    return {d.editor.c_str(), d.label.c_str(), d.shown->name, Number, N, 9};
+}
 
 } // namespace
 
 const DetailPanelDesc& detailPanelDesc(Kind kind, bool transponders) {
-    return kPanels[kindIndex(kind) * 2 + (transponders ? 1 : 0)];
+    static const std::array<Extended, 2 * kKindCount> panels = [] {
+        std::array<Extended, 2 * kKindCount> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const DetailPanelDesc& base = kPanels[i];
+            Extended& e = all[i];
+            e.fields.assign(base.fields.begin(), base.fields.end());
+            const KindDesc& desc = kindDesc(base.kind);
+            const TableDesc& table = base.transponders ? desc.transponder : desc.entry;
+            auto at = std::find_if(e.fields.begin(), e.fields.end(), [&](const DetailField& f) {
+                const ColumnDesc* c = f.kind == EditorKind::Other ? nullptr : findColumn(table, f.column);
+                return f.kind == EditorKind::Other || (c && c->type == ColumnType::Comment);
+            });
+            for (const DerivedColumn& d : derivedColumns())
+                if (d.kind == base.kind && d.transponders == base.transponders)
+                    at = e.fields.insert(at, fieldOf(d)) + 1;
+            e.desc = base;
+            e.desc.fields = e.fields;
+        }
+        return all;
+    }();
+    return panels[static_cast<size_t>(kindIndex(kind) * 2 + (transponders ? 1 : 0))].desc;
 }
 
 } // namespace velmora

@@ -9,8 +9,14 @@ namespace velmora {
 
 // What an editor of a detail panel is: a text box for a text column, a text box whose text must
 // read as a decimal integer, a drop-down list over the column's code table (it shows the names and
-// stores the numeric code), or a check box for a true/false column.
-enum class EditorKind : uint8_t { Text, Number, Code, Check };
+// stores the numeric code), a check box for a true/false column, or the text box of the row's
+// other attributes (those without a column, as name="value" pairs; its column is kOtherColumn).
+enum class EditorKind : uint8_t { Text, Number, Code, Check, Other };
+
+// The column name of the other-attributes editor: no column of the tables.
+inline constexpr const char* kOtherColumn = "*other";
+// Characters the other-attributes box takes while typing (a row the file had with more shows them all).
+constexpr int kOtherChars = 1000;
 
 // One editor of a detail panel and the label above it.
 struct DetailField {

@@ -7,6 +7,7 @@
 #include "lang/Catalogue.h"
 #include "store/CodeTables.h"
 #include "store/FrequencyShorthand.h"
+#include "store/OtherAttributes.h"
 #include "store/Rows.h"
 #include "store/Values.h"
 #include "ui/editor/UiText.h"
@@ -52,6 +53,8 @@ bool fits(EditorKind kind, ColumnType type, bool transponders) {
         return type == ColumnType::Lookup;
     case EditorKind::Check:
         return type == ColumnType::Boolean;
+    case EditorKind::Other:
+        return false;
     }
     return false;
 }
@@ -88,8 +91,10 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
 
     for (size_t i = 0; i < desc.fields.size(); ++i) {
         const DetailField& field = desc.fields[i];
-        const ColumnDesc* column = findColumn(table, field.column);
-        if (!column || !fits(field.kind, column->type, desc.transponders))
+        const bool other = field.kind == EditorKind::Other;
+        const ColumnDesc* column = other ? nullptr : findColumn(table, field.column);
+        if (other ? std::string_view(field.column) != kOtherColumn
+                  : !column || !fits(field.kind, column->type, desc.transponders))
             throw std::logic_error(std::string("detail editor ") + field.editor + " cannot show " +
                                    field.column);
         if (i % desc.perRow == 0) {
@@ -147,7 +152,8 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
     QWidget* widget = nullptr;
     switch (field.kind) {
     case EditorKind::Text:
-    case EditorKind::Number: {
+    case EditorKind::Number:
+    case EditorKind::Other: {
         auto* box = new QLineEdit(this);
         box->setMaxLength(field.maxLength);
         if (field.kind == EditorKind::Number)
@@ -208,6 +214,13 @@ int DetailPanel::indexOf(const QObject* widget) const {
 template <typename Row> void DetailPanel::loadRow(const Row& row) {
     m_loading = true;
     for (Editor& e : m_editors) {
+        if (e.field->kind == EditorKind::Other) {
+            auto* box = static_cast<QLineEdit*>(e.widget);
+            const QString text = QString::fromStdString(otherAttributesText(row.extra));
+            box->setMaxLength(std::max<int>(e.field->maxLength, static_cast<int>(text.size())));
+            box->setText(text);
+            continue;
+        }
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
         case EditorKind::Text: {
@@ -232,6 +245,8 @@ template <typename Row> void DetailPanel::loadRow(const Row& row) {
         case EditorKind::Check:
             static_cast<QCheckBox*>(e.widget)->setChecked(row.ints.has(c.slot) && row.ints.get(c.slot) != 0);
             break;
+        case EditorKind::Other:
+            break;
         }
     }
     m_loading = false;
@@ -240,6 +255,10 @@ template <typename Row> void DetailPanel::loadRow(const Row& row) {
 template <typename Row> void DetailPanel::storeRow(Row& row) {
     Row result = row;
     for (Editor& e : m_editors) {
+        if (e.field->kind == EditorKind::Other) {
+            storeOther(e, result.extra);
+            continue;
+        }
         const ColumnDesc& c = *e.column;
         switch (e.field->kind) {
         case EditorKind::Text:
@@ -275,9 +294,31 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, checked ? 1 : 0);
             break;
         }
+        case EditorKind::Other:
+            break;
         }
     }
     row = std::move(result);
+}
+
+template <typename Text> void DetailPanel::storeOther(Editor& e, Text& extra) {
+    const std::string typed = static_cast<QLineEdit*>(e.widget)->text().toStdString();
+    // Untouched pairs stay exactly as the file had them.
+    if (typed == otherAttributesText(extra))
+        return;
+    const KindDesc& kind = kindDesc(m_desc.kind);
+    std::string kept;
+    OtherAttributesProblem problem;
+    if (parseOtherAttributes(m_desc.transponders ? kind.transponder : kind.entry, typed, kept, problem)) {
+        extra = std::move(kept);
+        return;
+    }
+    e.widget->setFocus(Qt::OtherFocusReason);
+    const Msg message = problem.reason == OtherAttributesProblem::Reason::HasAColumn
+                            ? Msg::msgErrOtherAttrColumn
+                        : problem.reason == OtherAttributesProblem::Reason::Twice ? Msg::msgErrOtherAttrTwice
+                                                                                  : Msg::msgErrOtherAttr;
+    throw ConversionError(msg(message).arg(fromStd(problem.part)).toStdString());
 }
 
 void DetailPanel::load(const EntryRow& row) {
@@ -451,6 +492,9 @@ void DetailPanel::updateHint() {
     bool anyChanged = false;
     for (const Editor& e : m_editors) {
         anyChanged = anyChanged || e.highlighted;
+        // The other attributes have no column of their own.
+        if (e.field->kind == EditorKind::Other)
+            continue;
         const int slot = e.column->slot;
         if (e.field->kind == EditorKind::Number) {
             const std::string text = static_cast<QLineEdit*>(e.widget)->text().trimmed().toStdString();
@@ -472,7 +516,8 @@ void DetailPanel::updateHint() {
     checkTransponder(kind, EntryRow{}, row, found);
     const auto editorOf = [&](int slot) {
         for (int i = 0; i < m_editors.size(); ++i)
-            if (m_editors[i].column->slot == slot && m_editors[i].field->kind != EditorKind::Text &&
+            if (m_editors[i].field->kind != EditorKind::Other && m_editors[i].column->slot == slot &&
+                m_editors[i].field->kind != EditorKind::Text &&
                 m_editors[i].column->type != ColumnType::Boolean)
                 return i;
         return -1;

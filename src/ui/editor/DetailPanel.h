@@ -77,6 +77,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Editor;
+    // The other-attributes box into the row's kept attributes; throws ConversionError (the focus
+    // in the box) for pairs it cannot take.
+    template <typename Text> void storeOther(Editor& e, Text& extra);
+
     struct Editor {
         const DetailField* field;
         const ColumnDesc* column;

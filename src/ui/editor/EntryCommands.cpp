@@ -31,7 +31,7 @@ EntryRow fieldsOf(const EntryRow& entry) {
 
 } // namespace
 
-EntryCommands::EntryCommands(ListEditing& editing, Kind kind) : DetailCommands(editing, kind, false) {}
+EntryCommands::EntryCommands(ListEditing& editing, Kind kind) : RowCommands(editing, kind, false) {}
 
 void EntryCommands::change() {
     if (!mayOpen())
@@ -39,19 +39,14 @@ void EntryCommands::change() {
     const EntryRow* entry = document().currentEntry(kind());
     if (!entry)
         return;
-    m_row = fieldsOf(*entry);
-    m_inserting = false;
-    panel()->load(m_row);
-    openPanel();
+    // The entry's fields, without its transponders.
+    beginEdit(fieldsOf(*entry), false);
 }
 
 void EntryCommands::add() {
     if (!mayOpen())
         return;
-    m_row = document().newEntry(kind());
-    m_inserting = true;
-    panel()->load(m_row);
-    openPanel();
+    beginEdit(document().newEntry(kind()), true);
 }
 
 void EntryCommands::save() {
@@ -73,7 +68,7 @@ void EntryCommands::cancel() {
     if (otherPanelOpen())
         return;
     // An edited row keeps its old values; a new one was never stored.
-    discardEdit(m_row);
+    forgetEdit();
 }
 
 void EntryCommands::remove() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/Rows.h"
-#include "ui/editor/DetailCommands.h"
+#include "ui/editor/RowCommands.h"
 
 namespace velmora {
 
@@ -9,14 +9,10 @@ namespace velmora {
 // cancel (Esc) and on to the transponders (Right arrow). Change and new work on a copy of the
 // entry's fields; save puts the copy into the table at its sorted place, cancel forgets it. A new
 // entry takes its identity when it is started, as every added row of the store does, saved or not.
-class EntryCommands : public DetailCommands {
+class EntryCommands : public RowCommands<EntryRow> {
     Q_OBJECT
 public:
     EntryCommands(ListEditing& editing, Kind kind);
-
-    bool isInserting() const { return isOpen() && m_inserting; }
-    // The row the open panel works on (its identity tells which entry it is).
-    const EntryRow& workingRow() const { return m_row; }
 
 protected:
     void save() override;
@@ -25,10 +21,6 @@ protected:
     void add() override;
     void cancel() override;
     void arrow() override;
-
-private:
-    EntryRow m_row; // the entry's fields, without its transponders
-    bool m_inserting = false;
 };
 
 } // namespace velmora

@@ -1,5 +1,13 @@
 #include "ui/editor/GridColumns.h"
 
+#include "lang/CaptionRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include <iterator>
+
 namespace velmora {
 namespace {
 
@@ -64,8 +72,8 @@ constexpr GridFooterItem kSTransFooter[] = {{"frequency", FooterKind::Count}};
 constexpr GridColumn kCTrans[] = {{"CActive", "CActive", 6},        {"CFrequency", "CFrequency", 13},
                                   {"CSymRate", "CSymRate", 11},     {"CFecLookup", "CFecLookup", 12},
                                   {"CModLookup", "CModLookup", 12}, {"CSysLookup", "CSysLookup", 14},
-                                  {"CComment", "CComment", 0}};
-constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem"};
+                                  {"CInvLookup", "CInvLookup", 9},  {"CComment", "CComment", 0}};
+constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem", "CInversion"};
 constexpr GridFooterItem kCTransFooter[] = {{"CFrequency", FooterKind::Count}};
 
 constexpr GridColumn kTTrans[] = {{"TActive", "TActive", 6},
@@ -84,14 +92,13 @@ constexpr const char* kTTransHidden[] = {"IDTTrans",  "TBandWidth", "TConst",   
                                          "TGuardInt", "TTransMode", "THierarchy", "TInversion", "TSystem"};
 constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", FooterKind::Count}};
 
-constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},
-                                  {"AFrequency", "AFrequency", 13},
-                                  {"AModLookup", "AModLookup", 12},
-                                  {"AComment", "AComment", 0}};
-constexpr const char* kATransHidden[] = {"IDATrans", "AModulation"};
+constexpr GridColumn kATrans[] = {{"AActive", "AActive", 6},        {"AFrequency", "AFrequency", 13},
+                                  {"AModLookup", "AModLookup", 12}, {"ASysLookup", "ASysLookup", 14},
+                                  {"AInvLookup", "AInvLookup", 9},  {"AComment", "AComment", 0}};
+constexpr const char* kATransHidden[] = {"IDATrans", "AModulation", "ASystem", "AInversion"};
 constexpr GridFooterItem kATransFooter[] = {{"AFrequency", FooterKind::Count}};
 
-const GridLayout kLayouts[8] = {
+const GridLayout kLayouts[] = {
     {Kind::Atsc, false, "gridAtsc", kAtsc, kAtscHidden, kAtscFooter},
     {Kind::Atsc, true, "gridATrans", kATrans, kATransHidden, kATransFooter},
     {Kind::Cable, false, "gridCable", kCable, kCableHidden, kCableFooter},
@@ -101,11 +108,52 @@ const GridLayout kLayouts[8] = {
     {Kind::Terrestrial, false, "gridTerr", kTerr, kTerrHidden, kTerrFooter},
     {Kind::Terrestrial, true, "gridTTrans", kTTrans, kTTransHidden, kTTransFooter},
 };
+static_assert(std::size(kLayouts) == 2 * kKindCount, "one for each kind and page");
+
+// The layout with the columns the kind tables add by themselves (lang/CaptionRules.h:
+// DerivedColumn): each before the comment, a code's own column among the hidden fields.
+struct Extended {
+    std::vector<GridColumn> visible;
+    std::vector<const char*> hidden;
+    GridLayout layout;
+};
+
+int widthOf(const DerivedColumn& d) {
+    if (d.shown->type == ColumnType::Lookup)
+        return 10;
+    return d.shown->type == ColumnType::Boolean ? 6 : 8;
+}
 
 } // namespace
 
 const GridLayout& gridLayout(Kind kind, bool transponders) {
-    return kLayouts[kindIndex(kind) * 2 + (transponders ? 1 : 0)];
+    static const std::array<Extended, 2 * kKindCount> layouts = [] {
+        std::array<Extended, 2 * kKindCount> all;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const GridLayout& base = kLayouts[i];
+            Extended& e = all[i];
+            e.visible.assign(base.visible.begin(), base.visible.end());
+            e.hidden.assign(base.hidden.begin(), base.hidden.end());
+            const KindDesc& desc = kindDesc(base.kind);
+            const TableDesc& table = base.transponders ? desc.transponder : desc.entry;
+            auto at = std::find_if(e.visible.begin(), e.visible.end(), [&](const GridColumn& g) {
+                const ColumnDesc* c = findColumn(table, g.field);
+                return c && c->type == ColumnType::Comment;
+            });
+            for (const DerivedColumn& d : derivedColumns()) {
+                if (d.kind != base.kind || d.transponders != base.transponders)
+                    continue;
+                at = e.visible.insert(at, GridColumn{d.shown->name, d.shown->name, widthOf(d)}) + 1;
+                if (d.shown != d.stored)
+                    e.hidden.push_back(d.stored->name);
+            }
+            e.layout = base;
+            e.layout.visible = e.visible;
+            e.layout.hidden = e.hidden;
+        }
+        return all;
+    }();
+    return layouts[static_cast<size_t>(kindIndex(kind) * 2 + (transponders ? 1 : 0))].layout;
 }
 
 } // namespace velmora

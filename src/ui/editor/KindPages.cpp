@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace velmora {
 namespace {
 
@@ -38,7 +40,7 @@ struct KindNames {
     const char* timer;
 };
 
-const KindNames kNames[4] = {
+const KindNames kNames[] = {
     {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail",
      "TimerAtsc"},
     {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail",
@@ -48,6 +50,7 @@ const KindNames kNames[4] = {
     {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail",
      "TimerTerr"},
 };
+static_assert(std::size(kNames) == kKindCount, "one for each kind");
 
 const KindNames& namesOf(Kind kind) {
     return kNames[kindIndex(kind)];

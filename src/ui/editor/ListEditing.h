@@ -56,8 +56,8 @@ private:
     Document& m_document;
     Interaction& m_ui;
     QWidget& m_window;
-    std::array<EntryCommands*, 4> m_entries{};
-    std::array<TransponderCommands*, 4> m_transponders{};
+    std::array<EntryCommands*, kKindCount> m_entries{};
+    std::array<TransponderCommands*, kKindCount> m_transponders{};
     int m_openPanels = 0;
 };
 

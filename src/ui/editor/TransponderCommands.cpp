@@ -38,7 +38,7 @@ std::vector<int32_t> idsOfRows(const EntryRow& entry, const QList<int>& rows) {
 } // namespace
 
 TransponderCommands::TransponderCommands(ListEditing& editing, Kind kind)
-    : DetailCommands(editing, kind, true) {}
+    : RowCommands(editing, kind, true) {}
 
 void TransponderCommands::change() {
     if (!mayOpen())
@@ -54,12 +54,9 @@ void TransponderCommands::change() {
     const int current = grid()->currentRow();
     if (current < 0 || current >= static_cast<int>(entry->transponders.size()))
         return;
-    m_row = entry->transponders[current];
-    m_rememberedFrequency = frequencyOf(m_row);
+    m_rememberedFrequency = frequencyOf(entry->transponders[current]);
     m_entryId = entry->id;
-    m_inserting = false;
-    panel()->load(m_row);
-    openPanel();
+    beginEdit(entry->transponders[current], false);
 }
 
 void TransponderCommands::add() {
@@ -78,12 +75,10 @@ void TransponderCommands::add() {
                                 ? frequencyOf(entry->transponders[current])
                                 : 0;
     // A new transponder is always active, also on the satellite page where the flag has no default.
-    m_row = document().newTransponder(kind());
-    m_row.ints.set(kindDesc(kind()).transponder.activeSlot, 1);
+    TransponderRow row = document().newTransponder(kind());
+    row.ints.set(kindDesc(kind()).transponder.activeSlot, 1);
     m_entryId = entry->id;
-    m_inserting = true;
-    panel()->load(m_row);
-    openPanel();
+    beginEdit(std::move(row), true);
 }
 
 void TransponderCommands::save() {
@@ -124,7 +119,7 @@ void TransponderCommands::cancel() {
     if (otherPanelOpen())
         return;
     // An edited row keeps its old values; a new one was never stored.
-    discardEdit(m_row);
+    forgetEdit();
     returnToRememberedFrequency();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/Rows.h"
-#include "ui/editor/DetailCommands.h"
+#include "ui/editor/RowCommands.h"
 
 #include <cstdint>
 
@@ -14,13 +14,11 @@ namespace velmora {
 // and recounts the entry's transponders. The frequency of the transponder being changed, added or
 // saved is remembered, and save and cancel bring the cursor back to the first transponder that has
 // it. Each kind remembers its own frequency.
-class TransponderCommands : public DetailCommands {
+class TransponderCommands : public RowCommands<TransponderRow> {
     Q_OBJECT
 public:
     TransponderCommands(ListEditing& editing, Kind kind);
 
-    bool isInserting() const { return isOpen() && m_inserting; }
-    const TransponderRow& workingRow() const { return m_row; }
     int32_t rememberedFrequency() const { return m_rememberedFrequency; }
 
 protected:
@@ -38,9 +36,7 @@ private:
     // none has it, the cursor stays.
     void returnToRememberedFrequency();
 
-    TransponderRow m_row;
     int32_t m_entryId = 0; // the entry the transponder belongs to
-    bool m_inserting = false;
     int32_t m_rememberedFrequency = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/editor/TuningTableModel.h"
 
+#include "document/CellText.h"
 #include "document/Document.h"
 #include "store/CodeTables.h"
 #include "store/TuningTables.h"
@@ -13,26 +14,26 @@
 namespace velmora {
 namespace {
 
-// The value of a cell of either row. An entry passes its transponder count and its texts; a
-// transponder passes null for both, as its table has neither a count nor a text column. number
-// and lookup make the value of a number and of a code name.
-template <typename Row, typename Number, typename Lookup>
-QVariant cellValue(const ColumnDesc& c, const Row& row, const int32_t* count, const std::string* texts,
-                   const Number& number, const Lookup& lookup) {
+// The value of a cell of either row, from the document's cell texts and numbers (which find and
+// sort use too): for display the text, else the number; text and comment cells give their text,
+// code names theirs; an absent value is no value.
+template <typename Row>
+QVariant cellValue(const ColumnDesc& c, const Row& row, const CodeTables& codes, bool forDisplay) {
+    int64_t number = 0;
+    if (cellNumber(c, row, number))
+        return forDisplay ? QVariant(QString::fromStdString(cellText(c, row, codes)))
+                          : QVariant(static_cast<int>(number));
     switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::Comment:
+        return QString::fromStdString(cellText(c, row, codes));
+    case ColumnType::Lookup:
+        return row.ints.has(c.slot) ? QVariant(QString::fromStdString(cellText(c, row, codes))) : QVariant();
     case ColumnType::Identity:
-        return row.id;
     case ColumnType::Count:
-        return count ? number(*count) : QVariant();
     case ColumnType::Integer:
     case ColumnType::Boolean:
-        return row.ints.has(c.slot) ? number(row.ints.get(c.slot)) : QVariant();
-    case ColumnType::Text:
-        return texts ? QString::fromStdString(texts[c.slot]) : QVariant();
-    case ColumnType::Comment:
-        return QString::fromStdString(row.comment);
-    case ColumnType::Lookup:
-        return lookup(row.ints.has(c.slot), row.ints.get(c.slot));
+        break;
     }
     return {};
 }
@@ -117,22 +118,12 @@ int TuningTableModel::columnOfField(const QString& field) const {
 }
 
 QVariant TuningTableModel::value(int row, const ColumnDesc& c, bool forDisplay) const {
-    auto number = [&](int32_t v) -> QVariant {
-        if (!forDisplay)
-            return v;
-        return c.grouped ? QString::fromStdString(groupedNumber(v)) : QString::number(v);
-    };
-    auto lookup = [&](bool present, int32_t code) -> QVariant {
-        if (!present)
-            return {};
-        return QString::fromStdString(m_dm.codeTables().lookup(c.codeTable, code, c.size));
-    };
     if (m_layout.transponders) {
         const TransponderRow* t = transponderAt(row);
-        return t ? cellValue(c, *t, nullptr, nullptr, number, lookup) : QVariant();
+        return t ? cellValue(c, *t, m_dm.codeTables(), forDisplay) : QVariant();
     }
     const EntryRow* e = entryAt(row);
-    return e ? cellValue(c, *e, &e->count, e->texts, number, lookup) : QVariant();
+    return e ? cellValue(c, *e, m_dm.codeTables(), forDisplay) : QVariant();
 }
 
 QVariant TuningTableModel::data(const QModelIndex& index, int role) const {

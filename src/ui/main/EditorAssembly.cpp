@@ -4,6 +4,8 @@
 #include "base/Settings.h"
 #include "document/Document.h"
 #include "document/FileChain.h"
+#include "document/SortEdit.h"
+#include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
 #include "store/TuningTables.h"
 #include "ui/check/CheckFeature.h"
@@ -13,11 +15,13 @@
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DataStoreStart.h"
 #include "ui/editor/FindBar.h"
+#include "ui/editor/Interaction.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/RecentFiles.h"
+#include "ui/editor/UiText.h"
 #include "ui/exchange/ExchangeCommands.h"
 #include "ui/lang/WindowLanguage.h"
 #include "ui/main/ClosingQuestions.h"
@@ -55,7 +59,7 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
     m_chain->keepBasesIn(folder.workFile("compare-bases").string());
 
     // The kinds' pages first: the window lays them out and owns them from then on.
-    std::array<std::unique_ptr<KindPages>, 4> pages;
+    std::array<std::unique_ptr<KindPages>, kKindCount> pages;
     for (Kind kind : kAllKinds)
         pages[kindIndex(kind)] = std::make_unique<KindPages>(*m_document, kind, ui);
     for (Kind kind : kAllKinds)
@@ -76,6 +80,21 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
                      guarded(ui, [this] { m_files->actXmlOpen(); }));
     QObject::connect(action(QStringLiteral("actXmlSave")), &QAction::triggered, &window,
                      guarded(ui, [this] { m_files->actXmlSave(); }));
+    // Sort entries / Sort transponders put the current kind's list into the kind's order, as one
+    // step; the lists otherwise keep the file's order, which a save writes.
+    QObject::connect(
+        action(QStringLiteral("actSortEntries")), &QAction::triggered, &window,
+        guarded(ui, [this] { m_document->apply(m_document->currentKind(), std::make_unique<SortEdit>()); }));
+    QObject::connect(action(QStringLiteral("actSortTrans")), &QAction::triggered, &window,
+                     guarded(ui, [this] {
+                         const Kind kind = m_document->currentKind();
+                         const int entry = m_document->cursor(kind).entry;
+                         if (entry < 0) {
+                             m_ui.information(msg(kindTexts(kind).noEntry));
+                             return;
+                         }
+                         m_document->apply(kind, std::make_unique<SortEdit>(entry));
+                     }));
     // The detail panels exist before the captions and the drop settings below reach their controls.
     m_editing = new ListEditing(*this, *m_document, ui, window);
 

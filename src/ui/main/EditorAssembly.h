@@ -89,7 +89,7 @@ private:
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<MainWindow> m_window;
     // The pages and the features below belong to the window and go with it.
-    std::array<KindPages*, 4> m_kinds{};
+    std::array<KindPages*, kKindCount> m_kinds{};
     NavBar* m_nav = nullptr;
     QTabWidget* m_pageArea = nullptr;
     ListEditing* m_editing = nullptr;

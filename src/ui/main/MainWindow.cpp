@@ -47,7 +47,7 @@ Kind kindAt(int index) {
 
 } // namespace
 
-MainWindow::MainWindow(Document& document, const std::array<KindPages*, 4>& pages,
+MainWindow::MainWindow(Document& document, const std::array<KindPages*, kKindCount>& pages,
                        const ProgramFolder& folder, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_folder(folder), m_ui(ui), m_kinds(pages) {
     setObjectName(QStringLiteral("FMain"));
@@ -168,6 +168,8 @@ void MainWindow::buildNavBar() {
     m_nav->addGroup(QStringLiteral("grEdit"));
     item("itUndo", "actUndo", nullptr);
     item("itRedo", "actRedo", nullptr);
+    item("itSortEntries", "actSortEntries", nullptr);
+    item("itSortTrans", "actSortTrans", nullptr);
     item("itKeepOnly", "actKeepOnly", nullptr);
     item("itDish", "actDish", nullptr);
     // The check connects its own command.

@@ -46,8 +46,8 @@ public:
     static constexpr int kDesignHeight = 762;
 
     // pages: each kind's pages, in the order of the kinds; the window takes them over.
-    MainWindow(Document& document, const std::array<KindPages*, 4>& pages, const ProgramFolder& folder,
-               Interaction& ui, QWidget* parent = nullptr);
+    MainWindow(Document& document, const std::array<KindPages*, kKindCount>& pages,
+               const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Called once the features have added their controls: files dropped anywhere open (no text box
@@ -101,7 +101,7 @@ private:
     Document& m_document;
     const ProgramFolder& m_folder;
     Interaction& m_ui;
-    std::array<KindPages*, 4> m_kinds{};
+    std::array<KindPages*, kKindCount> m_kinds{};
     NavBar* m_nav = nullptr;
     QTabWidget* m_pageMain = nullptr;
     QTabWidget* m_pageComment = nullptr;

@@ -71,7 +71,7 @@ private:
     const UndoHistory& m_history;
     QAction* m_undo;
     QAction* m_redo;
-    std::array<QPointer<KindPages>, 4> m_pages;
+    std::array<QPointer<KindPages>, kKindCount> m_pages;
 };
 
 } // namespace velmora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/CodeTables.h"
+#include "store/Kind.h"
+#include "store/KindData.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The message after an open that names the transponders repeating another one of their entry
+// exactly: each as its entry's name and its frequency and polarization as the grid shows them
+// ("Astra 19.2E: 11 494 000 Horizontal"). Empty when there are none.
+std::string duplicatesMessage(Kind kind, const KindData& data, const std::vector<DuplicateRow>& duplicates,
+                              const CodeTables& codes);
+
+} // namespace velmora
