@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libgl-dev qtkeychain-qt6-dev qt6-translations-l10n
   xvfb xauth imagemagick python3 python3-pyftpdlib busybox-static openssh-server openssh-sftp-server dropbear-bin
   weasyprint python3-markdown fonts-dejavu-core
-  help2man desktop-file-utils appstream shared-mime-info
+  help2man desktop-file-utils appstream shared-mime-info lintian libglib2.0-bin binutils libicu-dev
   acl attr
   dtv-scan-tables
 )

@@ -1,5 +1,6 @@
 #include "app/ToolReceiver.h"
 
+#include "app/ToolCommandLine.h"
 #include "base/Errors.h"
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFile.h"
@@ -12,6 +13,7 @@
 
 #include "base/ProgramFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -32,13 +34,13 @@ struct Options {
     Kind kind = Kind::Satellite;
     bool hostGiven = false;
     bool userGiven = false;
+    bool help = false;
     std::string file;        // OUT of download, FILE of upload
     std::string acceptedKey; // --accept-host-key SHA256:...
 };
 
-int commandLineError(const std::string& text) {
-    std::fprintf(stderr, "velmora-tool: %s\n%s", text.c_str(), receiverUsage());
-    return 2;
+int commandLineError(const std::string& command, const std::string& text) {
+    return usageError(command + ": " + text);
 }
 
 std::optional<int> portNumber(const std::string& text) {
@@ -52,29 +54,54 @@ std::optional<int> portNumber(const std::string& text) {
 
 // Fills options from args; returns an error text, empty when the command line is good.
 std::string parse(const std::string& command, const std::vector<std::string>& args, Options& o) {
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--password" || a.rfind("--password=", 0) == 0)
-            return "the password is read from the environment variable VELMORA_PASSWORD only";
-        if (a.rfind("--", 0) != 0) {
+        std::string a = args[i];
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
             if (!o.file.empty())
-                return "more than one file named";
+                return "extra operand '" + a + "'";
             o.file = a;
             continue;
         }
-        if (i + 1 >= args.size())
-            return a + " needs a value";
-        const std::string& value = args[++i];
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        // --name=value is --name value.
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        if (a == "--password")
+            return "the password is read from the environment variable VELMORA_PASSWORD only";
+        static const char* const kOptions[] = {
+            "--host",     "--user",      "--kind",    "--ftp-port",   "--telnet-port",     "--ssh-port",
+            "--web-port", "--transport", "--restart", "--remote-dir", "--accept-host-key", "--settings-dir"};
+        const bool known = std::any_of(std::begin(kOptions), std::end(kOptions), [&](const char* k) {
+            return a == k && (a != "--kind" || command == "download") &&
+                   (a != "--restart" || command == "upload");
+        });
+        if (!known)
+            return a.starts_with("--") ? "unrecognized option '" + a + "'"
+                                       : "invalid option -- '" + a.substr(1, 1) + "'";
+        if (!inlineValue && i + 1 >= args.size())
+            return "option '" + a + "' requires an argument";
+        const std::string value = inlineValue ? *inlineValue : args[++i];
         if (a == "--host") {
             o.connection.host = value;
             o.hostGiven = true;
         } else if (a == "--user") {
             o.connection.user = value;
             o.userGiven = true;
-        } else if (a == "--kind" && command == "download") {
+        } else if (a == "--kind") {
             const auto kind = kindByName(value);
             if (!kind)
-                return "unknown kind " + value + " (satellites, cables, terrestrial or atsc)";
+                return "unknown kind '" + value + "' (satellites, cables, terrestrial or atsc)";
             o.kind = *kind;
         } else if (a == "--ftp-port" || a == "--telnet-port") {
             const auto port = portNumber(value);
@@ -99,12 +126,12 @@ std::string parse(const std::string& command, const std::vector<std::string>& ar
         } else if (a == "--remote-dir") {
             o.connection.pathSatellites = value;
             o.connection.automaticFolder = false;
-        } else if (a == "--settings-dir") {
-            o.connection.pathSettings = value;
         } else {
-            return "unknown option " + a;
+            o.connection.pathSettings = value;
         }
     }
+    if (o.help)
+        return {};
     if (!o.hostGiven || !o.userGiven)
         return "--host and --user are needed";
     if (o.file.empty())
@@ -170,7 +197,7 @@ TransferHooks consoleHooks(const Options& o, std::string* remoteFile = nullptr) 
         std::fflush(stdout);
     };
     hooks.stop = &g_interrupted;
-    hooks.failure = [](const std::string& message) { std::fprintf(stderr, "error: %s\n", message.c_str()); };
+    hooks.failure = [](const std::string& message) { toolError(message); };
     // A script cannot answer a question: an unknown host key is taken only when the command line
     // names its fingerprint.
     hooks.acceptHostKey = [accepted = o.acceptedKey](const std::string& host,
@@ -275,7 +302,7 @@ int upload(const Options& o) {
         kind = checkTuningFile(o.file, std::nullopt);
         bytes = readAll(o.file);
     } catch (const VelmoraError& e) {
-        std::fprintf(stderr, "error: %s: %s\n", o.file.c_str(), e.what());
+        toolError(o.file + ": " + e.what());
         return 1;
     }
     WorkFolder work;
@@ -295,24 +322,28 @@ bool isReceiverCommand(const std::string& command) {
     return command == "download" || command == "upload";
 }
 
-const char* receiverUsage() {
-    return "  velmora-tool download --host H --user U [--kind satellites|cables|terrestrial|atsc] OUT\n"
-           "  velmora-tool upload --host H --user U [--restart reboot|software|reload|none] FILE\n"
-           "    both also take --transport ftp|ssh, --ftp-port N, --telnet-port N, --ssh-port N,\n"
-           "    --web-port N, --accept-host-key SHA256:..., --remote-dir DIR, --settings-dir DIR;\n"
-           "    the password is read from the environment variable VELMORA_PASSWORD\n";
-}
-
-int runReceiverCommand(const std::string& command, const std::vector<std::string>& args) {
+int runReceiverCommand(const std::string& command, const std::vector<std::string>& args,
+                       const std::string& help) {
     Options options;
     const std::string error = parse(command, args, options);
     if (!error.empty())
-        return commandLineError(error);
+        return commandLineError(command, error);
+    if (options.help) {
+        std::string options = commandUsage(help, command) + "\nOptions:\n";
+        for (const char* option :
+             {"--transport", "--ftp-port", "--telnet-port", "--ssh-port", "--accept-host-key", "--remote-dir",
+              "--settings-dir", "--restart", "--web-port"})
+            if (command == "upload" ||
+                (std::string_view(option) != "--restart" && std::string_view(option) != "--web-port"))
+                options += commandHelp(help, option);
+        std::fputs(options.c_str(), stdout);
+        return 0;
+    }
     InterruptGuard guard;
     try {
         return command == "download" ? download(options) : upload(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
+        toolError(e.what());
         return 1;
     }
 }

@@ -22,7 +22,9 @@ namespace velmora {
 // succeeded, 1 when a step failed, 2 for a wrong command line and 128 + the signal's number when
 // SIGINT or SIGTERM stopped the transfer (its closing steps still ran, its work folder is gone).
 bool isReceiverCommand(const std::string& command);
-int runReceiverCommand(const std::string& command, const std::vector<std::string>& args);
-const char* receiverUsage();
+// help is the tool's --help text, whose lines of the command (and of its options) COMMAND --help
+// prints.
+int runReceiverCommand(const std::string& command, const std::vector<std::string>& args,
+                       const std::string& help);
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 // velmora-tool: the tuning files from the command line, for scripts and checks.
 #include "app/ToolCheck.h"
+#include "app/ToolCommandLine.h"
 #include "app/ToolCompare.h"
 #include "app/ToolExchange.h"
 #include "app/ToolInput.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,8 +120,10 @@ const char* const kHelp =
     "  A FILE may be ARCHIVE.zip:ENTRY, or a ZIP archive that holds one .xml entry.\n"
     "\n"
     "Other options:\n"
-    "  --help                  show this help and exit\n"
+    "  -h, --help              show this help and exit; after a command, that command's help\n"
     "  --version               show the version and exit\n"
+    "  --                      end of the options: every word after it is a file name\n"
+    "                          (-- -f.xml names the file -f.xml)\n"
     "\n"
     "Environment:\n"
     "  VELMORA_PASSWORD        the receiver's password; it is never taken from the command line,\n"
@@ -138,42 +142,43 @@ const char* const kHelp =
     "                          the keys an SSH log-in tries before the password\n"
     "\n"
     "Exit status:\n"
-    "  0 on success, 1 when a command failed (the error is on standard error) or check found an\n"
+    "  0 on success, 1 when a command failed (the error is on standard error, after\n"
+    "  \"velmora-tool: \"; a failed write of standard output is such an error) or check found an\n"
     "  error-level finding (with --fix: one that the fixes leave), 2 for a wrong command line,\n"
     "  128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing is written\n"
     "  then). The connection log of a transfer goes to standard output. diff and merge answer 0, 1\n"
     "  and 2 as said above.\n"
     "\n"
     "Examples:\n"
-    "  velmora-tool info satellites.xml\n"
-    "  velmora-tool resave cables.xml /tmp/cables-checked.xml\n"
-    "  velmora-tool diff satellites.xml satellites-new.xml\n"
-    "  velmora-tool merge --base satellites-old.xml satellites.xml satellites-new.xml merged.xml\n"
-    "  velmora-tool import /usr/share/dvb/dvb-s/Astra-19.2E /usr/share/dvb/dvb-s/Hotbird-13.0E "
-    "satellites.xml\n"
-    "  velmora-tool import --into terrestrial.xml /usr/share/dvb/dvb-t/de-Berlin\n"
-    "  velmora-tool export cables.xml --format csv cables.csv\n"
-    "  VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root --kind cables "
-    "cables.xml\n"
-    "  velmora-tool upload --host box.local --user root --transport ssh --restart software "
-    "satellites.xml\n";
-
-int usage() {
-    std::fputs("usage:\n"
-               "  velmora-tool info FILE\n"
-               "  velmora-tool resave IN OUT\n",
-               stderr);
-    std::fputs(checkUsage(), stderr);
-    std::fputs(receiverUsage(), stderr);
-    std::fputs(compareUsage(), stderr);
-    std::fputs(exchangeUsage(), stderr);
-    return 2;
-}
+    "  Print the figures of a tuning file, then those of each tuning file in an archive:\n"
+    "    velmora-tool info satellites.xml\n"
+    "    velmora-tool info settings.zip\n"
+    "\n"
+    "  Read cables.xml and write it anew as checked.xml:\n"
+    "    velmora-tool resave cables.xml checked.xml\n"
+    "\n"
+    "  Compare two lists, then merge a changed one into yours with the list both came from:\n"
+    "    velmora-tool diff satellites.xml satellites-new.xml\n"
+    "    velmora-tool merge --base satellites-old.xml satellites.xml satellites-new.xml merged.xml\n"
+    "\n"
+    "  Import scan tables into a satellites file, and export a cables file as CSV:\n"
+    "    velmora-tool import /usr/share/dvb/dvb-s/Astra-19.2E /usr/share/dvb/dvb-s/Hotbird-13.0E \\\n"
+    "      satellites.xml\n"
+    "    velmora-tool import --into terrestrial.xml /usr/share/dvb/dvb-t/de-Berlin\n"
+    "    velmora-tool export cables.xml --format csv cables.csv\n"
+    "\n"
+    "  Fetch the receiver's cables.xml:\n"
+    "    VELMORA_PASSWORD=secret velmora-tool download --host 192.168.1.10 --user root \\\n"
+    "      --kind cables cables.xml\n"
+    "\n"
+    "  Upload satellites.xml over SSH and restart only the receiver's software:\n"
+    "    velmora-tool upload --host box.local --user root --transport ssh --restart software \\\n"
+    "      satellites.xml\n";
 
 // Prints what failed, one line each; the result of a command that read inputs.
 int reportFailures(const std::vector<std::string>& failed) {
     for (const std::string& f : failed)
-        std::fprintf(stderr, "velmora-tool: %s\n", f.c_str());
+        toolError(f);
     return failed.empty() ? 0 : 1;
 }
 
@@ -252,6 +257,21 @@ int resave(const std::string& in, const std::string& out) {
     return reportFailures(failed);
 }
 
+// Runs a command that takes files only, with its count of files checked.
+int runFileCommand(const std::string& command, const std::vector<std::string>& args, size_t min, size_t max,
+                   const std::function<int(const std::vector<std::string>&)>& run) {
+    const ToolOperands operands = parseOperands(args);
+    if (!operands.error.empty())
+        return usageError(command + ": " + operands.error);
+    if (operands.help) {
+        std::fputs(commandUsage(kHelp, command).c_str(), stdout);
+        return 0;
+    }
+    if (const auto error = operandCountError(operands.files, min, max))
+        return usageError(command + ": " + *error);
+    return run(operands.files);
+}
+
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void onStopSignal(int signal) {
@@ -275,12 +295,7 @@ void stopOnSignals() {
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2)
-        return usage();
-    const std::string command = argv[1];
+int runCommand(const std::string& command, const std::vector<std::string>& args) {
     if (command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
         std::fputs(checkRulesHelp().c_str(), stdout);
@@ -293,29 +308,48 @@ int main(int argc, char** argv) {
     // What runs that died before this one left behind goes first.
     PrivateTempFolder::removeAbandoned();
     if (command == "check") {
-        const int status = runCheckCommand(std::vector<std::string>(argv + 2, argv + argc));
-        return status == 2 ? usage() : status;
+        const int status = runCheckCommand(args);
+        if (status == 2)
+            std::fputs("Try 'velmora-tool --help' for more information.\n", stderr);
+        return status;
     }
     if (command == "diff")
-        return runDiffCommand(std::vector<std::string>(argv + 2, argv + argc));
+        return runDiffCommand(args);
     if (command == "merge")
-        return runMergeCommand(std::vector<std::string>(argv + 2, argv + argc));
+        return runMergeCommand(args);
     if (isExchangeCommand(command))
-        return runExchangeCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+        return runExchangeCommand(command, args);
     if (isReceiverCommand(command))
-        return runReceiverCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+        return runReceiverCommand(command, args, kHelp);
+    if (command == "info")
+        return runFileCommand(command, args, 1, 1, [](const auto& files) {
+            stopOnSignals();
+            return info(files[0]);
+        });
+    if (command == "resave")
+        return runFileCommand(command, args, 2, 2, [](const auto& files) {
+            stopOnSignals();
+            return resave(files[0], files[1]);
+        });
+    if (command.starts_with("-"))
+        return usageError(parseOperands({command}).error);
+    return usageError("unknown command '" + command + "'");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usageError("missing command");
+    int status = 1;
     try {
-        stopOnSignals();
-        if (command == "info" && argc == 3)
-            return info(argv[2]);
-        if (command == "resave" && argc == 4)
-            return resave(argv[2], argv[3]);
+        status = runCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
     } catch (const Stopped&) {
-        std::fprintf(stderr, "Stopped by signal %d; nothing was written.\n", static_cast<int>(g_stopSignal));
-        return 128 + static_cast<int>(g_stopSignal);
+        toolError("Stopped by signal " + std::to_string(static_cast<int>(g_stopSignal)) +
+                  "; nothing was written.");
+        status = 128 + static_cast<int>(g_stopSignal);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        toolError(e.what());
     }
-    return usage();
+    return finishOutput(status);
 }

@@ -50,6 +50,7 @@ ProgramFolder::ProgramFolder() {
             m_dataFallbacks.push_back(installed);
     }
     m_userConfigFolder = defaultUserConfigFolder();
+    m_userStateFolder = defaultUserStateFolder();
     if (isInstalledLayout(m_folder, m_dataFallbacks))
         m_isWritable = [](const fs::path&) { return false; };
     else
@@ -57,11 +58,14 @@ ProgramFolder::ProgramFolder() {
 }
 
 ProgramFolder::ProgramFolder(fs::path folder, std::vector<fs::path> dataFallbacks, fs::path userConfigFolder,
-                             WritableCheck isWritable)
+                             WritableCheck isWritable, fs::path userStateFolder)
     : m_folder(std::move(folder)), m_dataFallbacks(std::move(dataFallbacks)),
-      m_userConfigFolder(std::move(userConfigFolder)), m_isWritable(std::move(isWritable)) {
+      m_userConfigFolder(std::move(userConfigFolder)), m_isWritable(std::move(isWritable)),
+      m_userStateFolder(std::move(userStateFolder)) {
     if (!m_isWritable)
         m_isWritable = &ProgramFolder::canCreateFilesIn;
+    if (m_userStateFolder.empty())
+        m_userStateFolder = m_userConfigFolder;
 }
 
 fs::path ProgramFolder::dataFile(std::string_view name) const {
@@ -81,8 +85,23 @@ fs::path ProgramFolder::workFile(std::string_view name) const {
     if (m_isWritable(m_folder))
         return m_folder / name;
     std::error_code ec;
+    fs::create_directories(m_userStateFolder, ec);
+    const fs::path path = m_userStateFolder / name;
+    const fs::path old = m_userConfigFolder / name;
+    // Older versions kept the work files among the settings. A leftover is moved once; where the
+    // two folders lie on different file systems it is left, as a work file is written anew anyway.
+    if (old != path && !fs::exists(fs::symlink_status(path, ec)) &&
+        fs::is_regular_file(fs::symlink_status(old, ec)))
+        fs::rename(old, path, ec);
+    return path;
+}
+
+fs::path ProgramFolder::settingsPath() const {
+    if (m_isWritable(m_folder))
+        return m_folder / "Velmora.ini";
+    std::error_code ec;
     fs::create_directories(m_userConfigFolder, ec);
-    return m_userConfigFolder / name;
+    return m_userConfigFolder / "Velmora.ini";
 }
 
 Settings ProgramFolder::settings() const {

@@ -18,8 +18,8 @@ namespace velmora {
 //
 // A portable copy (the executable beside its data files) writes beside itself while it can. An
 // installed program (the executable in <prefix>/bin, its data in <prefix>/share/velmora) never writes
-// into the installation, even where it could as root: its written files go to the user's
-// configuration folder.
+// into the installation, even where it could as root: its settings go to the user's configuration
+// folder, its work files to the user's state folder.
 class ProgramFolder {
 public:
     // Tells whether files can be created in a folder.
@@ -28,9 +28,11 @@ public:
     // The program folder and the fallbacks taken from the environment and the executable's place.
     ProgramFolder();
     // Everything given: the program folder, the folders searched for data files after it (in order),
-    // the folder for written files when the program folder is not writable, and the writability test.
+    // the folder for the settings when the program folder is not writable, the writability test, and
+    // the folder for work files then (the settings' folder when empty).
     ProgramFolder(std::filesystem::path folder, std::vector<std::filesystem::path> dataFallbacks,
-                  std::filesystem::path userConfigFolder, WritableCheck isWritable);
+                  std::filesystem::path userConfigFolder, WritableCheck isWritable,
+                  std::filesystem::path userStateFolder = {});
 
     const std::filesystem::path& folder() const { return m_folder; }
 
@@ -39,13 +41,16 @@ public:
     // the missing file names the place where the program expects it.
     std::filesystem::path dataFile(std::string_view name) const;
 
-    // A file the program writes: beside the program when the program folder is writable, else in the
-    // user's configuration folder, which is created when it does not exist yet. When even that cannot
-    // be created the path in it is still returned and the write itself reports the failure.
+    // A work file the program writes (Temp.tmp, settings.tmp of the transfers): beside the program
+    // when the program folder is writable, else in the user's state folder, which is created when it
+    // does not exist yet. A file of that name that older versions left in the configuration folder
+    // is moved there the first time. When the folder cannot be created the path in it is still
+    // returned and the write itself reports the failure.
     std::filesystem::path workFile(std::string_view name) const;
 
-    // The settings file, Velmora.ini.
-    std::filesystem::path settingsPath() const { return workFile("Velmora.ini"); }
+    // The settings file, Velmora.ini: beside the program when the program folder is writable, else
+    // in the user's configuration folder (created when missing).
+    std::filesystem::path settingsPath() const;
     // The settings file to read and write. When written files go to the user's configuration folder
     // and no settings file is there yet, a Velmora.ini in the program folder (a portable copy on a
     // read-only medium, an older install) is read, and the first write starts from its content.
@@ -72,6 +77,7 @@ private:
     std::vector<std::filesystem::path> m_dataFallbacks;
     std::filesystem::path m_userConfigFolder;
     WritableCheck m_isWritable;
+    std::filesystem::path m_userStateFolder;
 };
 
 } // namespace velmora

@@ -2,46 +2,16 @@
 
 #include "store/Values.h"
 
+#include <climits>
+#include <cstdint>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+
 namespace velmora {
 namespace {
 
 std::string number(const ColumnDesc& c, int32_t v) {
     return c.grouped ? groupedNumber(v) : std::to_string(v);
-}
-
-// Lower case of one code point of the ranges foldCase names.
-char32_t lower(char32_t c) {
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    if (c < 0xC0)
-        return c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return c + 32;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 80;
-    // Latin Extended-A pairs capitals and small letters: even/odd, but odd/even from U+0139 to U+0148
-    // and from U+0179 to U+017E; U+0130, U+0138, U+0149 and U+017F stand alone.
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return (c % 2 == 0) ? c + 1 : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c % 2 == 1) ? c + 1 : c;
-    if (c == 0x178)
-        return 0xFF;
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The text of a cell of either row. An entry passes its transponder count and its texts; a
@@ -112,27 +82,60 @@ bool cellNumber(const ColumnDesc& c, const TransponderRow& row, int64_t& value) 
     return numberOf(c, row, nullptr, value);
 }
 
+namespace {
+
+// ICU's case map for full case folding, one per thread: a map is not to be shared while in use.
+UCaseMap* foldMap() {
+    struct Map {
+        UCaseMap* map = nullptr;
+        Map() {
+            UErrorCode status = U_ZERO_ERROR;
+            map = ucasemap_open(nullptr, U_FOLD_CASE_DEFAULT, &status);
+            if (U_FAILURE(status))
+                map = nullptr;
+        }
+        ~Map() {
+            if (map)
+                ucasemap_close(map);
+        }
+    };
+    thread_local const Map map;
+    return map.map;
+}
+
+} // namespace
+
 std::string foldCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-            ++i;
-            continue;
-        }
-        // Two-byte sequences hold every letter folded here; anything else is copied as it stands.
-        if ((b & 0xE0) == 0xC0 && i + 1 < text.size() &&
-            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            const char32_t c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-            appendUtf8(out, lower(c));
-            i += 2;
-            continue;
-        }
-        out += text[i];
-        ++i;
+    // Most names and every number are ASCII: those are folded here, without a call into ICU.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    std::string out(text);
+    for (size_t i = 0; i < ascii; ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] + 32);
+    if (ascii == text.size())
+        return out;
+    UCaseMap* map = foldMap();
+    if (!map || text.size() > size_t(INT32_MAX / 4))
+        return out;
+    // Folding may lengthen a text (ß is ss, ŉ is ʼn); the first try leaves room for most of that.
+    const auto rest = text.substr(ascii);
+    std::string folded(rest.size() + rest.size() / 2 + 8, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = ucasemap_utf8FoldCase(map, folded.data(), static_cast<int32_t>(folded.size()),
+                                           rest.data(), static_cast<int32_t>(rest.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        folded.assign(static_cast<size_t>(length), '\0');
+        status = U_ZERO_ERROR;
+        length = ucasemap_utf8FoldCase(map, folded.data(), length, rest.data(),
+                                       static_cast<int32_t>(rest.size()), &status);
     }
+    if (U_FAILURE(status))
+        return out;
+    folded.resize(static_cast<size_t>(length));
+    out.resize(ascii);
+    out += folded;
     return out;
 }
 

@@ -19,8 +19,9 @@ std::string cellText(const ColumnDesc& column, const TransponderRow& row, const 
 bool cellNumber(const ColumnDesc& column, const EntryRow& row, int64_t& value);
 bool cellNumber(const ColumnDesc& column, const TransponderRow& row, int64_t& value);
 
-// UTF-8 text in lower case for comparing without regard to case: ASCII, Latin-1, Latin
-// Extended-A, Greek and Cyrillic capitals; everything else stays as it is.
+// UTF-8 text folded for comparing without regard to case: Unicode's full case folding (ICU), so
+// that every script's capitals meet their small letters (Greek final sigma, Romanian ș and ț,
+// Ukrainian ґ and є, German ß as ss ...). Bytes that are not UTF-8 stay as they are.
 std::string foldCase(std::string_view text);
 
 } // namespace velmora

@@ -132,6 +132,24 @@ enum class Msg {
     dlgDishTo,
     dlgDishBands,
     dlgDishSelect,
+    dlgDocContents,
+    dlgDocPages,
+    dlgDocFound,
+    dlgDocFind,
+    dlgDocHits,
+    dlgDocHitPage,
+    dlgDocPageOf,
+    dlgDocPrevPage,
+    dlgDocNextPage,
+    dlgDocZoomIn,
+    dlgDocZoomOut,
+    dlgDocFitWidth,
+    dlgDocFitPage,
+    dlgDocBack,
+    dlgDocChapterPages,
+    dlgDocChapterEditing,
+    dlgDocChapterReceiver,
+    dlgDocChapterAbout,
     // Msg
     msgDBEmptySt,
     msgDBEmptyUp,
@@ -370,7 +388,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 337;
+inline constexpr std::size_t kCatalogueSize = 355;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

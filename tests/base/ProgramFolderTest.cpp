@@ -2,7 +2,9 @@
 
 #include "base/ProgramFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace velmora;
 using velmora::test::readText;
@@ -68,6 +70,25 @@ TEST(ProgramFolder, WrittenFilesMoveToTheUserFolderWhenTheProgramFolderIsReadOnl
     EXPECT_EQ(folder.settingsPath(), userFolder / "Velmora.ini");
     EXPECT_EQ(folder.workFile("settings.tmp"), userFolder / "settings.tmp");
     EXPECT_TRUE(fs::is_directory(userFolder));
+}
+
+TEST(ProgramFolder, WorkFilesGoToTheStateFolderAndLeaveTheOldPlaceOnce) {
+    TempFolder own, config, state;
+    const fs::path stateFolder = state / "velmora";
+    const ProgramFolder folder(
+        own.path(), {}, config.path(), [](const fs::path&) { return false; }, stateFolder);
+    std::ofstream(config / "Temp.tmp") << "left by an older version";
+    EXPECT_EQ(folder.settingsPath(), config / "Velmora.ini");
+    EXPECT_EQ(folder.workFile("Temp.tmp"), stateFolder / "Temp.tmp");
+    EXPECT_FALSE(fs::exists(config / "Temp.tmp"));
+    std::ifstream moved(stateFolder / "Temp.tmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "left by an older version");
+    // Once there, a file in the old place is not moved over it.
+    std::ofstream(config / "Temp.tmp") << "again";
+    EXPECT_EQ(folder.workFile("Temp.tmp"), stateFolder / "Temp.tmp");
+    EXPECT_TRUE(fs::exists(config / "Temp.tmp"));
+    EXPECT_EQ(folder.workFile("settings.tmp"), stateFolder / "settings.tmp");
+    EXPECT_FALSE(fs::exists(stateFolder / "settings.tmp"));
 }
 
 TEST(ProgramFolder, ReallyUnwritableFolderFromTheEnvironment) {

@@ -67,3 +67,29 @@ TEST(CellText, TransponderCellsShowTheirValuesAndNumbers) {
         EXPECT_EQ(value, -1) << entryColumn;
     }
 }
+
+// Capitals meet their small letters in every script a tuning file holds names in, as the find and
+// the order of a grid compare them.
+TEST(CellText, FoldingMeetsBothCasesOfEveryScript) {
+    const std::pair<const char*, const char*> same[] = {
+        {"ASTRA 19.2E", "astra 19.2e"},
+        {"HELLAS SAT", "Hellas Sat"},
+        {"ΕΛΛΆΔΑ", "ελλάδα"},                   // Greek with tonos
+        {"ΟΔΥΣΣΕΥΣ", "οδυσσευς"},               // final sigma meets sigma
+        {"ȘTIRI ȚARA", "știri țara"},           // Romanian comma-below letters
+        {"ҐАЛИЧИНА ЄВРОПА", "ґаличина європа"}, // Ukrainian
+        {"ÄÖÜ STRASSE", "äöü straße"},          // ß folds to ss
+        {"ČESKÁ ŽILINA", "česká žilina"},
+        {"ЦИФРОВОЕ", "цифровое"},
+        {"Ǆ", "ǆ"},
+    };
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(foldCase(a), foldCase(b)) << a << " / " << b;
+    // Texts that differ in more than case stay apart; ASCII keeps its bytes.
+    EXPECT_NE(foldCase("ΕΛΛΑΔΑ"), foldCase("ελλάδα"));
+    EXPECT_EQ(foldCase("Position 19.2E"), "position 19.2e");
+    // Bytes that are not UTF-8 are kept rather than dropped.
+    const std::string broken = "AB\xff\xfe";
+    EXPECT_EQ(foldCase(broken).substr(0, 2), "ab");
+    EXPECT_NE(foldCase(broken).find("\xff"), std::string::npos);
+}

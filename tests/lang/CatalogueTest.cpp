@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 337u);
+    ASSERT_EQ(entries.size(), 355u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -41,7 +41,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     size_t at = 0;
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 41},
-                    {MsgGroup::Dialog, "dlg", 71},
+                    {MsgGroup::Dialog, "dlg", 89},
                     {MsgGroup::Msg, "msg", 149},
                     {MsgGroup::Lines, "lin", 73}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
@@ -99,8 +99,8 @@ TEST_F(Catalogue, StartsInEnglish) {
          {Case{Msg::wndMainCapt, std::string(VELMORA_VERSION_TEXT " written by ") + VELMORA_AUTHOR},
           {Msg::wndDocCapt, VELMORA_VERSION_TEXT " - documentation"},
           {Msg::sbStatus, " Format: "},
-          {Msg::dlgOpenFilter, "SatList *.xml|*.xml|All *.*|*.*"},
-          {Msg::dlgSaveLogFilter, "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"},
+          {Msg::dlgOpenFilter, "Tuning files and archives|*.xml;*.zip|All files|*"},
+          {Msg::dlgSaveLogFilter, "Text files|*.txt|Log files|*.log|All files|*"},
           {Msg::msgErrExt, "Error: The file being opened is not of type xml or zip."},
           {Msg::msgNoTerrItem, "First, get the appropriate Terrestrial item."},
           {Msg::linDownStart, "Starting an ftp connection to the receiver "},

@@ -45,13 +45,40 @@ for f in usr/bin/velmora usr/bin/velmora-tool usr/share/velmora/Languages.xml us
          "usr/share/velmora/Doc/Korisničko Uputstvo.pdf" usr/share/applications/velmora.desktop \
          usr/share/mime/packages/velmora.xml usr/share/icons/hicolor/scalable/apps/velmora.svg \
          usr/share/icons/hicolor/48x48/apps/velmora.png usr/share/icons/hicolor/256x256/apps/velmora.png \
-         usr/share/metainfo/invalid.velmora.Velmora.metainfo.xml usr/share/man/man1/velmora-tool.1.gz; do
+         usr/share/metainfo/invalid.velmora.Velmora.metainfo.xml usr/share/man/man1/velmora-tool.1.gz \
+         usr/share/man/man1/velmora.1.gz usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.Debian.gz; do
   [ -s "$root/$f" ] || fail "the package does not install /$f"
 done
 desktop-file-validate "$share/applications/velmora.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$share/metainfo/invalid.velmora.Velmora.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "AppStream metainfo"; }
 zcat "$share/man/man1/velmora-tool.1.gz" | grep -q "VELMORA_PASSWORD" || fail "the manual page lacks the help text"
+zcat "$share/man/man1/velmora.1.gz" | grep -q "XDG_STATE_HOME" || fail "velmora(1) lacks the help text"
+# The examples of --help are in the manual page as examples: each command on a line of its own in
+# an .EX block (not filled into a paragraph, no hyphenation).
+zcat "$share/man/man1/velmora-tool.1.gz" | sed 's/\\-/-/g; s/\\e/\\/g' >"$work/tool.1"
+grep -q '^\.EX$' "$work/tool.1" || fail "velmora-tool(1) sets no examples"
+"$build/bin/velmora-tool" --help | sed -n '/^Examples:/,/^[^ ]/p' | sed '1d' | grep '^    ' | sed 's/^ *//' |
+  while IFS= read -r example; do
+    grep -qxF -- "$example" <(sed 's/^ *//' "$work/tool.1") || fail "velmora-tool(1) lacks the example line: $example"
+  done
+
+# What a Debian package owes: Recommends, a hardened build, and lintian without errors or warnings
+# (the overrides file says why the one tag left is no fault here).
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-translations-l10n, dtv-scan-tables" ] || fail "Recommends"
+for program in velmora velmora-tool; do
+  binary=$root/usr/bin/$program
+  # Read into files first: grep -q ending early would break the pipe under pipefail.
+  readelf -hdlW "$binary" >"$work/elf.txt"
+  nm -D "$binary" >"$work/symbols.txt"
+  grep -q "Type: *DYN" "$work/elf.txt" || fail "$program is not a position-independent executable"
+  grep -q "BIND_NOW" "$work/elf.txt" || fail "$program is not linked with -z now"
+  grep -q "GNU_RELRO" "$work/elf.txt" || fail "$program has no RELRO segment"
+  grep -q "__stack_chk_fail" "$work/symbols.txt" || fail "$program has no stack protector"
+  grep -q "_chk@" "$work/symbols.txt" || fail "$program has no fortified functions"
+done
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian"; }
 
 # The desktop entry claims our own types only, and the types are told apart from other XML and ZIP.
 grep -q '^MimeType=application/x-velmora-tuning+xml;application/x-velmora-tuning-archive;$' \
@@ -64,6 +91,20 @@ grep -q "satellites.xml" "$work/mime/globs2" || fail "no satellites.xml glob"
 grep -q "application/x-velmora-tuning+xml" "$work/mime/XMLnamespaces" || fail "no root-element rule"
 grep -aq "application/x-velmora-tuning-archive" "$work/mime/magic" || fail "no archive magic"
 grep -aq "application/x-velmora-tuning+xml" "$work/mime/magic" || fail "no content rule for tuning files"
+# Content alone (names that say nothing): the root after the declaration and comments counts, a
+# "<locations" inside another document does not.
+mkdir -p "$work/typed"
+printf '<?xml version="1.0"?>\n<!-- intro -->\n\n<cables>\n</cables>\n' >"$work/typed/tuning.dat"
+printf '<satellites>\n</satellites>\n' >"$work/typed/bare.dat"
+printf '<?xml version="1.0"?>\n<kml>\n  <Document>\n    <locations>\n    </locations>\n  </Document>\n</kml>\n' \
+  >"$work/typed/other.dat"
+cp "$corpus/openpli/terrestrial.xml" "$work/typed/terrestrial.dat"
+typed() { XDG_DATA_HOME="$work/no-home" XDG_DATA_DIRS="$work" gio info -a standard::content-type "$work/typed/$1" |
+            sed -n 's/^ *standard::content-type: //p'; }
+for f in tuning.dat bare.dat terrestrial.dat; do
+  [ "$(typed $f)" = "application/x-velmora-tuning+xml" ] || fail "$f is typed $(typed $f)"
+done
+[ "$(typed other.dat)" = "application/xml" ] || fail "an XML file with <locations> inside is typed $(typed other.dat)"
 
 # --- the installed programs -------------------------------------------------------------------------
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config

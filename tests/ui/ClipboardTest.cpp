@@ -8,6 +8,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/TuningTableModel.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
@@ -394,7 +395,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.ui.messages(), QStringList());
         QCOMPARE(f.document().currentEntry(Kind::Cable)->count, 2 * rows);
-        QCOMPARE(cables.fileStatusColor(), QColor(Qt::red));
+        QCOMPARE(cables.fileStatusColor(), warningText());
         QCOMPARE(cables.fileStatusText(), msg(Msg::sbMainChange));
 
         QTest::keyClick(grid, Qt::Key_F10);

@@ -9,6 +9,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/main/FileCommands.h"
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(cable.transponderBar()->text(8), QString(" F10 - Show Clipboard"));
         // The last panel of the transponder bar shows the kind's file status, as the entry bar does.
         QCOMPARE(cable.transponderBar()->text(9), cable.fileStatusText());
-        QCOMPARE(cable.entryBar()->color(2), QColor(Qt::red));
+        QCOMPARE(cable.entryBar()->color(2), warningText());
         QCOMPARE(mainStatusOf(w)->panelCount(), 5);
         QSignalSpy entryHints(&cable, &KindPages::entryHintClicked);
         QSignalSpy transHints(&cable, &KindPages::transponderHintClicked);
@@ -321,10 +322,10 @@ private slots:
         test::markEdited(f.document(), Kind::Terrestrial);
         QVERIFY(f.document().isChanged(Kind::Terrestrial));
         QCOMPARE(terr.fileStatusText(), QString("The data has been changed. Save them."));
-        QCOMPARE(terr.fileStatusColor(), QColor(Qt::red));
+        QCOMPARE(terr.fileStatusColor(), warningText());
         f.document().fileOpened(Kind::Terrestrial, "/x/terrestrial.xml");
         QVERIFY(!f.document().isChanged(Kind::Terrestrial));
-        QCOMPARE(terr.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(terr.fileStatusColor(), plainText());
         // Every edit says so: the marker and the text follow the history.
         test::markEdited(f.document(), Kind::Terrestrial);
         QVERIFY(f.document().isChanged(Kind::Terrestrial));

@@ -2,20 +2,33 @@
 // documentation window's PDF engine, with the title, chapters and bookmarks of its own language,
 // and opened by the documentation window in each language without the missing-manual message.
 #include "EditorFixture.h"
+#include "lang/Catalogue.h"
+#include "ui/doc/ManualWindow.h"
+#include "ui/editor/UiText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSearchModel>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 using velmora::test::EditorFixture;
+using namespace velmora;
 
 namespace {
 
@@ -215,6 +228,220 @@ private slots:
         QVERIFY2(pages >= 10, qPrintable(QString::number(pages)));
         QCOMPARE(shownTitle, title);
         QVERIFY(!placeholderShown);
+        QVERIFY(f.close());
+    }
+
+    // The window around the pages: contents, thumbnails, search with its hits, page navigation,
+    // zoom, and the entries of the table of contents as links.
+    void manualWindowFindsZoomsAndNavigates() {
+        EditorFixture f;
+        QVERIFY(QDir(f.home()).mkdir(QStringLiteral("Doc")));
+        QVERIFY(QFile::copy(kManualDir + "/User Guide.pdf", f.home() + "/Doc/User Guide.pdf"));
+        QWidget& w = f.start();
+        ManualWindow doc(f.assembly().folder(), f.ui, &w);
+        doc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&doc));
+        QTRY_COMPARE(doc.document()->status(), QPdfDocument::Status::Ready);
+        const int pages = doc.document()->pageCount();
+        QCOMPARE(f.ui.messages(), QStringList());
+
+        // Side pane: the chapters as bookmarks, a picture per page.
+        auto* contents = doc.findChild<QTreeView*>("docContents");
+        auto* thumbs = doc.findChild<QListView*>("docPages");
+        QVERIFY(contents && thumbs);
+        QVERIFY(contents->model()->rowCount() >= 10);
+        QCOMPARE(thumbs->model()->rowCount(), pages);
+        const QPixmap picture = thumbs->model()->index(3, 0).data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(picture.width(), 120);
+        QVERIFY(picture.height() > picture.width());
+        emit thumbs->clicked(thumbs->model()->index(5, 0));
+        QCOMPARE(doc.currentPage(), 5);
+
+        // Page navigation: the buttons, the number box, and what they show.
+        auto* page = doc.findChild<QSpinBox*>("docPage");
+        QCOMPARE(page->value(), 6);
+        QCOMPARE(doc.findChild<QLabel*>("docPageCount")->text(), msg(Msg::dlgDocPageOf).arg(pages));
+        doc.findChild<QToolButton*>("docNextPage")->click();
+        QCOMPARE(doc.currentPage(), 6);
+        doc.findChild<QToolButton*>("docPrevPage")->click();
+        doc.findChild<QToolButton*>("docPrevPage")->click();
+        QCOMPARE(doc.currentPage(), 4);
+        page->setValue(9);
+        QCOMPARE(doc.currentPage(), 8);
+
+        // Zoom: in and out from the fitted width, then fitted again.
+        QCOMPARE(doc.viewer()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        const int fitted = doc.viewer()->verticalScrollBar()->maximum();
+        doc.findChild<QToolButton*>("docZoomIn")->click();
+        QCOMPARE(doc.viewer()->zoomMode(), QPdfView::ZoomMode::Custom);
+        QVERIFY(doc.viewer()->verticalScrollBar()->maximum() > fitted);
+        doc.findChild<QToolButton*>("docZoomOut")->click();
+        doc.findChild<QToolButton*>("docZoomOut")->click();
+        QVERIFY(doc.viewer()->verticalScrollBar()->maximum() < fitted);
+        doc.findChild<QToolButton*>("docFitPage")->click();
+        QCOMPARE(doc.viewer()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        doc.findChild<QToolButton*>("docFitWidth")->click();
+        QCOMPARE(doc.viewer()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+
+        // Ctrl+F and a word: the hits are listed with their pages; Enter goes to the first.
+        auto* find = doc.findChild<QLineEdit*>("docFind");
+        doc.activateWindow();
+        QTest::keyClick(&doc, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(find->hasFocus());
+        QTest::keyClicks(find, "VELMORA_PASSWORD");
+        auto* hits = doc.findChild<QListView*>("docHits");
+        QTRY_VERIFY(hits->model()->rowCount() >= 2);
+        QTRY_COMPARE(doc.findChild<QLabel*>("docHitCount")->text(),
+                     msg(Msg::dlgDocHits).arg(hits->model()->rowCount()));
+        const QModelIndex first = hits->model()->index(0, 0);
+        const int hitPage = first.data(int(QPdfSearchModel::Role::Page)).toInt();
+        QVERIFY(
+            first.data().toString().startsWith(msg(Msg::dlgDocHitPage).arg(hitPage + 1).section("%2", 0, 0)));
+        QVERIFY(first.data().toString().contains("VELMORA_PASSWORD"));
+        QTest::keyClick(find, Qt::Key_Return);
+        // The hit's page is on view (a hit on one of the last pages cannot come to the top).
+        bool onView = false;
+        for (int y = 0; y < doc.viewer()->viewport()->height(); y += 8)
+            onView = onView || doc.pageAt(QPoint(doc.viewer()->viewport()->width() / 2, y)).first == hitPage;
+        QVERIFY2(onView, qPrintable(QString::number(hitPage)));
+        QCOMPARE(hits->currentIndex().row(), 0);
+
+        // A chapter of the contents (page 2) is a link to its chapter.
+        doc.goToPage(1);
+        QCOMPARE(doc.viewer()->verticalScrollBar()->value() > 0, true);
+        const QString chapter = "The command-line tool";
+        const QModelIndexList mark =
+            doc.bookmarks()->match(doc.bookmarks()->index(0, 0), int(QPdfBookmarkModel::Role::Title), chapter,
+                                   1, Qt::MatchFixedString | Qt::MatchRecursive);
+        QCOMPARE(mark.size(), 1);
+        const int chapterPage = mark.first().data(int(QPdfBookmarkModel::Role::Page)).toInt();
+        QVERIFY(chapterPage > 2);
+        // The contents take the pages after the title page; the entry stands on one of them.
+        int contentsPage = 1;
+        while (contentsPage < 4 && !doc.document()->getAllText(contentsPage).text().contains(chapter))
+            ++contentsPage;
+        QVERIFY(contentsPage < 4);
+        doc.goToPage(contentsPage);
+        const QPdfSelection entry = doc.document()->getSelectionAtIndex(
+            contentsPage, doc.document()->getAllText(contentsPage).text().indexOf(chapter),
+            int(chapter.size()));
+        QVERIFY(entry.isValid());
+        const QPointF target = entry.boundingRectangle().center();
+        QPoint at(-1, -1);
+        QWidget* viewport = doc.viewer()->viewport();
+        for (int y = 0; y < viewport->height() && at.x() < 0; y += 2)
+            for (int x = 0; x < viewport->width(); x += 4) {
+                const auto [p, point] = doc.pageAt(QPoint(x, y));
+                if (p == contentsPage && std::abs(point.x() - target.x()) < 3 &&
+                    std::abs(point.y() - target.y()) < 2) {
+                    at = QPoint(x, y);
+                    break;
+                }
+            }
+        QVERIFY2(at.x() >= 0, "the contents entry is not on view");
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QCOMPARE(doc.currentPage(), chapterPage);
+        // Back returns to the contents.
+        doc.findChild<QToolButton*>("docBack")->click();
+        QTRY_COMPARE(doc.currentPage(), contentsPage);
+        // Plain text is no link.
+        QVERIFY(!doc.followLinkAt(QPoint(viewport->width() / 2, 2)));
+    }
+
+    // Where the window thinks a page stands is where the viewer draws it: white page, grey around.
+    void pagesAreFoundWhereTheyAreDrawn() {
+        EditorFixture f;
+        QVERIFY(QDir(f.home()).mkdir(QStringLiteral("Doc")));
+        QVERIFY(QFile::copy(kManualDir + "/User Guide.pdf", f.home() + "/Doc/User Guide.pdf"));
+        QWidget& w = f.start();
+        ManualWindow doc(f.assembly().folder(), f.ui, &w);
+        doc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&doc));
+        QTRY_COMPARE(doc.document()->status(), QPdfDocument::Status::Ready);
+        for (const auto zoom : {0, 1}) {
+            if (zoom == 1)
+                doc.findChild<QToolButton*>("docZoomOut")->click();
+            doc.goToPage(2);
+            QWidget* viewport = doc.viewer()->viewport();
+            const QImage shown = doc.viewer()->grab(viewport->geometry()).toImage();
+            // The first viewport row whose middle lies on page 2: its top edge.
+            int top = -1;
+            for (int y = 0; y < viewport->height() && top < 0; ++y)
+                if (doc.pageAt(QPoint(viewport->width() / 2, y)).first == 2)
+                    top = y;
+            QVERIFY(top >= 0);
+            int left = -1;
+            for (int x = 0; x < viewport->width() && left < 0; ++x)
+                if (doc.pageAt(QPoint(x, top + 5)).first == 2)
+                    left = x;
+            QVERIFY(left >= 0);
+            const QColor inside = shown.pixelColor(left + 2, top + 5);
+            QCOMPARE(inside, QColor(Qt::white));
+            if (left >= 3) {
+                const QColor outside = shown.pixelColor(left - 3, top + 5);
+                QVERIFY2(outside != QColor(Qt::white), qPrintable(outside.name()));
+            }
+        }
+    }
+
+    // F1 opens the manual at the chapter of the page on view, in each language: the chapter titles
+    // of the catalogue are those of the manuals.
+    void f1OpensTheChapterOfThePageOnView_data() {
+        QTest::addColumn<QString>("languageAction");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << "actLangEn"
+                                 << "User Guide.pdf";
+        QTest::newRow("Czech") << "actLangCz"
+                               << "Uživatelská příručka.pdf";
+        QTest::newRow("German") << "actLangDe"
+                                << "Benutzerhandbuch.pdf";
+        QTest::newRow("Russian") << "actLangRu"
+                                 << "Руководство пользователя.pdf";
+        QTest::newRow("Serbian") << "actLangSrb"
+                                 << "Korisničko Uputstvo.pdf";
+    }
+    void f1OpensTheChapterOfThePageOnView() {
+        QFETCH(QString, languageAction);
+        QFETCH(QString, file);
+        EditorFixture f;
+        QVERIFY(QDir(f.home()).mkdir(QStringLiteral("Doc")));
+        QVERIFY(QFile::copy(kManualDir + QLatin1Char('/') + file, f.home() + QStringLiteral("/Doc/") + file));
+        QWidget& w = f.start();
+        w.findChild<QAction*>(languageAction)->trigger();
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(kManualDir + QLatin1Char('/') + file), QPdfDocument::Error::None);
+        QPdfBookmarkModel marks;
+        marks.setDocument(&pdf);
+        for (const char* page :
+             {"tsReceiver", "tsDevice", "tsDevTrans", "tsComment", "tsAbout", "tsSettings"}) {
+            const QString title = ManualWindow::chapterTitle(page);
+            QVERIFY2(!marks
+                          .match(marks.index(0, 0), int(QPdfBookmarkModel::Role::Title), title, 1,
+                                 Qt::MatchFixedString | Qt::MatchRecursive)
+                          .isEmpty(),
+                     qPrintable(QString(page) + ": " + title));
+        }
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QModelIndex receiver =
+            marks
+                .match(marks.index(0, 0), int(QPdfBookmarkModel::Role::Title),
+                       ManualWindow::chapterTitle("tsReceiver"), 1, Qt::MatchFixedString | Qt::MatchRecursive)
+                .first();
+        int shownPage = -1;
+        QTimer::singleShot(0, &w, [&] {
+            QTimer::singleShot(0, [&] {
+                auto* manual = qobject_cast<ManualWindow*>(QApplication::activeModalWidget());
+                if (!manual)
+                    return;
+                QTRY_VERIFY_WITH_TIMEOUT(manual->document()->status() == QPdfDocument::Status::Ready, 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(manual->currentPage() > 0, 5000);
+                shownPage = manual->currentPage();
+                manual->close();
+            });
+        });
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(shownPage, receiver.data(int(QPdfBookmarkModel::Role::Page)).toInt());
         QVERIFY(f.close());
     }
 };

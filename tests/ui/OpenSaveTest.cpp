@@ -7,6 +7,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 #include "ui/receiver/ReceiverPage.h"
@@ -85,7 +86,7 @@ private slots:
         const auto open = f.ui.shown.at(0);
         QCOMPARE(open.kind, Shown::OpenFile);
         QCOMPARE(open.text, QString("Open File:"));
-        QCOMPARE(open.detail, QString("SatList *.xml|*.xml|All *.*|*.*"));
+        QCOMPARE(open.detail, QString("Tuning files and archives|*.xml;*.zip|All files|*"));
         QCOMPARE(f.ui.messages(), QStringList());
 
         KindPages& cables = f.assembly().kindPages(Kind::Cable);
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(w.findChild<ReceiverPage*>()->selectedFile(), 1);
         QVERIFY(cables.entryGrid()->hasFocus());
         QCOMPARE(cables.fileStatusText(), "Opened file: " + path);
-        QCOMPARE(cables.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(cables.fileStatusColor(), plainText());
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Cable).path), path);
         QCOMPARE(mainStatusOf(w)->text(2), QString(" Format: iso-8859-1"));
         QCOMPARE(settingsValue(f, "TextCode"), QString("iso-8859-1"));
@@ -402,12 +403,12 @@ private slots:
         const auto save = f.ui.shown.at(0);
         QCOMPARE(save.kind, Shown::SaveFile);
         QCOMPARE(save.text, QString("Save File:"));
-        QCOMPARE(save.detail, QString("Data *.xml|*.xml|All *.*|*.* | satellites.xml"));
+        QCOMPARE(save.detail, QString("Tuning files|*.xml|All files|* | satellites.xml"));
         QCOMPARE(f.ui.texts(Shown::Question), QStringList{QString::fromStdString(
                                                   formatText(Msg::dlgReplaceFile, {target.toStdString()}))});
         QVERIFY(readAll(target).contains("<satellites>"));
         QCOMPARE(sats.fileStatusText(), "File saved as: " + target);
-        QCOMPARE(sats.fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(sats.fileStatusColor(), plainText());
         QVERIFY(!f.document().isChanged(Kind::Satellite));
         QCOMPARE(QString::fromStdString(f.document().state(Kind::Satellite).path), target);
         const KindCursor cursor = f.document().cursor(Kind::Satellite);

@@ -21,6 +21,8 @@ private slots:
                               << "SatList *.xml (*.xml);;All *.* (*.*)";
         QTest::newRow("log") << "Text *.txt|*.txt|Text *.log|*.log|All *.*|*.*"
                              << "Text *.txt (*.txt);;Text *.log (*.log);;All *.* (*.*)";
+        QTest::newRow("open with archives") << "Tuning files and archives|*.xml;*.zip|All files|*"
+                                            << "Tuning files and archives (*.xml *.zip);;All files (*)";
         QTest::newRow("several patterns") << "Tuning|*.xml;*.zip"
                                           << "Tuning (*.xml *.zip)";
         QTest::newRow("pattern missing") << "Lonely"

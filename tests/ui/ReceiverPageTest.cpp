@@ -33,8 +33,7 @@ private slots:
         page.logSaveButton()->click();
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown.at(0).text, QString("Save File:"));
-        QCOMPARE(ui.shown.at(0).detail,
-                 QString("Text *.txt|*.txt|Text *.log|*.log|All *.*|*.* | VelmoraLog"));
+        QCOMPARE(ui.shown.at(0).detail, QString("Text files|*.txt|Log files|*.log|All files|* | VelmoraLog"));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n', Qt::SkipEmptyParts);

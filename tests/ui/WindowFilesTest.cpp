@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "ZipBuilder.h"
+#include "base/Settings.h"
 #include "lang/Catalogue.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/RecentFiles.h"
@@ -140,6 +141,26 @@ private slots:
 
         f.restart();
         QCOMPARE(recentOf(f.window())->paths(), before);
+    }
+
+    // Two editors running at once: each adds to the list the other wrote instead of replacing it.
+    void twoRunningEditorsAddToOneList() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const QString mine = placed(f, "two", "openpli/cables.xml", "cables.xml");
+        const QString theirs = placed(f, "two", "openpli/atsc.xml", "atsc.xml");
+        const QString next = placed(f, "two", "openpli/terrestrial.xml", "terrestrial.xml");
+        f.assembly().files().openByExtension(mine);
+        {
+            // What the other editor writes when it opens a file of its own.
+            Settings other((QDir(f.home()).filePath("Velmora.ini")).toStdString());
+            other.writeString(ini::kRecentFiles, "File1", theirs.toStdString());
+            other.writeString(ini::kRecentFiles, "File2", mine.toStdString());
+        }
+        f.assembly().files().openByExtension(next);
+        QCOMPARE(recentOf(w)->paths(), (QStringList{next, theirs, mine}));
+        f.restart();
+        QCOMPARE(recentOf(f.window())->paths(), (QStringList{next, theirs, mine}));
     }
 
     // A recent file that was removed meanwhile is said so and leaves the list; nothing else changes.

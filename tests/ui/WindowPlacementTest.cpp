@@ -68,6 +68,69 @@ private slots:
         QCOMPARE(WindowPlacement::keptInside(geometry, area, frame), expected);
     }
 
+    void restorable_data() {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<bool>("taken");
+        // Two screens side by side as they are now; the frame is 4 around and 30 above.
+        QTest::newRow("inside the first") << QRect(100, 100, 800, 500) << true;
+        QTest::newRow("inside the second") << QRect(1500, 40, 1200, 700) << true;
+        QTest::newRow("title bar above the screen") << QRect(100, 10, 800, 500) << false;
+        QTest::newRow("across both screens") << QRect(1000, 100, 800, 500) << false;
+        QTest::newRow("on a screen unplugged since") << QRect(3000, 100, 800, 500) << false;
+        QTest::newRow("larger than the laptop") << QRect(4, 30, 1610, 762) << false;
+        QTest::newRow("nothing remembered") << QRect() << false;
+    }
+
+    void restorable() {
+        QFETCH(QRect, saved);
+        QFETCH(bool, taken);
+        const QList<QRect> areas{QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+        const std::optional<QRect> got = WindowPlacement::restorable(saved, QMargins(4, 30, 4, 4), areas);
+        QCOMPARE(got.has_value(), taken);
+        if (taken)
+            QCOMPARE(*got, saved);
+    }
+
+    // Size, place and the maximized state come back at the next start, when they fit the screen.
+    void theWindowsPlaceIsRemembered() {
+        EditorFixture f;
+        {
+            MainWindow& w = f.start();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.setGeometry(120, 80, 1100, 680);
+            w.close();
+        }
+        {
+            MainWindow& w = f.restart();
+            QCOMPARE(w.geometry(), QRect(120, 80, 1100, 680));
+            QVERIFY(!w.isMaximized());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            w.close();
+        }
+        {
+            MainWindow& w = f.restart();
+            QVERIFY(w.windowState() & Qt::WindowMaximized);
+            // The size it had before it was maximized is kept for when it is restored.
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.showNormal();
+            QTRY_COMPARE(w.geometry(), QRect(120, 80, 1100, 680));
+            w.close();
+        }
+        // A place that does not fit the screen as it is now (a larger screen then) is not taken.
+        QFile ini(f.home() + "/Velmora.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Window]\nLeft=1500\nTop=100\nWidth=900\nHeight=600\nMaximized=0\n");
+        ini.close();
+        MainWindow& w = f.restart();
+        QCOMPARE(w.geometry(),
+                 WindowPlacement::openingGeometry(kDesign, w.screen()->availableGeometry(), {}));
+    }
+
     // The laptop of the report: the window used to open at x = -122, wider than the screen.
     void opensWhollyOnALaptopScreen() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

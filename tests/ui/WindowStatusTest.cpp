@@ -5,6 +5,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 #include "ui/main/FileCommands.h"
 
@@ -78,13 +79,13 @@ private slots:
         for (PanelStatusBar* bar : {cables.entryBar(), cables.transponderBar()}) {
             const int panel = bar->panelCount() - 1;
             QCOMPARE(bar->text(panel), msg(Msg::sbMainChange));
-            QCOMPARE(bar->color(panel), QColor(Qt::red));
+            QCOMPARE(bar->color(panel), warningText());
         }
         for (QTabWidget* tabs :
              {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
               w.findChild<QTabWidget*>("PageTrans")}) {
-            QCOMPARE(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)), QColor(Qt::red));
-            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != QColor(Qt::red));
+            QCOMPARE(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)), warningText());
+            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Satellite)) != warningText());
         }
         // A language change keeps the "*".
         f.assembly().action("actLangDe")->trigger();
@@ -98,11 +99,11 @@ private slots:
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(cables.transponderBar()->text(KindPages::kTransponderPanels - 1),
                  msg(Msg::sbMainSaveFile) + saved);
-        QCOMPARE(cables.transponderBar()->color(KindPages::kTransponderPanels - 1), QColor(Qt::black));
+        QCOMPARE(cables.transponderBar()->color(KindPages::kTransponderPanels - 1), plainText());
         for (QTabWidget* tabs :
              {w.findChild<QTabWidget*>("PageComment"), w.findChild<QTabWidget*>("PageDevice"),
               w.findChild<QTabWidget*>("PageTrans")})
-            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)) != QColor(Qt::red));
+            QVERIFY(tabs->tabBar()->tabTextColor(kindIndex(Kind::Cable)) != warningText());
         // The title never carries the program's name a second time.
         QVERIFY(!w.windowTitle().endsWith("Velmora"));
     }
@@ -121,7 +122,7 @@ private slots:
         f.assembly().action("actLangDe")->trigger();
         QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusText(),
                  german("StatusBar", "sbMainOpenFile") + sats);
-        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusColor(), QColor(Qt::black));
+        QCOMPARE(f.assembly().kindPages(Kind::Satellite).fileStatusColor(), plainText());
         QCOMPARE(f.assembly().kindPages(Kind::Terrestrial).fileStatusText(),
                  german("StatusBar", "sbMainChange"));
         QVERIFY(f.assembly().kindPages(Kind::Terrestrial).isChanged());

@@ -95,8 +95,9 @@ private slots:
                                 << "de" << true;
         QTest::newRow("Russian") << "actLangRu"
                                  << "ru" << true;
+        // Qt has no Serbian catalogue: Croatian's serves.
         QTest::newRow("Serbian") << "actLangSrb"
-                                 << "" << false;
+                                 << "hr" << true;
         QTest::newRow("English") << "actLangEn"
                                  << "" << false;
     }

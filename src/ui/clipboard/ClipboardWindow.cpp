@@ -1,4 +1,5 @@
 #include "ui/clipboard/ClipboardWindow.h"
+#include "ui/editor/TextColors.h"
 
 #include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardTextBox.h"
@@ -21,8 +22,8 @@ ClipboardWindow::ClipboardWindow(QWidget* parent) : QDialog(parent) {
     font.setPixelSize(13);
     m_text->setFont(font);
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
     pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::Text, accentTextOn(pal, QPalette::Base));
     m_text->setPalette(pal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "ui/doc/AboutPage.h"
+#include "ui/editor/TextColors.h"
 
 #include "base/BuildConfig.h"
 
@@ -22,7 +23,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent), m_text(new QTextEdit(th
     font.setPixelSize(19);
     m_text->setFont(font);
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Text, QColor(128, 0, 0));
+    pal.setColor(QPalette::Text, accentTextOn(pal, QPalette::Window));
     m_text->setPalette(pal);
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -21,7 +21,7 @@ public:
     enum class Answer { Yes, No, Cancel };
     virtual Answer askYesNoCancel(const QString& text) = 0;
 
-    // Filters are pairs of description and pattern separated by "|" ("Data *.xml|*.xml|All *.*|*.*").
+    // Filters are pairs of description and pattern separated by "|" ("Tuning files|*.xml|All files|*").
     // defaultSuffix completes a name typed without extension. The dialog starts in folder, or in the
     // user's home folder when none is given (never in the program's working folder). An empty result
     // means cancelled.

@@ -1,4 +1,5 @@
 #include "ui/editor/KindPages.h"
+#include "ui/editor/TextColors.h"
 
 #include "document/Document.h"
 #include "document/IntroEdit.h"
@@ -159,7 +160,7 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     auto* bar = new PanelStatusBar(
         QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar : kindTexts(m_kind).entryBar),
         panels, page);
-    bar->setColor(2, Qt::red); // "F8 - Delete" stands out
+    bar->setColor(2, warningText()); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {
@@ -218,7 +219,7 @@ void KindPages::onDocumentChange(int change) {
 
 void KindPages::drawFileStatus() {
     const QString status = fromStd(m_document.statusText(m_kind));
-    const QColor color = m_document.isChanged(m_kind) ? Qt::red : Qt::black;
+    const QColor color = m_document.isChanged(m_kind) ? warningText() : plainText();
     m_entryBar->setText(kFileStatusPanel, status);
     m_entryBar->setColor(kFileStatusPanel, color);
     // The transponder page's last panel repeats it, so that the marker is in sight there as well.
@@ -227,7 +228,7 @@ void KindPages::drawFileStatus() {
 }
 
 bool KindPages::isChanged() const {
-    return m_entryBar->color(kFileStatusPanel) == QColor(Qt::red);
+    return m_entryBar->color(kFileStatusPanel) == warningText();
 }
 
 QString KindPages::fileStatusText() const {

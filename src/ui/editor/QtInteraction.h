@@ -23,7 +23,7 @@ public:
     void beginWait() override;
     void endWait() override;
 
-    // "Data *.xml|*.xml|All *.*|*.*" as Qt writes it: "Data *.xml (*.xml);;All *.* (*.*)".
+    // "Tuning files|*.xml|All files|*" as Qt writes it: "Tuning files (*.xml);;All files (*)".
     static QString qtFilter(const QString& filter);
 
 private:

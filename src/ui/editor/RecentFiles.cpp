@@ -47,6 +47,7 @@ RecentFiles::RecentFiles(NavBar& nav, std::string settingsFile, std::function<vo
 
 void RecentFiles::add(const QString& path) {
     const QString full = QFileInfo(path).absoluteFilePath();
+    reload();
     m_paths.removeAll(full);
     m_paths.prepend(full);
     while (m_paths.size() > kMaxFiles)
@@ -56,20 +57,42 @@ void RecentFiles::add(const QString& path) {
 }
 
 void RecentFiles::remove(const QString& path) {
-    if (m_paths.removeAll(QFileInfo(path).absoluteFilePath()) == 0)
+    reload();
+    if (m_paths.removeAll(QFileInfo(path).absoluteFilePath()) == 0) {
+        redraw();
         return;
+    }
     save();
     redraw();
 }
 
-void RecentFiles::load() {
-    const Settings settings(m_settingsFile);
-    for (int i = 0; i < kMaxFiles; ++i) {
-        const QString path =
-            QString::fromStdString(settings.readString(ini::kRecentFiles, keyOf(i), std::string_view()));
-        if (!path.isEmpty() && !m_paths.contains(path))
-            m_paths << path;
+QStringList RecentFiles::read() const {
+    QStringList paths;
+    try {
+        const Settings settings(m_settingsFile);
+        for (int i = 0; i < kMaxFiles; ++i) {
+            const QString path =
+                QString::fromStdString(settings.readString(ini::kRecentFiles, keyOf(i), std::string_view()));
+            if (!path.isEmpty() && !paths.contains(path))
+                paths << path;
+        }
+    } catch (const VelmoraError&) {
+        // An unreadable settings file lists nothing; its own failure is reported where it is read.
     }
+    return paths;
+}
+
+void RecentFiles::load() {
+    m_paths = read();
+}
+
+void RecentFiles::reload() {
+    // Another running editor may have added files since: the list is taken from the settings file
+    // again before it is changed and written, so that both add to it instead of replacing each
+    // other's. A file that lists nothing (unreadable, or never written) leaves the list of this run.
+    const QStringList stored = read();
+    if (!stored.isEmpty())
+        m_paths = stored;
 }
 
 void RecentFiles::save() const {

@@ -29,13 +29,16 @@ public:
     // The items in the navigation bar, in the list's order ("itRecent1" ...).
     QList<QPushButton*> items() const { return m_items; }
 
-    // A file was opened: it goes to the top of the list (once only), the oldest falls off.
+    // A file was opened: it goes to the top of the list (once only), the oldest falls off. The list
+    // is read again from the settings file first, so that what other running editors added stays.
     void add(const QString& path);
     // A file that is not there any more leaves the list.
     void remove(const QString& path);
 
 private:
+    QStringList read() const;
     void load();
+    void reload();
     void save() const;
     void redraw();
 

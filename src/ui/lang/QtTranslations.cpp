@@ -18,18 +18,19 @@ QtTranslations::~QtTranslations() {
         QCoreApplication::removeTranslator(m_translator.get());
 }
 
-QString QtTranslations::catalogueLanguage(int language) {
+QStringList QtTranslations::catalogueLanguages(int language) {
     switch (language) {
     case kLangCzech:
-        return QStringLiteral("cs");
+        return {QStringLiteral("cs")};
     case kLangGerman:
-        return QStringLiteral("de");
+        return {QStringLiteral("de")};
     case kLangRussian:
-        return QStringLiteral("ru");
+        return {QStringLiteral("ru")};
     case kLangSerbian:
         // Serbian in Latin script. Qt ships no Serbian catalogue; should one in Latin script come, it
-        // is used, while a Cyrillic "sr" one would not match the rest of the window.
-        return QStringLiteral("sr_Latn");
+        // is used (a Cyrillic "sr" one would not match the rest of the window). Until then Croatian,
+        // in Latin script and close enough that a Serbian reader reads its buttons without effort.
+        return {QStringLiteral("sr_Latn"), QStringLiteral("hr")};
     default:
         return {};
     }
@@ -39,19 +40,23 @@ bool QtTranslations::apply(int language) {
     if (m_translator) {
         QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
+        m_installed.clear();
     }
-    const QString name = catalogueLanguage(language);
-    if (name.isEmpty())
-        return false;
-    // qt_xx gathers the catalogues of Qt's modules (qtbase_xx and the rest) for that language. The
-    // file must be there under its exact name: QTranslator would otherwise settle for a shorter one.
-    const QString file = QDir(m_folder).filePath(QStringLiteral("qt_%1.qm").arg(name));
-    auto translator = std::make_unique<QTranslator>();
-    if (!QFileInfo::exists(file) || !translator->load(file))
-        return false;
-    QCoreApplication::installTranslator(translator.get());
-    m_translator = std::move(translator);
-    return true;
+    for (const QString& name : catalogueLanguages(language)) {
+        // qt_xx gathers the catalogues of Qt's modules (qtbase_xx and the rest) for that language.
+        // The file must be there under its exact name: QTranslator would otherwise settle for a
+        // shorter one.
+        const QString base = QStringLiteral("qt_%1").arg(name);
+        const QString file = QDir(m_folder).filePath(base + QStringLiteral(".qm"));
+        auto translator = std::make_unique<QTranslator>();
+        if (!QFileInfo::exists(file) || !translator->load(file))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        m_translator = std::move(translator);
+        m_installed = base;
+        return true;
+    }
+    return false;
 }
 
 } // namespace velmora

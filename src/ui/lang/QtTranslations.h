@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QTranslator;
@@ -19,18 +20,22 @@ public:
     QtTranslations(const QtTranslations&) = delete;
     QtTranslations& operator=(const QtTranslations&) = delete;
 
-    // The name of Qt's catalogues of a user-interface language ("cs"), empty for English and for
-    // numbers that name no language.
-    static QString catalogueLanguage(int language);
+    // The names of Qt's catalogues that serve a user-interface language, the first one there
+    // counting ("cs"; Serbian: "sr_Latn", then Croatian "hr"); none for English and for numbers
+    // that name no language.
+    static QStringList catalogueLanguages(int language);
 
     // Installs the catalogue of the language in place of the one before. False when Qt has none for
     // it (or the language is English): Qt's texts are English then.
+    // The catalogue installed, its file's base name ("qt_hr"); empty when none is.
+    QString installedName() const { return m_installed; }
     bool apply(int language);
     bool translated() const { return m_translator != nullptr; }
 
 private:
     QString m_folder;
     std::unique_ptr<QTranslator> m_translator;
+    QString m_installed;
 };
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/WindowPlacement.h"
 #include "ui/receiver/ReceiverPage.h"
 
@@ -135,7 +136,8 @@ void MainWindow::finishBuilding() {
     for (Kind kind : kAllKinds)
         drawChangedKind(kind);
 
-    WindowPlacement::open(*this, QSize(kDesignWidth, kDesignHeight));
+    WindowPlacement::manage(*this, QSize(kDesignWidth, kDesignHeight), m_folder.settingsPath().string(),
+                            "Window");
     m_ready = true;
 }
 
@@ -280,7 +282,7 @@ void MainWindow::updateWindowTitle() {
 // Every page of a changed kind shows it: the red file status on both of its status bars (the
 // pages' own drawing) and its tab in red on the intro comment, entry and transponder pages.
 void MainWindow::drawChangedKind(Kind kind) {
-    const QColor color = m_document.isChanged(kind) ? QColor(Qt::red) : QColor();
+    const QColor color = m_document.isChanged(kind) ? warningText() : QColor();
     for (QTabWidget* tabs : {m_pageComment, m_pageDevice, m_pageTrans})
         tabs->tabBar()->setTabTextColor(kindIndex(kind), color);
     updateWindowTitle();
@@ -371,6 +373,8 @@ void MainWindow::actShowAbout() {
 void MainWindow::actShowDoc() {
     ManualWindow doc(m_folder, m_ui, this);
     doc.setLanguageTag(m_document.tables().currentLanguage);
+    doc.setChapterFor(m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
+                                                             : QString());
     doc.exec();
 }
 
@@ -381,8 +385,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    // The window system tells the frame only now; the whole window must be on the screen.
-    QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
     if (!m_commandLineFile.isEmpty())
         QTimer::singleShot(0, this, guarded(m_ui, [this] {
                                if (m_requests != nullptr)

@@ -1,4 +1,5 @@
 #include "ui/receiver/ReceiverPage.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 
 #include "base/SafeFile.h"
@@ -47,8 +48,6 @@ QPushButton* button(const char* name, QWidget* parent) {
     b->setMinimumWidth(110);
     return b;
 }
-
-const QColor kMaroon(128, 0, 0);
 
 } // namespace
 
@@ -212,7 +211,7 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     m_log->setFont(logFont);
     QPalette logPalette = m_log->palette();
     logPalette.setColor(QPalette::Base, logPalette.color(QPalette::ToolTipBase));
-    logPalette.setColor(QPalette::Text, kMaroon);
+    logPalette.setColor(QPalette::Text, accentTextOn(logPalette, QPalette::Base));
     m_log->setPalette(logPalette);
     logLayout->addWidget(m_log, 1, 0, 1, 3);
     m_logSave = button("btnLogSave", logArea);
@@ -235,7 +234,7 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     m_notice->setFont(noticeFont);
     QPalette noticePalette = m_notice->palette();
     noticePalette.setColor(QPalette::Base, palette().color(QPalette::Window));
-    noticePalette.setColor(QPalette::Text, kMaroon);
+    noticePalette.setColor(QPalette::Text, accentTextOn(noticePalette, QPalette::Base));
     m_notice->setPalette(noticePalette);
     m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
     // A narrower window wraps the notice onto more lines: the box grows with it instead of cutting

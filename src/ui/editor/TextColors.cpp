@@ -1,0 +1,62 @@
+#include "ui/editor/TextColors.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& wanted, const QColor& background, double minimum) {
+    if (contrastRatio(wanted, background) >= minimum)
+        return wanted;
+    // Towards black on a light background, towards white on a dark one, the hue kept: the first
+    // step that reads. At the end of the way lies black or white, which always does.
+    const bool darken = luminance(background) > 0.18;
+    const QColor end = darken ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor from = wanted.toRgb();
+    for (int step = 1; step <= 64; ++step) {
+        const double t = step / 64.0;
+        const QColor mixed = QColor::fromRgbF(float(from.redF() + (end.redF() - from.redF()) * t),
+                                              float(from.greenF() + (end.greenF() - from.greenF()) * t),
+                                              float(from.blueF() + (end.blueF() - from.blueF()) * t));
+        if (contrastRatio(mixed, background) >= minimum)
+            return mixed;
+    }
+    return end;
+}
+
+QColor accentTextOn(const QPalette& palette, QPalette::ColorRole background) {
+    return readableOn(QColor(128, 0, 0), palette.color(background));
+}
+
+QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background) {
+    return readableOn(QColor(Qt::red), palette.color(background));
+}
+
+QColor warningText() {
+    return warningTextOn(QGuiApplication::palette(), QPalette::Window);
+}
+
+QColor plainText() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+} // namespace velmora

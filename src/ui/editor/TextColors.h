@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+namespace velmora {
+
+// Text colours the program sets itself, kept readable in light and dark palettes alike: every such
+// text stands at least kMinimumContrast : 1 against its background (the WCAG measure of contrast
+// between the relative luminances of two colours).
+inline constexpr double kMinimumContrast = 4.5;
+
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// wanted as it is when it reads on background, else the same hue made darker (on a light
+// background) or lighter (on a dark one) until it does.
+QColor readableOn(const QColor& wanted, const QColor& background, double minimum = kMinimumContrast);
+
+// The program's maroon (the connection log, the receiver notice, the About page, the clipboard
+// window) on the palette's colour of the given role.
+QColor accentTextOn(const QPalette& palette, QPalette::ColorRole background);
+// The program's red (the "F8 - Delete" hint, a changed kind's file status and tab) on the
+// palette's colour of the given role.
+QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background);
+// Both as the window draws them, on the application palette's window colour.
+QColor warningText();
+QColor plainText();
+
+} // namespace velmora
