@@ -57,7 +57,9 @@ TEST(ToolCommandLine, CommandHelpPrintsThatCommandsPartAndSucceeds) {
     } cases[] = {
         {{"info", "--help"}, "Usage: velmora-tool info FILE", "  print the kind, encoding"},
         {{"resave", "-h"}, "Usage: velmora-tool resave IN OUT", "an archive is written"},
-        {{"upload", "--help"}, "Usage: velmora-tool upload --host H --user U FILE", "  --ftp-port N "},
+        {{"upload", "--help"},
+         "Usage: velmora-tool upload --host H --user U [--restart MODE] FILE",
+         "  --ftp-port N "},
         {{"download", "--host", "h", "--help"},
          "Usage: velmora-tool download --host H --user U [--kind K] OUT",
          "  --settings-dir DIR "},
