@@ -28,19 +28,19 @@ struct LoadedInput {
     KindData& data() { return tables.data(kind); }
 };
 
-// Reads the file, or the one tuning entry of an archive that spec names ("ARCHIVE:ENTRY", or the
-// archive alone when it holds one), through the tool's shared input reading.
-std::unique_ptr<LoadedInput> load(const std::string& spec) {
-    std::string path = spec, entry;
-    if (!isZipArchive(spec)) {
-        const size_t colon = spec.rfind(':');
-        if (colon != std::string::npos && isZipArchive(spec.substr(0, colon))) {
-            path = spec.substr(0, colon);
-            entry = spec.substr(colon + 1);
+// Reads the file, or the one tuning entry of an archive that the argument names
+// ("ARCHIVE:ENTRY", or the archive alone when it holds one), through the tool's shared input reading.
+std::unique_ptr<LoadedInput> load(const std::string& named) {
+    std::string path = named, entry;
+    if (!isZipArchive(named)) {
+        const size_t colon = named.rfind(':');
+        if (colon != std::string::npos && isZipArchive(named.substr(0, colon))) {
+            path = named.substr(0, colon);
+            entry = named.substr(colon + 1);
         }
     }
     auto input = std::make_unique<LoadedInput>();
-    input->label = spec;
+    input->label = named;
     std::vector<std::string> found;
     const std::vector<std::string> failed = forEachToolInput(path, [&](const ToolInput& in) {
         if (!entry.empty() && in.entry != entry)
