@@ -12,7 +12,6 @@
 extern char** environ;
 
 namespace velmora::bench {
-namespace {
 
 double median(std::vector<double> v) {
     if (v.empty())
@@ -21,6 +20,15 @@ double median(std::vector<double> v) {
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+void reportMsTarget(const std::string& what, const std::vector<double>& ms, double limitMs) {
+    const double m = median(ms);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f ms / %.0f ms", m, limitMs);
+    reportTarget(what, m / limitMs, 1.0, text);
+}
+
+namespace {
 
 long statusField(const char* name) {
     std::ifstream in("/proc/self/status");

@@ -44,6 +44,11 @@ void resetPeak();
 // (as the closing table shows it) contains that text, e.g. "window paste".
 bool wanted(const std::string& what);
 
+// The median of some samples (0 for none).
+double median(std::vector<double> samples);
+// A target measured in milliseconds against a limit in milliseconds: the median of the samples.
+void reportMsTarget(const std::string& what, const std::vector<double>& ms, double limitMs);
+
 // One line of the closing table: a target, its measured ratio and its limit.
 void reportTarget(const std::string& what, double ratio, double limit, const std::string& detail);
 void printTargets();

@@ -191,11 +191,7 @@ void scaleTargets(Editor& e, const std::string& spaceTarget, const std::string& 
             const int polarization = grid->tuningModel()->columnOfComponent("PolarLookup");
             ms.push_back(timed([&] { grid->cycleOrder(polarization); }));
         }
-        std::sort(ms.begin(), ms.end());
-        const double median = ms[ms.size() / 2];
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
-        reportTarget(sortTarget, median / 100.0, 1.0, text);
+        reportMsTarget(sortTarget, ms, 100.0);
     }
 }
 
@@ -222,13 +218,8 @@ void compareTargets(Editor& e, const std::string& openTarget, const std::string&
     }
     if (opens.empty() || takes.empty())
         return;
-    std::sort(opens.begin(), opens.end());
-    std::sort(takes.begin(), takes.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f ms / 1000 ms", opens[opens.size() / 2]);
-    reportTarget(openTarget, opens[opens.size() / 2] / 1000.0, 1.0, text);
-    std::snprintf(text, sizeof text, "%.0f ms / 100 ms", takes[takes.size() / 2]);
-    reportTarget(takeTarget, takes[takes.size() / 2] / 100.0, 1.0, text);
+    reportMsTarget(openTarget, opens, 1000.0);
+    reportMsTarget(takeTarget, takes, 100.0);
 }
 
 // Ctrl+F on the large satellite's grid, a first keystroke, Esc: each in milliseconds against 100 ms.
@@ -250,13 +241,9 @@ void findTargets(Editor& e, const std::string& openTarget, const std::string& ke
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         close.push_back(timed([&] { QApplication::sendEvent(findText, &esc); }));
     }
-    for (auto [what, ms] : {std::pair{&openTarget, &open}, {&keyTarget, &key}, {&closeTarget, &close}}) {
-        std::sort(ms->begin(), ms->end());
-        const double median = (*ms)[ms->size() / 2];
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f ms / 100 ms", median);
-        reportTarget(*what, median / 100.0, 1.0, text);
-    }
+    reportMsTarget(openTarget, open, 100.0);
+    reportMsTarget(keyTarget, key, 100.0);
+    reportMsTarget(closeTarget, close, 100.0);
 }
 
 } // namespace

@@ -48,27 +48,21 @@ bool Document::apply(Kind kind, std::unique_ptr<Edit> edit) {
 }
 
 UndoPlace Document::undo(Kind kind) {
-    UndoPlace place;
-    {
-        ViewBatch batch(m_tables);
-        const EditContext c = contextOf(kind);
-        if (!m_history.canUndo(kind))
-            return c.place(UndoPlace::Page::Entries);
-        place = m_history.undo(c);
-        followHistory(kind);
-    }
-    notify(Change::Edited, kind);
-    return place;
+    return step(kind, false);
 }
 
 UndoPlace Document::redo(Kind kind) {
+    return step(kind, true);
+}
+
+UndoPlace Document::step(Kind kind, bool forward) {
     UndoPlace place;
     {
         ViewBatch batch(m_tables);
         const EditContext c = contextOf(kind);
-        if (!m_history.canRedo(kind))
+        if (!(forward ? m_history.canRedo(kind) : m_history.canUndo(kind)))
             return c.place(UndoPlace::Page::Entries);
-        place = m_history.redo(c);
+        place = forward ? m_history.redo(c) : m_history.undo(c);
         followHistory(kind);
     }
     notify(Change::Edited, kind);

@@ -173,6 +173,8 @@ private:
 
     KindDocument& edit(Kind kind) { return m_kinds[kindIndex(kind)]; }
     EditContext contextOf(Kind kind);
+    // Undo (forward false) or redo one step of the kind's history, as one view batch and one notice.
+    UndoPlace step(Kind kind, bool forward);
     // After an edit, undo or redo: the marker and the status follow the history (unchanged again
     // at the state last opened or saved, with that state's status text).
     void followHistory(Kind kind);
