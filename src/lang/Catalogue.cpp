@@ -318,6 +318,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgDuplicates, Msg, "Duplicates",
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
           "They are kept as the file has them: %2."),
+    // The same in the window, which marks those rows in the grid.
+    ENTRY(msgDuplicatesMarked, Msg, "DuplicatesMarked",
+          "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
+          "They are kept as the file has them and marked in the grid: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
     // entry noun, %2 this list's, %3 the line.
     ENTRY(

@@ -225,6 +225,7 @@ enum class Msg {
     msgErrFieldRange,
     msgErrKeyViolation,
     msgDuplicates,
+    msgDuplicatesMarked,
     msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
@@ -388,7 +389,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 355;
+inline constexpr std::size_t kCatalogueSize = 356;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

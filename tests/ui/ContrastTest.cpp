@@ -91,6 +91,13 @@ private slots:
             for (const QColor& text : {warningText(), plainText()})
                 QVERIFY2(contrastRatio(text, window) >= kMinimumContrast,
                          qPrintable(text.name() + " on " + window.name()));
+            // The background of a row the grid marks (an exact duplicate of the file): a tint that
+            // shows, under the palette's text that still reads on it.
+            const QPalette app = QApplication::palette();
+            const QColor marked = markedRowOn(app);
+            QVERIFY(contrastRatio(marked, app.color(QPalette::Base)) > 1.1);
+            QVERIFY2(contrastRatio(app.color(QPalette::Text), marked) >= kMinimumContrast,
+                     qPrintable(app.color(QPalette::Text).name() + " on " + marked.name()));
             f.assembly().files().openByExtension(EditorFixture::corpus("openpli/cables.xml"));
             KindPages& cables = f.assembly().kindPages(Kind::Cable);
             QCOMPARE(cables.entryBar()->color(2), warningText());
