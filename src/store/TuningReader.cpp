@@ -706,9 +706,15 @@ private:
             try {
                 found = m_inactive.scan(text);
             } catch (const ConversionError& e) {
-                throw ConversionError(m_fileName + ", line " + std::to_string(line()) + ", " +
-                                      entryNoun(m_kind.kind) + " " + m_entryName +
-                                      ", inactive transponder: " + e.what());
+                // Placed as an attribute's value is: the parser reports a comment at its end, and
+                // the value stands that many lines after the comment's start.
+                ValuePlace place = e.placed() ? e.place() : ValuePlace{};
+                place.file = m_fileName;
+                place.entryKind = static_cast<int>(m_kind.kind);
+                place.entryName = m_entryName;
+                place.line += std::max(1L, static_cast<long>(line()) -
+                                               static_cast<long>(std::count(text.begin(), text.end(), '\n')));
+                throw ConversionError(describeValuePlace(place), place);
             }
             // The parser reports a comment at its end: its tags lie on the lines before.
             int atLine = line() - static_cast<int>(std::count(text.begin(), text.end(), '\n'));
