@@ -73,6 +73,8 @@ std::string refusalText(XmlSyntaxError::Problem problem, const std::string& path
         return text(Msg::msgErrNotRegular);
     case P::Utf32:
         return text(Msg::msgErrUtf32);
+    case P::NotAscii:
+        return text(Msg::msgErrNotAscii);
     case P::DocumentType:
         return text(Msg::msgErrDoctype);
     default:

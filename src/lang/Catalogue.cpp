@@ -279,6 +279,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "Error: The file being opened is not a regular file (a pipe, a device or a socket)."),
     ENTRY(msgErrUtf32, Msg, "ErrUtf32",
           "Error: The file being opened is written in UTF-32, which is not read. Save it as UTF-8."),
+    ENTRY(msgErrNotAscii, Msg, "ErrNotAscii",
+          "Error: The file being opened is written in an encoding whose bytes are not those of ASCII text "
+          "(such as EBCDIC), which is not read. Save it as UTF-8."),
     ENTRY(msgErrDoctype, Msg, "ErrDoctype",
           "Error: The file being opened holds a document type declaration (<!DOCTYPE>), which tuning files "
           "do not use. It is not read."),

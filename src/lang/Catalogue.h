@@ -204,6 +204,7 @@ enum class Msg {
     msgErrFolder,
     msgErrNotRegular,
     msgErrUtf32,
+    msgErrNotAscii,
     msgErrDoctype,
     msgErrZip,
     msgErrZipEntries,
@@ -389,7 +390,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 356;
+inline constexpr std::size_t kCatalogueSize = 357;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -10,6 +10,7 @@
 #include "document/SaveTransponderEdit.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
+#include "store/TextEncoding.h"
 #include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,14 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
         {"document type declaration", "a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE cables>\n<cables/>",
          text(Msg::msgErrDoctype)},
         {"UTF-32", "a.xml", std::string("\0\0\0<\0\0\0c", 8), text(Msg::msgErrUtf32)},
+        // Bytes that are not ASCII's: read, they would be told as UTF-8 and saved so.
+        {"EBCDIC", "cables.xml",
+         encodeText("<?xml version=\"1.0\" encoding=\"IBM037\"?>\n<cables><cable name=\"K\"/></cables>\n",
+                    "IBM037"),
+         text(Msg::msgErrNotAscii)},
+        {"ASCII declaring EBCDIC", "cables.xml",
+         "<?xml version=\"1.0\" encoding=\"IBM037\"?>\n<cables><cable name=\"K\"/></cables>\n",
+         text(Msg::msgErrNotAscii)},
         {"a value that is no number", "cables.xml",
          "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\">\n<transponder "
          "frequency=\"1x\"/></cable></cables>",

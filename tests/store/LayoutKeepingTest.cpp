@@ -460,6 +460,17 @@ TEST(LayoutKeeping, OtherEncodingsKeepTheirBytes) {
     dm.save(Kind::Cable, dir.file("u2.xml"));
     const std::string saved = readFile(dir.file("u2.xml"));
     EXPECT_TRUE(saved.substr(0, utf16.size()) == utf16);
+    // Without a mark, in either byte order: the same, and told as what it declares.
+    for (const char* order : {"UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(order);
+        const std::string bare = encodeText(
+            "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<cables><cable name=\"K\xC3\xB6ln\"/></cables>\n",
+            order);
+        dm.load(Kind::Cable, dir.write("bare.xml", bare));
+        EXPECT_EQ(dm.data(Kind::Cable).encoding, "UTF-16");
+        dm.save(Kind::Cable, dir.file("bare2.xml"));
+        EXPECT_TRUE(readFile(dir.file("bare2.xml")).substr(0, bare.size()) == bare);
+    }
 }
 
 // What a transponder element holds (comments, elements, text) stays inside it when the row is
