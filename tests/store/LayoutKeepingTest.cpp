@@ -580,3 +580,32 @@ TEST(LayoutKeeping, PiecesTheReceiverIgnoresStayWhenTheirEntryChanges) {
         EXPECT_EQ(changedLines(c.text, edited).size(), 1u) << edited;
     }
 }
+
+// A reading that never saves keeps no text and no places, and reads the same rows; should it
+// save all the same, it writes the program's own layout.
+TEST(LayoutKeeping, AReadingWithoutTheTextKeepsNoPlaces) {
+    for (size_t i = 0; i < std::size(kCorpusFiles); ++i) {
+        SCOPED_TRACE(kCorpusFiles[i]);
+        const Kind kind = kCorpusKinds[i];
+        TuningTables kept, bare;
+        bare.keepFileText = false;
+        kept.load(kind, corpus(kCorpusFiles[i]));
+        bare.load(kind, corpus(kCorpusFiles[i]));
+        EXPECT_TRUE(kept.data(kind).source);
+        EXPECT_FALSE(bare.data(kind).source);
+        EXPECT_TRUE(rowsOf(bare.data(kind)) == rowsOf(kept.data(kind)));
+        EXPECT_EQ(bare.data(kind).encoding, kept.data(kind).encoding);
+        for (const EntryRow& e : bare.data(kind).entries) {
+            ASSERT_EQ(e.source.sourceId, 0u);
+            ASSERT_TRUE(e.source.rows.empty());
+            for (const TransponderRow& t : e.transponders)
+                ASSERT_EQ(t.origin, 0u);
+        }
+        TempDir dir;
+        bare.save(kind, dir.file("out.xml"));
+        TuningTables again;
+        again.load(kind, dir.file("out.xml"));
+        EXPECT_EQ(again.data(kind).entries.size(), kept.data(kind).entries.size());
+        EXPECT_EQ(again.data(kind).transponderCount(), kept.data(kind).transponderCount());
+    }
+}
