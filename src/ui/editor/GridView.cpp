@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 namespace velmora {
@@ -83,6 +84,13 @@ void GridView::applyColumnWidths(int first, int last) {
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = horizontalHeader()->fontMetrics();
     const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int markHeight = m_markHeight;
+    const int markRoom = sortMarkRoom();
+    // A taller header (a caption of two lines came) has a larger sort mark: every column again.
+    if (m_markHeight > markHeight) {
+        first = 0;
+        last = -1;
+    }
     const auto& visible = m_model->layout().visible;
     const int end = last < 0 ? static_cast<int>(visible.size()) - 1
                              : std::min(last, static_cast<int>(visible.size()) - 1);
@@ -94,16 +102,44 @@ void GridView::applyColumnWidths(int first, int last) {
             // The comment column takes what the others leave, but never less than its caption and a
             // few words: where the others fill the page, the grid scrolls sideways instead.
             m_fillColumn = c;
-            m_fillMinimum = std::max(captionWidth, fm.averageCharWidth() * kFillChars) + padding;
+            m_fillMinimum = std::max(std::max(captionWidth, fm.averageCharWidth() * kFillChars) + padding,
+                                     captionWidth + markRoom);
             continue;
         }
         // A code column is as wide as its longest name, so that no flag combination is cut.
         int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
         for (const QString& name : m_model->codeNames(c))
             contentWidth = std::max(contentWidth, fm.horizontalAdvance(name));
-        setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
+        // Any column may be sorted by, and the sort mark takes its room from the caption's.
+        setColumnWidth(c, std::max(std::max(captionWidth, contentWidth) + padding, captionWidth + markRoom));
     }
     fitFillColumn();
+}
+
+int GridView::sortMarkRoom() {
+    // What of a section's width its caption cannot have when the section shows the sort mark: the
+    // style's label area of a sorted section against the section, at the header's height.
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.textAlignment = header->defaultAlignment();
+    option.state |= QStyle::State_Horizontal;
+    // The mark grows with the header's height, which its tallest caption sets; the header's own
+    // size hint may not have seen the caption being applied yet.
+    option.fontMetrics = header->fontMetrics();
+    for (int c = 0; c < m_model->visibleColumnCount(); ++c)
+        if (const QString caption = m_model->caption(c); caption.count(u'\n') >= option.text.count(u'\n'))
+            option.text = caption;
+    const int height = std::max(
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height(),
+        header->sizeHint().height());
+    m_markHeight = height;
+    constexpr int kWide = 1000;
+    option.rect = QRect(0, 0, kWide, height);
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    return std::max(kWide - label.width(), 0) + 2;
 }
 
 void GridView::fitFillColumn() {

@@ -72,6 +72,8 @@ private:
     // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
     // other threads in pieces and waits for them: a third of a repaint's time.
     void paintGridLines(const QRegion& region);
+    // The width a section's caption loses to the sort mark when the grid is sorted by it.
+    int sortMarkRoom();
     // Gives the comment column the room the other columns leave, at least m_fillMinimum.
     void fitFillColumn();
     // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
@@ -90,6 +92,7 @@ private:
     int m_lastRow = -1;    // the last table row the cursor was on
     int m_fillColumn = -1; // the comment column, -1 when the grid has none
     int m_fillMinimum = 0;
+    int m_markHeight = 0; // the header height the sort mark's room was measured at
     // The table view asks QItemSelectionModel::isSelected for every cell it paints, which walks every
     // selected range: with 200 000 scattered ranges (every tenth of 2 000 000 rows) a repaint took
     // over a second. The ranges are copied once per change of the selection into plain rectangles
