@@ -265,6 +265,27 @@ void findTargets(Editor& e, const std::string& openTarget, const std::string& ke
     reportMsTarget(closeTarget, close, 100.0);
 }
 
+// What a user waits on in one large entry with every row selected, each in milliseconds against
+// 100 ms: Space, its undo and redo, a header click on the frequency carrying the selection, that
+// column reversed, back to the file's order.
+void wholeEntryTargets(Editor& e, const std::vector<std::string>& targets) {
+    std::vector<std::vector<double>> ms(targets.size());
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(bigSatellitePath());
+        GridView* grid = e.allTransponders();
+        const int frequency = grid->tuningModel()->columnOfComponent("frequency");
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        size_t t = 0;
+        ms[t++].push_back(timed([&] { QApplication::sendEvent(grid, &space); }));
+        ms[t++].push_back(timed([&] { e.action("actUndo")->trigger(); }));
+        ms[t++].push_back(timed([&] { e.action("actRedo")->trigger(); }));
+        for (int click = 0; click < 3; ++click)
+            ms[t++].push_back(timed([&] { grid->cycleOrder(frequency >= 0 ? frequency : 1); }));
+    }
+    for (size_t t = 0; t < targets.size(); ++t)
+        reportMsTarget(targets[t], ms[t], 100.0);
+}
+
 } // namespace
 
 void windowTargets() {
@@ -287,10 +308,18 @@ void windowTargets() {
     const std::string findCloseTarget = "Esc closing it / 100 ms";
     const bool find = wanted(findOpenTarget) || wanted(findKeyTarget) || wanted(findKeyAtOnceTarget) ||
                       wanted(findCloseTarget);
+    const std::vector<std::string> wholeEntry = {"Space over all " + rowsText() +
+                                                     " rows of one entry / 100 ms",
+                                                 "undo of that Space / 100 ms",
+                                                 "redo of it / 100 ms",
+                                                 "header click on the frequency, all rows selected / 100 ms",
+                                                 "second click, reversed / 100 ms",
+                                                 "third click, the file's order / 100 ms"};
+    const bool whole = std::any_of(wholeEntry.begin(), wholeEntry.end(), wanted);
     const bool copy = wanted("copy of 310 000 rows (with the clipboard window) / write them") ||
                       wanted("peak memory of that copy / the bytes of the rows as a file");
     if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy &&
-        !scale && !compare && !find)
+        !scale && !compare && !find && !whole)
         return;
     std::puts("\nthe window (offscreen):");
     Editor e;
@@ -372,6 +401,8 @@ void windowTargets() {
         scaleTargets(e, spaceTarget, sortTarget);
     if (find)
         findTargets(e, findOpenTarget, findKeyTarget, findKeyAtOnceTarget, findCloseTarget);
+    if (whole)
+        wholeEntryTargets(e, wholeEntry);
     if (copy)
         copyTargets(e);
 }
