@@ -10,9 +10,9 @@ add_library(velmora_ui STATIC ${VELMORA_UI_SOURCES})
 set_target_properties(velmora_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_ui PUBLIC velmora_core Qt6::Widgets Qt6::PdfWidgets Qt6Keychain::Qt6Keychain)
 
-# libcurl is loaded when the receiver is first reached (app/LazyCurl.cpp): the program links only
-# the libraries it calls into, so that libcurl stays out of its start.
-add_executable(velmora app/main.cpp app/LazyCurl.cpp)
+# libcurl and libssh are loaded when the receiver is first reached (app/LazyCurl.cpp, app/LazySsh.cpp):
+# the program links only the libraries it calls into, so that they stay out of its start.
+add_executable(velmora app/main.cpp app/LazyCurl.cpp app/LazySsh.cpp)
 target_link_libraries(velmora PRIVATE velmora_ui ${CMAKE_DL_LIBS})
 target_link_options(velmora PRIVATE LINKER:--as-needed)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_BIN_DIR})
