@@ -271,8 +271,9 @@ private slots:
         QCOMPARE(savedLanguage(f), 0);
     }
 
-    // The detail panels are built on their first use (F5 here), after the language was applied:
-    // they show the language on view, and building them changes no caption elsewhere.
+    // The detail panels and the comment boxes are built on their first use (F5 here, the comment
+    // page shown), after the language was applied: they show the language on view, and building
+    // them changes no caption elsewhere.
     void aPanelBuiltLaterShowsTheLanguageOnView() {
         EditorFixture f;
         MainWindow& w = f.start();
@@ -291,7 +292,13 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>("lbSatComment")->text(), de("Label", "lbComment"));
         QCOMPARE(w.findChild<QTabWidget*>("PageDevice")->tabText(kindIndex(Kind::Satellite)), receiverTab);
         QCOMPARE(mainStatusOf(w)->text(1), mainStatus);
+        // Built later, they refuse dropped files as the window's other controls do: a file dropped
+        // on them opens.
+        for (QWidget* editor : entries.panel()->findChildren<QWidget*>())
+            QVERIFY2(!editor->acceptDrops(), qPrintable(editor->objectName()));
         entries.run(DetailCommands::Cancel);
+        w.actShowComment();
+        QVERIFY(!f.assembly().kindPages(Kind::Satellite).commentBox()->acceptDrops());
         QCOMPARE(f.ui.messages(), QStringList());
     }
 

@@ -144,6 +144,12 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         for (QWidget* w : frame.findChildren<QWidget*>())
             w->setAcceptDrops(false);
     });
+    // So are the comment boxes, when their page is first shown.
+    for (KindPages* kindPages : m_kinds)
+        QObject::connect(kindPages, &KindPages::commentBoxBuilt, &window, [this](QPlainTextEdit* box) {
+            m_language->applyTo(*box);
+            box->setAcceptDrops(false);
+        });
 
     window.finishBuilding();
     attachClipboardCommands(*this, *m_document, ui, window);
