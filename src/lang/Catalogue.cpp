@@ -272,6 +272,7 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgClipEmpty, Msg, "ClipEmpty", "Clipboard is empty or contains no text."),
     ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
     ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
+    ENTRY(msgErrDocModule, Msg, "ErrDocModule", "The documentation window could not be loaded:"),
     ENTRY(msgNoPagesPdf, Msg, "NoPagesPdf", "There is no file named User Guide.pdf in the Doc directory"),
     ENTRY(msgErrEmptyFile, Msg, "ErrEmptyFile", "Error: The file being opened is empty."),
     ENTRY(msgErrFolder, Msg, "ErrFolder", "Error: A folder was given where a file is expected."),

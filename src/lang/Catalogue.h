@@ -199,6 +199,7 @@ enum class Msg {
     msgClipEmpty,
     msgClipNoTrans,
     msgErrDocPdf,
+    msgErrDocModule,
     msgNoPagesPdf,
     msgErrEmptyFile,
     msgErrFolder,
@@ -390,7 +391,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 357;
+inline constexpr std::size_t kCatalogueSize = 358;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -7,7 +7,7 @@
 #include "lang/Catalogue.h"
 #include "store/TuningTables.h"
 #include "ui/doc/AboutPage.h"
-#include "ui/doc/ManualWindow.h"
+#include "ui/doc/ManualOpener.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -371,11 +371,9 @@ void MainWindow::actShowAbout() {
 }
 
 void MainWindow::actShowDoc() {
-    ManualWindow doc(m_folder, m_ui, this);
-    doc.setLanguageTag(m_document.tables().currentLanguage);
-    doc.setChapterFor(m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
-                                                             : QString());
-    doc.exec();
+    openManual(m_folder, m_ui, this, m_document.tables().currentLanguage,
+               m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
+                                                      : QString());
 }
 
 // ---- window events --------------------------------------------------------------------------
