@@ -300,6 +300,8 @@ enum class Msg {
     msgDishSelected,
     msgImpUnknownFormat,
     msgImpOutExists,
+    msgTransNoneHint,
+    msgErrPosition,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -388,7 +390,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 355;
+inline constexpr std::size_t kCatalogueSize = 357;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

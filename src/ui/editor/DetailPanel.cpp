@@ -274,9 +274,14 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, parseInteger(text));
             } catch (const ConversionError&) {
                 e.widget->setFocus(Qt::OtherFocusReason);
-                throw ConversionError(
-                    numberMessage(caption(static_cast<int>(&e - m_editors.data())), fromStd(text))
-                        .toStdString());
+                const QString shown = caption(static_cast<int>(&e - m_editors.data()));
+                // A satellite's position is a number too, but one with a unit and a sign rule
+                // that "19.2E" does not follow: the message says how it is written.
+                const bool position = m_desc.kind == Kind::Satellite && c.attribute &&
+                                      std::string_view(c.attribute) == "position";
+                throw ConversionError((position ? msg(Msg::msgErrPosition).arg(shown, fromStd(text))
+                                                : numberMessage(shown, fromStd(text)))
+                                          .toStdString());
             }
             break;
         }

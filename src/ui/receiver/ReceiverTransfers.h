@@ -107,7 +107,8 @@ private:
 
     // Before the download: offers to save unsaved data of the kind, then locks the controls.
     // False when the user cancelled the unsaved-data question or its save: no download then.
-    bool beginDownload(Kind kind);
+    // When the user let the data go, run remembers it, so that the load does not ask again.
+    bool beginDownload(Kind kind, DownloadRun& run);
     // After the download: controls back, format panel, and the file state of the kind that was
     // loaded from the receiver, if any.
     void finishDownload(std::optional<Kind> loadedKind);
