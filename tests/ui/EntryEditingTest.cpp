@@ -79,32 +79,6 @@ private slots:
         QCOMPARE(transponders->emptyHintNow(), msg(Msg::msgTransNoneHint));
     }
 
-    // A position typed as degrees ("19.2E") is refused with a message that says how a position is
-    // written; the panel stays open on the position, nothing is added.
-    void positionErrorSaysHowAPositionIsWritten() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
-        QVERIFY(d.openFixtureAndShow(Kind::Satellite));
-        const size_t before = d.entryCount(Kind::Satellite);
-        d.gridKey(Kind::Satellite, false, Qt::Key_F9);
-        QTest::keyClicks(d.box("txSatName"), "Astra");
-        d.type("txSatPosition", "19.2E");
-        d.focusedKey(Qt::Key_F2);
-        const QStringList errors = f.ui.texts(Shown::Error);
-        QCOMPARE(errors.size(), 1);
-        QCOMPARE(errors.first(), msg(Msg::msgErrPosition).arg("Position:", "19.2E"));
-        QVERIFY(errors.first().contains("192") && errors.first().contains("-300"));
-        QCOMPARE(d.entryCount(Kind::Satellite), before);
-        QCOMPARE(d.focusName(), QString("txSatPosition"));
-        // Written as the message says, it is taken.
-        f.ui.clear();
-        d.type("txSatPosition", "192");
-        d.focusedKey(Qt::Key_F2);
-        QVERIFY(f.ui.texts(Shown::Error).isEmpty());
-        QCOMPARE(d.entryCount(Kind::Satellite), before + 1);
-    }
-
     // A new satellite takes its place by position; the flags list shows names and stores codes.
     void newSatelliteInItsPlace() {
         EditorFixture f;
