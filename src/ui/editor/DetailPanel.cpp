@@ -1,4 +1,5 @@
 #include "ui/editor/DetailPanel.h"
+#include "ui/editor/TextColors.h"
 
 #include "base/Errors.h"
 #include "check/Checker.h"
@@ -138,11 +139,21 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
     m_hint->setObjectName(QStringLiteral("lbCheckHint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: #a04000;"));
+    // The orange of the check's hint, on the panel's background, in every theme.
+    followPalette(m_hint, [this] {
+        QPalette pal = m_hint->palette();
+        pal.setColor(QPalette::WindowText, hintTextOn(QGuiApplication::palette(), QPalette::Window));
+        m_hint->setPalette(pal);
+    });
     m_hint->hide();
     outer->addWidget(m_hint);
     outer->addStretch(1);
     setAllNormal();
+    // The plain editors take the new theme's colours; a changed one stays yellow.
+    followPalette(this, [this] {
+        for (Editor& e : m_editors)
+            setHighlighted(e, e.highlighted);
+    });
 }
 
 QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {

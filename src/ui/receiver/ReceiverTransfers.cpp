@@ -21,11 +21,13 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
+#include "ui/editor/TextColors.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/TransferThread.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +75,8 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
       m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
+    // The tuner lines of the settings file are drawn again in a new theme's blue.
+    followPalette(&parts.settingsView, [view = &parts.settingsView] { markTunerLines(*view); });
     connect(m_page.downloadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { download(); }));
     connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { upload(); }));
     connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
@@ -367,15 +371,10 @@ void ReceiverTransfers::showSettingsFile(const std::string& path) {
     showSettingsText(m_parts.settingsView, QString::fromUtf8(file.readAll()));
 }
 
-void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& text) {
-    // Line by line: the line break that ends the last line starts no empty line of its own.
-    QString plain = text;
-    plain.remove(u'\r');
-    if (plain.endsWith(u'\n'))
-        plain.chop(1);
-    view.setPlainText(plain);
+void ReceiverTransfers::markTunerLines(QPlainTextEdit& view) {
+    // Blue, as far as the theme's base lets blue read.
     QTextCharFormat blue;
-    blue.setForeground(Qt::blue);
+    blue.setForeground(readableOn(QColor(Qt::blue), QGuiApplication::palette().color(QPalette::Base)));
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
         if (!block.text().contains(QLatin1String("config.Nims"), Qt::CaseSensitive))
             continue;
@@ -383,6 +382,16 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         line.mergeCharFormat(blue);
     }
+}
+
+void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& text) {
+    // Line by line: the line break that ends the last line starts no empty line of its own.
+    QString plain = text;
+    plain.remove(u'\r');
+    if (plain.endsWith(u'\n'))
+        plain.chop(1);
+    view.setPlainText(plain);
+    markTunerLines(view);
     QTextCursor start(view.document());
     start.movePosition(QTextCursor::Start);
     view.setTextCursor(start);

@@ -96,6 +96,8 @@ public:
     // Shows the receiver's settings file: every line holding "config.Nims" (exact case) in blue,
     // the caret at the start.
     static void showSettingsText(QPlainTextEdit& view, const QString& text);
+    // The lines of the settings file that set up the tuners (config.Nims) in blue.
+    static void markTunerLines(QPlainTextEdit& view);
 
 signals:
     // A transfer has ended and the window has taken over again: controls unlocked, file state set.
