@@ -310,7 +310,8 @@ void FileChain::refuse(const std::string& message, FilePrompts& prompts) {
         prompts.error(message);
 }
 
-std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
+std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts,
+                                    std::optional<Kind> letGo) {
     m_openCancelled = false;
     Detection found;
     try {
@@ -330,7 +331,7 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     const Kind kind = found.kind;
     const Kind previousKind = m_document.currentKind();
     m_document.setCurrentKind(kind);
-    if (m_document.isChanged(kind)) {
+    if (m_document.isChanged(kind) && letGo != kind) {
         // The unsaved data is replaced only when it was saved or the user let it go; Cancel, a save
         // dialog cancelled after Yes and a save that failed keep it, and stop the open.
         const FilePrompts::Answer answer = prompts.askYesNoCancel(text(kindTexts(kind).unsavedQuestion));

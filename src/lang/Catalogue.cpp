@@ -463,6 +463,13 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "%1 is neither a DVBv5 tuning table nor an .ini satellite list."),
     ENTRY(msgImpOutExists, Msg, "ImpOutExists",
           "%1 exists already; add to it with --into, or name a new file."),
+    // Under the empty transponder grid of an entry that has none yet.
+    ENTRY(msgTransNoneHint, Msg, "TransNoneHint",
+          "No transponders yet. Add one with Insert or F9, or paste transponder lines with Ctrl+V."),
+    // %1 the caption of the position box, %2 what was typed.
+    ENTRY(msgErrPosition, Msg, "ErrPosition",
+          "%1 '%2' is not a position. Give it in tenths of a degree, east positive, west negative: 192 "
+          "for 19.2°E, -300 for 30.0°W."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),

@@ -303,6 +303,8 @@ enum class Msg {
     msgDishSelected,
     msgImpUnknownFormat,
     msgImpOutExists,
+    msgTransNoneHint,
+    msgErrPosition,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -391,7 +393,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 358;
+inline constexpr std::size_t kCatalogueSize = 359;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

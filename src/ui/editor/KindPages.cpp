@@ -93,7 +93,8 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
         if (self && changed == kind)
             self->onDocumentChange(static_cast<int>(change));
     });
-    drawFileStatus();
+    // The red of a changed kind follows a theme switched while the program runs.
+    followPalette(this, [this] { drawFileStatus(); });
     selectEntry(document.cursor(kind).entry);
 }
 
@@ -173,7 +174,7 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     auto* bar = new PanelStatusBar(
         QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar : kindTexts(m_kind).entryBar),
         panels, page);
-    bar->setColor(2, warningText()); // "F8 - Delete" stands out
+    followPalette(bar, [bar] { bar->setColor(2, warningText()); }); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {

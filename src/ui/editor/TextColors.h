@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QPalette>
+#include <functional>
+
+class QObject;
 
 namespace velmora {
 
@@ -29,5 +32,14 @@ QColor markedRowOn(const QPalette& palette);
 // Both as the window draws them, on the application palette's window colour.
 QColor warningText();
 QColor plainText();
+// The program's orange of the check's hint in a detail panel, on the palette's colour of the role.
+QColor hintTextOn(const QPalette& palette, QPalette::ColorRole background);
+
+// Runs apply now, and again after each change of the application's palette (a desktop theme
+// switched while the program runs), for as long as owner lives. Whoever sets a colour of its own
+// sets it in apply, from the palette as it is then: colours computed once would stay those of the
+// old theme. Read the new colours from the application's palette: the widgets may take theirs
+// only after apply has run.
+void followPalette(QObject* owner, std::function<void()> apply);
 
 } // namespace velmora

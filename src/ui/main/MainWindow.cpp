@@ -133,8 +133,10 @@ void MainWindow::finishBuilding() {
             break;
         }
     });
-    for (Kind kind : kAllKinds)
-        drawChangedKind(kind);
+    followPalette(this, [this] {
+        for (Kind kind : kAllKinds)
+            drawChangedKind(kind);
+    });
 
     WindowPlacement::manage(*this, QSize(kDesignWidth, kDesignHeight), m_folder.settingsPath().string(),
                             "Window");
