@@ -1,7 +1,7 @@
 #include "lang/CaptionRules.h"
 
 #include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
+#include "lang/KindWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -15,29 +15,27 @@ namespace {
 using G = CaptionGroup;
 using K = CaptionKind;
 
-constexpr std::string_view kEntryViews =
-    "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1";
-constexpr std::string_view kTransViews =
-    "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
-// One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
-// and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
-template <const char* KindTexts::*Name>
-constexpr std::array<std::string_view, kKindCount> namesOfEveryKind() {
-    std::array<std::string_view, kKindCount> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = kKindTexts[i].*Name;
+// Object names of every kind (its status bars, its grid views), in kind order: as a list and,
+// separated by blanks, as a rule's targets name them. Made at compile time from the kinds' window
+// descriptions (lang/KindWindow.h); each Name gives one name of a kind, the lists take them in turn.
+template <const char* (*... Names)(const KindWindow&)> constexpr auto namesOfEveryKind() {
+    std::array<std::string_view, sizeof...(Names) * kKindCount> names{};
+    std::size_t at = 0;
+    for (const auto name : {Names...})
+        for (const KindWindow& w : kKindWindows)
+            names[at++] = name(w);
     return names;
 }
-template <const char* KindTexts::*Name> constexpr std::size_t targetListSize() {
+template <const char* (*... Names)(const KindWindow&)> constexpr std::size_t targetListSize() {
     std::size_t size = 0;
-    for (std::string_view name : namesOfEveryKind<Name>())
+    for (std::string_view name : namesOfEveryKind<Names...>())
         size += name.size() + 1;
     return size;
 }
-template <const char* KindTexts::*Name> constexpr std::array<char, targetListSize<Name>()> targetList() {
-    std::array<char, targetListSize<Name>()> list{};
+template <const char* (*... Names)(const KindWindow&)> constexpr auto targetList() {
+    std::array<char, targetListSize<Names...>()> list{};
     std::size_t at = 0;
-    for (std::string_view name : namesOfEveryKind<Name>()) {
+    for (std::string_view name : namesOfEveryKind<Names...>()) {
         if (at > 0)
             list[at++] = ' ';
         for (char c : name)
@@ -46,14 +44,35 @@ template <const char* KindTexts::*Name> constexpr std::array<char, targetListSiz
     return list;
 }
 
-constexpr std::array<std::string_view, kKindCount> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
-constexpr std::array<std::string_view, kKindCount> kTransBarNames =
-    namesOfEveryKind<&KindTexts::transponderBar>();
-constexpr auto kEntryBarList = targetList<&KindTexts::entryBar>();
-constexpr auto kTransBarList = targetList<&KindTexts::transponderBar>();
+constexpr const char* entryBar(const KindWindow& w) {
+    return w.entries.statusBar;
+}
+constexpr const char* transBar(const KindWindow& w) {
+    return w.transponders.statusBar;
+}
+constexpr const char* entryView(const KindWindow& w) {
+    return w.entries.gridView;
+}
+constexpr const char* transView(const KindWindow& w) {
+    return w.transponders.gridView;
+}
+
+constexpr auto kEntryBarNames = namesOfEveryKind<entryBar>();
+constexpr auto kTransBarNames = namesOfEveryKind<transBar>();
+constexpr auto kEntryBarList = targetList<entryBar>();
+constexpr auto kTransBarList = targetList<transBar>();
+constexpr auto kEntryViewList = targetList<entryView>();
+constexpr auto kTransViewList = targetList<transView>();
+constexpr auto kViewList = targetList<entryView, transView>();
 constexpr std::string_view kEntryBars(kEntryBarList.data(), kEntryBarList.size() - 1);
 constexpr std::string_view kTransBars(kTransBarList.data(), kTransBarList.size() - 1);
+constexpr std::string_view kEntryViews(kEntryViewList.data(), kEntryViewList.size() - 1);
+constexpr std::string_view kTransViews(kTransViewList.data(), kTransViewList.size() - 1);
+constexpr std::string_view kViews(kViewList.data(), kViewList.size() - 1);
 static_assert(kEntryBars == "sbAtscDetail sbCableDetail sbSatDetail sbTerrDetail");
+static_assert(kViews ==
+              "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
+              "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1");
 
 // clang-format off
 constexpr CaptionRule kRules[] = {
@@ -202,12 +221,10 @@ constexpr CaptionRule kRules[] = {
 
     // Grids: the empty-grid text, column captions and footer formats.
     {G::Grid, "GridNoDataText", "<No data to display>", K::EmptyGridText,
-     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
-     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+     kViews},
     {G::Grid, "GridNoDataHint", "Open a tuning file (Ctrl+O) or download one from the receiver on the Receiver "
                                 "page.", K::Plain,
-     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
-     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+     kViews},
     {G::Grid, "GridName", "Name", K::Plain,
      "gridAtscDBTableView1AName gridCableDBTableView1CName GridSatDBTableView1name gridTerrDBTableView1TName"},
     {G::Grid, "GridFlags", "Flags", K::Plain,
@@ -324,13 +341,6 @@ std::vector<std::string_view> CaptionRule::targets() const {
 
 namespace {
 
-// The grid views of each kind's pages, in kind order.
-constexpr std::string_view kViews[][2] = {{"gridAtscDBTableView1", "gridATransDBTableView1"},
-                                          {"gridCableDBTableView1", "gridCTransDBTableView1"},
-                                          {"GridSatDBTableView1", "GridSTransDBTableView1"},
-                                          {"gridTerrDBTableView1", "gridTTransDBTableView1"}};
-static_assert(std::size(kViews) == kKindCount, "the grid views of every kind");
-
 bool namedByARule(std::string_view target) {
     for (const CaptionRule& rule : kRules)
         if (rule.group == CaptionGroup::Grid && namesTarget(rule.targetList, target))
@@ -343,7 +353,7 @@ std::vector<DerivedColumn> makeDerivedColumns() {
     for (Kind kind : kAllKinds) {
         for (bool transponders : {false, true}) {
             const TableDesc& table = transponders ? kindDesc(kind).transponder : kindDesc(kind).entry;
-            const std::string_view view = kViews[kindIndex(kind)][transponders ? 1 : 0];
+            const std::string_view view = kindWindow(kind).page(transponders).gridView;
             for (const ColumnDesc& c : table.columns) {
                 if (!c.attribute || (c.type != ColumnType::Integer && c.type != ColumnType::Boolean))
                     continue;
