@@ -17,6 +17,10 @@ namespace velmora {
 // column of the file that the description leaves out is laid out by itself from its line in the
 // kind table (lang/CaptionRules.h: DerivedColumn).
 
+// Captions: each grid column, label and list names the key of its caption rule
+// (lang/CaptionRules.cpp), which gives the English text and how it is laid out; the rule captions
+// every control that names it.
+
 // ---- what a description is made of ---------------------------------------------------------
 
 // One visible column of a grid: the name of the column within its grid view (the caption rules
@@ -25,6 +29,9 @@ struct GridColumn {
     const char* component;
     const char* field;
     int widthChars; // in average characters of the grid's font; 0: takes the room left over
+    // The key of its caption (group Grid of Languages.xml, lang/CaptionRules.cpp), which may caption
+    // columns of other grids as well.
+    const char* caption = nullptr;
 };
 
 enum class FooterKind { Count, Sum };
@@ -58,6 +65,10 @@ struct DetailField {
     EditorKind kind;
     int maxLength;  // characters the editor takes; 0 for drop-down lists and check boxes
     int widthChars; // starting width in average characters; 0 takes the room the others leave
+    // The key of the label's caption (group Label) and, for a drop-down list, of the caption of its
+    // list's name column (group ComboBox); null where none is given. Keys are shared by kinds.
+    const char* caption = nullptr;
+    const char* listCaption = nullptr;
     // The six frequency and rate boxes whose highlight waits for a real keystroke.
     bool typedFlag = false;
     // A frequency typed in megahertz, a symbol rate typed in kS/s, becomes the file's unit when the
@@ -150,32 +161,33 @@ constexpr int N = kIntegerChars;
 constexpr int kFlagsWidth = 30;
 
 // ---- ATSC ----------------------------------------------------------------------------------
-inline constexpr GridColumn kAtscGrid[] = {{"AName", "AName", 40},
-                                           {"AFlagsLookup", "AFlagsLookup", 40},
-                                           {"AComment", "AComment", 0},
-                                           {"ATransCount", "ATransCount", 13}};
+inline constexpr GridColumn kAtscGrid[] = {{"AName", "AName", 40, "GridName"},
+                                           {"AFlagsLookup", "AFlagsLookup", 40, "GridFlags"},
+                                           {"AComment", "AComment", 0, "GridComment"},
+                                           {"ATransCount", "ATransCount", 13, "GridTransCount"}};
 inline constexpr const char* kAtscHidden[] = {"IDAtsc", "AFlags"};
 inline constexpr GridFooterItem kAtscFooter[] = {{"AName", Count}, {"ATransCount", Sum}};
 inline constexpr DetailField kAtscPanel[] = {
-    {"txAtscName", "lbAtscName", "AName", Text, 160, 0},
-    {"cbAtscFlags", "lbAtscFlags", "AFlagsLookup", Code, 0, kFlagsWidth},
-    {"txAtscComment", "lbAtscComment", "AComment", Text, 100, 0},
-    {"txAtscOther", "lbAtscOther", O, Other, OC, 0},
+    {"txAtscName", "lbAtscName", "AName", Text, 160, 0, "lbName", nullptr},
+    {"cbAtscFlags", "lbAtscFlags", "AFlagsLookup", Code, 0, kFlagsWidth, "lbFlags", "cbFlags0"},
+    {"txAtscComment", "lbAtscComment", "AComment", Text, 100, 0, "lbComment", nullptr},
+    {"txAtscOther", "lbAtscOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr GridColumn kATransGrid[] = {
-    {"AActive", "AActive", 6},        {"AFrequency", "AFrequency", 13}, {"AModLookup", "AModLookup", 12},
-    {"ASysLookup", "ASysLookup", 14}, {"AInvLookup", "AInvLookup", 9},  {"AComment", "AComment", 0}};
+    {"AActive", "AActive", 6, "GridTransActive"},     {"AFrequency", "AFrequency", 13, "GridTransFreq"},
+    {"AModLookup", "AModLookup", 12, "GridTransMod"}, {"ASysLookup", "ASysLookup", 14, "GridTransSys"},
+    {"AInvLookup", "AInvLookup", 9, "GridTransInv"},  {"AComment", "AComment", 0, "GridTransComment"}};
 inline constexpr const char* kATransHidden[] = {"IDATrans", "AModulation", "ASystem", "AInversion"};
 inline constexpr GridFooterItem kATransFooter[] = {{"AFrequency", Count}};
 inline constexpr DetailField kATransPanel[] = {
-    {"chbAActive", "lbAActive", "AActive", Check, 0, 0},
-    {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, true, true},
-    {"cbAModulation", "lbAMod", "AModLookup", Code, 0, 10},
-    {"cbASystem", "lbASystem", "ASysLookup", Code, 0, 14},
-    {"cbAInv", "lbAInv", "AInvLookup", Code, 0, 8},
-    {"txAComment", "lbAComment", "AComment", Text, 100, 0},
-    {"txAOther", "lbAOther", O, Other, OC, 0},
+    {"chbAActive", "lbAActive", "AActive", Check, 0, 0, "lbTransActive", nullptr},
+    {"txAFrequency", "lbAFrequency", "AFrequency", Number, N, 12, "lbTransFrequency", nullptr, true, true},
+    {"cbAModulation", "lbAMod", "AModLookup", Code, 0, 10, "lbTransMod", nullptr},
+    {"cbASystem", "lbASystem", "ASysLookup", Code, 0, 14, "lbTransSystem", nullptr},
+    {"cbAInv", "lbAInv", "AInvLookup", Code, 0, 8, "lbTransInv", nullptr},
+    {"txAComment", "lbAComment", "AComment", Text, 100, 0, "lbTransComment", nullptr},
+    {"txAOther", "lbAOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr KindWindow kAtsc{
@@ -197,39 +209,40 @@ inline constexpr KindWindow kAtsc{
 };
 
 // ---- cables --------------------------------------------------------------------------------
-inline constexpr GridColumn kCableGrid[] = {{"CName", "CName", 40},
-                                            {"CSatFeed", "CSatFeed", 6},
-                                            {"CCountryCode", "CCountryCode", 9},
-                                            {"CFlagsLookup", "CFlagsLookup", 22},
-                                            {"CComment", "CComment", 0},
-                                            {"CTransCount", "CTransCount", 13}};
+inline constexpr GridColumn kCableGrid[] = {{"CName", "CName", 40, "GridName"},
+                                            {"CSatFeed", "CSatFeed", 6, "GridSatFeed"},
+                                            {"CCountryCode", "CCountryCode", 9, "GridCountryCode"},
+                                            {"CFlagsLookup", "CFlagsLookup", 22, "GridFlags"},
+                                            {"CComment", "CComment", 0, "GridComment"},
+                                            {"CTransCount", "CTransCount", 13, "GridTransCount"}};
 inline constexpr const char* kCableHidden[] = {"IDCable", "CFlags"};
 inline constexpr GridFooterItem kCableFooter[] = {{"CName", Count}, {"CTransCount", Sum}};
 inline constexpr DetailField kCablePanel[] = {
-    {"txCableName", "lbCableName", "CName", Text, 160, 0},
-    {"chbCSatFeed", "lbCableSatFeed", "CSatFeed", Check, 0, 0},
-    {"txCableCountryCode", "lbCableCountryCode", "CCountryCode", Text, 10, 10},
-    {"cbCableFlags", "lbCableFlags", "CFlagsLookup", Code, 0, kFlagsWidth},
-    {"txCableComment", "lbCableComment", "CComment", Text, 100, 0},
-    {"txCableOther", "lbCableOther", O, Other, OC, 0},
+    {"txCableName", "lbCableName", "CName", Text, 160, 0, "lbName", nullptr},
+    {"chbCSatFeed", "lbCableSatFeed", "CSatFeed", Check, 0, 0, nullptr, nullptr},
+    {"txCableCountryCode", "lbCableCountryCode", "CCountryCode", Text, 10, 10, "lbCountryCode", nullptr},
+    {"cbCableFlags", "lbCableFlags", "CFlagsLookup", Code, 0, kFlagsWidth, "lbFlags", "cbFlags0"},
+    {"txCableComment", "lbCableComment", "CComment", Text, 100, 0, "lbComment", nullptr},
+    {"txCableOther", "lbCableOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr GridColumn kCTransGrid[] = {
-    {"CActive", "CActive", 6},        {"CFrequency", "CFrequency", 13}, {"CSymRate", "CSymRate", 11},
-    {"CFecLookup", "CFecLookup", 12}, {"CModLookup", "CModLookup", 12}, {"CSysLookup", "CSysLookup", 14},
-    {"CInvLookup", "CInvLookup", 9},  {"CComment", "CComment", 0}};
+    {"CActive", "CActive", 6, "GridTransActive"},     {"CFrequency", "CFrequency", 13, "GridTransFreq"},
+    {"CSymRate", "CSymRate", 11, "GridTransSR"},      {"CFecLookup", "CFecLookup", 12, "GridTransFEC"},
+    {"CModLookup", "CModLookup", 12, "GridTransMod"}, {"CSysLookup", "CSysLookup", 14, "GridTransSys"},
+    {"CInvLookup", "CInvLookup", 9, "GridTransInv"},  {"CComment", "CComment", 0, "GridTransComment"}};
 inline constexpr const char* kCTransHidden[] = {"IDCTrans", "CFec", "CModulation", "CSystem", "CInversion"};
 inline constexpr GridFooterItem kCTransFooter[] = {{"CFrequency", Count}};
 inline constexpr DetailField kCTransPanel[] = {
-    {"chbCActive", "lbCActive", "CActive", Check, 0, 0},
-    {"txCFrequency", "lbCFrequency", "CFrequency", Number, N, 12, true, true},
-    {"txCSymRate", "lbCSymRate", "CSymRate", Number, N, 12, false, true},
-    {"cbCFec", "lbCFec", "CFecLookup", Code, 0, 10},
-    {"cbCMod", "lbCMod", "CModLookup", Code, 0, 10},
-    {"cbCSystem", "lbCSystem", "CSysLookup", Code, 0, 12},
-    {"cbCInv", "lbCInv", "CInvLookup", Code, 0, 8},
-    {"txCComment", "lbCComment", "CComment", Text, 100, 0},
-    {"txCOther", "lbCOther", O, Other, OC, 0},
+    {"chbCActive", "lbCActive", "CActive", Check, 0, 0, "lbTransActive", nullptr},
+    {"txCFrequency", "lbCFrequency", "CFrequency", Number, N, 12, "lbTransFrequency", nullptr, true, true},
+    {"txCSymRate", "lbCSymRate", "CSymRate", Number, N, 12, "lbTransSymbolrate", nullptr, false, true},
+    {"cbCFec", "lbCFec", "CFecLookup", Code, 0, 10, "lbTransFEC", nullptr},
+    {"cbCMod", "lbCMod", "CModLookup", Code, 0, 10, "lbTransMod", nullptr},
+    {"cbCSystem", "lbCSystem", "CSysLookup", Code, 0, 12, "lbTransSystem", nullptr},
+    {"cbCInv", "lbCInv", "CInvLookup", Code, 0, 8, "lbTransInv", nullptr},
+    {"txCComment", "lbCComment", "CComment", Text, 100, 0, "lbTransComment", nullptr},
+    {"txCOther", "lbCOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr KindWindow kCable{
@@ -251,40 +264,41 @@ inline constexpr KindWindow kCable{
 };
 
 // ---- satellites ----------------------------------------------------------------------------
-inline constexpr GridColumn kSatGrid[] = {{"name", "name", 40},
-                                          {"FlagsLookup", "FlagsLookup", 22},
-                                          {"position", "position", 9},
-                                          {"CommentSat", "CommentSat", 0},
-                                          {"STransCount", "STransCount", 13}};
+inline constexpr GridColumn kSatGrid[] = {{"name", "name", 40, "GridName"},
+                                          {"FlagsLookup", "FlagsLookup", 22, "GridFlags"},
+                                          {"position", "position", 9, "GridSatPos"},
+                                          {"CommentSat", "CommentSat", 0, "GridComment"},
+                                          {"STransCount", "STransCount", 13, "GridTransCount"}};
 inline constexpr const char* kSatHidden[] = {"IDSat", "flags"};
 inline constexpr GridFooterItem kSatFooter[] = {{"name", Count}, {"STransCount", Sum}};
 inline constexpr DetailField kSatPanel[] = {
-    {"txSatName", "lbSatName", "name", Text, 160, 0, false, false, true},
-    {"cbSatFlags", "lbSatFlags", "FlagsLookup", Code, 0, kFlagsWidth, false, false, true},
-    {"txSatPosition", "lbSatPos", "position", Number, N, 9, false, false, true},
-    {"txSatComment", "lbSatComment", "CommentSat", Text, 100, 0},
-    {"txSatOther", "lbSatOther", O, Other, OC, 0},
+    {"txSatName", "lbSatName", "name", Text, 160, 0, "lbName", nullptr, false, false, true},
+    {"cbSatFlags", "lbSatFlags", "FlagsLookup", Code, 0, kFlagsWidth, "lbFlags", "cbFlags0", false, false,
+     true},
+    {"txSatPosition", "lbSatPos", "position", Number, N, 9, "lbSatPos", nullptr, false, false, true},
+    {"txSatComment", "lbSatComment", "CommentSat", Text, 100, 0, "lbComment", nullptr},
+    {"txSatOther", "lbSatOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 // The satellite transponder grid names four lookup columns after their code fields.
-inline constexpr GridColumn kSTransGrid[] = {{"SActive", "MyActive", 5},
-                                             {"frequency", "frequency", 11},
-                                             {"PolarLookup", "PolarLookup", 15},
-                                             {"symbol_rate", "symbol_rate", 11},
-                                             {"FECLookup", "FECLookup", 5},
-                                             {"SystemLookup", "SystemLookup", 7},
-                                             {"ModLookup", "ModLookup", 8},
-                                             {"Inverze", "InverzeLookup", 5},
-                                             {"Pilot", "PilotLookup", 5},
-                                             {"RollOff", "RollOffLookup", 5},
-                                             {"onid", "onid", 6},
-                                             {"tsid", "tsid", 6},
-                                             {"is_id", "is_id", 4},
-                                             {"pls_mode", "PLSModeLookup", 6},
-                                             {"pls_code", "pls_code", 7},
-                                             {"t2mi_plp_id", "t2mi_plp_id", 4},
-                                             {"t2mi_pid", "t2mi_pid", 6},
-                                             {"MyComment", "MyComment", 0}};
+inline constexpr GridColumn kSTransGrid[] = {{"SActive", "MyActive", 5, "GridTransActive"},
+                                             {"frequency", "frequency", 11, "GridTransFreq"},
+                                             {"PolarLookup", "PolarLookup", 15, "GridTransPolar"},
+                                             {"symbol_rate", "symbol_rate", 11, "GridTransSR"},
+                                             {"FECLookup", "FECLookup", 5, "GridTransFEC"},
+                                             {"SystemLookup", "SystemLookup", 7, "GridTransSys"},
+                                             {"ModLookup", "ModLookup", 8, "GridTransMod"},
+                                             {"Inverze", "InverzeLookup", 5, "GridTransInv"},
+                                             {"Pilot", "PilotLookup", 5, "GridTransPilot"},
+                                             {"RollOff", "RollOffLookup", 5, "GridTransRoll"},
+                                             {"onid", "onid", 6, "GridTransOnid"},
+                                             {"tsid", "tsid", 6, "GridTransTsid"},
+                                             {"is_id", "is_id", 4, "GridTransIsid"},
+                                             {"pls_mode", "PLSModeLookup", 6, "GridTransPLSMode"},
+                                             {"pls_code", "pls_code", 7, "GridTransPLSCode"},
+                                             {"t2mi_plp_id", "t2mi_plp_id", 4, "GridTranst2mi_plp_id"},
+                                             {"t2mi_pid", "t2mi_pid", 6, "GridTranst2mi_pid"},
+                                             {"MyComment", "MyComment", 0, "GridTransComment"}};
 inline constexpr const char* kSTransHidden[] = {"IDTrans", "polarization", "fec_inner",
                                                 "system",  "modulation",   "pls_mode",
                                                 "Inverze", "RollOff",      "Pilot"};
@@ -292,25 +306,29 @@ inline constexpr GridFooterItem kSTransFooter[] = {{"frequency", Count}};
 // The satellite panel takes two lines: tuning parameters first, then the identifiers and the
 // multistream fields with the comment.
 inline constexpr DetailField kSTransPanel[] = {
-    {"chbSActive", "lbSActive", "MyActive", Check, 0, 0},
-    {"txSFrequency", "lbSFrequency", "frequency", Number, 8, 11, true, true, true},
-    {"cbSPolar", "lbSPolar", "PolarLookup", Code, 0, 14, false, false, true},
-    {"txSSymRate", "lbSSymRate", "symbol_rate", Number, 8, 11, true, true, true},
-    {"cbSFec", "lbSFec", "FECLookup", Code, 0, 8, false, false, true},
-    {"cbSSystem", "lbSSystem", "SystemLookup", Code, 0, 9, false, false, true},
-    {"cbSMod", "lbSMod", "ModLookup", Code, 0, 9, false, false, true},
-    {"cbSInv", "lbSInv", "InverzeLookup", Code, 0, 8},
-    {"cbSPilot", "lbSPilot", "PilotLookup", Code, 0, 8},
-    {"cbSRollOff", "lbSRollOff", "RollOffLookup", Code, 0, 8},
-    {"txSOnid", "lbSOnid", "onid", Number, N, 9, false, false, true},
-    {"txSTsid", "lbSTSID", "tsid", Number, N, 9, false, false, true},
-    {"txSIsid", "lbSIsid", "is_id", Number, N, 9, false, false, true},
-    {"cbSPLSMode", "lbSPLSMode", "PLSModeLookup", Code, 0, 9, false, false, true},
-    {"txSPLSCode", "lbSPLSCode", "pls_code", Number, 6, 9, true, false, true},
-    {"txST2id", "lbST2miplpid", "t2mi_plp_id", Number, N, 9, false, false, true},
-    {"txST2pid", "lbST2mipid", "t2mi_pid", Number, N, 9, false, false, true},
-    {"txSComment", "lbSComment", "MyComment", Text, 200, 0, false, false, true},
-    {"txSOther", "lbSOther", O, Other, OC, 0},
+    {"chbSActive", "lbSActive", "MyActive", Check, 0, 0, "lbTransActive", nullptr},
+    {"txSFrequency", "lbSFrequency", "frequency", Number, 8, 11, "lbTransFrequency", nullptr, true, true,
+     true},
+    {"cbSPolar", "lbSPolar", "PolarLookup", Code, 0, 14, "lbTransPolar", "cbTransPolar0", false, false, true},
+    {"txSSymRate", "lbSSymRate", "symbol_rate", Number, 8, 11, "lbTransSymbolrate", nullptr, true, true,
+     true},
+    {"cbSFec", "lbSFec", "FECLookup", Code, 0, 8, "lbTransFEC", "cbTransFEC0", false, false, true},
+    {"cbSSystem", "lbSSystem", "SystemLookup", Code, 0, 9, "lbTransSystem", "cbTransSystem0", false, false,
+     true},
+    {"cbSMod", "lbSMod", "ModLookup", Code, 0, 9, "lbTransMod", "cbTransMod0", false, false, true},
+    {"cbSInv", "lbSInv", "InverzeLookup", Code, 0, 8, "lbTransInv", "cbTransInv0"},
+    {"cbSPilot", "lbSPilot", "PilotLookup", Code, 0, 8, "lbTransPilot", "cbTransPilot0"},
+    {"cbSRollOff", "lbSRollOff", "RollOffLookup", Code, 0, 8, "lbTransRollOff", "cbTransRoll0"},
+    {"txSOnid", "lbSOnid", "onid", Number, N, 9, "lbTransOnid", nullptr, false, false, true},
+    {"txSTsid", "lbSTSID", "tsid", Number, N, 9, "lbTransTSID", nullptr, false, false, true},
+    {"txSIsid", "lbSIsid", "is_id", Number, N, 9, "lbTransIsid", nullptr, false, false, true},
+    {"cbSPLSMode", "lbSPLSMode", "PLSModeLookup", Code, 0, 9, "lbTransPLSMode", "cbTransPLSMode0", false,
+     false, true},
+    {"txSPLSCode", "lbSPLSCode", "pls_code", Number, 6, 9, "lbTransPLSCode", nullptr, true, false, true},
+    {"txST2id", "lbST2miplpid", "t2mi_plp_id", Number, N, 9, "lbTransT2miplpid", nullptr, false, false, true},
+    {"txST2pid", "lbST2mipid", "t2mi_pid", Number, N, 9, "lbTransT2mipid", nullptr, false, false, true},
+    {"txSComment", "lbSComment", "MyComment", Text, 200, 0, "lbTransComment", nullptr, false, false, true},
+    {"txSOther", "lbSOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr KindWindow kSatellite{
@@ -332,51 +350,52 @@ inline constexpr KindWindow kSatellite{
 };
 
 // ---- terrestrial ---------------------------------------------------------------------------
-inline constexpr GridColumn kTerrGrid[] = {{"TName", "TName", 40},
-                                           {"TCountryCode", "TCountryCode", 9},
-                                           {"TFlagsLookup", "TFlagsLookup", 22},
-                                           {"TComment", "TComment", 0},
-                                           {"TTransCount", "TTransCount", 13}};
+inline constexpr GridColumn kTerrGrid[] = {{"TName", "TName", 40, "GridName"},
+                                           {"TCountryCode", "TCountryCode", 9, "GridCountryCode"},
+                                           {"TFlagsLookup", "TFlagsLookup", 22, "GridFlags"},
+                                           {"TComment", "TComment", 0, "GridComment"},
+                                           {"TTransCount", "TTransCount", 13, "GridTransCount"}};
 inline constexpr const char* kTerrHidden[] = {"IDTerr", "TFlags"};
 inline constexpr GridFooterItem kTerrFooter[] = {{"TName", Count}, {"TTransCount", Sum}};
 inline constexpr DetailField kTerrPanel[] = {
-    {"txTerrName", "lbTerrName", "TName", Text, 160, 0},
-    {"txTerrCountryCode", "lbTerrCountryCode", "TCountryCode", Text, 10, 10},
-    {"cbTerrFlags", "lbTerrFlags", "TFlagsLookup", Code, 0, kFlagsWidth},
-    {"txTerrComment", "lbTerrComment", "TComment", Text, 100, 0},
-    {"txTerrOther", "lbTerrOther", O, Other, OC, 0},
+    {"txTerrName", "lbTerrName", "TName", Text, 160, 0, "lbName", nullptr},
+    {"txTerrCountryCode", "lbTerrCountryCode", "TCountryCode", Text, 10, 10, "lbCountryCode", nullptr},
+    {"cbTerrFlags", "lbTerrFlags", "TFlagsLookup", Code, 0, kFlagsWidth, "lbFlags", "cbFlags0"},
+    {"txTerrComment", "lbTerrComment", "TComment", Text, 100, 0, "lbComment", nullptr},
+    {"txTerrOther", "lbTerrOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
-inline constexpr GridColumn kTTransGrid[] = {{"TActive", "TActive", 6},
-                                             {"TFrequency", "TFrequency", 13},
-                                             {"TBandLookup", "TBandLookup", 10},
-                                             {"TSystemLookup", "TSystemLookup", 9},
-                                             {"TConstLookup", "TConstLookup", 12},
-                                             {"TCRate_hpLookup", "TCRate_hpLookup", 9},
-                                             {"TCRate_lpLookup", "TCRate_lpLookup", 9},
-                                             {"TGuardLookup", "TGuardLookup", 9},
-                                             {"TTransModeLookup", "TTransModeLookup", 13},
-                                             {"THierarchyLookup", "THierarchyLookup", 11},
-                                             {"TInvLookup", "TInvLookup", 9},
-                                             {"TComment", "TComment", 0}};
+inline constexpr GridColumn kTTransGrid[] = {
+    {"TActive", "TActive", 6, "GridTransActive"},
+    {"TFrequency", "TFrequency", 13, "GridTransFreq"},
+    {"TBandLookup", "TBandLookup", 10, "GridTransBand"},
+    {"TSystemLookup", "TSystemLookup", 9, "GridTransSys"},
+    {"TConstLookup", "TConstLookup", 12, "GridTransConst"},
+    {"TCRate_hpLookup", "TCRate_hpLookup", 9, "GridTransCodeRateHp"},
+    {"TCRate_lpLookup", "TCRate_lpLookup", 9, "GridTransCodeRateLp"},
+    {"TGuardLookup", "TGuardLookup", 9, "GridTransGuard"},
+    {"TTransModeLookup", "TTransModeLookup", 13, "GridTransMode"},
+    {"THierarchyLookup", "THierarchyLookup", 11, "GridTransHierarchy"},
+    {"TInvLookup", "TInvLookup", 9, "GridTransInv"},
+    {"TComment", "TComment", 0, "GridTransComment"}};
 inline constexpr const char* kTTransHidden[] = {"IDTTrans",   "TBandWidth", "TConst",     "TCRate_hp",
                                                 "TCRate_lp",  "TGuardInt",  "TTransMode", "THierarchy",
                                                 "TInversion", "TSystem"};
 inline constexpr GridFooterItem kTTransFooter[] = {{"TFrequency", Count}};
 inline constexpr DetailField kTTransPanel[] = {
-    {"chbTActive", "lbTActive", "TActive", Check, 0, 0},
-    {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, true, true},
-    {"cbTBand", "lbTBand", "TBandLookup", Code, 0, 8},
-    {"cbTSystem", "lbTSystem", "TSystemLookup", Code, 0, 8},
-    {"cbTConst", "lbTConst", "TConstLookup", Code, 0, 8},
-    {"cbTCRateHp", "lbTCRateHp", "TCRate_hpLookup", Code, 0, 6},
-    {"cbTCRateLp", "lbTCRateLp", "TCRate_lpLookup", Code, 0, 6},
-    {"cbTGuard", "lbTGuard", "TGuardLookup", Code, 0, 6},
-    {"cbTMode", "lbTMode", "TTransModeLookup", Code, 0, 6},
-    {"cbTHierarchy", "lbTHierarchy", "THierarchyLookup", Code, 0, 6},
-    {"cbTInv", "lbTInv", "TInvLookup", Code, 0, 6},
-    {"txTComment", "lbTComment", "TComment", Text, 100, 0},
-    {"txTOther", "lbTOther", O, Other, OC, 0},
+    {"chbTActive", "lbTActive", "TActive", Check, 0, 0, "lbTransActive", nullptr},
+    {"txTFrequency", "lbTFrequency", "TFrequency", Number, N, 12, "lbTransFrequency", nullptr, true, true},
+    {"cbTBand", "lbTBand", "TBandLookup", Code, 0, 8, "lbTransBand", "cbTransBand0"},
+    {"cbTSystem", "lbTSystem", "TSystemLookup", Code, 0, 8, "lbTransSys", "cbTransSystem0"},
+    {"cbTConst", "lbTConst", "TConstLookup", Code, 0, 8, "lbTransConst", "cbTransConst0"},
+    {"cbTCRateHp", "lbTCRateHp", "TCRate_hpLookup", Code, 0, 6, "lbTransCodeRateHp", "cbTransCodeRate0"},
+    {"cbTCRateLp", "lbTCRateLp", "TCRate_lpLookup", Code, 0, 6, "lbTransCodeRateLp", "cbTransCodeRate0"},
+    {"cbTGuard", "lbTGuard", "TGuardLookup", Code, 0, 6, "lbTransGuard", "cbTransGuard0"},
+    {"cbTMode", "lbTMode", "TTransModeLookup", Code, 0, 6, "lbTransMode", "cbTransMod0"},
+    {"cbTHierarchy", "lbTHierarchy", "THierarchyLookup", Code, 0, 6, "lbTransHierarchy", "cbTransHierarchy0"},
+    {"cbTInv", "lbTInv", "TInvLookup", Code, 0, 6, "lbTransInv", "cbTransInv0"},
+    {"txTComment", "lbTComment", "TComment", Text, 100, 0, "lbTransComment", nullptr},
+    {"txTOther", "lbTOther", O, Other, OC, 0, "lbOtherAttr", nullptr},
 };
 
 inline constexpr KindWindow kTerrestrial{
