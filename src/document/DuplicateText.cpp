@@ -2,11 +2,12 @@
 
 #include "document/CellText.h"
 #include "lang/Catalogue.h"
+#include "lang/PluralForms.h"
 
 namespace velmora {
 
 std::string duplicatesMessage(Kind kind, const KindData& data, const std::vector<DuplicateRow>& duplicates,
-                              const CodeTables& codes, bool markedInGrid) {
+                              const CodeTables& codes, bool markedInGrid, int language) {
     if (duplicates.empty())
         return {};
     const KindDesc& desc = kindDesc(kind);
@@ -51,8 +52,10 @@ std::string duplicatesMessage(Kind kind, const KindData& data, const std::vector
             }
         }
     }
-    return formatText(markedInGrid ? Msg::msgDuplicatesMarked : Msg::msgDuplicates,
-                      {std::to_string(duplicates.size()), list});
+    const std::string forms = text(markedInGrid ? Msg::msgDuplicatesMarked : Msg::msgDuplicates);
+    const std::string count = std::to_string(duplicates.size());
+    return fillPlaceholders(pluralForm(forms, static_cast<long long>(duplicates.size()), language),
+                            {count, list});
 }
 
 } // namespace velmora

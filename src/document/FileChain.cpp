@@ -396,7 +396,7 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     // The file opens with its exact duplicates, which the receiver scans twice; the user is told.
     if (!duplicates.empty())
         prompts.information(duplicatesMessage(kind, m_document.tables().data(kind), duplicates,
-                                              m_document.tables().codeTables(), true));
+                                              m_document.tables().codeTables(), true, m_document.language()));
     return kind;
 }
 

@@ -318,12 +318,17 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgErrKeyViolation, Msg, "ErrKeyViolation",
           "Key violation: \"%1\" already has a transponder with the same values: %2."),
     // After an open: %1 the number of transponders that repeat another one of their entry exactly,
-    // %2 each of them as "entry: values" (the values as the grid shows them), parted by "; ".
+    // %2 each of them as "entry: values" (the values as the grid shows them), parted by "; ". "|"
+    // separates plural forms.
     ENTRY(msgDuplicates, Msg, "Duplicates",
+          "%1 transponder repeats another one of the same entry exactly; the receiver scans it twice. "
+          "It is kept as the file has it: %2.|"
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
           "They are kept as the file has them: %2."),
     // The same in the window, which marks those rows in the grid.
     ENTRY(msgDuplicatesMarked, Msg, "DuplicatesMarked",
+          "%1 transponder repeats another one of the same entry exactly; the receiver scans it twice. "
+          "It is kept as the file has it and marked in the grid: %2.|"
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
           "They are kept as the file has them and marked in the grid: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's

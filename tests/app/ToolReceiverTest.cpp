@@ -281,7 +281,7 @@ TEST(ToolInfo, NamesDuplicatesOnStandardErrorAndSucceeds) {
     const ToolRun run = runTool(dir, {"info", file}, nullptr);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(std::find(run.out.begin(), run.out.end(), "transponders: 2"), run.out.end());
-    EXPECT_NE(run.err.find("1 transponders repeat another one"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 transponder repeats another one"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Astra: 11 494 000 0"), std::string::npos) << run.err;
 }
 

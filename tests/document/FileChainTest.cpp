@@ -390,8 +390,10 @@ TEST(FileChainTest, DuplicatesOpenAndAreNamedInOneMessage) {
     EXPECT_EQ(c.chain.open(path, c.prompts), std::vector<Kind>{Kind::Satellite});
     EXPECT_EQ(c.tables.data(Kind::Satellite).entries.at(0).transponders.size(), 3u);
     ASSERT_EQ(c.prompts.informations.size(), 1u);
-    EXPECT_EQ(c.prompts.informations[0],
-              formatText(Msg::msgDuplicatesMarked, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
+    EXPECT_EQ(
+        c.prompts.informations[0],
+        "2 transponders repeat another one of the same entry exactly; the receiver scans them twice. They "
+        "are kept as the file has them and marked in the grid: Astra: 11 494 000 0; Hot: 1 1.");
     EXPECT_TRUE(c.prompts.errors.empty());
 
     // The document keeps the repeating rows for the grid to mark, not the rows they repeat.

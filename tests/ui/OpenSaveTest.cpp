@@ -181,8 +181,11 @@ private slots:
                        "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
                        "</sat></satellites>");
         f.assembly().files().openByExtension(path);
-        QCOMPARE(f.ui.messages(),
-                 QStringList{msg(Msg::msgDuplicatesMarked).arg("1", "Hot: 11 494 000 Horizontal")});
+        QCOMPARE(
+            f.ui.messages(),
+            QStringList{
+                "1 transponder repeats another one of the same entry exactly; the receiver scans it "
+                "twice. It is kept as the file has it and marked in the grid: Hot: 11 494 000 Horizontal."});
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         GridView* entries = sats.entryGrid();
         GridView* grid = sats.transponderGrid();
