@@ -127,21 +127,29 @@ void readCodes(const xmlNode* param, CodeTable& table) {
             // A name without a usable code could never be shown; the other codes still count.
             continue;
         }
-        const XmlText description = attribute(child, "description");
-        std::string name;
-        if (description)
-            name = cutText(reinterpret_cast<const char*>(description.get()), table.nameSize);
-        table.rows.push_back(CodeRow{value, std::move(name)});
+        CodeRow row{value, {}, {}};
+        for (int language = 0; language < kCodeNameLanguages; ++language) {
+            const XmlText text = attribute(child, kCodeNameAttributes[language]);
+            if (text)
+                (language == 0 ? row.name : row.names[static_cast<size_t>(language)]) =
+                    cutText(reinterpret_cast<const char*>(text.get()), table.nameSize);
+        }
+        table.rows.push_back(std::move(row));
     }
 }
 
 } // namespace
 
-const std::string* CodeTable::find(int32_t code) const {
-    for (const CodeRow& row : rows)
-        if (row.value == code)
-            return &row.name;
+const CodeRow* CodeTable::row(int32_t code) const {
+    for (const CodeRow& r : rows)
+        if (r.value == code)
+            return &r;
     return nullptr;
+}
+
+const std::string* CodeTable::find(int32_t code) const {
+    const CodeRow* r = row(code);
+    return r ? &r->name : nullptr;
 }
 
 CodeTables::CodeTables() {
@@ -154,8 +162,15 @@ CodeTables::CodeTables() {
 std::string CodeTables::lookup(CodeTableId id, int32_t code, int maxChars) const {
     if (id == CodeTableId::None)
         return {};
-    const std::string* name = (*this)[id].find(code);
+    const std::string* name = shownName(id, code);
     return name ? cutText(*name, maxChars) : std::string();
+}
+
+const std::string* CodeTables::shownName(CodeTableId id, int32_t code) const {
+    if (id == CodeTableId::None)
+        return nullptr;
+    const CodeRow* row = (*this)[id].row(code);
+    return row ? &row->nameIn(m_language) : nullptr;
 }
 
 void CodeTables::clear() {

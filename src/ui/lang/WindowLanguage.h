@@ -30,7 +30,8 @@ public:
     // cannot be written is reported too; the language stays applied.
     void loadLanguage(int language);
 
-    // One language command: the data store's currentLanguage, loadLanguage, then the window caption.
+    // One language command: the data store's currentLanguage and the code names of the grids,
+    // loadLanguage, then the window caption.
     void choose(int language);
 
 signals:
@@ -39,6 +40,7 @@ signals:
 
 private:
     QMainWindow& m_window;
+    KindViews& m_views;
     Document& m_document;
     Interaction& m_ui;
     WindowCaptionTargets m_targets;
