@@ -127,12 +127,29 @@ void readCodes(const xmlNode* param, CodeTable& table) {
             // A name without a usable code could never be shown; the other codes still count.
             continue;
         }
+        // The names in one walk over the element's attributes (this runs at every start).
         CodeRow row{value, {}, {}};
-        for (int language = 0; language < kCodeNameLanguages; ++language) {
-            const XmlText text = attribute(child, kCodeNameAttributes[language]);
-            if (text)
-                (language == 0 ? row.name : row.names[static_cast<size_t>(language)]) =
-                    cutText(reinterpret_cast<const char*>(text.get()), table.nameSize);
+        for (const xmlAttr* a = child->properties; a != nullptr; a = a->next) {
+            if (a->ns != nullptr)
+                continue;
+            const char* attributeName = reinterpret_cast<const char*>(a->name);
+            int language = 0;
+            while (language < kCodeNameLanguages &&
+                   std::strcmp(attributeName, kCodeNameAttributes[language]) != 0)
+                ++language;
+            if (language == kCodeNameLanguages)
+                continue;
+            std::string& name = language == 0 ? row.name : row.names[static_cast<size_t>(language)];
+            const xmlNode* text = a->children;
+            if (text == nullptr)
+                continue;
+            if (text->type == XML_TEXT_NODE && text->next == nullptr) {
+                name = cutText(reinterpret_cast<const char*>(text->content), table.nameSize);
+            } else {
+                const XmlText whole(xmlNodeListGetString(child->doc, text, 1));
+                if (whole)
+                    name = cutText(reinterpret_cast<const char*>(whole.get()), table.nameSize);
+            }
         }
         table.rows.push_back(std::move(row));
     }

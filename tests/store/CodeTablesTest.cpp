@@ -480,16 +480,16 @@ TEST(CodeTables, ShippedExplanationNamesEveryCodeInEveryLanguage) {
 // its description there, cut to the table's size like every name.
 TEST(CodeTables, ShownLanguageFallsBackToTheDescription) {
     const TempDir dir;
-    const std::string path =
-        dir.write("Explanation.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<explanation><satellites>\n"
-                                     "<parampolar>\n"
-                                     "  <code index=\"0\" description=\"Horizontal\"/>\n"
-                                     "  <code index=\"1\" description=\"Vertical\" de=\"Vertikal\" cs=\"\" "
-                                     "ru=\"\xD0\x92\xD0\xB5\xD1\x80\xD1\x82\"/>\n"
-                                     "</parampolar>\n"
-                                     "<paramroll><code index=\"3\" description=\"Auto\" de=\"Automatisch "
-                                     "gew\xC3\xA4hlter Roll-off\"/></paramroll>\n"
-                                     "</satellites></explanation>\n");
+    const std::string path = dir.write(
+        "Explanation.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<explanation><satellites>\n"
+                           "<parampolar>\n"
+                           "  <code index=\"0\" description=\"Horizontal\" sr=\"H &amp; &#x56;\"/>\n"
+                           "  <code index=\"1\" description=\"Vertical\" de=\"Vertikal\" cs=\"\" "
+                           "ru=\"\xD0\x92\xD0\xB5\xD1\x80\xD1\x82\"/>\n"
+                           "</parampolar>\n"
+                           "<paramroll><code index=\"3\" description=\"Auto\" de=\"Automatisch "
+                           "gew\xC3\xA4hlter Roll-off\"/></paramroll>\n"
+                           "</satellites></explanation>\n");
     CodeTables tables;
     tables.setLanguage(2);
     load(path, tables);
@@ -504,7 +504,8 @@ TEST(CodeTables, ShownLanguageFallsBackToTheDescription) {
              Case{0, 1, "Vertical"}, Case{1, 1, "Vertical"}, // an empty attribute
              Case{2, 1, "Vertikal"}, Case{3, 1, "\xD0\x92\xD0\xB5\xD1\x80\xD1\x82"},
              Case{4, 1, "Vertical"},                          // no attribute
-             Case{2, 0, "Horizontal"},                        // a code without any
+             Case{2, 0, "Horizontal"},                        // a code without German
+             Case{4, 0, "H & V"},                             // references in the text
              Case{7, 1, "Vertical"}, Case{-1, 1, "Vertical"}, // no language of the settings file
          }) {
         tables.setLanguage(c.language);
