@@ -32,7 +32,9 @@ bool checkFile(const std::string& label, const std::string& path, Kind kindOfFil
     const Kind k = kindOfFile;
     const KindDesc& kind = kindDesc(k);
     TuningTables dm;
-    ReadOutcome outcome = readTuningFile(kind, path, dm.entryCounter(k), dm.transponderCounter(k));
+    // The text is kept only for the fixed file, which is saved in the file's layout.
+    ReadOutcome outcome =
+        readTuningFile(kind, path, dm.entryCounter(k), dm.transponderCounter(k), {}, !options.fixOut.empty());
     dm.data(k) = std::move(outcome.data);
     dm.defaultEncoding = outcome.encoding;
     KindData& data = dm.data(k);

@@ -31,7 +31,9 @@ struct LoadedInput {
 
 // Reads the file, or the one tuning entry of an archive that the argument names
 // ("ARCHIVE:ENTRY", or the archive alone when it holds one), through the tool's shared input reading.
-std::unique_ptr<LoadedInput> load(const std::string& named) {
+// saved: whether the tables will be written (merge's "mine"), which keeps the file's text for
+// its layout; the others are only read.
+std::unique_ptr<LoadedInput> load(const std::string& named, bool saved = false) {
     std::string path = named, entry;
     if (!isZipArchive(named)) {
         const size_t colon = named.rfind(':');
@@ -42,6 +44,7 @@ std::unique_ptr<LoadedInput> load(const std::string& named) {
     }
     auto input = std::make_unique<LoadedInput>();
     input->label = named;
+    input->tables.keepFileText = saved;
     std::vector<std::string> found;
     const std::vector<std::string> failed = forEachToolInput(path, [&](const ToolInput& in) {
         if (!entry.empty() && in.entry != entry)
@@ -243,7 +246,7 @@ int runMergeCommand(const std::vector<std::string>& args, const std::string& hel
     if (wantsHelp)
         return printCommandUsage(help, "merge", {"--tolerance-khz", "--take-removals", "--entries"});
     try {
-        auto mine = load(o.files[0]);
+        auto mine = load(o.files[0], true);
         auto theirs = load(o.files[1]);
         std::unique_ptr<LoadedInput> base;
         if (o.base)

@@ -190,6 +190,7 @@ int info(const std::string& path) {
     bool first = true;
     return reportFailures(forEachToolInput(path, [&](const ToolInput& input) {
         TuningTables dm;
+        dm.keepFileText = false; // nothing is saved
         const std::vector<DuplicateRow> duplicates = input.load(dm);
         const Kind kind = input.kind;
         const KindData& data = dm.data(kind);

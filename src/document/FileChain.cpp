@@ -73,6 +73,8 @@ std::string refusalText(XmlSyntaxError::Problem problem, const std::string& path
         return text(Msg::msgErrNotRegular);
     case P::Utf32:
         return text(Msg::msgErrUtf32);
+    case P::NotAscii:
+        return text(Msg::msgErrNotAscii);
     case P::DocumentType:
         return text(Msg::msgErrDoctype);
     default:
@@ -387,13 +389,14 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     }
     // The steps were made on tables the file has just replaced.
     m_document.forgetHistory(kind);
+    m_document.keepDuplicates(kind, duplicates);
     keepBase(kind, path);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
     // The file opens with its exact duplicates, which the receiver scans twice; the user is told.
     if (!duplicates.empty())
         prompts.information(duplicatesMessage(kind, m_document.tables().data(kind), duplicates,
-                                              m_document.tables().codeTables()));
+                                              m_document.tables().codeTables(), true));
     return kind;
 }
 

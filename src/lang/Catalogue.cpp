@@ -272,6 +272,7 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgClipEmpty, Msg, "ClipEmpty", "Clipboard is empty or contains no text."),
     ENTRY(msgClipNoTrans, Msg, "ClipNoTrans", "Clipboard does not contain data about transponders."),
     ENTRY(msgErrDocPdf, Msg, "ErrDocPdf", "User manual file not found."),
+    ENTRY(msgErrDocModule, Msg, "ErrDocModule", "The documentation window could not be loaded:"),
     ENTRY(msgNoPagesPdf, Msg, "NoPagesPdf", "There is no file named User Guide.pdf in the Doc directory"),
     ENTRY(msgErrEmptyFile, Msg, "ErrEmptyFile", "Error: The file being opened is empty."),
     ENTRY(msgErrFolder, Msg, "ErrFolder", "Error: A folder was given where a file is expected."),
@@ -279,6 +280,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "Error: The file being opened is not a regular file (a pipe, a device or a socket)."),
     ENTRY(msgErrUtf32, Msg, "ErrUtf32",
           "Error: The file being opened is written in UTF-32, which is not read. Save it as UTF-8."),
+    ENTRY(msgErrNotAscii, Msg, "ErrNotAscii",
+          "Error: The file being opened is written in an encoding whose bytes are not those of ASCII text "
+          "(such as EBCDIC), which is not read. Save it as UTF-8."),
     ENTRY(msgErrDoctype, Msg, "ErrDoctype",
           "Error: The file being opened holds a document type declaration (<!DOCTYPE>), which tuning files "
           "do not use. It is not read."),
@@ -318,6 +322,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgDuplicates, Msg, "Duplicates",
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
           "They are kept as the file has them: %2."),
+    // The same in the window, which marks those rows in the grid.
+    ENTRY(msgDuplicatesMarked, Msg, "DuplicatesMarked",
+          "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
+          "They are kept as the file has them and marked in the grid: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
     // entry noun, %2 this list's, %3 the line.
     ENTRY(

@@ -4,8 +4,10 @@
 #include "MarkEdited.h"
 #include "ui/clipboard/ClipboardWindow.h"
 #include "ui/compare/CompareModels.h"
+#include "ui/editor/DetailCommands.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TextColors.h"
 #include "ui/receiver/ReceiverTransfers.h"
@@ -117,6 +119,11 @@ void checkEveryProgramColour(EditorFixture& f, QWidget& w) {
         checkPair("compare tint", app.color(QPalette::Text), tint);
     for (const QColor& under : {app.color(QPalette::Base), tints.conflict})
         checkPair("removed entry", tints.removedText, under);
+    // The background of a row the grid marks (an exact duplicate of the file): a tint that shows,
+    // under the palette's text that still reads on it.
+    const QColor marked = markedRowOn(app);
+    QVERIFY(contrastRatio(marked, app.color(QPalette::Base)) > 1.1);
+    checkPair("marked row", app.color(QPalette::Text), marked);
 }
 
 // Opens the corpus files, changes the satellites and shows a settings file with a tuner line.
@@ -125,6 +132,10 @@ QWidget& startWithColours(EditorFixture& f) {
     for (const char* file : {"openpli/cables.xml", "openpli/satellites.xml"})
         f.assembly().files().openByExtension(EditorFixture::corpus(file));
     test::markEdited(f.document(), Kind::Satellite);
+    // The detail panels are built on their first use: build them all, to measure their hints.
+    for (Kind kind : kAllKinds)
+        for (bool transponders : {false, true})
+            f.assembly().editing().commands(kind, transponders).panel();
     ReceiverTransfers::showSettingsText(*w.findChild<QPlainTextEdit*>("rchSettings"),
                                         "config.Nims.0.configMode=simple\nconfig.misc.firstrun=false\n");
     return w;

@@ -38,9 +38,10 @@ namespace {
 constexpr int kFlagsListWidth = 250;
 constexpr int kListRows = 10;
 
-bool isFlagsTable(CodeTableId id) {
-    return id == CodeTableId::stblFlag || id == CodeTableId::ctblFlag || id == CodeTableId::ttblFlag ||
-           id == CodeTableId::atblFlag;
+// The code table of the kind's entry flags, whose names are long.
+bool isFlagsTable(Kind kind, CodeTableId id) {
+    const ColumnDesc* flags = findColumnByAttribute(kindDesc(kind).entry, "flags");
+    return flags && flags->codeTable == id;
 }
 
 // The editor kind must fit the column it shows; a mismatch is a fault of the panel tables.
@@ -179,7 +180,7 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (const CodeRow& code : codes[e.column->codeTable].rows)
             list->addItem(QString::fromStdString(code.name), code.value);
-        if (isFlagsTable(e.column->codeTable))
+        if (isFlagsTable(m_desc.kind, e.column->codeTable))
             list->view()->setMinimumWidth(kFlagsListWidth);
         list->setCurrentIndex(-1);
         connect(list, &QComboBox::currentIndexChanged, this, [this, index] { onValueChanged(index); });

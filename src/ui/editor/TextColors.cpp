@@ -107,6 +107,22 @@ QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background) {
     return readableOn(QColor(Qt::red), palette.color(background));
 }
 
+QColor markedRowOn(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Base).toRgb();
+    const QColor text = palette.color(QPalette::Text);
+    const QColor amber(0xF0, 0xA0, 0x00);
+    // From a strong tint towards the base itself, which the palette's text reads on by design.
+    for (int step = 0; step <= 40; ++step) {
+        const double t = 0.45 * (1.0 - step / 40.0);
+        const QColor mixed = QColor::fromRgbF(float(base.redF() + (amber.redF() - base.redF()) * t),
+                                              float(base.greenF() + (amber.greenF() - base.greenF()) * t),
+                                              float(base.blueF() + (amber.blueF() - base.blueF()) * t));
+        if (contrastRatio(text, mixed) >= kMinimumContrast)
+            return mixed;
+    }
+    return base;
+}
+
 QColor warningText() {
     return warningTextOn(QGuiApplication::palette(), QPalette::Window);
 }

@@ -26,6 +26,9 @@ QColor accentTextOn(const QPalette& palette, QPalette::ColorRole background);
 // The program's red (the "F8 - Delete" hint, a changed kind's file status and tab) on the
 // palette's colour of the given role.
 QColor warningTextOn(const QPalette& palette, QPalette::ColorRole background);
+// The background of a grid row the program marks (an exact duplicate the file held): a tint of
+// amber on the palette's base, as strong as the palette's text lets it be and still read on it.
+QColor markedRowOn(const QPalette& palette);
 // Both as the window draws them, on the application palette's window colour.
 QColor warningText();
 QColor plainText();

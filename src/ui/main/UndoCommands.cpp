@@ -38,7 +38,9 @@ UndoCommands::UndoCommands(const Parts& parts)
     connect(m_redo, &QAction::triggered, this, guarded(parts.ui, [this] { redo(); }));
     for (Kind kind : kAllKinds) {
         m_pages[kindIndex(kind)] = &parts.views.kindPages(kind);
-        parts.views.kindPages(kind).commentBox()->installEventFilter(this);
+        // The comment boxes are built when first shown.
+        connect(&parts.views.kindPages(kind), &KindPages::commentBoxBuilt, this,
+                [this](QPlainTextEdit* box) { box->installEventFilter(this); });
     }
     QPointer<UndoCommands> self(this);
     // The items follow the current kind's history: its edits, undos and redos, and a load that
@@ -165,7 +167,7 @@ bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
         // While the window is taken down its pages go first; a box losing the focus then is no edit.
         for (Kind kind : kAllKinds) {
             const QPointer<KindPages>& pages = m_pages[kindIndex(kind)];
-            if (pages && watched == pages->commentBox())
+            if (pages && watched == pages->builtCommentBox())
                 runCommand(m_parts.ui, [&] { pages->storeIntroFromBox(); });
         }
     }
