@@ -13,7 +13,9 @@ namespace {
 class IdSet {
 public:
     explicit IdSet(std::vector<int32_t> ids) : m_sorted(std::move(ids)) {
-        std::sort(m_sorted.begin(), m_sorted.end());
+        // The ids of rows in table order mostly count up already.
+        if (!std::is_sorted(m_sorted.begin(), m_sorted.end()))
+            std::sort(m_sorted.begin(), m_sorted.end());
         if (m_sorted.empty())
             return;
         m_low = m_sorted.front();
