@@ -289,7 +289,10 @@ void wholeEntryTargets(Editor& e, const std::vector<std::string>& targets) {
 } // namespace
 
 void windowTargets() {
-    const std::string openTarget = "window open / velmora-tool info (" + rowsText() + " transponders)";
+    // The window keeps the file's text for its save, as the yardstick does (velmora-tool info
+    // keeps none).
+    const std::string openTarget =
+        "window open / a read keeping the text, whole process (" + rowsText() + " transponders)";
     const std::string saveTarget = "window save / the write of velmora-tool resave";
     const std::string pasteTarget = "window paste of 10 000 lines into " + rowsText() + " rows / read them";
     const std::string f8Target =
@@ -329,7 +332,7 @@ void windowTargets() {
         const Pair open = interleave(
             rounds(), [&] { return timed([&] { e.editor->files().openByExtension(qs(sat)); }); },
             [&] {
-                return runChild({VELMORA_TOOL, "info", sat}).ms;
+                return runChild({VELMORA_KEPT_READ, sat}).ms;
             });
         reportTarget(openTarget, open.ratio(), 1.2, detail(open.medianA(), open.medianB()));
     }

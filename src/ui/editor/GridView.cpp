@@ -1,4 +1,5 @@
 #include "ui/editor/GridView.h"
+#include "ui/editor/UiText.h"
 
 #include "ui/editor/GridDelegate.h"
 #include "ui/editor/KeptScrollBar.h"
@@ -165,6 +166,14 @@ bool GridView::viewportEvent(QEvent* event) {
 void GridView::setEmptyText(const QString& text) {
     m_emptyText = text;
     viewport()->update();
+}
+
+QString GridView::emptyHintNow() const {
+    // An entry without transponders is there to be filled, not a sign that no file is open. The
+    // text is read as it is drawn, so that it is always in the current language.
+    if (m_model->layout().transponders && m_model->transponderRows() != nullptr)
+        return msg(Msg::msgTransNoneHint);
+    return m_emptyHint;
 }
 
 void GridView::setEmptyHint(const QString& text) {
@@ -571,8 +580,9 @@ void GridView::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::PlaceholderText));
     const QRect area = viewport()->rect().adjusted(8, 8, -8, 0);
     QString text = m_emptyText;
-    if (!m_emptyHint.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_emptyHint;
+    const QString hint = emptyHintNow();
+    if (!hint.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + hint;
     p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 

@@ -31,6 +31,9 @@ public:
     // What to do about it, shown under the empty-grid text.
     void setEmptyHint(const QString& text);
     QString emptyHint() const { return m_emptyHint; }
+    // The hint the empty grid shows now: on the transponder grid of an entry that has no
+    // transponders yet, how to add some; else the empty hint.
+    QString emptyHintNow() const;
 
     // Makes the table row the current row (and, with one-row selection, the selected one) and shows
     // it. A row the find hides gives way to the next row shown (or the last one).

@@ -4,7 +4,7 @@
 #include "document/Document.h"
 #include "document/IntroEdit.h"
 #include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
@@ -29,31 +29,9 @@ namespace {
 // The narrowest the file status of a grid page's status bar gets ("Opened file: …satellites.xml").
 constexpr int kFileStatusWidth = 300;
 
-// Control names of one kind; its status bars are named in lang/KindTexts.h.
-struct KindNames {
-    const char* commentPage;
-    const char* commentBox;
-    const char* entryPage;
-    const char* entryDetail;
-    const char* transPage;
-    const char* transDetail;
-    const char* timer;
-};
-
-const KindNames kNames[] = {
-    {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail",
-     "TimerAtsc"},
-    {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail",
-     "TimerCable"},
-    {"tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "tsSTransponder", "pnlSTransDetail",
-     "TimerSat"},
-    {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail",
-     "TimerTerr"},
-};
-static_assert(std::size(kNames) == kKindCount, "one for each kind");
-
-const KindNames& namesOf(Kind kind) {
-    return kNames[kindIndex(kind)];
+// Control names of one kind: its window description.
+const KindWindow& namesOf(Kind kind) {
+    return kindWindow(kind);
 }
 
 } // namespace
@@ -62,7 +40,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     : QObject(parent), m_document(document), m_ui(ui), m_dm(document.tables()), m_kind(kind),
       m_entryModel(new TuningTableModel(document, gridLayout(kind, false), this)),
       m_transModel(new TuningTableModel(document, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
-    const KindNames& names = namesOf(kind);
+    const KindWindow& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
     m_timer->setInterval(300);
@@ -72,13 +50,6 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     buildCommentPage();
     m_entryPage = buildGridPage(false);
     m_transPage = buildGridPage(true);
-
-    // Typing on the Intro Comment page is an edit of the kind like any other; what is typed until
-    // the box hands its text over (storeIntroFromBox) is one step.
-    connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
-                if (!m_loadingIntro)
-                    applyIntro();
-            }));
     connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
     connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
     connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
@@ -100,7 +71,8 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
         if (self && changed == kind)
             self->onDocumentChange(static_cast<int>(change));
     });
-    drawFileStatus();
+    // The red of a changed kind follows a theme switched while the program runs.
+    followPalette(this, [this] { drawFileStatus(); });
     selectEntry(document.cursor(kind).entry);
 }
 
@@ -109,23 +81,43 @@ QString KindPages::statusLabel() const {
 }
 
 void KindPages::buildCommentPage() {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     m_commentPage = new QWidget;
     m_commentPage->setObjectName(QString::fromLatin1(names.commentPage));
     auto* layout = new QVBoxLayout(m_commentPage);
     layout->setContentsMargins(4, 4, 4, 4);
+}
+
+QPlainTextEdit* KindPages::commentBox() const {
+    if (m_commentBox == nullptr)
+        const_cast<KindPages*>(this)->buildCommentBox();
+    return m_commentBox;
+}
+
+void KindPages::buildCommentBox() {
+    const KindWindow& names = namesOf(m_kind);
     m_commentBox = new QPlainTextEdit(m_commentPage);
     m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
     m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Intro comments are indented with tabs; four columns keep them readable.
     m_commentBox->setTabStopDistance(4 * m_commentBox->fontMetrics().horizontalAdvance(u' '));
-    layout->addWidget(m_commentBox);
+    m_commentPage->layout()->addWidget(m_commentBox);
+    // Shown with its page, or at once when the page is on view already (and the focus goes to it).
+    m_commentBox->show();
+    loadIntroFromStore();
+    // Typing on the Intro Comment page is an edit of the kind like any other; what is typed until
+    // the box hands its text over (storeIntroFromBox) is one step.
+    connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
+                if (!m_loadingIntro)
+                    applyIntro();
+            }));
+    emit commentBoxBuilt(m_commentBox);
 }
 
 QWidget* KindPages::buildGridPage(bool transponders) {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(transponders ? names.transPage : names.entryPage));
+    page->setObjectName(QString::fromLatin1(names.page(transponders).page));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -144,7 +136,7 @@ QWidget* KindPages::buildGridPage(bool transponders) {
 
     // The detail panel: one editor per field while a row is changed or added; collapsed otherwise.
     auto* detail = new QFrame(page);
-    detail->setObjectName(QString::fromLatin1(transponders ? names.transDetail : names.entryDetail));
+    detail->setObjectName(QString::fromLatin1(names.page(transponders).detail));
     detail->setFrameShape(QFrame::StyledPanel);
     detail->setAutoFillBackground(true);
     detail->hide();
@@ -157,10 +149,9 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     // The file status keeps room for the file's name on both pages: where the key hints leave less
     // (a laptop screen, the longer hints of some languages), it goes on in a second row.
     panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
-    auto* bar = new PanelStatusBar(
-        QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar : kindTexts(m_kind).entryBar),
-        panels, page);
-    bar->setColor(2, warningText()); // "F8 - Delete" stands out
+    auto* bar =
+        new PanelStatusBar(QString::fromLatin1(namesOf(m_kind).page(transponders).statusBar), panels, page);
+    followPalette(bar, [bar] { bar->setColor(2, warningText()); }); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {
@@ -294,6 +285,9 @@ void KindPages::onViewEvent(bool connect) {
 }
 
 void KindPages::loadIntroFromStore() {
+    // A box not built yet takes the store's comment when it is.
+    if (m_commentBox == nullptr)
+        return;
     QStringList lines;
     for (const std::string& line : m_dm.data(m_kind).intro)
         lines << QString::fromStdString(line);
@@ -316,7 +310,9 @@ void KindPages::applyIntro() {
 }
 
 void KindPages::storeIntroFromBox() {
-    applyIntro();
+    // Without a box nothing was typed: the store holds the comment as it is.
+    if (m_commentBox != nullptr)
+        applyIntro();
     // What is typed from now on is a step of its own.
     ++m_introSession;
 }
