@@ -199,11 +199,13 @@ enum class Msg {
     msgClipEmpty,
     msgClipNoTrans,
     msgErrDocPdf,
+    msgErrDocModule,
     msgNoPagesPdf,
     msgErrEmptyFile,
     msgErrFolder,
     msgErrNotRegular,
     msgErrUtf32,
+    msgErrNotAscii,
     msgErrDoctype,
     msgErrZip,
     msgErrZipEntries,
@@ -225,6 +227,7 @@ enum class Msg {
     msgErrFieldRange,
     msgErrKeyViolation,
     msgDuplicates,
+    msgDuplicatesMarked,
     msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
@@ -300,6 +303,8 @@ enum class Msg {
     msgDishSelected,
     msgImpUnknownFormat,
     msgImpOutExists,
+    msgTransNoneHint,
+    msgErrPosition,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -388,7 +393,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 355;
+inline constexpr std::size_t kCatalogueSize = 359;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -7,9 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-struct _xmlDoc;
-struct _xmlNode;
+#include <unordered_map>
 
 namespace velmora {
 
@@ -60,18 +58,19 @@ public:
     // single CDATA section. An empty key element yields the empty text.
     std::optional<std::string> lookup(std::string_view group, std::string_view key) const;
 
-    bool hasLanguage() const { return m_language != nullptr; }
+    bool hasLanguage() const { return m_texts != nullptr; }
 
     // Lets the document and the selection go; every lookup fails until the next open.
     void close();
 
-private:
-    struct DocFree {
-        void operator()(_xmlDoc* doc) const;
-    };
+    // The selected language's keys, "group" NUL "key", each with its text or nothing (a key that
+    // holds more than character data). Read once per file and language: the start reads the file
+    // twice (messages first, then every caption), a later open of the unchanged file takes the
+    // texts read before.
+    using Texts = std::unordered_map<std::string, std::optional<std::string>>;
 
-    std::unique_ptr<_xmlDoc, DocFree> m_doc;
-    const _xmlNode* m_language = nullptr;
+private:
+    std::shared_ptr<const Texts> m_texts;
 };
 
 } // namespace velmora

@@ -48,6 +48,24 @@ void LanguageSwitch::applyLanguage(int language) {
     m_file.close();
 }
 
+void LanguageSwitch::applyCaptions(int language, bool fromFile) {
+    if (m_targets == nullptr)
+        return;
+    if (fromFile)
+        loadFile(language);
+    else
+        m_file.close();
+    const LanguageLookup find = lookup();
+    CaptionApplier captions(*m_targets);
+    captions.applyPageTexts(find);
+    captions.applyLabelTexts(find);
+    captions.applyButtonTexts(find);
+    captions.applyCheckBoxTexts(find);
+    captions.applyComboBoxTexts(find);
+    captions.applyGridTexts(find);
+    m_file.close();
+}
+
 void LanguageSwitch::loadLanguage(int language) {
     applyLanguage(language);
     m_folder.settings().writeInt(ini::kGlobal, ini::kLanguage, language);

@@ -35,6 +35,11 @@ public:
     // written; the language is applied all the same.
     void loadLanguage(int language);
 
+    // The control captions alone (page tabs, labels, buttons, check boxes, lookup boxes, grids), for
+    // controls built after the language was applied: from the file when fromFile (the last load
+    // read it), otherwise their English defaults as a failed load left them. Nothing else changes.
+    void applyCaptions(int language, bool fromFile);
+
     // The lookup into the currently loaded file; fails for every key when none is loaded.
     LanguageLookup lookup() const;
 

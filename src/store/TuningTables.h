@@ -31,6 +31,10 @@ public:
     // written in (the last file read set it, or the settings file).
     int currentLanguage = 0;
     std::string defaultEncoding;
+    // Whether load keeps the file's text for a save that follows its layout. Readings that never
+    // save (velmora-tool info, check, diff) turn it off and spare about the file's size; a save
+    // of data read so writes the program's own layout.
+    bool keepFileText = true;
 
     KindData& data(Kind kind) { return m_data[kindIndex(kind)]; }
     const KindData& data(Kind kind) const { return m_data[kindIndex(kind)]; }

@@ -3,6 +3,7 @@
 #include "lang/Catalogue.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,42 @@ TEST_F(LanguageFileTest, AFailedReloadForgetsTheEarlierLanguage) {
     file.close();
     EXPECT_FALSE(file.hasLanguage());
     EXPECT_EQ(file.lookup("Msg", "Plain"), std::nullopt);
+}
+
+// A second open of the same file and language takes the texts read before; a file rewritten in
+// place, as large as before and within the same tick of the file clock, is read anew, and so is
+// another language of it.
+TEST_F(LanguageFileTest, ReadsAFileAgainWhenItsBytesChanged) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "Languages.xml";
+    const auto write = [&](const char* english, const char* czech) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "<Languages><English><Msg><Plain>" << english << "</Plain></Msg></English><Czech><Msg><Plain>"
+            << czech << "</Plain></Msg></Czech></Languages>";
+    };
+    Shown shown;
+    write("one", "jedna");
+    LanguageFile first;
+    first.open(path, kLangEnglish, shown.sink());
+    EXPECT_EQ(first.lookup("Msg", "Plain"), "one");
+    LanguageFile again;
+    again.open(path, kLangEnglish, shown.sink());
+    EXPECT_EQ(again.lookup("Msg", "Plain"), "one");
+    again.open(path, kLangCzech, shown.sink());
+    EXPECT_EQ(again.lookup("Msg", "Plain"), "jedna");
+
+    write("two", "dvě_");
+    again.open(path, kLangEnglish, shown.sink());
+    EXPECT_EQ(again.lookup("Msg", "Plain"), "two");
+    again.open(path, kLangCzech, shown.sink());
+    EXPECT_EQ(again.lookup("Msg", "Plain"), "dvě_");
+    // The texts read before stay with the file object that holds them.
+    EXPECT_EQ(first.lookup("Msg", "Plain"), "one");
+
+    std::filesystem::remove(path);
+    again.open(path, kLangEnglish, shown.sink());
+    EXPECT_FALSE(again.hasLanguage());
+    EXPECT_EQ(shown.texts.size(), 1u);
 }
 
 TEST_F(LanguageFileTest, ReadsTheEncodingTheFileDeclares) {

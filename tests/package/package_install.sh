@@ -49,6 +49,9 @@ for f in usr/bin/velmora usr/bin/velmora-tool usr/share/velmora/Languages.xml us
          usr/share/man/man1/velmora.1.gz usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.Debian.gz; do
   [ -s "$root/$f" ] || fail "the package does not install /$f"
 done
+# The documentation window, a module the program loads on F1 (found from the program's folder).
+manual_module=$(cd "$root" && find usr/lib -name velmora-manual.so | head -n 1)
+[ -n "$manual_module" ] || fail "the package does not install velmora-manual.so"
 desktop-file-validate "$share/applications/velmora.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$share/metainfo/invalid.velmora.Velmora.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "AppStream metainfo"; }

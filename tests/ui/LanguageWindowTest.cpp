@@ -7,9 +7,11 @@
 #include "lang/LanguageFile.h"
 #include "lang/WordCaption.h"
 #include "store/Kind.h"
+#include "ui/editor/DetailCommands.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/UiText.h"
@@ -213,11 +215,14 @@ private slots:
             KindPages& pages = f.assembly().kindPages(kind);
             const QString file = QString::fromLatin1(kindDesc(kind).defaultFileName);
             w.actShowKind(kind);
+            // The panels are built on their first use, in the language on view.
+            f.assembly().editing().commands(kind, false).panel();
             pages.entryDetail()->show();
             look(pages.entryPage(), pages.entryPage()->objectName());
             namesItsFile(pages.entryBar(), file, pages.entryPage()->objectName());
             pages.entryDetail()->hide();
             w.actShowTransponder();
+            f.assembly().editing().commands(kind, true).panel();
             pages.transponderDetail()->show();
             look(pages.transponderPage(), pages.transponderPage()->objectName());
             namesItsFile(pages.transponderBar(), file, pages.transponderPage()->objectName());
@@ -242,6 +247,7 @@ private slots:
         const QString entryName = sats.currentEntryName();
         test::markEdited(f.document(), Kind::Satellite);
         const QColor red = sats.fileStatusColor();
+        f.assembly().editing().commands(Kind::Satellite, false).panel();
         sats.entryDetail()->show();
         const QString cableState = f.assembly().kindPages(Kind::Cable).fileStatusText();
 
@@ -263,6 +269,37 @@ private slots:
         QCOMPARE(sats.fileStatusText(), QString("The data has been changed. Save them."));
         QCOMPARE(w.windowTitle(), QStringLiteral("*" VELMORA_VERSION_TEXT " written by " VELMORA_AUTHOR));
         QCOMPARE(savedLanguage(f), 0);
+    }
+
+    // The detail panels and the comment boxes are built on their first use (F5 here, the comment
+    // page shown), after the language was applied: they show the language on view, and building
+    // them changes no caption elsewhere.
+    void aPanelBuiltLaterShowsTheLanguageOnView() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
+        f.assembly().action("actLangDe")->trigger();
+        const Expected de(kLangGerman);
+        DetailCommands& entries = f.assembly().editing().commands(Kind::Satellite, false);
+        QVERIFY(!entries.hasPanel());
+        w.actShowKind(Kind::Satellite);
+        const QString receiverTab =
+            w.findChild<QTabWidget*>("PageDevice")->tabText(kindIndex(Kind::Satellite));
+        const QString mainStatus = mainStatusOf(w)->text(1);
+        entries.run(DetailCommands::Change);
+        QVERIFY(entries.isOpen());
+        QCOMPARE(w.findChild<QLabel*>("lbSatComment")->text(), QString("Kommentar:"));
+        QCOMPARE(w.findChild<QLabel*>("lbSatComment")->text(), de("Label", "lbComment"));
+        QCOMPARE(w.findChild<QTabWidget*>("PageDevice")->tabText(kindIndex(Kind::Satellite)), receiverTab);
+        QCOMPARE(mainStatusOf(w)->text(1), mainStatus);
+        // Built later, they refuse dropped files as the window's other controls do: a file dropped
+        // on them opens.
+        for (QWidget* editor : entries.panel()->findChildren<QWidget*>())
+            QVERIFY2(!editor->acceptDrops(), qPrintable(editor->objectName()));
+        entries.run(DetailCommands::Cancel);
+        w.actShowComment();
+        QVERIFY(!f.assembly().kindPages(Kind::Satellite).commentBox()->acceptDrops());
+        QCOMPARE(f.ui.messages(), QStringList());
     }
 
     void startsInTheSavedLanguage_data() {

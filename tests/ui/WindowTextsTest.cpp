@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyleOptionHeader>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
@@ -191,6 +193,25 @@ private slots:
                 for (const QString& name : names)
                     QVERIFY2(grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(name) + 8,
                              qPrintable(grid->objectName() + " " + model->caption(c) + ": " + name));
+            }
+        }
+        // A caption is never cut, not even by the sort mark of the column the grid is sorted by
+        // ("ysten" was left of System): the style's label area of a sorted section holds it.
+        for (GridView* grid : w.findChildren<GridView*>()) {
+            QHeaderView* header = grid->horizontalHeader();
+            TuningTableModel* model = grid->tuningModel();
+            for (int c = 0; c < model->visibleColumnCount(); ++c) {
+                QStyleOptionHeader option;
+                option.initFrom(header);
+                option.orientation = Qt::Horizontal;
+                option.state |= QStyle::State_Horizontal;
+                option.sortIndicator = QStyleOptionHeader::SortUp;
+                option.rect = QRect(0, 0, header->sectionSize(c), header->sizeHint().height());
+                const int room =
+                    header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+                for (const QString& line : model->caption(c).split(u'\n'))
+                    QVERIFY2(header->fontMetrics().horizontalAdvance(line) <= room,
+                             qPrintable(grid->objectName() + " " + line));
             }
         }
         // The four flags columns, the satellite transponders' nine code columns and the others.

@@ -12,6 +12,7 @@
 #include "ui/editor/KindViews.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -96,6 +97,11 @@ CheckFeature::CheckFeature(const Parts& parts, QObject* parent)
     QObject::connect(m_fix, &QPushButton::clicked, this, guarded(m_ui, [this] { fixCurrent(); }));
     QObject::connect(m_fixAll, &QPushButton::clicked, this, guarded(m_ui, [this] { fixAllSafe(); }));
     QObject::connect(m_close, &QPushButton::clicked, this, [this] { m_panel->hide(); });
+    // The red of the error count follows a theme switched while the program runs.
+    followPalette(this, [this] {
+        if (m_status.color(kCountsPanel).isValid())
+            m_status.setColor(kCountsPanel, warningText());
+    });
 
     m_later = new QTimer(this);
     m_later->setSingleShot(true);
@@ -193,7 +199,7 @@ void CheckFeature::show(Kind kind) {
                                Msg::sbCheckCounts,
                                {counted(Msg::sbCheckErrors, state.errors(), m_document.language()),
                                 counted(Msg::sbCheckWarnings, state.warnings(), m_document.language())})));
-    m_status.setColor(kCountsPanel, state.errors() > 0 ? QColor(Qt::red) : QColor());
+    m_status.setColor(kCountsPanel, state.errors() > 0 ? warningText() : QColor());
     if (!m_panel->isVisible())
         return;
     const int line = m_list->currentIndex().row();

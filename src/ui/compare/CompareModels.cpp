@@ -1,9 +1,11 @@
 #include "ui/compare/CompareModels.h"
+#include "ui/editor/TextColors.h"
 
 #include "compare/Meaning.h"
 #include "compare/Merge.h"
 #include "document/CompareSession.h"
 #include "store/Values.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 
 #include <QFont>
@@ -77,7 +79,9 @@ CompareColours CompareColours::fromPalette() {
     c.changed = mix(base, highlight, 0.30);
     c.added = mix(base, turned(highlight, 120), 0.30);
     c.conflict = mix(base, turned(highlight, 25), 0.40);
-    c.removedText = p.color(QPalette::PlaceholderText);
+    // The theme's faint text, as far as it still reads on the base and on the strongest tint (a
+    // removed entry can be a conflict).
+    c.removedText = readableOn(readableOn(p.color(QPalette::PlaceholderText), base), c.conflict);
     return c;
 }
 

@@ -321,6 +321,14 @@ ManualWindow::ManualWindow(const ProgramFolder& folder, Interaction& ui, QWidget
     WindowPlacement::manage(*this, QSize(1424, 787), m_folder.settingsPath().string(), "ManualWindow");
 }
 
+void ManualWindow::openModal(const ProgramFolder& folder, Interaction& ui, QWidget* parent, int language,
+                             const QString& pageName) {
+    ManualWindow doc(folder, ui, parent);
+    doc.setLanguageTag(language);
+    doc.setChapterFor(pageName);
+    doc.exec();
+}
+
 ManualWindow::~ManualWindow() {
     // The document goes first among the children: nothing may still read it or hear from it then.
     m_document->disconnect();

@@ -41,6 +41,11 @@ public:
     ManualWindow(const ProgramFolder& folder, Interaction& ui, QWidget* parent = nullptr);
     ~ManualWindow() override;
 
+    // Opens the window modal over parent at the manual of a language number and the chapter about
+    // the main window's page of that name, and closes it again (a ManualOpener).
+    static void openModal(const ProgramFolder& folder, Interaction& ui, QWidget* parent, int language,
+                          const QString& pageName);
+
     // The language number whose manual the window opens (carried to the window's activation).
     void setLanguageTag(int language) { m_language = language; }
     int languageTag() const { return m_language; }

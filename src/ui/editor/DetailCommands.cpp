@@ -40,14 +40,6 @@ QString actionName(Kind kind, bool transponders, int command) {
 DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponders)
     : QObject(&editing), m_editing(editing), m_kind(kind), m_transponders(transponders) {
     KindPages& kindPages = pages();
-    QFrame* detail = frame();
-    auto* layout = new QVBoxLayout(detail);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_panel = new DetailPanel(detailPanelDesc(kind, transponders), dm().codeTables());
-    layout->addWidget(new DetailScroller(m_panel, detail));
-    connect(m_panel, &DetailPanel::saveRequested, this, [this] { run(Save); });
-    connect(m_panel, &DetailPanel::cancelRequested, this, [this] { run(Cancel); });
-
     for (int c = 0; c < kCommandCount; ++c) {
         auto* action = new QAction(this);
         action->setObjectName(actionName(kind, transponders, c));
@@ -95,6 +87,23 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
             }));
 }
 
+DetailPanel* DetailCommands::panel() const {
+    if (m_panel == nullptr)
+        const_cast<DetailCommands*>(this)->buildPanel();
+    return m_panel;
+}
+
+void DetailCommands::buildPanel() {
+    QFrame* detail = frame();
+    auto* layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_panel = new DetailPanel(detailPanelDesc(m_kind, m_transponders), dm().codeTables());
+    layout->addWidget(new DetailScroller(m_panel, detail));
+    connect(m_panel, &DetailPanel::saveRequested, this, [this] { run(Save); });
+    connect(m_panel, &DetailPanel::cancelRequested, this, [this] { run(Cancel); });
+    emit m_editing.panelBuilt(m_kind, m_transponders, *detail);
+}
+
 GridView* DetailCommands::grid() const {
     return m_transponders ? pages().transponderGrid() : pages().entryGrid();
 }
@@ -139,13 +148,14 @@ void DetailCommands::openPanel() {
     m_open = true;
     m_editing.panelOpened(m_kind);
     frame()->show();
-    m_panel->focusStart();
+    panel()->focusStart();
 }
 
 void DetailCommands::closePanel() {
     m_open = false;
     m_editing.panelClosed(m_kind);
-    m_panel->setAllNormal();
+    if (m_panel != nullptr)
+        m_panel->setAllNormal();
     grid()->setFocus(Qt::OtherFocusReason);
     frame()->hide();
 }

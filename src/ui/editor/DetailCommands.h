@@ -37,7 +37,10 @@ public:
     bool transponders() const { return m_transponders; }
     // Open: a row is being changed or added.
     bool isOpen() const { return m_open; }
-    DetailPanel* panel() const { return m_panel; }
+    // The panel is built when first needed (most starts open none): the first call builds it into
+    // the page's detail frame and announces it (ListEditing::panelBuilt).
+    DetailPanel* panel() const;
+    bool hasPanel() const { return m_panel != nullptr; }
     GridView* grid() const;
     QAction* action(Command command) const { return m_actions[command]; }
     // Runs a command as its key or hint panel does.
@@ -64,7 +67,7 @@ protected:
     // browsing only the grid takes the focus.
     template <typename Row> void discardEdit(const Row& oldValues) {
         if (isOpen()) {
-            m_panel->load(oldValues);
+            panel()->load(oldValues);
             closePanel();
         } else {
             grid()->setFocus(Qt::OtherFocusReason);
@@ -84,6 +87,7 @@ protected:
 
 private:
     QFrame* frame() const;
+    void buildPanel();
 
     ListEditing& m_editing;
     Kind m_kind;

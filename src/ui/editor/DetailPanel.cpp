@@ -1,4 +1,5 @@
 #include "ui/editor/DetailPanel.h"
+#include "ui/editor/TextColors.h"
 
 #include "base/Errors.h"
 #include "check/Checker.h"
@@ -139,11 +140,21 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
     m_hint->setObjectName(QStringLiteral("lbCheckHint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: #a04000;"));
+    // The orange of the check's hint, on the panel's background, in every theme.
+    followPalette(m_hint, [this] {
+        QPalette pal = m_hint->palette();
+        pal.setColor(QPalette::WindowText, hintTextOn(QGuiApplication::palette(), QPalette::Window));
+        m_hint->setPalette(pal);
+    });
     m_hint->hide();
     outer->addWidget(m_hint);
     outer->addStretch(1);
     setAllNormal();
+    // The plain editors take the new theme's colours; a changed one stays yellow.
+    followPalette(this, [this] {
+        for (Editor& e : m_editors)
+            setHighlighted(e, e.highlighted);
+    });
 }
 
 QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
@@ -275,9 +286,14 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, parseInteger(text));
             } catch (const ConversionError&) {
                 e.widget->setFocus(Qt::OtherFocusReason);
-                throw ConversionError(
-                    numberMessage(caption(static_cast<int>(&e - m_editors.data())), fromStd(text))
-                        .toStdString());
+                const QString shown = caption(static_cast<int>(&e - m_editors.data()));
+                // A satellite's position is a number too, but one with a unit and a sign rule
+                // that "19.2E" does not follow: the message says how it is written.
+                const bool position = m_desc.kind == Kind::Satellite && c.attribute &&
+                                      std::string_view(c.attribute) == "position";
+                throw ConversionError((position ? msg(Msg::msgErrPosition).arg(shown, fromStd(text))
+                                                : numberMessage(shown, fromStd(text)))
+                                          .toStdString());
             }
             break;
         }

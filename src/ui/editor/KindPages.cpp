@@ -50,13 +50,6 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     buildCommentPage();
     m_entryPage = buildGridPage(false);
     m_transPage = buildGridPage(true);
-
-    // Typing on the Intro Comment page is an edit of the kind like any other; what is typed until
-    // the box hands its text over (storeIntroFromBox) is one step.
-    connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
-                if (!m_loadingIntro)
-                    applyIntro();
-            }));
     connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
     connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
     connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
@@ -78,7 +71,8 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
         if (self && changed == kind)
             self->onDocumentChange(static_cast<int>(change));
     });
-    drawFileStatus();
+    // The red of a changed kind follows a theme switched while the program runs.
+    followPalette(this, [this] { drawFileStatus(); });
     selectEntry(document.cursor(kind).entry);
 }
 
@@ -92,12 +86,32 @@ void KindPages::buildCommentPage() {
     m_commentPage->setObjectName(QString::fromLatin1(names.commentPage));
     auto* layout = new QVBoxLayout(m_commentPage);
     layout->setContentsMargins(4, 4, 4, 4);
+}
+
+QPlainTextEdit* KindPages::commentBox() const {
+    if (m_commentBox == nullptr)
+        const_cast<KindPages*>(this)->buildCommentBox();
+    return m_commentBox;
+}
+
+void KindPages::buildCommentBox() {
+    const KindNames& names = namesOf(m_kind);
     m_commentBox = new QPlainTextEdit(m_commentPage);
     m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
     m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Intro comments are indented with tabs; four columns keep them readable.
     m_commentBox->setTabStopDistance(4 * m_commentBox->fontMetrics().horizontalAdvance(u' '));
-    layout->addWidget(m_commentBox);
+    m_commentPage->layout()->addWidget(m_commentBox);
+    // Shown with its page, or at once when the page is on view already (and the focus goes to it).
+    m_commentBox->show();
+    loadIntroFromStore();
+    // Typing on the Intro Comment page is an edit of the kind like any other; what is typed until
+    // the box hands its text over (storeIntroFromBox) is one step.
+    connect(m_commentBox, &QPlainTextEdit::textChanged, this, guarded(m_ui, [this] {
+                if (!m_loadingIntro)
+                    applyIntro();
+            }));
+    emit commentBoxBuilt(m_commentBox);
 }
 
 QWidget* KindPages::buildGridPage(bool transponders) {
@@ -137,7 +151,7 @@ QWidget* KindPages::buildGridPage(bool transponders) {
     panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
     auto* bar =
         new PanelStatusBar(QString::fromLatin1(namesOf(m_kind).page(transponders).statusBar), panels, page);
-    bar->setColor(2, warningText()); // "F8 - Delete" stands out
+    followPalette(bar, [bar] { bar->setColor(2, warningText()); }); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {
@@ -271,6 +285,9 @@ void KindPages::onViewEvent(bool connect) {
 }
 
 void KindPages::loadIntroFromStore() {
+    // A box not built yet takes the store's comment when it is.
+    if (m_commentBox == nullptr)
+        return;
     QStringList lines;
     for (const std::string& line : m_dm.data(m_kind).intro)
         lines << QString::fromStdString(line);
@@ -293,7 +310,9 @@ void KindPages::applyIntro() {
 }
 
 void KindPages::storeIntroFromBox() {
-    applyIntro();
+    // Without a box nothing was typed: the store holds the comment as it is.
+    if (m_commentBox != nullptr)
+        applyIntro();
     // What is typed from now on is a step of its own.
     ++m_introSession;
 }

@@ -42,10 +42,14 @@ public:
     // The kind's label in the first panel of the main status bar (" satellites: ").
     QString statusLabel() const;
 
+    // The intro comment page is there from the start; the box in it is built when first asked for
+    // (the page shown, a test), with the store's intro comment in it, and announced by commentBoxBuilt.
     QWidget* commentPage() const { return m_commentPage; }
     QWidget* entryPage() const { return m_entryPage; }
     QWidget* transponderPage() const { return m_transPage; }
-    QPlainTextEdit* commentBox() const { return m_commentBox; }
+    QPlainTextEdit* commentBox() const;
+    // The box when it has been built, nullptr before: asking builds nothing.
+    QPlainTextEdit* builtCommentBox() const { return m_commentBox; }
     GridView* entryGrid() const { return m_entryGrid; }
     GridView* transponderGrid() const { return m_transGrid; }
     // The find boxes above the grids (Ctrl+F).
@@ -83,11 +87,14 @@ public:
 
 signals:
     void timerFired(velmora::Kind kind);
+    // The comment box was built into the comment page (see commentBox).
+    void commentBoxBuilt(QPlainTextEdit* box);
     void entryHintClicked(int panel);
     void transponderHintClicked(int panel);
 
 private:
     void buildCommentPage();
+    void buildCommentBox();
     QWidget* buildGridPage(bool transponders);
     void onViewEvent(bool connect);
     void onDocumentChange(int change);

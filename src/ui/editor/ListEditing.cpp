@@ -23,8 +23,11 @@ ListEditing::ListEditing(KindViews& views, Document& document, Interaction& ui, 
     }
     // Whenever the main page changes, the satellite editors that the window has always reset then
     // go back to the normal colour.
-    for (DetailPanel* panel : {entries(Kind::Satellite).panel(), transponders(Kind::Satellite).panel()})
-        connect(views.pageArea(), &QTabWidget::currentChanged, panel, &DetailPanel::setNormalOnPageChange);
+    connect(this, &ListEditing::panelBuilt, this, [this](Kind kind, bool transponders, QWidget&) {
+        if (kind == Kind::Satellite)
+            connect(m_views.pageArea(), &QTabWidget::currentChanged, commands(kind, transponders).panel(),
+                    &DetailPanel::setNormalOnPageChange);
+    });
     window.installEventFilter(this);
 }
 
@@ -36,7 +39,8 @@ DetailCommands& ListEditing::commands(Kind kind, bool transponders) const {
 
 void ListEditing::setPanelsNormal(Kind kind) {
     for (bool transponders : {false, true})
-        commands(kind, transponders).panel()->setAllNormal();
+        if (commands(kind, transponders).hasPanel())
+            commands(kind, transponders).panel()->setAllNormal();
 }
 
 void ListEditing::setKindGridsEnabled(Kind kind, bool enabled) {

@@ -46,6 +46,11 @@ public:
     void panelOpened(Kind kind);
     void panelClosed(Kind kind);
 
+signals:
+    // A detail panel was built into its frame (on its first use): the window gives it its captions
+    // in the language on view.
+    void panelBuilt(velmora::Kind kind, bool transponders, QWidget& frame);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

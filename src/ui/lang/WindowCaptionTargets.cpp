@@ -47,15 +47,19 @@ void indexChildren(const QObject& parent, QHash<QString, QList<QPointer<QObject>
 
 } // namespace
 
-void WindowCaptionTargets::indexWindow() {
+void WindowCaptionTargets::indexWindow(QObject* scope) {
     m_index.clear();
-    indexChildren(m_window, m_index);
-    m_navBar = m_window.findChild<NavBar*>();
+    if (scope != nullptr && !scope->objectName().isEmpty())
+        m_index[scope->objectName()].append(scope);
+    indexChildren(scope != nullptr ? *scope : m_window, m_index);
+    m_navBar = scope != nullptr ? nullptr : m_window.findChild<NavBar*>();
+    m_scoped = scope != nullptr;
     m_indexed = true;
 }
 
 void WindowCaptionTargets::forgetIndex() {
     m_indexed = false;
+    m_scoped = false;
     m_index.clear();
     m_navBar = nullptr;
 }
@@ -99,7 +103,7 @@ void WindowCaptionTargets::setCaption(std::string_view target, const std::string
         return;
     }
     const QString name = qtext(target);
-    if (navBar()->setCaption(name, caption))
+    if (NavBar* nav = navBar(); nav != nullptr && nav->setCaption(name, caption))
         return;
     QWidget* widget = named<QWidget>(name);
     if (widget == nullptr)
@@ -129,6 +133,8 @@ void WindowCaptionTargets::setLabelTop(std::string_view label, int top) {
 }
 
 void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<std::string>& paragraphs) {
+    if (m_scoped)
+        return;
     ReceiverPage* page = m_window.findChild<ReceiverPage*>();
     if (paragraphs.size() != 3 || page == nullptr || page->findChild<QTextEdit*>(qtext(target)) == nullptr)
         return;

@@ -29,7 +29,9 @@ public:
     // While a language is applied, the window's named objects are looked up in an index made once,
     // instead of a walk over the whole window for each of the hundreds of captions. Nothing may be
     // created or deleted between the two calls.
-    void indexWindow();
+    // With scope, only the controls of that part of the window (and itself) are captioned: the rest
+    // of the window, its navigation bar and notices included, stays as it is.
+    void indexWindow(QObject* scope = nullptr);
     void forgetIndex();
 
     void setCaption(std::string_view target, const std::string& text) override;
@@ -53,6 +55,7 @@ private:
     template <typename T> T* named(const QString& name) const;
 
     bool m_indexed = false;
+    bool m_scoped = false;
     // Every named object of the window, each name's objects in the order findChild meets them.
     QHash<QString, QList<QPointer<QObject>>> m_index;
     NavBar* m_navBar = nullptr;

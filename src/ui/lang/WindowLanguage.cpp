@@ -33,6 +33,7 @@ void WindowLanguage::loadLanguage(int language) {
     // Qt's texts come first: the captions name keys the way Qt writes them in the language ("Strg+O").
     m_qtTexts.apply(language);
     m_fileFailed = false;
+    m_language = language;
     // A settings file that cannot be written is shown; the language is applied all the same.
     m_targets.indexWindow();
     runCommand(m_ui, [&] { m_switch.loadLanguage(language); });
@@ -41,6 +42,14 @@ void WindowLanguage::loadLanguage(int language) {
     if (m_fileFailed)
         m_qtTexts.apply(kLangEnglish);
     emit applied();
+}
+
+void WindowLanguage::applyTo(QWidget& built) {
+    if (m_language < 0)
+        return;
+    m_targets.indexWindow(&built);
+    runCommand(m_ui, [&] { m_switch.applyCaptions(m_language, !m_fileFailed); });
+    m_targets.forgetIndex();
 }
 
 void WindowLanguage::choose(int language) {

@@ -30,6 +30,10 @@ public:
     // cannot be written is reported too; the language stays applied.
     void loadLanguage(int language);
 
+    // Gives controls built later (a detail panel on its first use) the captions of the language on
+    // view, as the last loadLanguage gave the rest of the window.
+    void applyTo(QWidget& built);
+
     // One language command: the data store's currentLanguage, loadLanguage, then the window caption.
     void choose(int language);
 
@@ -45,6 +49,7 @@ private:
     LanguageSwitch m_switch;
     QtTranslations m_qtTexts;
     bool m_fileFailed = false;
+    int m_language = -1;
 };
 
 } // namespace velmora

@@ -137,6 +137,19 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         m_compare->view().updateTexts();
     });
     m_language->loadLanguage(m_tables->currentLanguage);
+    // A detail panel is built on its first use: it takes the language on view, and refuses dropped
+    // files as the window's other controls do.
+    QObject::connect(m_editing, &ListEditing::panelBuilt, &window, [this](Kind, bool, QWidget& frame) {
+        m_language->applyTo(frame);
+        for (QWidget* w : frame.findChildren<QWidget*>())
+            w->setAcceptDrops(false);
+    });
+    // So are the comment boxes, when their page is first shown.
+    for (KindPages* kindPages : m_kinds)
+        QObject::connect(kindPages, &KindPages::commentBoxBuilt, &window, [this](QPlainTextEdit* box) {
+            m_language->applyTo(*box);
+            box->setAcceptDrops(false);
+        });
 
     window.finishBuilding();
     attachClipboardCommands(*this, *m_document, ui, window);

@@ -8,7 +8,7 @@
 #include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/doc/AboutPage.h"
-#include "ui/doc/ManualWindow.h"
+#include "ui/doc/ManualOpener.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/GridView.h"
 #include "ui/editor/KindPages.h"
@@ -134,8 +134,10 @@ void MainWindow::finishBuilding() {
             break;
         }
     });
-    for (Kind kind : kAllKinds)
-        drawChangedKind(kind);
+    followPalette(this, [this] {
+        for (Kind kind : kAllKinds)
+            drawChangedKind(kind);
+    });
 
     WindowPlacement::manage(*this, QSize(kDesignWidth, kDesignHeight), m_folder.settingsPath().string(),
                             "Window");
@@ -366,11 +368,9 @@ void MainWindow::actShowAbout() {
 }
 
 void MainWindow::actShowDoc() {
-    ManualWindow doc(m_folder, m_ui, this);
-    doc.setLanguageTag(m_document.tables().currentLanguage);
-    doc.setChapterFor(m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
-                                                             : QString());
-    doc.exec();
+    openManual(m_folder, m_ui, this, m_document.tables().currentLanguage,
+               m_pageMain->currentWidget() != nullptr ? m_pageMain->currentWidget()->objectName()
+                                                      : QString());
 }
 
 // ---- window events --------------------------------------------------------------------------

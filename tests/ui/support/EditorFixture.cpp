@@ -1,5 +1,10 @@
 #include "EditorFixture.h"
 
+#include "ui/doc/ManualOpener.h"
+#ifndef VELMORA_MANUAL_AS_MODULE
+#include "ui/doc/ManualWindow.h"
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +45,10 @@ EditorFixture::~EditorFixture() {
 MainWindow& EditorFixture::start() {
     m_editor.reset();
     m_folder = std::make_unique<ProgramFolder>();
+#ifndef VELMORA_MANUAL_AS_MODULE
+    // The tests link the documentation window in: F1 opens it without loading the module.
+    setManualOpener(&ManualWindow::openModal);
+#endif
     m_editor = std::make_unique<EditorAssembly>(*m_folder, ui, secrets);
     return m_editor->window();
 }

@@ -163,7 +163,11 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         std::exit(1);
     // The offscreen screen is small: the window opens fitted to it. The pictures show it at the
     // size it was designed for.
-    window.resize(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    // VELMORA_MANUAL_SIZE=WxH: another size, to look at the window as a smaller screen has it.
+    QSize size(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    if (const QStringList wh = qEnvironmentVariable("VELMORA_MANUAL_SIZE").split(u'x'); wh.size() == 2)
+        size = QSize(wh[0].toInt(), wh[1].toInt());
+    window.resize(size);
     settle();
     trigger(window, language.action);
     trigger(window, "actShowReceiver");
@@ -304,8 +308,11 @@ int main(int argc, char* argv[]) {
     const QString manuals = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString filesFolder = QDir::tempPath() + QStringLiteral("/velmora-manual/Enigma2");
     QDir().mkpath(filesFolder);
+    // VELMORA_MANUAL_LANGS=en,de: these languages only.
+    const QStringList only = qEnvironmentVariable("VELMORA_MANUAL_LANGS").split(u',', Qt::SkipEmptyParts);
     for (const Language& language : kLanguages)
-        shootLanguage(language, output, manuals, filesFolder);
+        if (only.isEmpty() || only.contains(QLatin1String(language.code)))
+            shootLanguage(language, output, manuals, filesFolder);
     QDir(QDir::tempPath() + QStringLiteral("/velmora-manual")).removeRecursively();
     return 0;
 }
