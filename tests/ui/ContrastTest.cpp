@@ -4,8 +4,10 @@
 #include "MarkEdited.h"
 #include "ui/clipboard/ClipboardWindow.h"
 #include "ui/compare/CompareModels.h"
+#include "ui/editor/DetailCommands.h"
 #include "ui/editor/DetailPanel.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TextColors.h"
 #include "ui/receiver/ReceiverTransfers.h"
@@ -130,6 +132,10 @@ QWidget& startWithColours(EditorFixture& f) {
     for (const char* file : {"openpli/cables.xml", "openpli/satellites.xml"})
         f.assembly().files().openByExtension(EditorFixture::corpus(file));
     test::markEdited(f.document(), Kind::Satellite);
+    // The detail panels are built on their first use: build them all, to measure their hints.
+    for (Kind kind : kAllKinds)
+        for (bool transponders : {false, true})
+            f.assembly().editing().commands(kind, transponders).panel();
     ReceiverTransfers::showSettingsText(*w.findChild<QPlainTextEdit*>("rchSettings"),
                                         "config.Nims.0.configMode=simple\nconfig.misc.firstrun=false\n");
     return w;

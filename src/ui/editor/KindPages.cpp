@@ -95,7 +95,7 @@ QPlainTextEdit* KindPages::commentBox() const {
 }
 
 void KindPages::buildCommentBox() {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     m_commentBox = new QPlainTextEdit(m_commentPage);
     m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
     m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
