@@ -79,11 +79,8 @@ constexpr bool inIdOrder() {
 }
 static_assert(inIdOrder(), "one shape per code table, in the order of CodeTableId");
 
-// The sections of the file, one per kind, named as the kind is ("atsc", "cables", ...), read in
-// kind order; the message when one is missing.
-constexpr const char* kSectionMissing[] = {"msgErrExpAtsc", "msgErrExpCables", "msgErrExpSatellites",
-                                           "msgErrExpTerrestrial"};
-static_assert(std::size(kSectionMissing) == kKindCount, "one message per kind");
+// The sections of the file, one per kind, are named as the kind is ("atsc", "cables", ...) and read in
+// kind order; the message when one is missing is in the kind's description.
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -235,7 +232,7 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
         const char* section = kindDesc(kind).name;
         const xmlNode* sectionNode = firstChildNamed(root, section);
         if (sectionNode == nullptr) {
-            report(text(kSectionMissing[kindIndex(kind)]));
+            report(text(kindDesc(kind).explanationMissing));
             continue;
         }
         const std::string prefix = std::string(section) + ": ";
