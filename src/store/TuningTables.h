@@ -59,6 +59,11 @@ public:
     using RowListener =
         std::function<void(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders)>;
     void setRowListener(RowListener listener) { m_rowListener = std::move(listener); }
+    // Tells the row listener that these transponders of the entry changed in place (an edit that
+    // changes a field of rows without moving them).
+    void transpondersChanged(Kind kind, int32_t entryId, const std::vector<int32_t>& ids) const {
+        touched(kind, entryId, ids);
+    }
 
     // ---- rows ---------------------------------------------------------------------------
     // New rows get the next identity of their table and the columns' defaults.

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <functional>
 
 namespace velmora {
 
@@ -219,11 +220,16 @@ QList<int> GridView::selectedRowNumbers() const {
     for (const QItemSelectionRange& range : selection)
         count += range.bottom() - range.top() + 1;
     rows.reserve(count);
+    // Every row shown in the table's order: shown rows are table rows.
+    const bool asInTable = !m_shown->isFinding() && m_shown->orderColumn() < 0;
     for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows << m_shown->sourceRow(row);
+            rows << (asInTable ? row : m_shown->sourceRow(row));
     // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range);
-    // with a sort order the shown rows are not in table order either.
+    // with a sort order the shown rows are not in table order either. Mostly, though, they are in
+    // order already (every row selected, no order): then a look at each suffices.
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) == rows.end())
+        return rows;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -378,6 +384,11 @@ template <typename Change> void GridView::rearrange(Change change) {
 
 void GridView::setFindText(const QString& text) {
     rearrange([&] { m_shown->setFindText(text); });
+}
+
+void GridView::codeNamesChanged() {
+    rearrange([&] { m_shown->codeNamesChanged(); });
+    applyColumnWidths();
 }
 
 void GridView::cycleOrder(int column) {
