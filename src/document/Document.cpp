@@ -227,6 +227,7 @@ int Document::language() const {
 
 void Document::setLanguage(int language) {
     m_tables.currentLanguage = language;
+    m_tables.codeTables().setLanguage(language);
 }
 
 std::string Document::windowTitle() const {

@@ -149,7 +149,8 @@ public:
     // the start).
     const std::string& encoding() const;
     void setEncoding(const std::string& encoding);
-    // The language of the user interface, as the tables keep it for their texts.
+    // The language of the user interface, as the tables keep it for their texts; the code tables
+    // show their names in it (the window refreshes what shows them).
     int language() const;
     void setLanguage(int language);
 

@@ -257,19 +257,19 @@ const KindDesc kKinds[] = {
     {Kind::Atsc, "locations", " ATSC: ", "atsc", " atsc: ", "atsc.xml", "A",
      describeTable("tblAtsc", "atsc", kAtscColumns, -1, 100),
      describeTable("tblATransponder", "transponder", kATransColumns, 2, 100, kAScan, kAScan), false, 0,
-     kFrequencyKey, false, false},
+     kFrequencyKey, false, false, "msgErrExpAtsc"},
     {Kind::Cable, "cables", " Cable: ", "cables", " cables: ", "cables.xml", "C",
      describeTable("tblCable", "cable", kCableColumns, -1, 100),
      describeTable("tblCTransponder", "transponder", kCTransColumns, 5, 100, kCScan, kCScan), false, 0,
-     kFrequencyKey, false, true},
+     kFrequencyKey, false, true, "msgErrExpCables"},
     {Kind::Satellite, "satellites", " satellites: ", "satellites", " satellites: ", "satellites.xml", "S",
      describeTable("tblSat", "sat", kSatColumns, -1, 100),
      describeTable("tblSTransponder", "transponder", kSTransColumns, 16, 200, kSScan, kSClip), true, 1, kSKey,
-     true, false},
+     true, false, "msgErrExpSatellites"},
     {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial", " terrestrial: ", "terrestrial.xml",
      "T", describeTable("tblTerr", "terrestrial", kTerrColumns, -1, 100),
      describeTable("tblTTransponder", "transponder", kTTransColumns, 10, 100, kTScan, kTScan), false, 0,
-     kFrequencyKey, false, true},
+     kFrequencyKey, false, true, "msgErrExpTerrestrial"},
 };
 
 } // namespace

@@ -137,6 +137,8 @@ struct KindDesc {
     std::span<const int8_t> transponderKey;
     bool transponderKeyUnique;
     bool entryHasCountry;
+    // The catalogue entry of the message when Explanation.xml has no section of the kind's name.
+    const char* explanationMissing;
 };
 
 const KindDesc& kindDesc(Kind kind);

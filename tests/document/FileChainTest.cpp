@@ -231,6 +231,23 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
     }
 }
 
+// A kind the user has just let go (a download asks before it starts) is loaded without a second
+// question; another kind's unsaved data is still asked about.
+TEST(FileChainTest, AKindLetGoIsNotAskedAboutAgain) {
+    Chain c;
+    c.chain.open(kCorpus + "cables.xml", c.prompts);
+    ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<DeleteEntryEdit>(0)));
+    const size_t edited = c.entries(Kind::Cable);
+    EXPECT_TRUE(c.chain.load(kCorpus + "cables.xml", c.prompts, Kind::Cable).has_value());
+    EXPECT_TRUE(c.prompts.questions.empty());
+    EXPECT_EQ(c.entries(Kind::Cable), edited + 1);
+
+    ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<DeleteEntryEdit>(0)));
+    c.prompts.answers.push_back(false);
+    EXPECT_TRUE(c.chain.load(kCorpus + "cables.xml", c.prompts, Kind::Satellite).has_value());
+    EXPECT_EQ(c.prompts.questions, std::vector<std::string>{text(Msg::dlgCExit)});
+}
+
 // The archive's XML entries open one after the other; anything else in it is passed over.
 TEST(FileChainTest, AnArchiveOpensEveryTuningFileInIt) {
     Chain c;

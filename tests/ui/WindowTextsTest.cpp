@@ -170,15 +170,25 @@ private slots:
     }
 
     // Every code column of every grid is as wide as its longest code name, in every language
-    // ("Scan + BAT + ONIT + Skip NITs" among the flags).
+    // ("Scan + BAT + ONIT + Skip NITs" among the English flags, longer in German).
     void codeColumnsHoldTheirLongestName_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"})
-            QTest::newRow(command) << command;
+        QTest::addColumn<QString>("allFlags");
+        QTest::newRow("actLangEn") << "actLangEn"
+                                   << "Scan + BAT + ONIT + Skip NITs";
+        QTest::newRow("actLangCz") << "actLangCz"
+                                   << "Hledání + BAT + ONIT + Vynechat NIT";
+        QTest::newRow("actLangDe") << "actLangDe"
+                                   << "Suche + BAT + ONIT + NITs auslassen";
+        QTest::newRow("actLangRu") << "actLangRu"
+                                   << "Поиск + BAT + ONIT + Пропуск NIT";
+        QTest::newRow("actLangSrb") << "actLangSrb"
+                                    << "Pretraga + BAT + ONIT + Preskoči NIT";
     }
 
     void codeColumnsHoldTheirLongestName() {
         QFETCH(QString, command);
+        QFETCH(QString, allFlags);
         EditorFixture f;
         MainWindow& w = f.start();
         f.assembly().action(command)->trigger();
@@ -216,11 +226,7 @@ private slots:
         }
         // The four flags columns, the satellite transponders' nine code columns and the others.
         QVERIFY(codeColumns >= 4 + 9);
-        QVERIFY(f.assembly()
-                    .kindPages(Kind::Atsc)
-                    .entryModel()
-                    ->codeNames(1)
-                    .contains("Scan + BAT + ONIT + Skip NITs"));
+        QVERIFY(f.assembly().kindPages(Kind::Atsc).entryModel()->codeNames(1).contains(allFlags));
     }
 
     // A field the user changed stands out from the unchanged ones: clearly yellow against the plain

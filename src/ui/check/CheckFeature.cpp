@@ -71,6 +71,7 @@ CheckFeature::CheckFeature(const Parts& parts, QObject* parent)
     head->addWidget(m_close);
     layout->addLayout(head);
     m_model = new FindingsModel(this);
+    m_model->setCodes(&m_tables.codeTables());
     m_list = new QTableView;
     m_list->setObjectName(QStringLiteral("gridCheck"));
     m_list->setModel(m_model);
@@ -315,7 +316,8 @@ bool CheckFeature::markOf(Kind kind, int32_t entryId, int32_t transponderId, boo
     const std::vector<EntryRow>& entries = m_tables.data(kind).entries;
     QStringList lines;
     for (const Finding* f : state.findingsOf(entryId, transponderId))
-        lines << QString::fromStdString(findingMessage(kindDesc(kind), *f, entries));
+        lines << QString::fromStdString(
+            findingMessage(kindDesc(kind), *f, entries, true, &m_tables.codeTables()));
     tip = lines.join(QLatin1Char('\n'));
     return true;
 }

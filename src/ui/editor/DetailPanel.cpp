@@ -81,7 +81,7 @@ bool isEnter(int key) {
 } // namespace
 
 DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, QWidget* parent)
-    : QWidget(parent), m_desc(desc), m_codes(codes) {
+    : QWidget(parent), m_desc(desc), m_codes(codes), m_namesLanguage(codes.language()) {
     const KindDesc& kind = kindDesc(desc.kind);
     const TableDesc& table = desc.transponders ? kind.transponder : kind.entry;
     auto* outer = new QVBoxLayout(this);
@@ -179,7 +179,7 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
         list->setMaxVisibleItems(kListRows);
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (const CodeRow& code : codes[e.column->codeTable].rows)
-            list->addItem(QString::fromStdString(code.name), code.value);
+            list->addItem(QString::fromStdString(codes.shown(code)), code.value);
         if (isFlagsTable(m_desc.kind, e.column->codeTable))
             list->view()->setMinimumWidth(kFlagsListWidth);
         list->setCurrentIndex(-1);
@@ -223,7 +223,23 @@ int DetailPanel::indexOf(const QObject* widget) const {
 
 // ---- rows -----------------------------------------------------------------------------------
 
+void DetailPanel::updateCodeNames() {
+    if (m_namesLanguage == m_codes.language())
+        return;
+    m_namesLanguage = m_codes.language();
+    for (Editor& e : m_editors) {
+        if (e.field->kind != EditorKind::Code)
+            continue;
+        auto* list = static_cast<QComboBox*>(e.widget);
+        const std::vector<CodeRow>& rows = m_codes[e.column->codeTable].rows;
+        for (int i = 0; i < list->count() && size_t(i) < rows.size(); ++i)
+            list->setItemText(i, QString::fromStdString(m_codes.shown(rows[size_t(i)])));
+    }
+}
+
 template <typename Row> void DetailPanel::loadRow(const Row& row) {
+    // The language may have changed since the lists were filled (the panel is closed then).
+    updateCodeNames();
     m_loading = true;
     for (Editor& e : m_editors) {
         if (e.field->kind == EditorKind::Other) {
@@ -406,7 +422,7 @@ QString DetailPanel::describe(const TransponderRow& row, std::span<const int8_t>
             QString shown;
             if (number)
                 shown = e.column->grouped ? fromStd(groupedNumber(value)) : QString::number(value);
-            else if (const std::string* name = m_codes[e.column->codeTable].find(value))
+            else if (const std::string* name = m_codes.shownName(e.column->codeTable, value))
                 shown = fromStd(*name);
             else
                 shown = QString::number(value);
@@ -556,7 +572,7 @@ void DetailPanel::updateHint() {
         clearHint();
         return;
     }
-    QString text = QString::fromStdString(findingMessage(kind, *shown, {}, false));
+    QString text = QString::fromStdString(findingMessage(kind, *shown, {}, false, &m_codes));
     m_hintEditor = -1;
     const int target = editorOf(shown->fix.slot);
     if (shown->fix.action == Fix::Action::SetValue && target >= 0 &&

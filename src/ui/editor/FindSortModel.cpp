@@ -186,6 +186,23 @@ void FindSortModel::setFindText(const QString& text) {
     emit rowsRearranged();
 }
 
+void FindSortModel::codeNamesChanged() {
+    m_finder.reset();
+    const bool byCode = m_order != Order::File && m_orderColumn >= 0 &&
+                        m_source->columnDesc(m_orderColumn).type == ColumnType::Lookup;
+    if (byCode || isFinding()) {
+        m_matches.clear();
+        if (byCode)
+            m_sorted.clear();
+        beginResetModel();
+        rebuild(false);
+        endResetModel();
+        emit rowsRearranged();
+    } else if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    }
+}
+
 void FindSortModel::cycleOrder(int column) {
     if (column != m_orderColumn || m_order == Order::File)
         setOrder(column, Order::Ascending);

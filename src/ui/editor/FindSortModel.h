@@ -54,6 +54,10 @@ public:
     int shownCount() const { return rowCount(); }
     int totalCount() const;
 
+    // The code tables show their names in another language: the find index and an order by a code
+    // column are made anew (one reset when rows may move), otherwise the cells are repainted.
+    void codeNamesChanged();
+
     // A header click: file order, then ascending, then descending, then file order again; a click
     // on another column starts that column ascending.
     void cycleOrder(int column);

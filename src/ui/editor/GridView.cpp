@@ -386,6 +386,11 @@ void GridView::setFindText(const QString& text) {
     rearrange([&] { m_shown->setFindText(text); });
 }
 
+void GridView::codeNamesChanged() {
+    rearrange([&] { m_shown->codeNamesChanged(); });
+    applyColumnWidths();
+}
+
 void GridView::cycleOrder(int column) {
     rearrange([&] { m_shown->cycleOrder(column); });
     horizontalHeader()->setSortIndicatorShown(m_shown->orderColumn() >= 0);

@@ -53,6 +53,9 @@ public:
     void setFindText(const QString& text);
     // A click on the column header.
     void cycleOrder(int column);
+    // The code tables show their names in another language: cells, order, find and the code
+    // columns' widths follow; the current row and the selection stay.
+    void codeNamesChanged();
 
 signals:
     // The focused row changed (-1: none); also when a reset puts the cursor back.

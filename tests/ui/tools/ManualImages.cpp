@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -266,6 +267,49 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         save(*compare, folder, "compare");
         compare->close();
         settle();
+    }
+
+    // VELMORA_MANUAL_TEXTS: also the texts of issue 32 to look at: two recent files of one name,
+    // the position error of a new satellite and its empty transponder page.
+    if (qEnvironmentVariableIsSet("VELMORA_MANUAL_TEXTS")) {
+        // Without a window manager the window is active again only when asked (after the compare view).
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fprintf(stderr, "manual-images: the window is not active\n");
+        const QString backup = filesFolder + QStringLiteral("/../backup");
+        QDir().mkpath(backup);
+        QFile::remove(backup + QStringLiteral("/satellites.xml"));
+        QFile::copy(EditorFixture::corpus(QStringLiteral("openpli/satellites.xml")),
+                    backup + QStringLiteral("/satellites.xml"));
+        fixture.ui.pick(QDir(backup).absoluteFilePath(QStringLiteral("satellites.xml")));
+        trigger(window, "actXmlOpen");
+        trigger(window, "actShowSat");
+        save(window, folder, "recent-two-of-one-name");
+        key(window, Qt::Key_F9);
+        auto* name = window.findChild<QLineEdit*>(QStringLiteral("txSatName"));
+        auto* position = window.findChild<QLineEdit*>(QStringLiteral("txSatPosition"));
+        if (name && position) {
+            name->setText(QStringLiteral("New Sat"));
+            position->setText(QStringLiteral("19.2E"));
+            QTest::keyClick(position, Qt::Key_F2);
+            settle();
+            const QStringList errors = fixture.ui.texts(velmora::test::ScriptedInteraction::Kind::Error);
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"),
+                            errors.isEmpty() ? QString() : errors.last(), QMessageBox::Ok, &window);
+            box.show();
+            settle();
+            save(box, folder, "position-error");
+            box.close();
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                std::fprintf(stderr, "manual-images: the window is not active\n");
+            position->setText(QStringLiteral("192"));
+            QTest::keyClick(position, Qt::Key_F2);
+            settle();
+        }
+        key(window, Qt::Key_Right);
+        save(window, folder, "new-satellite-transponders");
+        fixture.ui.answer(false);
     }
 
     // Nothing is saved: the window closes without questions.
