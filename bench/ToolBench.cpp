@@ -39,10 +39,13 @@ std::vector<Runs> rotate(const std::vector<std::vector<std::string>>& commands) 
 
 void compare(const char* file, const std::string& path, bool times) {
     const std::string out = folder() + "/resaved.xml";
-    const std::vector<Runs> runs = rotate(
-        {{VELMORA_FLOOR_WALK, path}, {VELMORA_TOOL, "info", path}, {VELMORA_TOOL, "resave", path, out}});
+    const std::vector<Runs> runs = rotate({{VELMORA_FLOOR_WALK, path},
+                                           {VELMORA_TOOL, "info", path},
+                                           {VELMORA_TOOL, "resave", path, out},
+                                           {VELMORA_KEPT_READ, path}});
     const double floorMs = median(runs[0].ms), infoMs = median(runs[1].ms), resaveMs = median(runs[2].ms);
     const double infoKb = median(runs[1].peakKb), resaveKb = median(runs[2].peakKb);
+    const double keptKb = median(runs[3].peakKb);
     char detail[160];
     if (times) {
         std::snprintf(detail, sizeof detail, "%.0f ms / %.0f ms", infoMs, floorMs);
@@ -52,10 +55,15 @@ void compare(const char* file, const std::string& path, bool times) {
         reportTarget(std::string("velmora-tool resave / floor walk, whole process (") + file + ")",
                      resaveMs / floorMs, 1.6, detail);
     }
+    // A save streams: it adds little to the reading it builds on, which keeps the file's text.
     std::snprintf(detail, sizeof detail, "%.1f MiB / %.1f MiB (floor walk %.1f MiB)", resaveKb / 1024,
-                  infoKb / 1024, median(runs[0].peakKb) / 1024);
-    reportTarget(std::string("peak memory of resave / of info (") + file + ")", resaveKb / infoKb, 1.25,
-                 detail);
+                  keptKb / 1024, median(runs[0].peakKb) / 1024);
+    reportTarget(std::string("peak memory of resave / of a read keeping the text (") + file + ")",
+                 resaveKb / keptKb, 1.25, detail);
+    // info saves nothing and keeps no text: about the file's size less.
+    std::snprintf(detail, sizeof detail, "%.1f MiB / %.1f MiB", infoKb / 1024, keptKb / 1024);
+    reportTarget(std::string("peak memory of info / of a read keeping the text (") + file + ")",
+                 infoKb / keptKb, 0.75, detail);
 }
 
 // velmora-tool diff of two large lists against info of both: the comparison itself may cost at
@@ -87,7 +95,7 @@ void toolTargets() {
         std::puts("\nvelmora-tool diff:");
         diffTarget();
     }
-    if (!wanted("velmora-tool") && !wanted("peak memory of resave"))
+    if (!wanted("velmora-tool") && !wanted("peak memory of"))
         return;
     std::puts("\nvelmora-tool, whole processes:");
     compare("UTF-8", satellitesPath(), true);

@@ -222,34 +222,77 @@ void compareTargets(Editor& e, const std::string& openTarget, const std::string&
     reportMsTarget(takeTarget, takes, 100.0);
 }
 
+// The window left to itself for a while, as while a user reads what it shows.
+void idle(int ms) {
+    const Clock::time_point t0 = Clock::now();
+    while (msSince(t0) < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Ctrl+F on the large satellite's grid, a first keystroke, Esc: each in milliseconds against 100 ms.
+// The find index of a large grid is built on other threads once the box is open, so the first
+// keystroke is measured twice: typed half a second after Ctrl+F, as users do, and typed at once,
+// when it waits for what is left of the index.
 void findTargets(Editor& e, const std::string& openTarget, const std::string& keyTarget,
-                 const std::string& closeTarget) {
-    std::vector<double> open, key, close;
+                 const std::string& keyAtOnceTarget, const std::string& closeTarget) {
+    std::vector<double> open, key, keyAtOnce, close;
     for (int i = 0; i < rounds(); ++i) {
-        e.open(bigSatellitePath());
-        GridView* grid = e.allTransponders();
-        auto* findOpen = e.window->findChild<QAction*>(grid->objectName() + "FindOpen");
-        auto* findText = e.window->findChild<QLineEdit*>(grid->objectName() + "FindText");
-        if (!findOpen || !findText) {
-            std::puts("  (the grid has no find box)");
-            return;
+        for (const bool atOnce : {false, true}) {
+            e.open(bigSatellitePath());
+            GridView* grid = e.allTransponders();
+            auto* findOpen = e.window->findChild<QAction*>(grid->objectName() + "FindOpen");
+            auto* findText = e.window->findChild<QLineEdit*>(grid->objectName() + "FindText");
+            if (!findOpen || !findText) {
+                std::puts("  (the grid has no find box)");
+                return;
+            }
+            const double opened = timed([&] { findOpen->trigger(); });
+            if (!atOnce) {
+                open.push_back(opened);
+                idle(500);
+            }
+            QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+            (atOnce ? keyAtOnce : key).push_back(timed([&] { QApplication::sendEvent(findText, &five); }));
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            const double closed = timed([&] { QApplication::sendEvent(findText, &esc); });
+            if (!atOnce)
+                close.push_back(closed);
         }
-        open.push_back(timed([&] { findOpen->trigger(); }));
-        QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
-        key.push_back(timed([&] { QApplication::sendEvent(findText, &five); }));
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        close.push_back(timed([&] { QApplication::sendEvent(findText, &esc); }));
     }
     reportMsTarget(openTarget, open, 100.0);
     reportMsTarget(keyTarget, key, 100.0);
+    reportMsTarget(keyAtOnceTarget, keyAtOnce, 100.0);
     reportMsTarget(closeTarget, close, 100.0);
+}
+
+// What a user waits on in one large entry with every row selected, each in milliseconds against
+// 100 ms: Space, its undo and redo, a header click on the frequency carrying the selection, that
+// column reversed, back to the file's order.
+void wholeEntryTargets(Editor& e, const std::vector<std::string>& targets) {
+    std::vector<std::vector<double>> ms(targets.size());
+    for (int i = 0; i < rounds(); ++i) {
+        e.open(bigSatellitePath());
+        GridView* grid = e.allTransponders();
+        const int frequency = grid->tuningModel()->columnOfComponent("frequency");
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        size_t t = 0;
+        ms[t++].push_back(timed([&] { QApplication::sendEvent(grid, &space); }));
+        ms[t++].push_back(timed([&] { e.action("actUndo")->trigger(); }));
+        ms[t++].push_back(timed([&] { e.action("actRedo")->trigger(); }));
+        for (int click = 0; click < 3; ++click)
+            ms[t++].push_back(timed([&] { grid->cycleOrder(frequency >= 0 ? frequency : 1); }));
+    }
+    for (size_t t = 0; t < targets.size(); ++t)
+        reportMsTarget(targets[t], ms[t], 100.0);
 }
 
 } // namespace
 
 void windowTargets() {
-    const std::string openTarget = "window open / velmora-tool info (" + rowsText() + " transponders)";
+    // The window keeps the file's text for its save, as the yardstick does (velmora-tool info
+    // keeps none).
+    const std::string openTarget =
+        "window open / a read keeping the text, whole process (" + rowsText() + " transponders)";
     const std::string saveTarget = "window save / the write of velmora-tool resave";
     const std::string pasteTarget = "window paste of 10 000 lines into " + rowsText() + " rows / read them";
     const std::string f8Target =
@@ -263,13 +306,23 @@ void windowTargets() {
     const bool compare = wanted(compareOpenTarget) || wanted(compareTakeTarget);
     const bool scale = wanted(spaceTarget) || wanted(sortTarget);
     const std::string findOpenTarget = "find box opened on " + rowsText() + " rows / 100 ms";
-    const std::string findKeyTarget = "its first keystroke / 100 ms";
+    const std::string findKeyTarget = "its first keystroke, half a second later / 100 ms";
+    const std::string findKeyAtOnceTarget = "its first keystroke typed at once / 100 ms";
     const std::string findCloseTarget = "Esc closing it / 100 ms";
-    const bool find = wanted(findOpenTarget) || wanted(findKeyTarget) || wanted(findCloseTarget);
+    const bool find = wanted(findOpenTarget) || wanted(findKeyTarget) || wanted(findKeyAtOnceTarget) ||
+                      wanted(findCloseTarget);
+    const std::vector<std::string> wholeEntry = {"Space over all " + rowsText() +
+                                                     " rows of one entry / 100 ms",
+                                                 "undo of that Space / 100 ms",
+                                                 "redo of it / 100 ms",
+                                                 "header click on the frequency, all rows selected / 100 ms",
+                                                 "second click, reversed / 100 ms",
+                                                 "third click, the file's order / 100 ms"};
+    const bool whole = std::any_of(wholeEntry.begin(), wholeEntry.end(), wanted);
     const bool copy = wanted("copy of 310 000 rows (with the clipboard window) / write them") ||
                       wanted("peak memory of that copy / the bytes of the rows as a file");
     if (!wanted(openTarget) && !wanted(saveTarget) && !wanted(pasteTarget) && !wanted(f8Target) && !copy &&
-        !scale && !compare && !find)
+        !scale && !compare && !find && !whole)
         return;
     std::puts("\nthe window (offscreen):");
     Editor e;
@@ -279,7 +332,7 @@ void windowTargets() {
         const Pair open = interleave(
             rounds(), [&] { return timed([&] { e.editor->files().openByExtension(qs(sat)); }); },
             [&] {
-                return runChild({VELMORA_TOOL, "info", sat}).ms;
+                return runChild({VELMORA_KEPT_READ, sat}).ms;
             });
         reportTarget(openTarget, open.ratio(), 1.2, detail(open.medianA(), open.medianB()));
     }
@@ -350,7 +403,9 @@ void windowTargets() {
     if (scale)
         scaleTargets(e, spaceTarget, sortTarget);
     if (find)
-        findTargets(e, findOpenTarget, findKeyTarget, findCloseTarget);
+        findTargets(e, findOpenTarget, findKeyTarget, findKeyAtOnceTarget, findCloseTarget);
+    if (whole)
+        wholeEntryTargets(e, wholeEntry);
     if (copy)
         copyTargets(e);
 }

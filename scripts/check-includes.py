@@ -9,7 +9,8 @@ only. Folders on the same floor know nothing of each other. The core folders (fl
 window) include no Qt header. In the window (src/ui) no line calls markChanged or holds a mutable
 TuningTables&: the window reads the tables through Document::tables() (const) and changes them by
 Document::apply; only the assembly, which owns the tables, and the store's start before the
-document exists hold them mutable. Prints every offending line and exits with 1 when there is one.
+document exists hold them mutable. Nor does the window include the store's readers and writers,
+which fill and write tables past the document (the document's open and save chain does that). Prints every offending line and exits with 1 when there is one.
 """
 import pathlib
 import re
@@ -37,6 +38,9 @@ TABLE_OWNERS = {"ui/main/EditorAssembly.h", "ui/main/EditorAssembly.cpp", "ui/ed
                 "ui/editor/DataStoreStart.cpp"}
 MUTABLE_TABLES = re.compile(r"(?<!const )(?<!const velmora::)\bTuningTables\s*&")
 MARK_CHANGED = re.compile(r"\bmarkChanged\b")
+# Store headers that change tables or files: the window reaches them only through the document.
+STORE_CHANGERS = {"store/TuningReader.h", "store/TuningWriter.h", "store/LayoutWriter.h", "store/FileSource.h",
+                  "store/InactiveScan.h"}
 
 LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]*)(?:/[^>]*)?>")
@@ -69,6 +73,8 @@ def check(src: pathlib.Path):
             if in_window and relative not in TABLE_OWNERS and MUTABLE_TABLES.search(line):
                 problems.append(f"{where}: the window holds the tables mutable (read Document::tables(), edit by apply)")
             match = LOCAL.match(line)
+            if match and in_window and match.group(1) in STORE_CHANGERS:
+                problems.append(f"{where}: the window includes {match.group(1)}, which changes tables past the document")
             if match:
                 target = area_of(match.group(1))
                 if target is None or target == area:

@@ -1,5 +1,6 @@
 #include "app/ToolCheck.h"
 
+#include "app/ToolCommandLine.h"
 #include "app/ToolInput.h"
 #include "base/Errors.h"
 #include "check/Checker.h"
@@ -9,6 +10,7 @@
 #include "store/TuningReader.h"
 #include "store/TuningTables.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -30,7 +32,9 @@ bool checkFile(const std::string& label, const std::string& path, Kind kindOfFil
     const Kind k = kindOfFile;
     const KindDesc& kind = kindDesc(k);
     TuningTables dm;
-    ReadOutcome outcome = readTuningFile(kind, path, dm.entryCounter(k), dm.transponderCounter(k));
+    // The text is kept only for the fixed file, which is saved in the file's layout.
+    ReadOutcome outcome =
+        readTuningFile(kind, path, dm.entryCounter(k), dm.transponderCounter(k), {}, !options.fixOut.empty());
     dm.data(k) = std::move(outcome.data);
     dm.defaultEncoding = outcome.encoding;
     KindData& data = dm.data(k);
@@ -111,32 +115,29 @@ std::string checkRulesHelp() {
     return out;
 }
 
-const char* checkUsage() {
-    return "  velmora-tool check [--quiet] [--fix OUT] FILE...\n";
-}
-
-int runCheckCommand(const std::vector<std::string>& args) {
+int runCheckCommand(const std::vector<std::string>& args, const std::string& help) {
+    const ToolCommandLine line = parseCommandLine(args, {{"--quiet"}, {"--fix", true}});
+    if (!line.error.empty())
+        return usageError("check", line.error);
+    if (line.help)
+        return printCommandUsage(help, "check");
     Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--quiet") {
-            options.quiet = true;
-        } else if (args[i] == "--fix" && i + 1 < args.size() && options.fixOut.empty()) {
-            options.fixOut = args[++i];
-        } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
-            return 2;
-        } else {
-            options.files.push_back(args[i]);
-        }
-    }
+    options.quiet = line.has("--quiet");
+    options.fixOut = line.value("--fix").value_or("");
+    options.files = line.files;
+    if (line.count("--fix") > 1)
+        return usageError("check", "--fix writes one file; it is named twice");
+    if (line.has("--fix") && options.fixOut.empty())
+        return usageError("check", "--fix needs the name of the file to write");
+    if (const auto error = operandCountError(options.files, 1, SIZE_MAX))
+        return usageError("check", *error);
     // A fixed copy is one file: several inputs, or an archive's several entries, would overwrite it.
-    if (options.files.empty() || (!options.fixOut.empty() && options.files.size() != 1))
-        return 2;
+    if (!options.fixOut.empty() && options.files.size() != 1)
+        return usageError("check", "--fix writes one file; name one FILE to check");
     bool failed = false;
     for (const std::string& file : options.files) {
         if (!options.fixOut.empty() && isZipArchive(file)) {
-            std::fprintf(stderr,
-                         "velmora-tool: %s: --fix writes one tuning file; unpack the archive's entry first\n",
-                         file.c_str());
+            toolError(file + ": --fix writes one tuning file; unpack the archive's entry first");
             failed = true;
             continue;
         }
@@ -144,7 +145,7 @@ int runCheckCommand(const std::vector<std::string>& args) {
             failed = checkFile(input.label(), input.path, input.kind, options) || failed;
         });
         for (const std::string& problem : problems)
-            std::fprintf(stderr, "velmora-tool: %s\n", problem.c_str());
+            toolError(problem);
         failed = failed || !problems.empty();
     }
     return failed ? 1 : 0;

@@ -18,8 +18,10 @@ namespace velmora {
 // a "NAME: " the caller put in front) is left out: the prefix says it already.
 void toolError(const std::string& text);
 
-// Prints "velmora-tool: TEXT" and the pointer to --help on standard error; returns 2.
+// Prints "velmora-tool: TEXT" and the pointer to --help on standard error; returns 2. With a
+// command, the text is told as "COMMAND: TEXT" and the pointer names that command's help.
 int usageError(const std::string& text);
+int usageError(const std::string& command, const std::string& text);
 
 // The lines of help that describe command: from the line that starts with "  COMMAND " to the
 // next command's line. Empty when help has no such command.
@@ -30,8 +32,37 @@ std::string commandHelp(const std::string& help, const std::string& command);
 std::string commandUsage(const std::string& help, const std::string& command);
 
 // Standard output flushed and checked: status unchanged when everything written arrived, else
-// the error told and 1.
-int finishOutput(int status);
+// the error told and failed (1; diff and merge, whose 1 means an answer, say 2).
+int finishOutput(int status, int failed = 1);
+
+// An option a command knows: "--name" alone, or "--name VALUE" (also "--name=VALUE").
+struct ToolOption {
+    const char* name;
+    bool takesValue = false;
+};
+
+// A command line read against the options a command knows, the GNU way: options and operands
+// in any order, "--" ends the options, --help and -h set help, an unknown option is refused
+// ("unrecognized option '--x'", "invalid option -- 'x'"), as is a missing value ("option '--x'
+// requires an argument") or one given to an option without ("option '--x' doesn't allow an
+// argument"). The first error found is kept.
+struct ToolCommandLine {
+    std::vector<std::pair<std::string, std::string>> options; // in the order given
+    std::vector<std::string> files;
+    bool help = false;
+    std::string error; // empty when the command line is good
+
+    bool has(const std::string& name) const;
+    // The value of the option's last use; nullopt when it was not given.
+    std::optional<std::string> value(const std::string& name) const;
+    size_t count(const std::string& name) const;
+};
+ToolCommandLine parseCommandLine(const std::vector<std::string>& args, const std::vector<ToolOption>& known);
+
+// Prints COMMAND's part of help as its usage on standard output, then the lines of help that
+// describe the options named; returns 0.
+int printCommandUsage(const std::string& help, const std::string& command,
+                      const std::vector<std::string>& options = {});
 
 // The operands of a command that takes files only. Options after "--" are operands; --help and
 // -h set help; any other word that starts with '-' (a lone "-" excepted) is refused with its

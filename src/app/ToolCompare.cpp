@@ -1,6 +1,7 @@
 // velmora-tool diff and merge: two tuning files compared, or a newer list merged into one's own.
 #include "app/ToolCompare.h"
 
+#include "app/ToolCommandLine.h"
 #include "app/ToolInput.h"
 
 #include "base/Errors.h"
@@ -30,7 +31,9 @@ struct LoadedInput {
 
 // Reads the file, or the one tuning entry of an archive that the argument names
 // ("ARCHIVE:ENTRY", or the archive alone when it holds one), through the tool's shared input reading.
-std::unique_ptr<LoadedInput> load(const std::string& named) {
+// saved: whether the tables will be written (merge's "mine"), which keeps the file's text for
+// its layout; the others are only read.
+std::unique_ptr<LoadedInput> load(const std::string& named, bool saved = false) {
     std::string path = named, entry;
     if (!isZipArchive(named)) {
         const size_t colon = named.rfind(':');
@@ -41,6 +44,7 @@ std::unique_ptr<LoadedInput> load(const std::string& named) {
     }
     auto input = std::make_unique<LoadedInput>();
     input->label = named;
+    input->tables.keepFileText = saved;
     std::vector<std::string> found;
     const std::vector<std::string> failed = forEachToolInput(path, [&](const ToolInput& in) {
         if (!entry.empty() && in.entry != entry)
@@ -77,66 +81,45 @@ struct Options {
     std::vector<std::string> files;
 };
 
-// Reads the options a command allows; returns false (after a message) for anything else.
-bool parse(const std::vector<std::string>& args, bool merge, Options& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "velmora-tool: %s needs a value\n", a.c_str());
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--tolerance-khz") {
-            if (!value(v))
-                return false;
-            try {
-                size_t used = 0;
-                const long long n = std::stoll(v, &used);
-                if (used != v.size() || n < 0 || n > 1000000)
-                    throw std::invalid_argument(v);
-                o.toleranceKhz = n;
-            } catch (const std::exception&) {
-                std::fprintf(stderr,
-                             "velmora-tool: --tolerance-khz takes a whole number of kHz from 0 to 1000000\n");
-                return false;
-            }
-        } else if (merge && a == "--base") {
-            if (!value(v))
-                return false;
-            o.base = v;
-        } else if (merge && a == "--take-removals") {
-            o.takeRemovals = true;
-        } else if (merge && a == "--entries") {
-            if (!value(v))
-                return false;
-            size_t start = 0;
-            while (start <= v.size()) {
-                const size_t comma = std::min(v.find(',', start), v.size());
-                if (comma > start)
-                    o.entries.push_back(v.substr(start, comma - start));
-                start = comma + 1;
-            }
-            if (o.entries.empty()) {
-                std::fprintf(stderr, "velmora-tool: --entries needs at least one entry\n");
-                return false;
-            }
-        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            std::fprintf(stderr, "velmora-tool: unknown option %s\n", a.c_str());
-            return false;
-        } else {
-            o.files.push_back(a);
+// Reads the options a command allows into o; returns an error text, empty when the command line is
+// good. help is set for COMMAND --help.
+std::string parse(const std::vector<std::string>& args, bool merge, Options& o, bool& help) {
+    std::vector<ToolOption> known{{"--tolerance-khz", true}};
+    if (merge)
+        known.insert(known.end(), {{"--base", true}, {"--take-removals"}, {"--entries", true}});
+    const ToolCommandLine line = parseCommandLine(args, known);
+    if (!line.error.empty())
+        return line.error;
+    if ((help = line.help))
+        return {};
+    if (const auto v = line.value("--tolerance-khz")) {
+        try {
+            size_t used = 0;
+            const long long n = std::stoll(*v, &used);
+            if (used != v->size() || n < 0 || n > 1000000)
+                throw std::invalid_argument(*v);
+            o.toleranceKhz = n;
+        } catch (const std::exception&) {
+            return "--tolerance-khz takes a whole number of kHz from 0 to 1000000, not '" + *v + "'";
         }
     }
-    const size_t wanted = merge ? 3 : 2;
-    if (o.files.size() != wanted) {
-        std::fputs(compareUsage(), stderr);
-        return false;
+    o.base = line.value("--base");
+    o.takeRemovals = line.has("--take-removals");
+    if (const auto v = line.value("--entries")) {
+        size_t start = 0;
+        while (start <= v->size()) {
+            const size_t comma = std::min(v->find(',', start), v->size());
+            if (comma > start)
+                o.entries.push_back(v->substr(start, comma - start));
+            start = comma + 1;
+        }
+        if (o.entries.empty())
+            return "--entries needs at least one entry";
     }
-    return true;
+    o.files = line.files;
+    if (const auto error = operandCountError(o.files, merge ? 3 : 2, merge ? 3 : 2))
+        return *error;
+    return {};
 }
 
 int64_t toleranceFor(Kind kind, const Options& o) {
@@ -222,23 +205,21 @@ void printEntryLines(Kind kind, const KindData& mine, const KindData& theirs, co
 bool sameKind(const LoadedInput& a, const LoadedInput& b) {
     if (a.kind == b.kind)
         return true;
-    std::fprintf(stderr, "velmora-tool: %s holds %s, %s holds %s: only files of one kind compare\n",
-                 a.label.c_str(), kindDesc(a.kind).name, b.label.c_str(), kindDesc(b.kind).name);
+    toolError(a.label + " holds " + kindDesc(a.kind).name + ", " + b.label + " holds " +
+              kindDesc(b.kind).name + ": only files of one kind compare");
     return false;
 }
 
 } // namespace
 
-const char* compareUsage() {
-    return "  velmora-tool diff [--tolerance-khz N] A B\n"
-           "  velmora-tool merge [--base BASE] [--tolerance-khz N] [--take-removals] [--entries KEY,...] "
-           "MINE THEIRS OUT\n";
-}
-
-int runDiffCommand(const std::vector<std::string>& args) {
+int runDiffCommand(const std::vector<std::string>& args, const std::string& help) {
     Options o;
-    if (!parse(args, false, o))
-        return 2;
+    bool wantsHelp = false;
+    const std::string error = parse(args, false, o, wantsHelp);
+    if (!error.empty())
+        return usageError("diff", error);
+    if (wantsHelp)
+        return printCommandUsage(help, "diff", {"--tolerance-khz"});
     try {
         auto a = load(o.files[0]);
         auto b = load(o.files[1]);
@@ -251,17 +232,21 @@ int runDiffCommand(const std::vector<std::string>& args) {
             printEntryLines(kind, a->data(), b->data(), e);
         return c.summary.sameMeaning() ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        toolError(e.what());
         return 2;
     }
 }
 
-int runMergeCommand(const std::vector<std::string>& args) {
+int runMergeCommand(const std::vector<std::string>& args, const std::string& help) {
     Options o;
-    if (!parse(args, true, o))
-        return 2;
+    bool wantsHelp = false;
+    const std::string error = parse(args, true, o, wantsHelp);
+    if (!error.empty())
+        return usageError("merge", error);
+    if (wantsHelp)
+        return printCommandUsage(help, "merge", {"--tolerance-khz", "--take-removals", "--entries"});
     try {
-        auto mine = load(o.files[0]);
+        auto mine = load(o.files[0], true);
         auto theirs = load(o.files[1]);
         std::unique_ptr<LoadedInput> base;
         if (o.base)
@@ -292,7 +277,7 @@ int runMergeCommand(const std::vector<std::string>& args) {
                         quoted(c.base).c_str(), quoted(c.mine).c_str(), quoted(c.theirs).c_str());
         return plan.conflicts.empty() ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        toolError(e.what());
         return 2;
     }
 }

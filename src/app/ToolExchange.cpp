@@ -1,5 +1,7 @@
 #include "app/ToolExchange.h"
 
+#include "app/ToolCommandLine.h"
+
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
 #include "exchange/ImportFile.h"
@@ -10,6 +12,7 @@
 #include "store/KindDetect.h"
 #include "store/TuningTables.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,11 +21,6 @@
 namespace velmora {
 
 namespace {
-
-int commandLineError(const std::string& text) {
-    std::fprintf(stderr, "velmora-tool: %s\n%s", text.c_str(), exchangeUsage());
-    return 2;
-}
 
 // A position as "192", "-300", "19.2E" or "30.0W": tenths of a degree, west negative.
 std::optional<int32_t> parsePosition(const std::string& text) {
@@ -59,43 +57,32 @@ bool readKind(const std::string& path, Kind& kind) {
         kind = d.kind;
         return true;
     }
-    if (d.status == Detection::NotXml)
-        std::fprintf(stderr, "Error: %s\n", d.detail.c_str());
-    else
-        std::fprintf(stderr, "%s\n", text(Msg::msgErrNoData).c_str());
+    toolError(path + ": " + (d.status == Detection::NotXml ? d.detail : text(Msg::msgErrNoData)));
     return false;
 }
 
-int runImport(const std::vector<std::string>& args) {
-    std::vector<std::string> files;
-    std::optional<std::string> into, name;
+int runImport(const std::vector<std::string>& args, const std::string& help) {
+    const ToolCommandLine line =
+        parseCommandLine(args, {{"--into", true}, {"--name", true}, {"--position", true}});
+    if (!line.error.empty())
+        return usageError("import", line.error);
+    if (line.help)
+        return printCommandUsage(help, "import");
+    std::vector<std::string> files = line.files;
+    const std::optional<std::string> into = line.value("--into"), name = line.value("--name");
     std::optional<int32_t> position;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--into" || a == "--name" || a == "--position") {
-            if (i + 1 >= args.size())
-                return commandLineError(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--into")
-                into = v;
-            else if (a == "--name")
-                name = v;
-            else if (!(position = parsePosition(v)))
-                return commandLineError("--position takes tenths of a degree (192, -300) or 19.2E / 30.0W");
-        } else if (a.rfind("--", 0) == 0) {
-            return commandLineError("unknown option " + a);
-        } else {
-            files.push_back(a);
-        }
-    }
+    if (const auto v = line.value("--position"); v && !(position = parsePosition(*v)))
+        return usageError("import", "invalid position '" + *v +
+                                        "': --position takes tenths of a degree, west negative (192, -300), "
+                                        "or degrees with E or W (19.2E, 30.0W)");
     std::string out;
     if (!into) {
-        if (files.size() < 2)
-            return commandLineError("import needs the files to read and the file to make");
+        if (const auto error = operandCountError(files, 2, SIZE_MAX))
+            return usageError("import", *error);
         out = files.back();
         files.pop_back();
-    } else if (files.empty()) {
-        return commandLineError("import needs the files to read");
+    } else if (const auto error = operandCountError(files, 1, SIZE_MAX)) {
+        return usageError("import", *error);
     }
 
     std::vector<ImportedTable> tables;
@@ -104,14 +91,15 @@ int runImport(const std::vector<std::string>& args) {
         for (const ImportNote& n : t.notes)
             std::fprintf(stderr, "%s\n", noteText(t.source, n).c_str());
         if (t.rows.empty()) {
-            std::fprintf(stderr, "%s\n", formatText(Msg::msgImpEmpty, {t.source}).c_str());
+            toolError(formatText(Msg::msgImpEmpty, {t.source}));
             continue;
         }
         if (name)
             t.name = *name;
         if (position) {
             if (t.kind != Kind::Satellite)
-                return commandLineError("--position is for satellites only");
+                return usageError("import", "--position is for satellites only; " + t.source + " holds " +
+                                                kindDesc(t.kind).name + " transponders");
             // The name's position follows the new one: "19.2E Astra" at 30.0W is "30.0W Astra".
             if (!name && t.position) {
                 const std::string before = positionText(*t.position);
@@ -134,10 +122,8 @@ int runImport(const std::vector<std::string>& args) {
         if (!readKind(*into, existing))
             return 1;
         if (existing != kind) {
-            std::fprintf(stderr, "%s\n",
-                         formatText(Msg::msgImpKindDiffers,
-                                    {tables.front().source, kindDesc(kind).name, kindDesc(existing).name})
-                             .c_str());
+            toolError(formatText(Msg::msgImpKindDiffers,
+                                 {tables.front().source, kindDesc(kind).name, kindDesc(existing).name}));
             return 1;
         }
         dm.load(kind, *into);
@@ -145,7 +131,7 @@ int runImport(const std::vector<std::string>& args) {
     } else {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
-            std::fprintf(stderr, "%s\n", formatText(Msg::msgImpOutExists, {out}).c_str());
+            toolError(formatText(Msg::msgImpOutExists, {out}));
             return 1;
         }
         // A new file is written in UTF-8, as the receivers' own files are.
@@ -158,24 +144,20 @@ int runImport(const std::vector<std::string>& args) {
     return 0;
 }
 
-int runExport(const std::vector<std::string>& args) {
-    std::vector<std::string> files;
-    std::string format;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--format") {
-            if (i + 1 >= args.size())
-                return commandLineError("--format needs dvbv5 or csv");
-            format = args[++i];
-        } else if (args[i].rfind("--", 0) == 0) {
-            return commandLineError("unknown option " + args[i]);
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+int runExport(const std::vector<std::string>& args, const std::string& help) {
+    const ToolCommandLine line = parseCommandLine(args, {{"--format", true}});
+    if (!line.error.empty())
+        return usageError("export", line.error);
+    if (line.help)
+        return printCommandUsage(help, "export");
+    const std::vector<std::string>& files = line.files;
+    const std::string format = line.value("--format").value_or("");
+    if (!line.has("--format"))
+        return usageError("export", "--format is needed: dvbv5 or csv");
     if (format != "dvbv5" && format != "csv")
-        return commandLineError("--format takes dvbv5 or csv");
-    if (files.size() != 2)
-        return commandLineError("export needs the tuning file and where to write");
+        return usageError("export", "--format takes dvbv5 or csv, not '" + format + "'");
+    if (const auto error = operandCountError(files, 2, 2))
+        return usageError("export", *error);
     Kind kind;
     if (!readKind(files[0], kind))
         return 1;
@@ -207,19 +189,14 @@ bool isExchangeCommand(const std::string& command) {
     return command == "import" || command == "export";
 }
 
-int runExchangeCommand(const std::string& command, const std::vector<std::string>& args) {
+int runExchangeCommand(const std::string& command, const std::vector<std::string>& args,
+                       const std::string& help) {
     try {
-        return command == "import" ? runImport(args) : runExport(args);
+        return command == "import" ? runImport(args, help) : runExport(args, help);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        toolError(e.what());
         return 1;
     }
-}
-
-const char* exchangeUsage() {
-    return "  velmora-tool import [--name NAME] [--position POS] FILE... OUT\n"
-           "  velmora-tool import --into EXISTING [--name NAME] [--position POS] FILE...\n"
-           "  velmora-tool export FILE --format dvbv5|csv OUT\n";
 }
 
 } // namespace velmora

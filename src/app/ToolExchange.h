@@ -21,7 +21,8 @@ namespace velmora {
 // to standard output. The result is 0 on success, 1 when a command failed and 2 for a wrong
 // command line.
 bool isExchangeCommand(const std::string& command);
-int runExchangeCommand(const std::string& command, const std::vector<std::string>& args);
-const char* exchangeUsage();
+// help is the tool's --help, whose command lines COMMAND --help prints.
+int runExchangeCommand(const std::string& command, const std::vector<std::string>& args,
+                       const std::string& help);
 
 } // namespace velmora

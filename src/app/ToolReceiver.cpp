@@ -40,7 +40,7 @@ struct Options {
 };
 
 int commandLineError(const std::string& command, const std::string& text) {
-    return usageError(command + ": " + text);
+    return usageError(command, text);
 }
 
 std::optional<int> portNumber(const std::string& text) {

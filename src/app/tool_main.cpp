@@ -147,7 +147,9 @@ const char* const kHelp =
     "  error-level finding (with --fix: one that the fixes leave), 2 for a wrong command line,\n"
     "  128 + the signal's number when SIGINT or SIGTERM stopped the command (nothing is written\n"
     "  then). The connection log of a transfer goes to standard output. diff and merge answer 0, 1\n"
-    "  and 2 as said above.\n"
+    "  and 2 as said above; for them a failed write of standard output is trouble, 2. A wrong\n"
+    "  command line after a command ends with \"Try 'velmora-tool COMMAND --help' for more\n"
+    "  information.\"\n"
     "\n"
     "Examples:\n"
     "  Print the figures of a tuning file, then those of each tuning file in an archive:\n"
@@ -188,6 +190,7 @@ int info(const std::string& path) {
     bool first = true;
     return reportFailures(forEachToolInput(path, [&](const ToolInput& input) {
         TuningTables dm;
+        dm.keepFileText = false; // nothing is saved
         const std::vector<DuplicateRow> duplicates = input.load(dm);
         const Kind kind = input.kind;
         const KindData& data = dm.data(kind);
@@ -262,13 +265,11 @@ int runFileCommand(const std::string& command, const std::vector<std::string>& a
                    const std::function<int(const std::vector<std::string>&)>& run) {
     const ToolOperands operands = parseOperands(args);
     if (!operands.error.empty())
-        return usageError(command + ": " + operands.error);
-    if (operands.help) {
-        std::fputs(commandUsage(kHelp, command).c_str(), stdout);
-        return 0;
-    }
+        return usageError(command, operands.error);
+    if (operands.help)
+        return printCommandUsage(kHelp, command);
     if (const auto error = operandCountError(operands.files, min, max))
-        return usageError(command + ": " + *error);
+        return usageError(command, *error);
     return run(operands.files);
 }
 
@@ -307,18 +308,14 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
     }
     // What runs that died before this one left behind goes first.
     PrivateTempFolder::removeAbandoned();
-    if (command == "check") {
-        const int status = runCheckCommand(args);
-        if (status == 2)
-            std::fputs("Try 'velmora-tool --help' for more information.\n", stderr);
-        return status;
-    }
+    if (command == "check")
+        return runCheckCommand(args, kHelp);
     if (command == "diff")
-        return runDiffCommand(args);
+        return runDiffCommand(args, kHelp);
     if (command == "merge")
-        return runMergeCommand(args);
+        return runMergeCommand(args, kHelp);
     if (isExchangeCommand(command))
-        return runExchangeCommand(command, args);
+        return runExchangeCommand(command, args, kHelp);
     if (isReceiverCommand(command))
         return runReceiverCommand(command, args, kHelp);
     if (command == "info")
@@ -351,5 +348,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         toolError(e.what());
     }
-    return finishOutput(status);
+    // A failed write of standard output fails the command; diff and merge say 1 for an answer
+    // ("they differ", "conflicts"), so for them it is trouble, 2.
+    const bool answersWithOne =
+        argc >= 2 && (std::strcmp(argv[1], "diff") == 0 || std::strcmp(argv[1], "merge") == 0);
+    return finishOutput(status, answersWithOne ? 2 : 1);
 }

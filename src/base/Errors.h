@@ -61,6 +61,7 @@ public:
         Limit,
         MarkAgainstDeclaration, // a byte-order mark of one encoding and a declaration of another
         Loop,                   // a symbolic link that leads round in a loop
+        NotAscii,               // an encoding whose bytes are not ASCII's (EBCDIC)
     };
     // For Limit: which bound of the file's shape was passed (see XmlShapeGuard).
     enum class Limit { None, Attributes, Depth, AttributeLength, CommentLength, TagLength };

@@ -86,7 +86,7 @@ std::vector<SlotCodes> codeSlotsFor(Kind kind) {
 }
 
 const std::vector<SlotCodes>& codeSlots(Kind kind) {
-    static const std::array<std::vector<SlotCodes>, 4> all = {
+    static const std::array<std::vector<SlotCodes>, kKindCount> all = {
         codeSlotsFor(Kind::Atsc), codeSlotsFor(Kind::Cable), codeSlotsFor(Kind::Satellite),
         codeSlotsFor(Kind::Terrestrial)};
     return all[kindIndex(kind)];
@@ -457,8 +457,8 @@ int32_t normalPosition(int32_t p) {
 } // namespace
 
 const CheckSlots& checkSlots(Kind kind) {
-    static const std::array<CheckSlots, 4> all = {slotsFor(Kind::Atsc), slotsFor(Kind::Cable),
-                                                  slotsFor(Kind::Satellite), slotsFor(Kind::Terrestrial)};
+    static const std::array<CheckSlots, kKindCount> all = {
+        slotsFor(Kind::Atsc), slotsFor(Kind::Cable), slotsFor(Kind::Satellite), slotsFor(Kind::Terrestrial)};
     return all[kindIndex(kind)];
 }
 

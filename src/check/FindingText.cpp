@@ -29,6 +29,12 @@ const char* modulationName(int32_t code) {
     return code >= 0 && code <= 5 ? names[code] : "?";
 }
 
+// The name of a satellite code as the code tables show it, else the built-in one.
+std::string codeName(const CodeTables* codes, CodeTableId table, int32_t code, const char* builtIn) {
+    const std::string* name = codes ? codes->shownName(table, code) : nullptr;
+    return name && !name->empty() ? *name : std::string(builtIn);
+}
+
 std::string rateRange(Kind kind) {
     const SymbolRateRange* r = symbolRateRange(kind);
     if (!r)
@@ -87,7 +93,11 @@ std::string valueText(const KindDesc& kind, int slot, int32_t value) {
 }
 
 std::string findingMessage(const KindDesc& kind, const Finding& f, const std::vector<EntryRow>& entries,
-                           bool withRow) {
+                           bool withRow, const CodeTables* codes) {
+    auto modulation = [&](int32_t code) {
+        return codeName(codes, CodeTableId::stblMod, code, modulationName(code));
+    };
+    auto fec = [&](int32_t code) { return codeName(codes, CodeTableId::stblFEC, code, fecName(code)); };
     const TableDesc& table = f.onEntry ? kind.entry : kind.transponder;
     const std::string attribute = f.slot >= 0 ? attributeOf(table, f.slot) : "";
     const std::string value = f.onEntry ? std::to_string(f.value) : valueText(kind, f.slot, f.value);
@@ -138,12 +148,11 @@ std::string findingMessage(const KindDesc& kind, const Finding& f, const std::ve
         break;
     case Rule::SystemModulation:
         if (f.variant == 0)
-            body = formatText(Msg::msgChkSystemModulation, {attribute, value, modulationName(f.value)});
+            body = formatText(Msg::msgChkSystemModulation, {attribute, value, modulation(f.value)});
         else if (f.variant == 1)
-            body = formatText(Msg::msgChkModulationFec,
-                              {attribute, fecName(f.value), modulationName(f.suggestion)});
+            body = formatText(Msg::msgChkModulationFec, {attribute, fec(f.value), modulation(f.suggestion)});
         else
-            body = formatText(Msg::msgChkDvbsFec, {attribute, fecName(f.value)});
+            body = formatText(Msg::msgChkDvbsFec, {attribute, fec(f.value)});
         break;
     case Rule::MultistreamWithoutS2:
         body = formatText(Msg::msgChkMultistreamWithoutS2, {attribute, value});

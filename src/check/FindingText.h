@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/Finding.h"
+#include "store/CodeTables.h"
 #include "store/Kind.h"
 #include "store/Rows.h"
 
@@ -17,9 +18,11 @@ std::string entryLabel(const KindDesc& kind, const EntryRow& entry);
 
 // The finding's message in the current language, naming the transponder ("transponder 11 494 000
 // H: ...") and the attribute; entries are looked up for the other entry of a duplicate.
-// withRow false leaves the transponder out, for a panel that shows that row.
+// withRow false leaves the transponder out, for a panel that shows that row. The modulation and
+// FEC a message names are the code tables' names in their language; without code tables (or for
+// a code they do not name) the receiver's English ones.
 std::string findingMessage(const KindDesc& kind, const Finding& finding, const std::vector<EntryRow>& entries,
-                           bool withRow = true);
+                           bool withRow = true, const CodeTables* codes = nullptr);
 
 // A value as the grid shows it: grouped digits for frequencies and symbol rates, the number as it
 // is for codes.

@@ -208,21 +208,36 @@ struct ClipColumn {
     int slot;
 };
 
-// The kind's clipboard attributes, looked up once: a copy builds hundreds of thousands of lines.
+std::vector<ClipColumn> clipColumnsOf(const KindDesc& desc) {
+    std::vector<ClipColumn> columns;
+    for (const char* name : desc.transponder.clipOrder)
+        columns.push_back(
+            {std::string(" ") + name + "=\"", findColumnByAttribute(desc.transponder, name)->slot});
+    return columns;
+}
+
+// The kind's clipboard attributes, looked up once: a copy builds hundreds of thousands of lines. A
+// description of other columns (a test's) is looked up when its first line is made and kept while
+// lines of the same one are made on this thread.
 const std::vector<ClipColumn>& clipColumns(const KindDesc& kind) {
     static const auto all = [] {
         std::vector<std::vector<ClipColumn>> v;
-        for (Kind k : kAllKinds) {
-            std::vector<ClipColumn> columns;
-            const KindDesc& desc = kindDesc(k);
-            for (const char* name : desc.transponder.clipOrder)
-                columns.push_back(
-                    {std::string(" ") + name + "=\"", findColumnByAttribute(desc.transponder, name)->slot});
-            v.push_back(std::move(columns));
-        }
+        for (Kind k : kAllKinds)
+            v.push_back(clipColumnsOf(kindDesc(k)));
         return v;
     }();
-    return all[kindIndex(kind.kind)];
+    if (&kind == &kindDesc(kind.kind))
+        return all[static_cast<size_t>(kindIndex(kind.kind))];
+    struct Other {
+        const ColumnDesc* columns = nullptr;
+        const char* const* clipOrder = nullptr;
+        std::vector<ClipColumn> clip;
+    };
+    thread_local Other other;
+    if (other.columns != kind.transponder.columns.data() ||
+        other.clipOrder != kind.transponder.clipOrder.data())
+        other = {kind.transponder.columns.data(), kind.transponder.clipOrder.data(), clipColumnsOf(kind)};
+    return other.clip;
 }
 
 } // namespace

@@ -103,6 +103,40 @@ void Document::putBackKind(Kind kind, KindSnapshot snapshot) {
     notify(Change::FileStatus, kind);
 }
 
+bool Document::isOpenedDuplicate(Kind kind, int32_t entryId, const TransponderRow& row) const {
+    const auto& marked = state(kind).duplicates;
+    if (marked.empty())
+        return false;
+    const auto at =
+        std::lower_bound(marked.begin(), marked.end(), row.id,
+                         [](const KindDocument::Duplicate& d, int32_t id) { return d.transponderId < id; });
+    return at != marked.end() && at->transponderId == row.id && at->entryId == entryId &&
+           at->hash == rowHash(row);
+}
+
+void Document::keepDuplicates(Kind kind, const std::vector<DuplicateRow>& duplicates) {
+    std::vector<KindDocument::Duplicate> marked;
+    marked.reserve(duplicates.size());
+    // The duplicates come in the order of the rows: each entry's rows are looked at once.
+    for (size_t i = 0; i < duplicates.size();) {
+        const int32_t entryId = duplicates[i].entryId;
+        size_t end = i;
+        std::vector<int32_t> ids;
+        for (; end < duplicates.size() && duplicates[end].entryId == entryId; ++end)
+            ids.push_back(duplicates[end].transponderId);
+        std::sort(ids.begin(), ids.end());
+        const int at = m_tables.findEntry(kind, entryId);
+        if (at >= 0)
+            for (const TransponderRow& t : m_tables.data(kind).entries[size_t(at)].transponders)
+                if (std::binary_search(ids.begin(), ids.end(), t.id))
+                    marked.push_back({entryId, t.id, rowHash(t)});
+        i = end;
+    }
+    std::sort(marked.begin(), marked.end(),
+              [](const auto& a, const auto& b) { return a.transponderId < b.transponderId; });
+    edit(kind).duplicates = std::move(marked);
+}
+
 void Document::forgetHistory(Kind kind) {
     m_history.clear(kind);
 }
@@ -193,6 +227,7 @@ int Document::language() const {
 
 void Document::setLanguage(int language) {
     m_tables.currentLanguage = language;
+    m_tables.codeTables().setLanguage(language);
 }
 
 std::string Document::windowTitle() const {

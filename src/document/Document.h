@@ -41,6 +41,15 @@ struct KindDocument {
     // The entry and transponder that were current when the kind was last written, by identity.
     int32_t rememberedEntry = 0;
     int32_t rememberedTransponder = 0;
+    // The transponders the file repeated exactly when it was opened, by identity, each with the
+    // hash of the row as read, in the order of their identities: the grid marks each while it is
+    // there unchanged. The next open of the kind replaces them.
+    struct Duplicate {
+        int32_t entryId = 0;
+        int32_t transponderId = 0;
+        uint64_t hash = 0;
+    };
+    std::vector<Duplicate> duplicates;
 };
 
 // The document under the window: the tables of the four kinds (TuningTables), the current kind, and per kind
@@ -118,6 +127,9 @@ public:
     void setCursor(Kind kind, KindCursor cursor) { m_cursors[kindIndex(kind)] = cursor; }
     // The entry under the cursor, null when there is none.
     const EntryRow* currentEntry(Kind kind) const;
+    // Whether the row is one of the exact duplicates the kind's file held when it was opened, and
+    // is as it was read.
+    bool isOpenedDuplicate(Kind kind, int32_t entryId, const TransponderRow& row) const;
 
     // ---- the changed marker and the file status ------------------------------------------
     // The kind's data is the file's: the marker goes and the status names where it came from or went.
@@ -137,7 +149,8 @@ public:
     // the start).
     const std::string& encoding() const;
     void setEncoding(const std::string& encoding);
-    // The language of the user interface, as the tables keep it for their texts.
+    // The language of the user interface, as the tables keep it for their texts; the code tables
+    // show their names in it (the window refreshes what shows them).
     int language() const;
     void setLanguage(int language);
 
@@ -170,6 +183,8 @@ private:
     TuningTables& mutableTables() { return m_tables; }
     void forgetHistory(Kind kind);
     void cursorToStart(Kind kind);
+    // The exact duplicates the file just opened held (TuningTables::load), for the grid to mark.
+    void keepDuplicates(Kind kind, const std::vector<DuplicateRow>& duplicates);
 
     KindDocument& edit(Kind kind) { return m_kinds[kindIndex(kind)]; }
     EditContext contextOf(Kind kind);

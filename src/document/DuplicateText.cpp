@@ -6,7 +6,7 @@
 namespace velmora {
 
 std::string duplicatesMessage(Kind kind, const KindData& data, const std::vector<DuplicateRow>& duplicates,
-                              const CodeTables& codes) {
+                              const CodeTables& codes, bool markedInGrid) {
     if (duplicates.empty())
         return {};
     const KindDesc& desc = kindDesc(kind);
@@ -51,7 +51,8 @@ std::string duplicatesMessage(Kind kind, const KindData& data, const std::vector
             }
         }
     }
-    return formatText(Msg::msgDuplicates, {std::to_string(duplicates.size()), list});
+    return formatText(markedInGrid ? Msg::msgDuplicatesMarked : Msg::msgDuplicates,
+                      {std::to_string(duplicates.size()), list});
 }
 
 } // namespace velmora

@@ -73,6 +73,8 @@ std::string refusalText(XmlSyntaxError::Problem problem, const std::string& path
         return text(Msg::msgErrNotRegular);
     case P::Utf32:
         return text(Msg::msgErrUtf32);
+    case P::NotAscii:
+        return text(Msg::msgErrNotAscii);
     case P::DocumentType:
         return text(Msg::msgErrDoctype);
     default:
@@ -308,7 +310,8 @@ void FileChain::refuse(const std::string& message, FilePrompts& prompts) {
         prompts.error(message);
 }
 
-std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts) {
+std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompts,
+                                    std::optional<Kind> letGo) {
     m_openCancelled = false;
     Detection found;
     try {
@@ -328,7 +331,7 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     const Kind kind = found.kind;
     const Kind previousKind = m_document.currentKind();
     m_document.setCurrentKind(kind);
-    if (m_document.isChanged(kind)) {
+    if (m_document.isChanged(kind) && letGo != kind) {
         // The unsaved data is replaced only when it was saved or the user let it go; Cancel, a save
         // dialog cancelled after Yes and a save that failed keep it, and stop the open.
         const FilePrompts::Answer answer = prompts.askYesNoCancel(text(kindTexts(kind).unsavedQuestion));
@@ -386,13 +389,14 @@ std::optional<Kind> FileChain::load(const std::string& path, FilePrompts& prompt
     }
     // The steps were made on tables the file has just replaced.
     m_document.forgetHistory(kind);
+    m_document.keepDuplicates(kind, duplicates);
     keepBase(kind, path);
     m_document.notify(Document::Change::Loaded, kind);
     m_document.notify(Document::Change::Encoding, kind);
     // The file opens with its exact duplicates, which the receiver scans twice; the user is told.
     if (!duplicates.empty())
         prompts.information(duplicatesMessage(kind, m_document.tables().data(kind), duplicates,
-                                              m_document.tables().codeTables()));
+                                              m_document.tables().codeTables(), true));
     return kind;
 }
 

@@ -39,8 +39,10 @@ public:
     std::optional<Kind> openXml(const std::string& path, FilePrompts& prompts);
     // Finds the kind from the root element, offers to save unsaved data of that kind (Yes, No or
     // Cancel), reads the file and makes its kind current. The kind loaded, or nothing (and no change)
-    // on failure, on Cancel and when the save after Yes was cancelled or failed.
-    std::optional<Kind> load(const std::string& path, FilePrompts& prompts);
+    // on failure, on Cancel and when the save after Yes was cancelled or failed. letGo names a kind
+    // whose unsaved data the user has just agreed to give up (a download asks before it starts):
+    // it is not asked about again.
+    std::optional<Kind> load(const std::string& path, FilePrompts& prompts, std::optional<Kind> letGo = {});
     // The last load stopped at the user's word (Cancel, or a save that did not happen): an archive's
     // remaining entries are not opened either.
     bool openCancelled() const { return m_openCancelled; }

@@ -40,17 +40,24 @@ std::string decimal(int32_t value, int32_t divisor) {
 RowFinder::RowFinder(Kind kind, std::vector<const ColumnDesc*> columns, const CodeTables& codes)
     : m_kind(kind), m_columns(std::move(columns)), m_codes(codes) {}
 
-void RowFinder::build(const std::vector<EntryRow>& rows) {
-    buildRows(rows);
+bool RowFinder::build(const std::vector<EntryRow>& rows, const std::atomic<bool>* stop, size_t maxParts) {
+    return buildRows(rows, stop, maxParts);
 }
 
-void RowFinder::build(const std::vector<TransponderRow>& rows) {
-    buildRows(rows);
+bool RowFinder::build(const std::vector<TransponderRow>& rows, const std::atomic<bool>* stop,
+                      size_t maxParts) {
+    return buildRows(rows, stop, maxParts);
 }
 
-template <typename Row> void RowFinder::buildRows(const std::vector<Row>& rows) {
+template <typename Row>
+bool RowFinder::buildRows(const std::vector<Row>& rows, const std::atomic<bool>* stop, size_t maxParts) {
+    m_text.clear();
+    m_starts.clear();
+    // Rows between two looks at the stop flag: a stop is seen within a millisecond or so.
+    constexpr size_t kRowsPerLook = 4096;
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     // A large table is built in parts at once, one per processor, and the parts laid end to end.
-    const size_t parts = partsFor(rows.size(), kRowsPerPart);
+    const size_t parts = std::min(partsFor(rows.size(), kRowsPerPart), std::max<size_t>(maxParts, 1));
     std::vector<Part> built(parts);
     runInParts(parts, [&](size_t p) {
         Part& part = built[p];
@@ -59,10 +66,14 @@ template <typename Row> void RowFinder::buildRows(const std::vector<Row>& rows) 
         part.starts.reserve(to - from);
         part.text.reserve((to - from) * 64);
         for (size_t r = from; r < to; ++r) {
+            if ((r - from) % kRowsPerLook == 0 && stopped())
+                return;
             part.starts.push_back(part.text.size());
             appendRow(part, rows[r]);
         }
     });
+    if (stopped())
+        return false;
     size_t length = 0;
     for (const Part& part : built)
         length += part.text.size();
@@ -77,6 +88,7 @@ template <typename Row> void RowFinder::buildRows(const std::vector<Row>& rows) 
             m_starts.push_back(start + offset);
     }
     m_starts.push_back(m_text.size());
+    return true;
 }
 
 void RowFinder::appendNumberForms(Part& part, const ColumnDesc& c, int32_t value) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/InParts.h"
 #include "store/CodeTables.h"
 #include "store/Kind.h"
 #include "store/Rows.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,12 @@ public:
     // columns: the grid's visible columns, in order. The kind decides the frequency's unit.
     RowFinder(Kind kind, std::vector<const ColumnDesc*> columns, const CodeTables& codes);
 
-    void build(const std::vector<EntryRow>& rows);
-    void build(const std::vector<TransponderRow>& rows);
+    // Builds the find text of the rows. With a stop flag that becomes true while it runs, the
+    // build ends early, keeps no rows and answers false. At most maxParts parts run at once.
+    bool build(const std::vector<EntryRow>& rows, const std::atomic<bool>* stop = nullptr,
+               size_t maxParts = kMaxParts);
+    bool build(const std::vector<TransponderRow>& rows, const std::atomic<bool>* stop = nullptr,
+               size_t maxParts = kMaxParts);
     size_t rowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
 
     // Rows whose text holds needle, ascending; every row for an empty needle.
@@ -37,7 +43,8 @@ private:
         // Folded code names by column, filled as they are first needed.
         std::vector<std::vector<std::pair<int32_t, std::string>>> names;
     };
-    template <typename Row> void buildRows(const std::vector<Row>& rows);
+    template <typename Row>
+    bool buildRows(const std::vector<Row>& rows, const std::atomic<bool>* stop, size_t maxParts);
     template <typename Row> void appendRow(Part& part, const Row& row) const;
     void appendNumberForms(Part& part, const ColumnDesc& c, int32_t value) const;
 

@@ -1,10 +1,12 @@
 #include "lang/CaptionRules.h"
 
 #include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
+#include "lang/KindWindow.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -15,29 +17,27 @@ namespace {
 using G = CaptionGroup;
 using K = CaptionKind;
 
-constexpr std::string_view kEntryViews =
-    "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1";
-constexpr std::string_view kTransViews =
-    "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1";
-// One name of every kind's table (a status bar), in kind order: as a list and, separated by blanks
-// and ended by a zero, as a rule's targets name them. Made at compile time from the kinds' table.
-template <const char* KindTexts::*Name>
-constexpr std::array<std::string_view, kKindCount> namesOfEveryKind() {
-    std::array<std::string_view, kKindCount> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = kKindTexts[i].*Name;
+// Object names of every kind (its status bars, its grid views), in kind order: as a list and,
+// separated by blanks, as a rule's targets name them. Made at compile time from the kinds' window
+// descriptions (lang/KindWindow.h); each Name gives one name of a kind, the lists take them in turn.
+template <const char* (*... Names)(const KindWindow&)> constexpr auto namesOfEveryKind() {
+    std::array<std::string_view, sizeof...(Names) * kKindCount> names{};
+    std::size_t at = 0;
+    for (const auto name : {Names...})
+        for (const KindWindow& w : kKindWindows)
+            names[at++] = name(w);
     return names;
 }
-template <const char* KindTexts::*Name> constexpr std::size_t targetListSize() {
+template <const char* (*... Names)(const KindWindow&)> constexpr std::size_t targetListSize() {
     std::size_t size = 0;
-    for (std::string_view name : namesOfEveryKind<Name>())
+    for (std::string_view name : namesOfEveryKind<Names...>())
         size += name.size() + 1;
     return size;
 }
-template <const char* KindTexts::*Name> constexpr std::array<char, targetListSize<Name>()> targetList() {
-    std::array<char, targetListSize<Name>()> list{};
+template <const char* (*... Names)(const KindWindow&)> constexpr auto targetList() {
+    std::array<char, targetListSize<Names...>()> list{};
     std::size_t at = 0;
-    for (std::string_view name : namesOfEveryKind<Name>()) {
+    for (std::string_view name : namesOfEveryKind<Names...>()) {
         if (at > 0)
             list[at++] = ' ';
         for (char c : name)
@@ -46,14 +46,39 @@ template <const char* KindTexts::*Name> constexpr std::array<char, targetListSiz
     return list;
 }
 
-constexpr std::array<std::string_view, kKindCount> kEntryBarNames = namesOfEveryKind<&KindTexts::entryBar>();
-constexpr std::array<std::string_view, kKindCount> kTransBarNames =
-    namesOfEveryKind<&KindTexts::transponderBar>();
-constexpr auto kEntryBarList = targetList<&KindTexts::entryBar>();
-constexpr auto kTransBarList = targetList<&KindTexts::transponderBar>();
+constexpr const char* entryBar(const KindWindow& w) {
+    return w.entries.statusBar;
+}
+constexpr const char* transBar(const KindWindow& w) {
+    return w.transponders.statusBar;
+}
+constexpr const char* entryView(const KindWindow& w) {
+    return w.entries.gridView;
+}
+constexpr const char* transView(const KindWindow& w) {
+    return w.transponders.gridView;
+}
+
+constexpr auto kEntryBarNames = namesOfEveryKind<entryBar>();
+constexpr auto kTransBarNames = namesOfEveryKind<transBar>();
+constexpr auto kEntryBarList = targetList<entryBar>();
+constexpr auto kTransBarList = targetList<transBar>();
+constexpr auto kEntryViewList = targetList<entryView>();
+constexpr auto kTransViewList = targetList<transView>();
+constexpr auto kViewList = targetList<entryView, transView>();
 constexpr std::string_view kEntryBars(kEntryBarList.data(), kEntryBarList.size() - 1);
 constexpr std::string_view kTransBars(kTransBarList.data(), kTransBarList.size() - 1);
+constexpr std::string_view kEntryViews(kEntryViewList.data(), kEntryViewList.size() - 1);
+constexpr std::string_view kTransViews(kTransViewList.data(), kTransViewList.size() - 1);
+constexpr std::string_view kViews(kViewList.data(), kViewList.size() - 1);
 static_assert(kEntryBars == "sbAtscDetail sbCableDetail sbSatDetail sbTerrDetail");
+static_assert(kViews ==
+              "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
+              "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1");
+
+// The targets of a rule that captions controls of the kinds' window descriptions: those that name its
+// key (lang/KindWindow.h), found when the rules are made.
+constexpr std::string_view kKindControls;
 
 // clang-format off
 constexpr CaptionRule kRules[] = {
@@ -106,39 +131,38 @@ constexpr CaptionRule kRules[] = {
     {G::Label, "lbWebPort", "Web port:", K::Plain, "lbWebPort"},
     {G::Label, "lbTransport", "Connection:", K::Plain, "lbTransport"},
     {G::Label, "lbRestart", "After the upload:", K::Plain, "lbRestart"},
-    {G::Label, "lbName", "Name:", K::Plain, "lbAtscName lbCableName lbSatName lbTerrName"},
-    {G::Label, "lbFlags", "Flags:", K::Plain, "lbAtscFlags lbCableFlags lbSatFlags lbTerrFlags"},
-    {G::Label, "lbComment", "Comment:", K::Plain, "lbAtscComment lbCableComment lbSatComment lbTerrComment"},
-    {G::Label, "lbCountryCode", "Country Code:", K::Plain, "lbCableCountryCode lbTerrCountryCode"},
-    {G::Label, "lbSatPos", "Position:", K::Plain, "lbSatPos"},
-    {G::Label, "lbTransActive", "Active:", K::WordsPosition, "lbAActive lbCActive lbSActive lbTActive"},
-    {G::Label, "lbTransFrequency", "Frequency:", K::Plain, "lbAFrequency lbCFrequency lbSFrequency lbTFrequency"},
-    {G::Label, "lbTransMod", "Modulation:", K::Plain, "lbAMod lbCMod lbSMod"},
-    {G::Label, "lbTransComment", "Comment:", K::Plain, "lbAComment lbCComment lbSComment lbTComment"},
-    {G::Label, "lbTransSymbolrate", "Symbol\nRate:", K::WordsPosition, "lbCSymRate lbSSymRate"},
-    {G::Label, "lbTransFEC", "FEC:", K::Plain, "lbCFec lbSFec"},
-    {G::Label, "lbTransSystem", "System:", K::Plain, "lbASystem lbCSystem lbSSystem"},
-    {G::Label, "lbTransPolar", "Polarization:", K::Plain, "lbSPolar"},
-    {G::Label, "lbTransOnid", "NID:", K::Plain, "lbSOnid"},
-    {G::Label, "lbTransTSID", "TID:", K::Plain, "lbSTSID"},
-    {G::Label, "lbTransIsid", "IS ID:", K::Plain, "lbSIsid"},
-    {G::Label, "lbTransPLSMode", "PLS\nMode:", K::WordsPosition, "lbSPLSMode"},
-    {G::Label, "lbTransPLSCode", "PLS\nCode:", K::WordsPosition, "lbSPLSCode"},
-    {G::Label, "lbTransT2miplpid", "T2MI\nPLP ID:", K::WordsPosition, "lbST2miplpid"},
-    {G::Label, "lbTransT2mipid", "T2MI\nPID:", K::WordsPosition, "lbST2mipid"},
-    {G::Label, "lbTransInv", "Inversion:", K::Plain, "lbAInv lbCInv lbSInv lbTInv"},
-    {G::Label, "lbTransPilot", "Pilot:", K::Plain, "lbSPilot"},
-    {G::Label, "lbTransRollOff", "RollOff:", K::Plain, "lbSRollOff"},
-    {G::Label, "lbTransBand", "Bandwidth:", K::WordsPosition, "lbTBand"},
-    {G::Label, "lbTransSys", "System:", K::WordsPosition, "lbTSystem"},
-    {G::Label, "lbTransConst", "Constellation:", K::WordsPosition, "lbTConst"},
-    {G::Label, "lbTransCodeRateHp", "Code\nRate hp:", K::WordsPosition, "lbTCRateHp"},
-    {G::Label, "lbTransCodeRateLp", "Code\nRate lp:", K::WordsPosition, "lbTCRateLp"},
-    {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, "lbTGuard"},
-    {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, "lbTMode"},
-    {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, "lbTHierarchy"},
-    {G::Label, "lbOtherAttr", "Other\nattributes:", K::WordsPosition,
-     "lbAtscOther lbCableOther lbSatOther lbTerrOther lbAOther lbCOther lbSOther lbTOther"},
+    {G::Label, "lbName", "Name:", K::Plain, kKindControls},
+    {G::Label, "lbFlags", "Flags:", K::Plain, kKindControls},
+    {G::Label, "lbComment", "Comment:", K::Plain, kKindControls},
+    {G::Label, "lbCountryCode", "Country Code:", K::Plain, kKindControls},
+    {G::Label, "lbSatPos", "Position:", K::Plain, kKindControls},
+    {G::Label, "lbTransActive", "Active:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransFrequency", "Frequency:", K::Plain, kKindControls},
+    {G::Label, "lbTransMod", "Modulation:", K::Plain, kKindControls},
+    {G::Label, "lbTransComment", "Comment:", K::Plain, kKindControls},
+    {G::Label, "lbTransSymbolrate", "Symbol\nRate:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransFEC", "FEC:", K::Plain, kKindControls},
+    {G::Label, "lbTransSystem", "System:", K::Plain, kKindControls},
+    {G::Label, "lbTransPolar", "Polarization:", K::Plain, kKindControls},
+    {G::Label, "lbTransOnid", "NID:", K::Plain, kKindControls},
+    {G::Label, "lbTransTSID", "TID:", K::Plain, kKindControls},
+    {G::Label, "lbTransIsid", "IS ID:", K::Plain, kKindControls},
+    {G::Label, "lbTransPLSMode", "PLS\nMode:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransPLSCode", "PLS\nCode:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransT2miplpid", "T2MI\nPLP ID:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransT2mipid", "T2MI\nPID:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransInv", "Inversion:", K::Plain, kKindControls},
+    {G::Label, "lbTransPilot", "Pilot:", K::Plain, kKindControls},
+    {G::Label, "lbTransRollOff", "RollOff:", K::Plain, kKindControls},
+    {G::Label, "lbTransBand", "Bandwidth:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransSys", "System:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransConst", "Constellation:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransCodeRateHp", "Code\nRate hp:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransCodeRateLp", "Code\nRate lp:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransGuard", "Guard\nInterval:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransMode", "Transmission\nMode:", K::WordsPosition, kKindControls},
+    {G::Label, "lbTransHierarchy", "Hierarchy\nInformation:", K::WordsPosition, kKindControls},
+    {G::Label, "lbOtherAttr", "Other\nattributes:", K::WordsPosition, kKindControls},
     // What an empty text box is for: the connection log on the start page says how to begin.
     {G::Label, "lbConLogEmpty", "To begin, open a tuning file with \u201COpen\u201D (Ctrl+O), or fill in the "
                                 "connection and fetch the file from the receiver with \u201CDownload\u201D.",
@@ -184,86 +208,62 @@ constexpr CaptionRule kRules[] = {
     {G::StatusBar, "sbClipShow", " F10 - Show Clipboard", K::StatusPanel, kTransBars, 8},
 
     // The caption of the name column in the lists of the lookup boxes.
-    {G::ComboBox, "cbFlags0", "Name", K::ListColumn, "cbAtscFlags cbCableFlags cbSatFlags cbTerrFlags"},
-    {G::ComboBox, "cbTransPolar0", "Name", K::ListColumn, "cbSPolar"},
-    {G::ComboBox, "cbTransFEC0", "Name", K::ListColumn, "cbSFec"},
-    {G::ComboBox, "cbTransSystem0", "Name", K::ListColumn, "cbSSystem cbTSystem"},
-    {G::ComboBox, "cbTransMod0", "Name", K::ListColumn, "cbSMod"},
-    {G::ComboBox, "cbTransPLSMode0", "Name", K::ListColumn, "cbSPLSMode"},
-    {G::ComboBox, "cbTransPilot0", "Name", K::ListColumn, "cbSPilot"},
-    {G::ComboBox, "cbTransInv0", "Name", K::ListColumn, "cbSInv cbTInv"},
-    {G::ComboBox, "cbTransRoll0", "Name", K::ListColumn, "cbSRollOff"},
-    {G::ComboBox, "cbTransBand0", "Name", K::ListColumn, "cbTBand"},
-    {G::ComboBox, "cbTransConst0", "Name", K::ListColumn, "cbTConst"},
-    {G::ComboBox, "cbTransCodeRate0", "Name", K::ListColumn, "cbTCRateHp cbTCRateLp"},
-    {G::ComboBox, "cbTransGuard0", "Name", K::ListColumn, "cbTGuard"},
-    {G::ComboBox, "cbTransMod0", "Name", K::ListColumn, "cbTMode"},
-    {G::ComboBox, "cbTransHierarchy0", "Name", K::ListColumn, "cbTHierarchy"},
+    {G::ComboBox, "cbFlags0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransPolar0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransFEC0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransSystem0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransMod0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransPLSMode0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransPilot0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransInv0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransRoll0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransBand0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransConst0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransCodeRate0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransGuard0", "Name", K::ListColumn, kKindControls},
+    {G::ComboBox, "cbTransHierarchy0", "Name", K::ListColumn, kKindControls},
 
     // Grids: the empty-grid text, column captions and footer formats.
     {G::Grid, "GridNoDataText", "<No data to display>", K::EmptyGridText,
-     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
-     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
+     kViews},
     {G::Grid, "GridNoDataHint", "Open a tuning file (Ctrl+O) or download one from the receiver on the Receiver "
                                 "page.", K::Plain,
-     "gridAtscDBTableView1 gridCableDBTableView1 GridSatDBTableView1 gridTerrDBTableView1 "
-     "gridATransDBTableView1 gridCTransDBTableView1 GridSTransDBTableView1 gridTTransDBTableView1"},
-    {G::Grid, "GridName", "Name", K::Plain,
-     "gridAtscDBTableView1AName gridCableDBTableView1CName GridSatDBTableView1name gridTerrDBTableView1TName"},
-    {G::Grid, "GridFlags", "Flags", K::Plain,
-     "gridAtscDBTableView1AFlagsLookup gridCableDBTableView1CFlagsLookup GridSatDBTableView1FlagsLookup "
-     "gridTerrDBTableView1TFlagsLookup"},
-    {G::Grid, "GridSatPos", "Position", K::Plain, "GridSatDBTableView1position"},
-    {G::Grid, "GridComment", "Comment", K::Plain,
-     "gridAtscDBTableView1AComment gridCableDBTableView1CComment GridSatDBTableView1CommentSat "
-     "gridTerrDBTableView1TComment"},
-    {G::Grid, "GridTransCount", "Transponders\nCount", K::Words,
-     "gridAtscDBTableView1ATransCount gridCableDBTableView1CTransCount GridSatDBTableView1STransCount "
-     "gridTerrDBTableView1TTransCount"},
-    {G::Grid, "GridSatFeed", "Sat\nFeed", K::Words, "gridCableDBTableView1CSatFeed"},
-    {G::Grid, "GridCountryCode", "Country\nCode", K::Words,
-     "gridCableDBTableView1CCountryCode gridTerrDBTableView1TCountryCode"},
+     kViews},
+    {G::Grid, "GridName", "Name", K::Plain, kKindControls},
+    {G::Grid, "GridFlags", "Flags", K::Plain, kKindControls},
+    {G::Grid, "GridSatPos", "Position", K::Plain, kKindControls},
+    {G::Grid, "GridComment", "Comment", K::Plain, kKindControls},
+    {G::Grid, "GridTransCount", "Transponders\nCount", K::Words, kKindControls},
+    {G::Grid, "GridSatFeed", "Sat\nFeed", K::Words, kKindControls},
+    {G::Grid, "GridCountryCode", "Country\nCode", K::Words, kKindControls},
     {G::Grid, "GridSatFooCnt", "Count: ", K::FooterText, kEntryViews, 0},
     {G::Grid, "GridSatFooSum", "Sum: ", K::FooterText, kEntryViews, 1},
-    {G::Grid, "GridTransActive", "Active", K::Words,
-     "gridATransDBTableView1AActive gridCTransDBTableView1CActive GridSTransDBTableView1SActive "
-     "gridTTransDBTableView1TActive"},
-    {G::Grid, "GridTransFreq", "Frequency", K::Plain,
-     "gridATransDBTableView1AFrequency gridCTransDBTableView1CFrequency GridSTransDBTableView1frequency "
-     "gridTTransDBTableView1TFrequency"},
-    {G::Grid, "GridTransPolar", "Polarization", K::Plain, "GridSTransDBTableView1PolarLookup"},
-    {G::Grid, "GridTransSR", "Symbol\nRate", K::Words,
-     "gridCTransDBTableView1CSymRate GridSTransDBTableView1symbol_rate"},
-    {G::Grid, "GridTransFEC", "FEC", K::Plain, "gridCTransDBTableView1CFecLookup GridSTransDBTableView1FECLookup"},
-    {G::Grid, "GridTransSys", "System", K::Plain,
-     "gridATransDBTableView1ASysLookup gridCTransDBTableView1CSysLookup GridSTransDBTableView1SystemLookup "
-     "gridTTransDBTableView1TSystemLookup"},
-    {G::Grid, "GridTransMod", "Modulation", K::Plain,
-     "gridATransDBTableView1AModLookup gridCTransDBTableView1CModLookup GridSTransDBTableView1ModLookup"},
-    {G::Grid, "GridTransInv", "Inversion", K::Plain,
-     "gridATransDBTableView1AInvLookup gridCTransDBTableView1CInvLookup GridSTransDBTableView1Inverze "
-     "gridTTransDBTableView1TInvLookup"},
-    {G::Grid, "GridTransPilot", "Pilot", K::Plain, "GridSTransDBTableView1Pilot"},
-    {G::Grid, "GridTransRoll", "RollOff", K::Plain, "GridSTransDBTableView1RollOff"},
-    {G::Grid, "GridTransOnid", "NID", K::Plain, "GridSTransDBTableView1onid"},
-    {G::Grid, "GridTransTsid", "TID", K::Plain, "GridSTransDBTableView1tsid"},
-    {G::Grid, "GridTransIsid", "IS ID", K::Plain, "GridSTransDBTableView1is_id"},
-    {G::Grid, "GridTransPLSMode", "PLS\nMode", K::Words, "GridSTransDBTableView1pls_mode"},
-    {G::Grid, "GridTransPLSCode", "PLS\nCode", K::Words, "GridSTransDBTableView1pls_code"},
-    {G::Grid, "GridTranst2mi_plp_id", "T2MI\nPLP ID", K::Words, "GridSTransDBTableView1t2mi_plp_id"},
-    {G::Grid, "GridTranst2mi_pid", "T2MI\nPID", K::Words, "GridSTransDBTableView1t2mi_pid"},
-    {G::Grid, "GridTransComment", "Comment", K::Plain,
-     "gridATransDBTableView1AComment gridCTransDBTableView1CComment GridSTransDBTableView1MyComment "
-     "gridTTransDBTableView1TComment"},
-    {G::Grid, "GridTransBand", "Bandwidth", K::Plain, "gridTTransDBTableView1TBandLookup"},
-    {G::Grid, "GridTransConst", "Constellation", K::Plain, "gridTTransDBTableView1TConstLookup"},
+    {G::Grid, "GridTransActive", "Active", K::Words, kKindControls},
+    {G::Grid, "GridTransFreq", "Frequency", K::Plain, kKindControls},
+    {G::Grid, "GridTransPolar", "Polarization", K::Plain, kKindControls},
+    {G::Grid, "GridTransSR", "Symbol\nRate", K::Words, kKindControls},
+    {G::Grid, "GridTransFEC", "FEC", K::Plain, kKindControls},
+    {G::Grid, "GridTransSys", "System", K::Plain, kKindControls},
+    {G::Grid, "GridTransMod", "Modulation", K::Plain, kKindControls},
+    {G::Grid, "GridTransInv", "Inversion", K::Plain, kKindControls},
+    {G::Grid, "GridTransPilot", "Pilot", K::Plain, kKindControls},
+    {G::Grid, "GridTransRoll", "RollOff", K::Plain, kKindControls},
+    {G::Grid, "GridTransOnid", "NID", K::Plain, kKindControls},
+    {G::Grid, "GridTransTsid", "TID", K::Plain, kKindControls},
+    {G::Grid, "GridTransIsid", "IS ID", K::Plain, kKindControls},
+    {G::Grid, "GridTransPLSMode", "PLS\nMode", K::Words, kKindControls},
+    {G::Grid, "GridTransPLSCode", "PLS\nCode", K::Words, kKindControls},
+    {G::Grid, "GridTranst2mi_plp_id", "T2MI\nPLP ID", K::Words, kKindControls},
+    {G::Grid, "GridTranst2mi_pid", "T2MI\nPID", K::Words, kKindControls},
+    {G::Grid, "GridTransComment", "Comment", K::Plain, kKindControls},
+    {G::Grid, "GridTransBand", "Bandwidth", K::Plain, kKindControls},
+    {G::Grid, "GridTransConst", "Constellation", K::Plain, kKindControls},
     {G::Grid, "GridTransFooCnt", "Count: ", K::FooterText, kTransViews, 0},
-    {G::Grid, "GridTransCodeRateHp", "Code\nRate hp", K::Words, "gridTTransDBTableView1TCRate_hpLookup"},
-    {G::Grid, "GridTransCodeRateLp", "Code\nRate lp", K::Words, "gridTTransDBTableView1TCRate_lpLookup"},
-    {G::Grid, "GridTransGuard", "Guard\nInterval", K::Words, "gridTTransDBTableView1TGuardLookup"},
-    {G::Grid, "GridTransMode", "Transmission\nMode", K::Words, "gridTTransDBTableView1TTransModeLookup"},
-    {G::Grid, "GridTransHierarchy", "Hierarchy\nInformation", K::Words,
-     "gridTTransDBTableView1THierarchyLookup"},
+    {G::Grid, "GridTransCodeRateHp", "Code\nRate hp", K::Words, kKindControls},
+    {G::Grid, "GridTransCodeRateLp", "Code\nRate lp", K::Words, kKindControls},
+    {G::Grid, "GridTransGuard", "Guard\nInterval", K::Words, kKindControls},
+    {G::Grid, "GridTransMode", "Transmission\nMode", K::Words, kKindControls},
+    {G::Grid, "GridTransHierarchy", "Hierarchy\nInformation", K::Words, kKindControls},
 };
 // clang-format on
 
@@ -324,14 +324,44 @@ std::vector<std::string_view> CaptionRule::targets() const {
 
 namespace {
 
-// The grid views of each kind's pages, in kind order.
-constexpr std::string_view kViews[][2] = {{"gridAtscDBTableView1", "gridATransDBTableView1"},
-                                          {"gridCableDBTableView1", "gridCTransDBTableView1"},
-                                          {"GridSatDBTableView1", "GridSTransDBTableView1"},
-                                          {"gridTerrDBTableView1", "gridTTransDBTableView1"}};
-static_assert(std::size(kViews) == kKindCount, "the grid views of every kind");
+// The controls of the kinds' descriptions that name key of group as their caption, blank-separated
+// in kind order, entries before transponders.
+std::string kindControlsNaming(CaptionGroup group, std::string_view key) {
+    std::string list;
+    auto add = [&list](std::string_view a, std::string_view b = {}) {
+        if (!list.empty())
+            list += ' ';
+        list.append(a).append(b);
+    };
+    for (bool transponders : {false, true})
+        for (const KindWindow& w : kKindWindows) {
+            const KindPageWindow& page = w.page(transponders);
+            if (group == CaptionGroup::Grid)
+                for (const GridColumn& c : page.columns)
+                    if (c.caption && key == c.caption)
+                        add(page.gridView, c.component);
+            for (const DetailField& f : page.fields) {
+                if (group == CaptionGroup::Label && f.caption && key == f.caption)
+                    add(f.label);
+                if (group == CaptionGroup::ComboBox && f.listCaption && key == f.listCaption)
+                    add(f.editor);
+            }
+        }
+    return list;
+}
 
+// Whether a grid column is captioned by a rule: a column of a description with a caption key, or a
+// target of a rule's own list.
 bool namedByARule(std::string_view target) {
+    for (const KindWindow& w : kKindWindows)
+        for (bool transponders : {false, true}) {
+            const KindPageWindow& page = w.page(transponders);
+            const std::string_view view = page.gridView;
+            for (const GridColumn& c : page.columns)
+                if (c.caption && target.size() == view.size() + std::strlen(c.component) &&
+                    target.starts_with(view) && target.substr(view.size()) == c.component)
+                    return true;
+        }
     for (const CaptionRule& rule : kRules)
         if (rule.group == CaptionGroup::Grid && namesTarget(rule.targetList, target))
             return true;
@@ -343,7 +373,7 @@ std::vector<DerivedColumn> makeDerivedColumns() {
     for (Kind kind : kAllKinds) {
         for (bool transponders : {false, true}) {
             const TableDesc& table = transponders ? kindDesc(kind).transponder : kindDesc(kind).entry;
-            const std::string_view view = kViews[kindIndex(kind)][transponders ? 1 : 0];
+            const std::string_view view = kindWindow(kind).page(transponders).gridView;
             for (const ColumnDesc& c : table.columns) {
                 if (!c.attribute || (c.type != ColumnType::Integer && c.type != ColumnType::Boolean))
                     continue;
@@ -373,8 +403,13 @@ std::vector<DerivedColumn> makeDerivedColumns() {
 struct AllRules {
     std::vector<DerivedColumn> derived = makeDerivedColumns();
     std::vector<CaptionRule> rules;
+    // The target lists made from the kinds' descriptions; a deque keeps them where the rules see them.
+    std::deque<std::string> kindTargets;
     AllRules() {
         rules.assign(std::begin(kRules), std::end(kRules));
+        for (CaptionRule& rule : rules)
+            if (rule.targetList.empty())
+                rule.targetList = kindTargets.emplace_back(kindControlsNaming(rule.group, rule.key));
         // Each group's derived rules follow its own rules, so that the file keeps its groups.
         for (CaptionGroup group : {CaptionGroup::Label, CaptionGroup::Grid}) {
             size_t at = 0;

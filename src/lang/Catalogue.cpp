@@ -280,6 +280,9 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "Error: The file being opened is not a regular file (a pipe, a device or a socket)."),
     ENTRY(msgErrUtf32, Msg, "ErrUtf32",
           "Error: The file being opened is written in UTF-32, which is not read. Save it as UTF-8."),
+    ENTRY(msgErrNotAscii, Msg, "ErrNotAscii",
+          "Error: The file being opened is written in an encoding whose bytes are not those of ASCII text "
+          "(such as EBCDIC), which is not read. Save it as UTF-8."),
     ENTRY(msgErrDoctype, Msg, "ErrDoctype",
           "Error: The file being opened holds a document type declaration (<!DOCTYPE>), which tuning files "
           "do not use. It is not read."),
@@ -319,6 +322,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(msgDuplicates, Msg, "Duplicates",
           "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
           "They are kept as the file has them: %2."),
+    // The same in the window, which marks those rows in the grid.
+    ENTRY(msgDuplicatesMarked, Msg, "DuplicatesMarked",
+          "%1 transponders repeat another one of the same entry exactly; the receiver scans them twice. "
+          "They are kept as the file has them and marked in the grid: %2."),
     // A pasted line that names an attribute only another kind's transponders have: %1 that kind's
     // entry noun, %2 this list's, %3 the line.
     ENTRY(
@@ -456,6 +463,13 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "%1 is neither a DVBv5 tuning table nor an .ini satellite list."),
     ENTRY(msgImpOutExists, Msg, "ImpOutExists",
           "%1 exists already; add to it with --into, or name a new file."),
+    // Under the empty transponder grid of an entry that has none yet.
+    ENTRY(msgTransNoneHint, Msg, "TransNoneHint",
+          "No transponders yet. Add one with Insert or F9, or paste transponder lines with Ctrl+V."),
+    // %1 the caption of the position box, %2 what was typed.
+    ENTRY(msgErrPosition, Msg, "ErrPosition",
+          "%1 '%2' is not a position. Give it in tenths of a degree, east positive, west negative: 192 "
+          "for 19.2°E, -300 for 30.0°W."),
     ENTRY(linDownStart, Lines, "DownStart", "Starting an ftp connection to the receiver "),
     ENTRY(linFtpConTime, Lines, "FtpConTime", "Waiting for connection - maximum 15s."),
     ENTRY(linFtpConOK, Lines, "FtpConOK", "Connection to receiver established."),

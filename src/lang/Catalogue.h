@@ -205,6 +205,7 @@ enum class Msg {
     msgErrFolder,
     msgErrNotRegular,
     msgErrUtf32,
+    msgErrNotAscii,
     msgErrDoctype,
     msgErrZip,
     msgErrZipEntries,
@@ -226,6 +227,7 @@ enum class Msg {
     msgErrFieldRange,
     msgErrKeyViolation,
     msgDuplicates,
+    msgDuplicatesMarked,
     msgPasteOtherKind,
     msgErrRecentGone,
     msgErrCommand,
@@ -301,6 +303,8 @@ enum class Msg {
     msgDishSelected,
     msgImpUnknownFormat,
     msgImpOutExists,
+    msgTransNoneHint,
+    msgErrPosition,
     // Lines
     linDownStart,
     linFtpConTime,
@@ -389,7 +393,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 356;
+inline constexpr std::size_t kCatalogueSize = 360;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "lang/Catalogue.h"
+#include "store/CodeTables.h"
 #include "store/XmlInput.h"
 
 #include <libxml/parser.h>
@@ -11,10 +12,18 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unordered_set>
 
 namespace velmora {
+
+// The code tables name their codes by these language numbers.
+static_assert(kCodeNameLanguages == kLangSerbian + 1);
+static_assert(std::string_view(kCodeNameAttributes[kLangCzech]) == "cs" &&
+              std::string_view(kCodeNameAttributes[kLangGerman]) == "de" &&
+              std::string_view(kCodeNameAttributes[kLangRussian]) == "ru" &&
+              std::string_view(kCodeNameAttributes[kLangSerbian]) == "sr");
 
 namespace {
 

@@ -79,11 +79,8 @@ constexpr bool inIdOrder() {
 }
 static_assert(inIdOrder(), "one shape per code table, in the order of CodeTableId");
 
-// The sections of the file, one per kind, named as the kind is ("atsc", "cables", ...), read in
-// kind order; the message when one is missing.
-constexpr const char* kSectionMissing[] = {"msgErrExpAtsc", "msgErrExpCables", "msgErrExpSatellites",
-                                           "msgErrExpTerrestrial"};
-static_assert(std::size(kSectionMissing) == kKindCount, "one message per kind");
+// The sections of the file, one per kind, are named as the kind is ("atsc", "cables", ...) and read in
+// kind order; the message when one is missing is in the kind's description.
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -127,21 +124,46 @@ void readCodes(const xmlNode* param, CodeTable& table) {
             // A name without a usable code could never be shown; the other codes still count.
             continue;
         }
-        const XmlText description = attribute(child, "description");
-        std::string name;
-        if (description)
-            name = cutText(reinterpret_cast<const char*>(description.get()), table.nameSize);
-        table.rows.push_back(CodeRow{value, std::move(name)});
+        // The names in one walk over the element's attributes (this runs at every start).
+        CodeRow row{value, {}, {}};
+        for (const xmlAttr* a = child->properties; a != nullptr; a = a->next) {
+            if (a->ns != nullptr)
+                continue;
+            const char* attributeName = reinterpret_cast<const char*>(a->name);
+            int language = 0;
+            while (language < kCodeNameLanguages &&
+                   std::strcmp(attributeName, kCodeNameAttributes[language]) != 0)
+                ++language;
+            if (language == kCodeNameLanguages)
+                continue;
+            std::string& name = language == 0 ? row.name : row.names[static_cast<size_t>(language)];
+            const xmlNode* text = a->children;
+            if (text == nullptr)
+                continue;
+            if (text->type == XML_TEXT_NODE && text->next == nullptr) {
+                name = cutText(reinterpret_cast<const char*>(text->content), table.nameSize);
+            } else {
+                const XmlText whole(xmlNodeListGetString(child->doc, text, 1));
+                if (whole)
+                    name = cutText(reinterpret_cast<const char*>(whole.get()), table.nameSize);
+            }
+        }
+        table.rows.push_back(std::move(row));
     }
 }
 
 } // namespace
 
-const std::string* CodeTable::find(int32_t code) const {
-    for (const CodeRow& row : rows)
-        if (row.value == code)
-            return &row.name;
+const CodeRow* CodeTable::row(int32_t code) const {
+    for (const CodeRow& r : rows)
+        if (r.value == code)
+            return &r;
     return nullptr;
+}
+
+const std::string* CodeTable::find(int32_t code) const {
+    const CodeRow* r = row(code);
+    return r ? &r->name : nullptr;
 }
 
 CodeTables::CodeTables() {
@@ -154,8 +176,15 @@ CodeTables::CodeTables() {
 std::string CodeTables::lookup(CodeTableId id, int32_t code, int maxChars) const {
     if (id == CodeTableId::None)
         return {};
-    const std::string* name = (*this)[id].find(code);
+    const std::string* name = shownName(id, code);
     return name ? cutText(*name, maxChars) : std::string();
+}
+
+const std::string* CodeTables::shownName(CodeTableId id, int32_t code) const {
+    if (id == CodeTableId::None)
+        return nullptr;
+    const CodeRow* row = (*this)[id].row(code);
+    return row ? &row->nameIn(m_language) : nullptr;
 }
 
 void CodeTables::clear() {
@@ -203,7 +232,7 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
         const char* section = kindDesc(kind).name;
         const xmlNode* sectionNode = firstChildNamed(root, section);
         if (sectionNode == nullptr) {
-            report(text(kSectionMissing[kindIndex(kind)]));
+            report(text(kindDesc(kind).explanationMissing));
             continue;
         }
         const std::string prefix = std::string(section) + ": ";

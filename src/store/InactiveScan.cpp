@@ -1,6 +1,9 @@
 #include "store/InactiveScan.h"
 
+#include "base/Errors.h"
 #include "store/Values.h"
+
+#include <algorithm>
 
 #include <cctype>
 #include <cstdint>
@@ -26,6 +29,30 @@ void tokens(std::string_view text, std::vector<std::string_view>& out) {
         if (i > start)
             out.push_back(text.substr(start, i - start));
     }
+}
+
+// A sign and digits only: a whole number, if one too large for 32 bits when it failed.
+bool looksWhole(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The value of a token (name="value") that is no integer: the attribute as written before its
+// quote, the value, and as the line the lines of the segment before the token (the caller adds
+// where the segment starts).
+[[noreturn]] void throwPlaced(std::string_view segment, std::string_view token, size_t quote,
+                              std::string_view value) {
+    ValuePlace place;
+    place.reason = looksWhole(value) ? ValuePlace::Reason::OutOfRange : ValuePlace::Reason::NotWholeNumber;
+    std::string_view name = token.substr(0, quote);
+    while (!name.empty() && (name.back() == '=' || isSpace(name.back())))
+        name.remove_suffix(1);
+    place.attribute = std::string(name);
+    place.value = std::string(value);
+    place.line = static_cast<long>(
+        std::count(segment.begin(), segment.begin() + (token.data() - segment.data()), '\n'));
+    throw ConversionError("'" + place.value + "' is not a valid integer value", place);
 }
 
 bool hasLetter(std::string_view s) {
@@ -151,7 +178,13 @@ TransponderRow InactiveScanner::scanOne(std::string_view segment) {
             const size_t q1 = tok.find('"');
             const size_t q2 = q1 == std::string_view::npos ? q1 : tok.find('"', q1 + 1);
             if (q2 != std::string_view::npos && q2 != q1 + 1) {
-                const int32_t value = parseInteger(tok.substr(q1 + 1, q2 - q1 - 1));
+                const std::string_view text = tok.substr(q1 + 1, q2 - q1 - 1);
+                int32_t value = 0;
+                try {
+                    value = parseInteger(text);
+                } catch (const ConversionError&) {
+                    throwPlaced(segment, tok, q1, text);
+                }
                 for (size_t n = 0; n < m_names.all().size(); ++n)
                     if ((found >> n) & 1u)
                         row.ints.set(m_names.all()[n].slot, value);
@@ -193,8 +226,16 @@ std::vector<TransponderRow> InactiveScanner::scan(std::string_view text) {
     const std::string_view lead = trimmed(text.substr(0, pos == std::string_view::npos ? 0 : pos));
     while (pos != std::string_view::npos) {
         const size_t next = text.find(kTag, pos + kTag.size());
-        rows.push_back(
-            scanOne(text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        try {
+            rows.push_back(
+                scanOne(text.substr(pos, next == std::string_view::npos ? text.size() - pos : next - pos)));
+        } catch (const ConversionError& e) {
+            if (!e.placed())
+                throw;
+            ValuePlace place = e.place();
+            place.line += static_cast<long>(std::count(text.begin(), text.begin() + pos, '\n'));
+            throw ConversionError(e.what(), place);
+        }
         pos = next;
     }
     if (!rows.empty() && !lead.empty()) {

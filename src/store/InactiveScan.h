@@ -20,7 +20,8 @@ bool holdsTransponder(std::string_view commentText);
 // written in the row's extra attributes. The tokens after the one that closes the tag are the row's comment
 // (of a tag never closed, the last token); text in front of the first tag becomes the comment of the first
 // row. Rows come back without identity, active flag or cutting. Throws ConversionError for a value that is
-// not an integer.
+// not an integer, placed with its attribute, its value and as its line the lines of the comment before
+// it (file, entry and the comment's own line are the caller's to fill in).
 std::vector<TransponderRow> scanInactiveComment(const KindDesc& kind, std::string_view commentText);
 
 // Which of the kind's transponder names (its scan order) a token contains, as a bit per name.

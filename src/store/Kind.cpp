@@ -200,26 +200,6 @@ constexpr int8_t kFrequencyKey[] = {0};
 // The slots a table's columns use, worked out from the columns themselves, and checks that they fit
 // the rows: a column beyond the row's slots would write into memory of something else, a column
 // sharing a slot with another would overwrite its value. Checked while compiling.
-constexpr bool storesInteger(const ColumnDesc& c) {
-    return c.type == CT::Integer || c.type == CT::Boolean;
-}
-
-template <size_t N> constexpr int intSlotsOf(const ColumnDesc (&columns)[N]) {
-    int n = 0;
-    for (const ColumnDesc& c : columns)
-        if (storesInteger(c) && c.slot + 1 > n)
-            n = c.slot + 1;
-    return n;
-}
-
-template <size_t N> constexpr int textSlotsOf(const ColumnDesc (&columns)[N]) {
-    int n = 0;
-    for (const ColumnDesc& c : columns)
-        if (c.type == CT::Text && c.slot + 1 > n)
-            n = c.slot + 1;
-    return n;
-}
-
 // Every stored column has a slot of its own; every lookup names the slot of a code column of its
 // code table; every written column has a place of its own among the written attributes.
 template <size_t N> constexpr bool slotsAreSound(const ColumnDesc (&columns)[N]) {
@@ -274,82 +254,22 @@ template <size_t N> constexpr bool keyFits(const int8_t (&key)[N], int slots) {
 static_assert(keyFits(kSKey, intSlotsOf(kSTransColumns)) && keyFits(kFrequencyKey, 1));
 
 const KindDesc kKinds[] = {
-    {Kind::Atsc,
-     "locations",
-     " ATSC: ",
-     "atsc",
-     " atsc: ",
-     "atsc.xml",
-     "A",
-     {"tblAtsc", "atsc", kAtscColumns, intSlotsOf(kAtscColumns), textSlotsOf(kAtscColumns), -1, 100, {}, {}},
-     {"tblATransponder", "transponder", kATransColumns, intSlotsOf(kATransColumns), 0, 2, 100, kAScan,
-      kAScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     false},
-    {Kind::Cable,
-     "cables",
-     " Cable: ",
-     "cables",
-     " cables: ",
-     "cables.xml",
-     "C",
-     {"tblCable",
-      "cable",
-      kCableColumns,
-      intSlotsOf(kCableColumns),
-      textSlotsOf(kCableColumns),
-      -1,
-      100,
-      {},
-      {}},
-     {"tblCTransponder", "transponder", kCTransColumns, intSlotsOf(kCTransColumns), 0, 5, 100, kCScan,
-      kCScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     true},
-    {Kind::Satellite,
-     "satellites",
-     " satellites: ",
-     "satellites",
-     " satellites: ",
-     "satellites.xml",
-     "S",
-     {"tblSat", "sat", kSatColumns, intSlotsOf(kSatColumns), textSlotsOf(kSatColumns), -1, 100, {}, {}},
-     {"tblSTransponder", "transponder", kSTransColumns, intSlotsOf(kSTransColumns), 0, 16, 200, kSScan,
-      kSClip},
-     true,
-     1,
-     kSKey,
-     true,
-     false},
-    {Kind::Terrestrial,
-     "locations",
-     " Terrestrial: ",
-     "terrestrial",
-     " terrestrial: ",
-     "terrestrial.xml",
-     "T",
-     {"tblTerr",
-      "terrestrial",
-      kTerrColumns,
-      intSlotsOf(kTerrColumns),
-      textSlotsOf(kTerrColumns),
-      -1,
-      100,
-      {},
-      {}},
-     {"tblTTransponder", "transponder", kTTransColumns, intSlotsOf(kTTransColumns), 0, 10, 100, kTScan,
-      kTScan},
-     false,
-     0,
-     kFrequencyKey,
-     false,
-     true},
+    {Kind::Atsc, "locations", " ATSC: ", "atsc", " atsc: ", "atsc.xml", "A",
+     describeTable("tblAtsc", "atsc", kAtscColumns, -1, 100),
+     describeTable("tblATransponder", "transponder", kATransColumns, 2, 100, kAScan, kAScan), false, 0,
+     kFrequencyKey, false, false, "msgErrExpAtsc"},
+    {Kind::Cable, "cables", " Cable: ", "cables", " cables: ", "cables.xml", "C",
+     describeTable("tblCable", "cable", kCableColumns, -1, 100),
+     describeTable("tblCTransponder", "transponder", kCTransColumns, 5, 100, kCScan, kCScan), false, 0,
+     kFrequencyKey, false, true, "msgErrExpCables"},
+    {Kind::Satellite, "satellites", " satellites: ", "satellites", " satellites: ", "satellites.xml", "S",
+     describeTable("tblSat", "sat", kSatColumns, -1, 100),
+     describeTable("tblSTransponder", "transponder", kSTransColumns, 16, 200, kSScan, kSClip), true, 1, kSKey,
+     true, false, "msgErrExpSatellites"},
+    {Kind::Terrestrial, "locations", " Terrestrial: ", "terrestrial", " terrestrial: ", "terrestrial.xml",
+     "T", describeTable("tblTerr", "terrestrial", kTerrColumns, -1, 100),
+     describeTable("tblTTransponder", "transponder", kTTransColumns, 10, 100, kTScan, kTScan), false, 0,
+     kFrequencyKey, false, true, "msgErrExpTerrestrial"},
 };
 
 } // namespace

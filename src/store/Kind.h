@@ -64,7 +64,52 @@ struct TableDesc {
     std::span<const char* const> scanOrder;
     // Attribute names in the order a transponder line on the clipboard carries them.
     std::span<const char* const> clipOrder;
+    // Bit per integer slot of the columns written even when absent (as 0), which the transponder
+    // order compares as values rather than as absent.
+    uint32_t alwaysWritten = 0;
 };
+
+// The integer and text slots a table's columns use, and the integer slots written even when
+// absent: worked out from the columns themselves.
+constexpr bool storesInteger(const ColumnDesc& c) {
+    return c.type == ColumnType::Integer || c.type == ColumnType::Boolean;
+}
+constexpr int intSlotsOf(std::span<const ColumnDesc> columns) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (storesInteger(c) && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+constexpr int textSlotsOf(std::span<const ColumnDesc> columns) {
+    int n = 0;
+    for (const ColumnDesc& c : columns)
+        if (c.type == ColumnType::Text && c.slot + 1 > n)
+            n = c.slot + 1;
+    return n;
+}
+constexpr uint32_t alwaysWrittenOf(std::span<const ColumnDesc> columns) {
+    uint32_t mask = 0;
+    for (const ColumnDesc& c : columns)
+        if (c.write == WriteRule::Always && storesInteger(c) && c.slot >= 0)
+            mask |= 1u << c.slot;
+    return mask;
+}
+
+// A table of the given columns; what follows from the columns is worked out from them.
+constexpr TableDesc describeTable(const char* tableName, const char* element,
+                                  std::span<const ColumnDesc> columns, int activeSlot, int commentSize,
+                                  std::span<const char* const> scanOrder = {},
+                                  std::span<const char* const> clipOrder = {}) {
+    return {tableName,  element,     columns,   intSlotsOf(columns), textSlotsOf(columns),
+            activeSlot, commentSize, scanOrder, clipOrder,           alwaysWrittenOf(columns)};
+}
+
+// The same table with other columns: how a description of a test adds one.
+constexpr TableDesc withColumns(const TableDesc& table, std::span<const ColumnDesc> columns) {
+    return describeTable(table.tableName, table.element, columns, table.activeSlot, table.commentSize,
+                         table.scanOrder, table.clipOrder);
+}
 
 // Sets each Boolean column that has a default to it: how a new row starts, whether the user adds it
 // in the window or the reader meets it in a file.
@@ -92,6 +137,8 @@ struct KindDesc {
     std::span<const int8_t> transponderKey;
     bool transponderKeyUnique;
     bool entryHasCountry;
+    // The catalogue entry of the message when Explanation.xml has no section of the kind's name.
+    const char* explanationMissing;
 };
 
 const KindDesc& kindDesc(Kind kind);

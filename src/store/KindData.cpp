@@ -35,21 +35,8 @@ bool entryLess(const KindDesc& kind, const EntryRow& a, const EntryRow& b) {
     return a.texts[kind.sortSlot] < b.texts[kind.sortSlot];
 }
 
-// Bit per integer slot of the transponder columns that are written even when absent (as 0).
-static uint32_t alwaysWrittenMask(const KindDesc& kind) {
-    static const auto masks = [] {
-        std::array<uint32_t, kKindCount> m{};
-        for (Kind k : kAllKinds)
-            for (const ColumnDesc& c : kindDesc(k).transponder.columns)
-                if (c.write == WriteRule::Always && c.slot >= 0)
-                    m[kindIndex(k)] |= 1u << c.slot;
-        return m;
-    }();
-    return masks[kindIndex(kind.kind)];
-}
-
 int compareTransponders(const KindDesc& kind, const TransponderRow& a, const TransponderRow& b) {
-    const uint32_t always = alwaysWrittenMask(kind);
+    const uint32_t always = kind.transponder.alwaysWritten;
     for (int8_t slot : kind.transponderKey) {
         if ((always >> slot) & 1u) {
             const int32_t va = a.ints.valueOrZero(slot), vb = b.ints.valueOrZero(slot);

@@ -50,6 +50,26 @@ void appendLines(std::string& out, std::string_view text, const std::string& eol
     }
 }
 
+// Where the start tag of an element ends (behind its '>'), quoted values passed over; npos for
+// an element written as one empty tag or one that is no element.
+size_t contentBegin(std::string_view element) {
+    if (element.empty() || element[0] != '<' || element.substr(0, 4) == "<!--")
+        return std::string_view::npos;
+    char quote = 0;
+    for (size_t p = 1; p < element.size(); ++p) {
+        const char c = element[p];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return element[p - 1] == '/' ? std::string_view::npos : p + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Columns of a table that go into the file, in written order.
 std::vector<const ColumnDesc*> writtenColumns(const TableDesc& table) {
     std::vector<const ColumnDesc*> cols;
@@ -194,7 +214,9 @@ private:
         m_out += empty ? "/>" : ">";
     }
 
-    void rowTag(const TransponderRow& t, const TagStyle& style) {
+    // open: the start tag of an active row whose content follows (the caller writes it and the
+    // end tag), instead of one empty tag.
+    void rowTag(const TransponderRow& t, const TagStyle& style, bool open = false) {
         const int activeSlot = m_kind.transponder.activeSlot;
         const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
         m_out += active ? "<" : "<!-- <";
@@ -205,7 +227,7 @@ private:
         else
             m_out += commentSafe(t.extra);
         m_out += style.beforeClose;
-        m_out += active ? "/>" : "/> -->";
+        m_out += !active ? "/> -->" : open ? ">" : "/>";
     }
 
     void commentPart(std::string_view comment, const TagStyle& style) {
@@ -386,14 +408,25 @@ private:
                 // A changed row keeps its line: what stood in front of it, its indentation, the
                 // order and quotes of its attributes, and its comments while they are the same.
                 copy(r.begin, r.tagBegin);
-                rowTag(t, neighbour);
                 const int activeSlot = m_kind.transponder.activeSlot;
                 const bool wasActive = slice(r.tagBegin, r.tagEnd).substr(0, 4) != "<!--";
                 const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
+                // What the element held (comments, elements, text) stays inside it while the row
+                // is active. A row switched off is a comment, which cannot hold it: it follows
+                // the comment in the entry, where it is kept as it was.
+                const std::string_view element = slice(r.tagBegin, r.tagEnd);
+                const size_t content = wasActive ? contentBegin(element) : std::string_view::npos;
+                const bool held = content != std::string_view::npos;
+                rowTag(t, neighbour, held && active);
+                if (held && active)
+                    copy(r.tagBegin + static_cast<uint32_t>(content), r.tagEnd);
                 if (wasActive && active && commentsIn(slice(r.tagEnd, r.end)) == t.comment.view())
                     copy(r.tagEnd, r.end);
                 else
                     commentPart(t.comment.view(), neighbour);
+                if (held && !active)
+                    copy(r.tagBegin + static_cast<uint32_t>(content),
+                         r.tagBegin + static_cast<uint32_t>(element.rfind("</")));
             } else {
                 newRow(t, neighbour);
             }

@@ -48,6 +48,22 @@ std::string asciiView(std::string_view head) {
 
 } // namespace
 
+bool asciiReadableEncoding(std::string_view head, const Declaration& declaration) {
+    if (head.substr(0, 4) == std::string_view("\x4C\x6F\xA7\x94", 4))
+        return false;
+    if (declaration.encoding.empty() || isUtf8Name(declaration.encoding))
+        return true;
+    // The writer's own test: the declaration, written in the encoding, reads back as naming it.
+    std::string written;
+    try {
+        written = encodeText("<?xml version=\"1.0\" encoding=\"" + declaration.encoding + "\"?>\n<a/>",
+                             declaration.encoding);
+    } catch (const EncodingError&) {
+        return true; // an encoding iconv does not know: the parser names it
+    }
+    return sniffDeclaration(written).encoding == declaration.encoding;
+}
+
 Declaration sniffDeclaration(std::string_view raw) {
     Declaration d;
     const std::string head = asciiView(raw);

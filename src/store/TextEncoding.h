@@ -75,6 +75,13 @@ private:
 
 bool isUtf8Name(std::string_view encoding);
 
+// False when text in the encoding is not markup a reader can find the declaration in: the
+// bytes of a file's start are EBCDIC as libxml2 recognises it ("<?xm" in EBCDIC), or the
+// declared encoding writes its own declaration in other bytes than ASCII (IBM037, UTF-7). Such a
+// file could be read but never written again in its encoding. UTF-16 and UTF-32, whose
+// declaration reads by its zero bytes, pass.
+bool asciiReadableEncoding(std::string_view head, const Declaration& declaration);
+
 // The file's bytes as UTF-8 text: the encoding is the one the reader used (the byte-order mark's,
 // else the declared one, else UTF-8). A mark in front is left out. False when the bytes do not
 // convert (an encoding iconv does not know, a byte the encoding has no character for).

@@ -302,7 +302,7 @@ public:
         : m_kind(kind), m_entryAttrs(kind.entry), m_transAttrs(kind.transponder), m_entryIds(entryIds),
           m_transIds(transIds), m_progress(progress), m_inactive(kind) {}
 
-    ReadOutcome read(const std::string& path) {
+    ReadOutcome read(const std::string& path, bool keepText) {
         m_fileName =
             path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
         XmlInput input(path);
@@ -328,8 +328,10 @@ public:
         const bool utf8 =
             mark == "UTF-8" || (mark.empty() && (decl.encoding.empty() || isUtf8Name(decl.encoding)));
         std::string bytes;
-        m_track = true;
-        if (!utf8) {
+        m_track = keepText;
+        if (!keepText) {
+            // Nothing is followed, kept or decoded: the parser reads the file as it is.
+        } else if (!utf8) {
             m_track = decodeToUtf8(input.readAll(), decl.encoding, source->text);
             if (m_track)
                 m_cursor = MarkupCursor(source->text);
@@ -353,7 +355,7 @@ public:
         sax.reference = &Reader::on<&Reader::reference, const xmlChar*>;
         sax.serror = &captureError;
         m_src = source.get();
-        const bool wellFormed = input.parse(sax, this, m_ctxt, utf8 ? &bytes : nullptr);
+        const bool wellFormed = input.parse(sax, this, m_ctxt, utf8 && keepText ? &bytes : nullptr);
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!wellFormed || !m_errors.empty())
@@ -462,10 +464,13 @@ private:
         } else if (depth == 2 && m_entry) {
             if (readActiveTransponder(tag)) {
                 ++m_childIndex;
-                m_entry->source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
-                m_scratch.back().origin = static_cast<uint32_t>(m_entry->source.rows.size());
+                if (m_track) {
+                    m_entry->source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
+                    m_scratch.back().origin = static_cast<uint32_t>(m_entry->source.rows.size());
+                }
                 m_lastEnd2 = m_tok.end;
-                m_openTransponder = !m_tok.empty;
+                // Its end tag closes the row's place, where there is one.
+                m_openTransponder = m_track && !m_tok.empty;
             } else {
                 keep(tag, m_entry->inner);
             }
@@ -706,9 +711,15 @@ private:
             try {
                 found = m_inactive.scan(text);
             } catch (const ConversionError& e) {
-                throw ConversionError(m_fileName + ", line " + std::to_string(line()) + ", " +
-                                      entryNoun(m_kind.kind) + " " + m_entryName +
-                                      ", inactive transponder: " + e.what());
+                // Placed as an attribute's value is: the parser reports a comment at its end, and
+                // the value stands that many lines after the comment's start.
+                ValuePlace place = e.placed() ? e.place() : ValuePlace{};
+                place.file = m_fileName;
+                place.entryKind = static_cast<int>(m_kind.kind);
+                place.entryName = m_entryName;
+                place.line += std::max(1L, static_cast<long>(line()) -
+                                               static_cast<long>(std::count(text.begin(), text.end(), '\n')));
+                throw ConversionError(describeValuePlace(place), place);
             }
             // The parser reports a comment at its end: its tags lie on the lines before.
             int atLine = line() - static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -725,8 +736,10 @@ private:
                 row = std::move(scanned);
                 row.id = id;
                 row.ints.set(activeSlot, 0);
-                entry.source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
-                row.origin = static_cast<uint32_t>(entry.source.rows.size());
+                if (m_track) {
+                    entry.source.rows.push_back({m_lastEnd2, m_tok.begin, m_tok.end, m_tok.end, 0});
+                    row.origin = static_cast<uint32_t>(entry.source.rows.size());
+                }
             }
             m_lastEnd2 = m_tok.end;
         } else if (childIndex == 0) {
@@ -927,9 +940,9 @@ std::vector<std::string> introLines(std::string_view text) {
 }
 
 ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds,
-                           int32_t& transIds, const ProgressFn& progress) {
+                           int32_t& transIds, const ProgressFn& progress, bool keepText) {
     Reader reader(kind, entryIds, transIds, progress);
-    return reader.read(path);
+    return reader.read(path, keepText);
 }
 
 } // namespace velmora

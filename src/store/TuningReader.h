@@ -36,8 +36,10 @@ private:
 // Reads a tuning file of the given kind into fresh tables. The identity counters advance for
 // every row added. Throws XmlSyntaxError (not well-formed, missing), ConversionError or
 // DuplicateKeyError; nothing outside the returned value is changed but the counters.
+// keepText false: the file's text is not kept (KindData::source stays empty), for a reading
+// that never saves (velmora-tool info, check, diff); it costs about the file's size less.
 ReadOutcome readTuningFile(const KindDesc& kind, const std::string& path, int32_t& entryIds,
-                           int32_t& transIds, const ProgressFn& progress = {});
+                           int32_t& transIds, const ProgressFn& progress = {}, bool keepText = true);
 
 // What the file calls an entry of the kind, in English: "satellite", "cable network", ...
 const char* entryNoun(Kind kind);

@@ -602,7 +602,7 @@ std::vector<DuplicateRow> TuningTables::load(Kind kind, const std::string& path,
     // tables themselves change only when the whole file has been read.
     ViewBatch batch(*this);
     ReadOutcome outcome = readTuningFile(kindDesc(kind), path, m_entryIds[kindIndex(kind)],
-                                         m_transIds[kindIndex(kind)], progress);
+                                         m_transIds[kindIndex(kind)], progress, keepFileText);
     data(kind) = std::move(outcome.data);
     defaultEncoding = std::move(outcome.encoding);
     return std::move(outcome.duplicates);

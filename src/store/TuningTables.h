@@ -31,6 +31,10 @@ public:
     // written in (the last file read set it, or the settings file).
     int currentLanguage = 0;
     std::string defaultEncoding;
+    // Whether load keeps the file's text for a save that follows its layout. Readings that never
+    // save (velmora-tool info, check, diff) turn it off and spare about the file's size; a save
+    // of data read so writes the program's own layout.
+    bool keepFileText = true;
 
     KindData& data(Kind kind) { return m_data[kindIndex(kind)]; }
     const KindData& data(Kind kind) const { return m_data[kindIndex(kind)]; }
@@ -55,6 +59,11 @@ public:
     using RowListener =
         std::function<void(Kind kind, int32_t entryId, const std::vector<int32_t>& transponders)>;
     void setRowListener(RowListener listener) { m_rowListener = std::move(listener); }
+    // Tells the row listener that these transponders of the entry changed in place (an edit that
+    // changes a field of rows without moving them).
+    void transpondersChanged(Kind kind, int32_t entryId, const std::vector<int32_t>& ids) const {
+        touched(kind, entryId, ids);
+    }
 
     // ---- rows ---------------------------------------------------------------------------
     // New rows get the next identity of their table and the columns' defaults.

@@ -48,22 +48,36 @@ struct WrittenColumns {
     size_t transponderBytes = 0; // the most the transponder attributes can take
 };
 
+WrittenColumns writtenOf(const KindDesc& kind) {
+    WrittenColumns w{writtenColumns(kind.entry), writtenColumns(kind.transponder), {}, 0};
+    for (const ColumnDesc* c : w.transponder) {
+        w.transponderStarts.push_back({c, std::string(" ") + c->attribute + "=\""});
+        // The start, "false" or an integer of at most 11 characters, the closing quote.
+        w.transponderBytes += w.transponderStarts.back().start.size() + 12;
+    }
+    return w;
+}
+
+// Made once for each kind; a description of another table (a test's) is worked out when it is
+// first written and kept while the same one is written on this thread.
 const WrittenColumns& written(const KindDesc& kind) {
     static const auto all = [] {
         std::vector<WrittenColumns> v;
-        for (Kind k : kAllKinds) {
-            WrittenColumns w{
-                writtenColumns(kindDesc(k).entry), writtenColumns(kindDesc(k).transponder), {}, 0};
-            for (const ColumnDesc* c : w.transponder) {
-                w.transponderStarts.push_back({c, std::string(" ") + c->attribute + "=\""});
-                // The start, "false" or an integer of at most 11 characters, the closing quote.
-                w.transponderBytes += w.transponderStarts.back().start.size() + 12;
-            }
-            v.push_back(std::move(w));
-        }
+        for (Kind k : kAllKinds)
+            v.push_back(writtenOf(kindDesc(k)));
         return v;
     }();
-    return all[kindIndex(kind.kind)];
+    if (&kind == &kindDesc(kind.kind))
+        return all[static_cast<size_t>(kindIndex(kind.kind))];
+    struct Other {
+        const ColumnDesc* entry = nullptr;
+        const ColumnDesc* transponder = nullptr;
+        WrittenColumns written;
+    };
+    thread_local Other other;
+    if (other.entry != kind.entry.columns.data() || other.transponder != kind.transponder.columns.data())
+        other = {kind.entry.columns.data(), kind.transponder.columns.data(), writtenOf(kind)};
+    return other.written;
 }
 
 template <typename Row> void appendIntAttribute(std::string& out, const ColumnDesc& c, const Row& row) {

@@ -101,6 +101,11 @@ XmlInput::XmlInput(const std::string& path, uint64_t maxBytes) : m_path(path) {
         fail(Problem::Utf32,
              "The file \"" + path + "\" is written in UTF-32, which is not read; save it as UTF-8.");
     const Declaration declaration = sniffDeclaration(m_head);
+    if (!asciiReadableEncoding(m_head, declaration))
+        fail(Problem::NotAscii,
+             "The file \"" + path + "\" is written in an encoding whose bytes are not those of ASCII text (" +
+                 (declaration.encoding.empty() ? std::string("EBCDIC") : declaration.encoding) +
+                 "), which is not read; save it as UTF-8.");
     if (!markAgreesWithDeclaration(m_head, declaration))
         fail(Problem::MarkAgainstDeclaration,
              "The file \"" + path + "\" starts with a " + byteOrderMarkEncoding(m_head) +

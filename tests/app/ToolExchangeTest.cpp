@@ -99,7 +99,7 @@ TEST(ToolExchange, RefusalsLeaveTheFilesAlone) {
         {{"import", "--position", "192", kTables + "dvb-c/de-Berlin", dir.file("c.xml")},
          2,
          "for satellites only"},
-        {{"import", sat}, 2, "import needs"},
+        {{"import", sat}, 2, "import: missing operand"},
         {{"export", sat, "--format", "xml", dir.file("o")}, 2, "--format takes"},
     };
     for (const Case& c : cases) {

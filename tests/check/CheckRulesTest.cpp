@@ -243,6 +243,31 @@ TEST(CheckRules, MessagesNameTransponderAndAttribute) {
     EXPECT_EQ(bandList(Kind::Cable), "47\u20131 218 MHz");
 }
 
+// The FEC and modulation a message names are the code tables' names in their language (the
+// window's), the built-in English ones without code tables (velmora-tool).
+TEST(CheckRules, CodeNamesInMessagesFollowTheCodeTables) {
+    const Checked got = check(Kind::Satellite, kSat +
+                                                   tp("frequency=\"11494000\" symbol_rate=\"22000000\" "
+                                                      "polarization=\"0\" fec_inner=\"1\" system=\"1\" "
+                                                      "modulation=\"2\"") +
+                                                   "\t</sat>\n");
+    ASSERT_EQ(got.findings.size(), 1u);
+    ASSERT_EQ(got.findings[0].rule, Rule::SystemModulation);
+    const KindDesc& sat = kindDesc(Kind::Satellite);
+    const std::string english = findingMessage(sat, got.findings[0], got.read.data.entries);
+    EXPECT_NE(english.find("8PSK"), std::string::npos) << english;
+    EXPECT_NE(english.find("1/2"), std::string::npos) << english;
+    // Names of the test's own, so that every language differs.
+    CodeTables codes;
+    codes[CodeTableId::stblFEC].rows = {{1, "1/2", {"", "", "eins halb", "", ""}}};
+    codes[CodeTableId::stblMod].rows = {{2, "8PSK", {"", "", "8-PSK", "", ""}}};
+    EXPECT_EQ(findingMessage(sat, got.findings[0], got.read.data.entries, true, &codes), english);
+    codes.setLanguage(2);
+    const std::string german = findingMessage(sat, got.findings[0], got.read.data.entries, true, &codes);
+    EXPECT_NE(german.find("eins halb"), std::string::npos) << german;
+    EXPECT_NE(german.find("8-PSK"), std::string::npos) << german;
+}
+
 // The real lists: every one is read and checked; what they hold is described in the notes of the
 // check (genuine findings, no code or range noise).
 TEST(CheckRules, RealListsGiveOnlyTheirGenuineFindings) {

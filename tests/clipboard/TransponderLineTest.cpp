@@ -370,3 +370,32 @@ TEST(TransponderLine, ALineOfAnotherKindIsRefused) {
             recogniseTransponderLines("\t\t<transponder frequency=\"63000000\" modulation=\"6\"/>").at(0)),
         VelmoraError);
 }
+
+// A line is made from the description it is handed: one of a test's, with a column the program's
+// cable tables do not have in its clipboard order, copies and pastes that column as well.
+TEST(TransponderLine, ALineFollowsTheDescriptionItIsHanded) {
+    static const std::vector<ColumnDesc> columns = [] {
+        const TableDesc& cable = kindDesc(Kind::Cable).transponder;
+        std::vector<ColumnDesc> c(cable.columns.begin(), cable.columns.end());
+        c.push_back({"CLevel", ColumnType::Integer, "level", WriteRule::WhenPresent, 7, 0, CodeTableId::None,
+                     false, Align::Right, false, -1, 6});
+        return c;
+    }();
+    static const char* const order[] = {"frequency", "symbol_rate", "level"};
+    KindDesc desc = kindDesc(Kind::Cable);
+    desc.transponder = withColumns(desc.transponder, columns);
+    desc.transponder.clipOrder = order;
+    desc.transponder.scanOrder = order;
+    TransponderRow r = row(Kind::Cable, {{"CActive", 1}, {"CFrequency", 346000}, {"CSymRate", 6900000}});
+    r.ints.set(7, 12);
+    const std::string line = buildTransponderLine(desc, r);
+    EXPECT_EQ(line, "     <transponder frequency=\"346000\" symbol_rate=\"6900000\" level=\"12\"/>");
+    // The program's own cable description has no such column: its line leaves the value out.
+    EXPECT_EQ(buildTransponderLine(kindDesc(Kind::Cable), r).find("level"), std::string::npos);
+    const std::vector<TransponderLineParts> parts = recogniseTransponderLines(line);
+    ASSERT_EQ(parts.size(), 1u);
+    const TransponderRow back = parseTransponderLine(desc, parts[0]);
+    ASSERT_TRUE(back.ints.has(7));
+    EXPECT_EQ(back.ints.get(7), 12);
+    EXPECT_EQ(back.extra, "");
+}

@@ -7,8 +7,10 @@
 #include "document/FilePrompts.h"
 #include "document/IntroEdit.h"
 #include "document/SaveEntryEdit.h"
+#include "document/SaveTransponderEdit.h"
 #include "lang/Catalogue.h"
 #include "store/KindDetect.h"
+#include "store/TextEncoding.h"
 #include "store/TuningTables.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,14 @@ TEST(FileChainTest, ARefusedOpenChangesNothing) {
         {"document type declaration", "a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE cables>\n<cables/>",
          text(Msg::msgErrDoctype)},
         {"UTF-32", "a.xml", std::string("\0\0\0<\0\0\0c", 8), text(Msg::msgErrUtf32)},
+        // Bytes that are not ASCII's: read, they would be told as UTF-8 and saved so.
+        {"EBCDIC", "cables.xml",
+         encodeText("<?xml version=\"1.0\" encoding=\"IBM037\"?>\n<cables><cable name=\"K\"/></cables>\n",
+                    "IBM037"),
+         text(Msg::msgErrNotAscii)},
+        {"ASCII declaring EBCDIC", "cables.xml",
+         "<?xml version=\"1.0\" encoding=\"IBM037\"?>\n<cables><cable name=\"K\"/></cables>\n",
+         text(Msg::msgErrNotAscii)},
         {"a value that is no number", "cables.xml",
          "<?xml version=\"1.0\"?>\n<cables>\n<cable name=\"x\">\n<transponder "
          "frequency=\"1x\"/></cable></cables>",
@@ -219,6 +229,23 @@ TEST(FileChainTest, UnsavedDataIsReplacedOnlyWhenSavedOrLetGo) {
             EXPECT_EQ(again.data(Kind::Cable).entries.size(), edited) << k.what;
         }
     }
+}
+
+// A kind the user has just let go (a download asks before it starts) is loaded without a second
+// question; another kind's unsaved data is still asked about.
+TEST(FileChainTest, AKindLetGoIsNotAskedAboutAgain) {
+    Chain c;
+    c.chain.open(kCorpus + "cables.xml", c.prompts);
+    ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<DeleteEntryEdit>(0)));
+    const size_t edited = c.entries(Kind::Cable);
+    EXPECT_TRUE(c.chain.load(kCorpus + "cables.xml", c.prompts, Kind::Cable).has_value());
+    EXPECT_TRUE(c.prompts.questions.empty());
+    EXPECT_EQ(c.entries(Kind::Cable), edited + 1);
+
+    ASSERT_TRUE(c.document.apply(Kind::Cable, std::make_unique<DeleteEntryEdit>(0)));
+    c.prompts.answers.push_back(false);
+    EXPECT_TRUE(c.chain.load(kCorpus + "cables.xml", c.prompts, Kind::Satellite).has_value());
+    EXPECT_EQ(c.prompts.questions, std::vector<std::string>{text(Msg::dlgCExit)});
 }
 
 // The archive's XML entries open one after the other; anything else in it is passed over.
@@ -381,8 +408,35 @@ TEST(FileChainTest, DuplicatesOpenAndAreNamedInOneMessage) {
     EXPECT_EQ(c.tables.data(Kind::Satellite).entries.at(0).transponders.size(), 3u);
     ASSERT_EQ(c.prompts.informations.size(), 1u);
     EXPECT_EQ(c.prompts.informations[0],
-              formatText(Msg::msgDuplicates, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
+              formatText(Msg::msgDuplicatesMarked, {"2", "Astra: 11 494 000 0; Hot: 1 1"}));
     EXPECT_TRUE(c.prompts.errors.empty());
+
+    // The document keeps the repeating rows for the grid to mark, not the rows they repeat.
+    const auto marked = [&](size_t entry, size_t row) {
+        const EntryRow& e = c.tables.data(Kind::Satellite).entries.at(entry);
+        return c.document.isOpenedDuplicate(Kind::Satellite, e.id, e.transponders.at(row));
+    };
+    EXPECT_FALSE(marked(0, 0));
+    EXPECT_FALSE(marked(0, 1));
+    EXPECT_TRUE(marked(0, 2));
+    EXPECT_FALSE(marked(1, 0));
+    EXPECT_TRUE(marked(1, 1));
+    // A changed row is no duplicate of the file any more; undone, it is again.
+    TransponderRow changed = c.tables.data(Kind::Satellite).entries[0].transponders[2];
+    changed.ints.set(findColumn(kindDesc(Kind::Satellite).transponder, "symbol_rate")->slot, 27500);
+    ASSERT_TRUE(c.document.apply(Kind::Satellite, std::make_unique<SaveTransponderEdit>(0, changed)));
+    EXPECT_FALSE(marked(0, 2));
+    c.document.undo(Kind::Satellite);
+    EXPECT_TRUE(marked(0, 2));
+    // The next open of the kind forgets them.
+    c.chain.open(c.dir.write("plain.xml",
+                             "<satellites><sat name=\"Astra\" position=\"192\">"
+                             "<transponder frequency=\"1\" polarization=\"1\"/>"
+                             "<transponder frequency=\"2\" polarization=\"1\"/></sat></satellites>"),
+                 c.prompts);
+    EXPECT_TRUE(c.document.state(Kind::Satellite).duplicates.empty());
+    EXPECT_FALSE(marked(0, 1));
+    EXPECT_EQ(c.prompts.informations.size(), 1u);
 }
 
 // A save over an existing file that is not the kind's own asks first, naming the kind that file

@@ -50,3 +50,18 @@ TEST(RowFinder, FindsTheSameRowsWhetherBuiltInOneOrInSeveralParts) {
     EXPECT_FALSE(found[0].empty());
     EXPECT_EQ(found[0], found[1]);
 }
+
+// A build told to stop keeps no rows and says so; without the stop the same build keeps them all.
+TEST(RowFinder, StoppedBuildKeepsNoRows) {
+    const std::vector<TransponderRow> rows = numberedRows();
+    const CodeTables codes;
+    RowFinder finder(Kind::Satellite, columns(), codes);
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(finder.build(rows, &stop));
+    EXPECT_EQ(finder.rowCount(), 0u);
+    EXPECT_TRUE(finder.match("seam").empty());
+    stop = false;
+    EXPECT_TRUE(finder.build(rows, &stop, 1));
+    EXPECT_EQ(finder.rowCount(), size_t(kRows));
+    EXPECT_EQ(finder.match("seam 6"), (std::vector<int>{60000}));
+}

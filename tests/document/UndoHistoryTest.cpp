@@ -7,15 +7,18 @@
 #include "document/DeleteEntryEdit.h"
 #include "document/DeleteTranspondersEdit.h"
 #include "document/Document.h"
+#include "document/FixEdit.h"
 #include "document/IntroEdit.h"
 #include "document/PasteEdit.h"
 #include "document/ReplaceEntriesEdit.h"
 #include "document/ReplaceTranspondersEdit.h"
 #include "document/SaveEntryEdit.h"
 #include "document/SaveTransponderEdit.h"
+#include "document/SortEdit.h"
 #include "document/SwitchTranspondersEdit.h"
 
 #include "base/Errors.h"
+#include "check/Checker.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
 #include "lang/PluralForms.h"
@@ -209,6 +212,32 @@ TEST(EditTable, EveryEditIsDoneUndoneAndRedoneWithMarkerStatusAndOneNotice) {
              return batch;
          },
          "switch 2 transponders on or off in Sat East", UndoPlace::Page::Transponders},
+        // The sorts and the check's fixes, over rows put out of order or given a wrong unit first.
+        {"entries sorted",
+         [](Scene& s) {
+             std::swap(s.dm.data(kSat).entries[0], s.dm.data(kSat).entries[kEast]);
+             return std::make_unique<SortEdit>();
+         },
+         "sort the entries", UndoPlace::Page::Entries},
+        {"transponders sorted",
+         [](Scene& s) {
+             std::vector<TransponderRow>& rows = s.dm.data(kSat).entries[kEast].transponders;
+             std::swap(rows[0], rows[3]);
+             return std::make_unique<SortEdit>(kEast);
+         },
+         "sort the transponders of Sat East", UndoPlace::Page::Transponders},
+        {"a frequency in megahertz fixed",
+         [](Scene& s) {
+             TransponderRow& row = s.dm.data(kSat).entries[kEast].transponders[3];
+             row.ints.set(kFrequencySlot, row.ints.get(kFrequencySlot) / 1000);
+             std::vector<Finding> fixes;
+             for (const Finding& f : checkAll(kindDesc(kSat), s.dm.data(kSat)))
+                 if (f.fix.any() && f.fix.safe && f.transponderId == row.id)
+                     fixes.push_back(f);
+             EXPECT_EQ(fixes.size(), 1u);
+             return std::make_unique<FixEdit>(fixes);
+         },
+         "fix frequency-unit of Sat East", UndoPlace::Page::Transponders},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "lang/CaptionRules.h"
+#include "lang/KindWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace velmora;
 
@@ -62,4 +65,39 @@ TEST(CaptionRules, ColumnsOfTheKindTablesAloneGetRulesAndKeysOfTheirOwn) {
                       d.editor == "txTPlpId" && d.gridTarget == "gridTTransDBTableView1TPlpId");
     }
     EXPECT_TRUE(plp);
+}
+
+// The kinds' window descriptions name the caption key of each grid column, label and list: a rule of
+// that key captions the control, so a key with a slip in it cannot leave a control without its
+// caption; and every rule captions something.
+TEST(CaptionRules, EveryControlOfTheKindDescriptionsIsCaptionedByTheRuleItNames) {
+    auto captions = [](CaptionGroup group, const char* key, const std::string& target) {
+        if (key == nullptr)
+            return false;
+        for (const CaptionRule& rule : captionRules())
+            if (rule.group == group && rule.key == key)
+                for (std::string_view t : rule.targets())
+                    if (t == target)
+                        return true;
+        return false;
+    };
+    for (const KindWindow& w : kKindWindows)
+        for (bool transponders : {false, true}) {
+            const KindPageWindow& page = w.page(transponders);
+            for (const GridColumn& c : page.columns)
+                EXPECT_TRUE(captions(CaptionGroup::Grid, c.caption, std::string(page.gridView) + c.component))
+                    << page.gridView << " " << c.component;
+            for (const DetailField& f : page.fields) {
+                // The one label no language changes has no key.
+                if (std::string_view(f.label) != "lbCableSatFeed") {
+                    EXPECT_TRUE(captions(CaptionGroup::Label, f.caption, f.label)) << f.label;
+                }
+                EXPECT_FALSE(englishLabelCaption(f.label).empty()) << f.label;
+                if (f.listCaption != nullptr) {
+                    EXPECT_TRUE(captions(CaptionGroup::ComboBox, f.listCaption, f.editor)) << f.editor;
+                }
+            }
+        }
+    for (const CaptionRule& rule : captionRules())
+        EXPECT_FALSE(rule.targets().empty()) << rule.key;
 }

@@ -399,3 +399,134 @@ TEST(CodeTables, MessagesComeFromTheCurrentCatalogue) {
         [](const char* entry) { return std::string("[") + entry + "]"; });
     EXPECT_EQ(messages, std::vector<std::string>{"atsc: [msgErrExpMod]"});
 }
+
+// The shipped file names every code in every language, within its table's name size, so that no
+// name is cut and no language falls back to English; the translated names tell the codes of a
+// table apart as the English ones do.
+TEST(CodeTables, ShippedExplanationNamesEveryCodeInEveryLanguage) {
+    const std::string path = std::string(VELMORA_SOURCE_DATA) + "/Explanation.xml";
+    std::ifstream in(path, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), {});
+    CodeTables tables;
+    ASSERT_TRUE(load(path, tables).empty());
+
+    // The raw attributes of each code element, section by section, element by element: the loader
+    // cuts a long name, so the length is judged on the text as written.
+    size_t codes = 0;
+    for (const Param& p : kParams) {
+        const size_t section = xml.find(std::string("<") + p.section + ">");
+        ASSERT_NE(section, std::string::npos) << p.section;
+        const size_t begin = xml.find(std::string("<") + p.element + ">", section);
+        const size_t end = xml.find(std::string("</") + p.element + ">", begin);
+        ASSERT_NE(end, std::string::npos) << p.section << "/" << p.element;
+        const std::string block = xml.substr(begin, end - begin);
+        const CodeTable& table = tables[p.table];
+        size_t rows = 0;
+        for (size_t at = block.find("<code "); at != std::string::npos; at = block.find("<code ", at + 1)) {
+            const std::string element = block.substr(at, block.find("/>", at) - at);
+            ASSERT_LT(rows, table.rows.size()) << table.tableName;
+            const CodeRow& row = table.rows[rows++];
+            for (int language = 0; language < kCodeNameLanguages; ++language) {
+                const std::string key = std::string(" ") + kCodeNameAttributes[language] + "=\"";
+                const size_t value = element.find(key);
+                ASSERT_NE(value, std::string::npos)
+                    << table.tableName << " " << row.value << " " << kCodeNameAttributes[language];
+                const size_t start = value + key.size();
+                const std::string name = element.substr(start, element.find('"', start) - start);
+                EXPECT_FALSE(name.empty()) << table.tableName << " " << row.value;
+                EXPECT_LE(charCount(name), size_t(table.nameSize))
+                    << table.tableName << " " << row.value << " " << name;
+                EXPECT_EQ(row.nameIn(language), name) << table.tableName << " " << row.value;
+            }
+            ++codes;
+        }
+        EXPECT_EQ(rows, table.rows.size()) << table.tableName;
+        for (int language = 0; language < kCodeNameLanguages; ++language)
+            for (size_t a = 0; a < table.rows.size(); ++a)
+                for (size_t b = a + 1; b < table.rows.size(); ++b)
+                    EXPECT_NE(table.rows[a].nameIn(language), table.rows[b].nameIn(language))
+                        << table.tableName << " " << kCodeNameAttributes[language];
+    }
+    EXPECT_GT(codes, 150u);
+
+    // A few names as a receiver's menu in the language gives them (Serbian in Latin letters, as
+    // the program's Serbian texts are).
+    struct Case {
+        CI id;
+        int32_t code;
+        int language;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{CI::stblPolar, 1, 2, "Vertikal"},
+             Case{CI::stblPolar, 2, 1, "Kruhov\xC3\xA1 lev\xC3\xA1"},
+             Case{CI::stblPolar, 3, 3,
+                  "\xD0\x9A\xD1\x80\xD1\x83\xD0\xB3\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
+                  "\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xB0\xD1\x8F"}, // Круговая правая
+             Case{CI::stblPolar, 0, 4, "Horizontalna"},
+             Case{CI::ctblInv, 0, 2, "Aus"},
+             Case{CI::ttblFlag, 1, 2, "Netzwerksuche"},
+             Case{CI::stblFEC, 15, 2, "Keine"},
+             Case{CI::stblFEC, 3, 3, "3/4"},
+             Case{CI::stblPilot, 2, 3, "\xD0\x90\xD0\xB2\xD1\x82\xD0\xBE"}, // Авто
+             Case{CI::ttblBand, 0, 0, "8 MHz"},
+         })
+        EXPECT_EQ(tables[c.id].row(c.code)->nameIn(c.language), c.name) << tables[c.id].tableName;
+}
+
+// The shown language picks the names of lookup (the grids, the lists, find and order); find and
+// the description stay the file's one name for exports; a load keeps the language; a file that
+// has no name in a language (one written before the languages came, an empty attribute) shows
+// its description there, cut to the table's size like every name.
+TEST(CodeTables, ShownLanguageFallsBackToTheDescription) {
+    const TempDir dir;
+    const std::string path = dir.write(
+        "Explanation.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<explanation><satellites>\n"
+                           "<parampolar>\n"
+                           "  <code index=\"0\" description=\"Horizontal\" sr=\"H &amp; &#x56;\"/>\n"
+                           "  <code index=\"1\" description=\"Vertical\" de=\"Vertikal\" cs=\"\" "
+                           "ru=\"\xD0\x92\xD0\xB5\xD1\x80\xD1\x82\"/>\n"
+                           "</parampolar>\n"
+                           "<paramroll><code index=\"3\" description=\"Auto\" de=\"Automatisch "
+                           "gew\xC3\xA4hlter Roll-off\"/></paramroll>\n"
+                           "</satellites></explanation>\n");
+    CodeTables tables;
+    tables.setLanguage(2);
+    load(path, tables);
+    EXPECT_EQ(tables.language(), 2);
+
+    struct Case {
+        int language;
+        int32_t code;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{0, 1, "Vertical"}, Case{1, 1, "Vertical"}, // an empty attribute
+             Case{2, 1, "Vertikal"}, Case{3, 1, "\xD0\x92\xD0\xB5\xD1\x80\xD1\x82"},
+             Case{4, 1, "Vertical"},                          // no attribute
+             Case{2, 0, "Horizontal"},                        // a code without German
+             Case{4, 0, "H & V"},                             // references in the text
+             Case{7, 1, "Vertical"}, Case{-1, 1, "Vertical"}, // no language of the settings file
+         }) {
+        tables.setLanguage(c.language);
+        EXPECT_EQ(tables.lookup(CI::stblPolar, c.code, 20), c.shown) << c.language << " " << c.code;
+        ASSERT_NE(tables.shownName(CI::stblPolar, c.code), nullptr);
+        EXPECT_EQ(*tables.shownName(CI::stblPolar, c.code), c.shown);
+        // The one name of the file, whatever is shown.
+        EXPECT_EQ(*tables[CI::stblPolar].find(c.code), c.code == 1 ? "Vertical" : "Horizontal");
+    }
+    tables.setLanguage(2);
+    EXPECT_EQ(tables.shownName(CI::stblPolar, 2), nullptr);
+    EXPECT_EQ(tables.shownName(CI::None, 1), nullptr);
+    // Cut to the roll-off table's 20 characters (ä is one of them), and to the grid's 10.
+    EXPECT_EQ(*tables.shownName(CI::stblRoll, 3), "Automatisch gew\xC3\xA4hlte");
+    EXPECT_EQ(tables.lookup(CI::stblRoll, 3, 10), "Automatisc");
+
+    // The shipped file read before the languages came: every language shows its one name.
+    CodeTables old;
+    load(testData("explanation-only-satellites.xml"), old);
+    for (int language = 0; language < kCodeNameLanguages; ++language) {
+        old.setLanguage(language);
+        EXPECT_EQ(old.lookup(CI::stblPolar, 2, 20), "Circular Left") << language;
+    }
+}

@@ -51,21 +51,27 @@ TEST(FuzzFindings, SaveRefusesAnEncodingWhoseDeclarationWouldNotReadBack) {
     }
 }
 
-// The found file itself: it loads, and its save is refused with the table left as it was.
-TEST(FuzzFindings, Utf7FileLoadsButIsNotSavedInUtf7) {
+// The found file itself: it loaded, and its save was refused, since UTF-7 writes the declaration
+// in other bytes than ASCII. It is refused at open now, by detection and reading alike, with
+// nothing of the tables changed.
+TEST(FuzzFindings, Utf7FileIsRefusedAtOpen) {
     TempDir dir;
     const std::string in = dir.write(
         "in.xml",
         "<?xml version=\"1.\" encoding=\"UTF7\"?><locations><terrestrial></terrestrial></locations>");
     const Detection d = detectKind(in);
-    ASSERT_EQ(d.status, Detection::Found);
+    EXPECT_EQ(d.status, Detection::NotXml);
+    EXPECT_EQ(d.problem, XmlSyntaxError::Problem::NotAscii);
     TuningTables dm;
-    dm.load(d.kind, in);
-    EXPECT_EQ(dm.defaultEncoding, "UTF7");
-    ASSERT_EQ(dm.data(Kind::Terrestrial).entries.size(), 1u);
-    const std::string out = dir.write("out.xml", "old");
-    EXPECT_THROW(dm.save(Kind::Terrestrial, out), EncodingError);
-    EXPECT_EQ(readFile(out), "old");
+    dm.defaultEncoding = "before";
+    try {
+        dm.load(Kind::Terrestrial, in);
+        ADD_FAILURE() << "read";
+    } catch (const XmlSyntaxError& e) {
+        EXPECT_EQ(e.problem(), XmlSyntaxError::Problem::NotAscii);
+    }
+    EXPECT_EQ(dm.defaultEncoding, "before");
+    EXPECT_TRUE(dm.data(Kind::Terrestrial).entries.empty());
 }
 
 // A bare <transponder/> is a transponder (the receiver reads it as one). It was also kept as an

@@ -22,7 +22,10 @@ std::string corpus(const char* relative) {
 
 // The text without the program's generated-by comment (and the line end that follows it).
 std::string withoutGeneratedBy(const std::string& text) {
-    const size_t at = text.find("<!-- This file was generated ");
+    size_t at = text.find("<!-- This file was generated ");
+    while (at != std::string::npos &&
+           text.substr(at, text.find("-->", at) - at).find(" by Velmora Ver. ") == std::string::npos)
+        at = text.find("<!-- This file was generated ", at + 1);
     if (at == std::string::npos)
         return text;
     size_t end = text.find("-->", at) + 3;
@@ -457,4 +460,152 @@ TEST(LayoutKeeping, OtherEncodingsKeepTheirBytes) {
     dm.save(Kind::Cable, dir.file("u2.xml"));
     const std::string saved = readFile(dir.file("u2.xml"));
     EXPECT_TRUE(saved.substr(0, utf16.size()) == utf16);
+    // Without a mark, in either byte order: the same, and told as what it declares.
+    for (const char* order : {"UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(order);
+        const std::string bare = encodeText(
+            "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<cables><cable name=\"K\xC3\xB6ln\"/></cables>\n",
+            order);
+        dm.load(Kind::Cable, dir.write("bare.xml", bare));
+        EXPECT_EQ(dm.data(Kind::Cable).encoding, "UTF-16");
+        dm.save(Kind::Cable, dir.file("bare2.xml"));
+        EXPECT_TRUE(readFile(dir.file("bare2.xml")).substr(0, bare.size()) == bare);
+    }
+}
+
+// What a transponder element holds (comments, elements, text) stays inside it when the row is
+// changed; switched off, the row becomes a comment and what it held follows it in the entry.
+TEST(LayoutKeeping, TheContentOfAChangedTransponderElementStays) {
+    const std::string content = "<!-- inner note --><x a=\"1>\">t</x>\n\t\ttext";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n\t<sat name=\"A\" "
+                             "flags=\"0\" position=\"192\">\n\t\t<transponder frequency=\"11000\" "
+                             "symbol_rate=\"22000\" polarization=\"0\" note=\"a&gt;b\">" +
+                             content + "</transponder>\n\t</sat>\n</satellites>\n";
+    TempDir dir;
+    TuningTables dm;
+    dm.load(Kind::Satellite, dir.write("in.xml", text));
+    TransponderRow row = dm.data(Kind::Satellite).entries[0].transponders[0];
+    row.ints.set(slotOf(Kind::Satellite, "symbol_rate"), 27500);
+    dm.updateTransponder(Kind::Satellite, 0, 0, row);
+    dm.save(Kind::Satellite, dir.file("changed.xml"));
+    std::string expected = text;
+    expected.replace(expected.find("22000"), 5, "27500");
+    const std::string changed = readFile(dir.file("changed.xml"));
+    EXPECT_EQ(withoutGeneratedBy(changed), expected);
+    // It reads back as the same row, and a second save gives the same bytes.
+    TuningTables again;
+    again.load(Kind::Satellite, dir.file("changed.xml"));
+    EXPECT_EQ(rowsOf(again.data(Kind::Satellite)), rowsOf(dm.data(Kind::Satellite)));
+    again.save(Kind::Satellite, dir.file("twice.xml"));
+    EXPECT_EQ(readFile(dir.file("twice.xml")), changed);
+
+    // Switched off: the comment, then what the element held.
+    row.ints.set(kindDesc(Kind::Satellite).transponder.activeSlot, 0);
+    dm.updateTransponder(Kind::Satellite, 0, 0, row);
+    dm.save(Kind::Satellite, dir.file("off.xml"));
+    const std::string off = withoutGeneratedBy(readFile(dir.file("off.xml")));
+    const size_t comment = off.find("<!-- <transponder frequency=\"11000\" symbol_rate=\"27500\"");
+    ASSERT_NE(comment, std::string::npos) << off;
+    EXPECT_NE(off.find("/> -->" + content + "\n\t</sat>", comment), std::string::npos) << off;
+    TuningTables read;
+    read.load(Kind::Satellite, dir.file("off.xml"));
+    ASSERT_EQ(read.data(Kind::Satellite).entries.at(0).transponders.size(), 1u);
+    EXPECT_EQ(read.data(Kind::Satellite).entries[0].inner.size(), 1u);
+}
+
+// What an independent model of the files found lost or changed: each piece stays byte for byte
+// after one and two saves, and also when another row of its entry is changed.
+TEST(LayoutKeeping, PiecesTheReceiverIgnoresStayWhenTheirEntryChanges) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string row =
+        "\t\t<transponder frequency=\"11000\" symbol_rate=\"22000\" polarization=\"0\" />\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string piece; // what must stay
+    };
+    const Case cases[] = {
+        {"a satellite without position",
+         decl + "<satellites>\n\t<sat name=\"B\" flags=\"0\">\n" + row +
+             "\t</sat>\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n" + row +
+             "\t</sat>\n</satellites>\n",
+         "<sat name=\"B\" flags=\"0\">"},
+        {"a word touching the end of a commented-out transponder",
+         decl + "<satellites>\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n" + row +
+             "\t\t<!-- <transponder frequency=\"12000\" polarization=\"0\"/>off-air since 2019 "
+             "-->\n\t</sat>\n"
+             "</satellites>\n",
+         "/>off-air since 2019 -->"},
+        {"prefixed and single-quoted attributes in a commented-out transponder",
+         decl + "<satellites xmlns:v=\"urn:v\">\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n" + row +
+             "\t\t<!-- <transponder frequency='12000' v:x=\"2\" polarization=\"0\" /> -->\n\t</sat>\n"
+             "</satellites>\n",
+         "<!-- <transponder frequency='12000' v:x=\"2\" polarization=\"0\" /> -->"},
+        {"an unknown element in a file without a declaration",
+         "<satellites>\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n\t\t<keep label=\"K\xC3\xB6ln\">"
+         "Stra\xC3\x9F"
+         "e &amp; &#233;</keep>\n" +
+             row + "\t</sat>\n</satellites>\n",
+         "<keep label=\"K\xC3\xB6ln\">Stra\xC3\x9F"
+         "e &amp; &#233;</keep>"},
+        {"a processing instruction and stray text",
+         decl + "<satellites>\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n\t\t<?note kept?>stray\n" +
+             row + "\t</sat>\n</satellites>\n",
+         "<?note kept?>stray"},
+        {"another program's generated-by comment",
+         decl + "<satellites>\n\t<sat name=\"A\" flags=\"0\" position=\"192\">\n" + row +
+             "\t</sat>\n</satellites>\n<!-- This file was generated by another tool -->\n",
+         "<!-- This file was generated by another tool -->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TuningTables dm;
+        dm.load(Kind::Satellite, dir.write("in.xml", c.text));
+        dm.save(Kind::Satellite, dir.file("once.xml"));
+        const std::string once = readFile(dir.file("once.xml"));
+        EXPECT_EQ(withoutGeneratedBy(once), c.text);
+        TuningTables again;
+        again.load(Kind::Satellite, dir.file("once.xml"));
+        again.save(Kind::Satellite, dir.file("twice.xml"));
+        EXPECT_EQ(readFile(dir.file("twice.xml")), once);
+        // Another row of the entry changed: one line changes, the piece stays.
+        const size_t e = dm.data(Kind::Satellite).entries.size() - 1;
+        TransponderRow changed = dm.data(Kind::Satellite).entries[e].transponders.at(0);
+        changed.ints.set(slotOf(Kind::Satellite, "symbol_rate"), 27500);
+        dm.updateTransponder(Kind::Satellite, static_cast<int>(e), 0, changed);
+        dm.save(Kind::Satellite, dir.file("changed.xml"));
+        const std::string edited = withoutGeneratedBy(readFile(dir.file("changed.xml")));
+        EXPECT_NE(edited.find(c.piece), std::string::npos) << edited;
+        EXPECT_EQ(changedLines(c.text, edited).size(), 1u) << edited;
+    }
+}
+
+// A reading that never saves keeps no text and no places, and reads the same rows; should it
+// save all the same, it writes the program's own layout.
+TEST(LayoutKeeping, AReadingWithoutTheTextKeepsNoPlaces) {
+    for (size_t i = 0; i < std::size(kCorpusFiles); ++i) {
+        SCOPED_TRACE(kCorpusFiles[i]);
+        const Kind kind = kCorpusKinds[i];
+        TuningTables kept, bare;
+        bare.keepFileText = false;
+        kept.load(kind, corpus(kCorpusFiles[i]));
+        bare.load(kind, corpus(kCorpusFiles[i]));
+        EXPECT_TRUE(kept.data(kind).source);
+        EXPECT_FALSE(bare.data(kind).source);
+        EXPECT_TRUE(rowsOf(bare.data(kind)) == rowsOf(kept.data(kind)));
+        EXPECT_EQ(bare.data(kind).encoding, kept.data(kind).encoding);
+        for (const EntryRow& e : bare.data(kind).entries) {
+            ASSERT_EQ(e.source.sourceId, 0u);
+            ASSERT_TRUE(e.source.rows.empty());
+            for (const TransponderRow& t : e.transponders)
+                ASSERT_EQ(t.origin, 0u);
+        }
+        TempDir dir;
+        bare.save(kind, dir.file("out.xml"));
+        TuningTables again;
+        again.load(kind, dir.file("out.xml"));
+        EXPECT_EQ(again.data(kind).entries.size(), kept.data(kind).entries.size());
+        EXPECT_EQ(again.data(kind).transponderCount(), kept.data(kind).transponderCount());
+    }
 }

@@ -190,8 +190,13 @@ TEST(Reader, ConversionErrorsNameTheValueAndChangeNothing) {
          "in.xml, line 3, satellite S, attribute position: '19.2E' is not a whole number"},
         {Kind::Satellite, satFile(R"(<sat name="S"><transponder frequency="4294967396"/></sat>)"),
          "in.xml, line 3, satellite S, attribute frequency: '4294967396' is out of range"},
+        // Inside a commented-out transponder the same, on the value's own line.
         {Kind::Satellite, satFile(R"(<sat name="S"><!-- <transponder frequency="12x"/> --></sat>)"),
-         "in.xml, line 3, satellite S, inactive transponder: '12x' is not a valid integer value"},
+         "in.xml, line 3, satellite S, attribute frequency: '12x' is not a whole number"},
+        {Kind::Satellite,
+         satFile("<sat name=\"S\">\n<!-- <transponder frequency=\"1\"/>\n<transponder\n"
+                 " symbol_rate=\"4294967296\"/> -->\n</sat>"),
+         "in.xml, line 6, satellite S, attribute symbol_rate: '4294967296' is out of range"},
         {Kind::Cable, kDecl + R"(<cables><cable name="c" satfeed="maybe"/></cables>)",
          "in.xml, line 2, cable network c, attribute satfeed: 'maybe' is not a valid boolean value"},
     };

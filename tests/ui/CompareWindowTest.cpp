@@ -91,6 +91,19 @@ class CompareWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A changed code reads as its name in the language on view, with its number.
+    void changedCodesShowTheirNamesInTheLanguage() {
+        Window t;
+        t.open(t.f.writeScratch("mine.xml", satellites(row(10744000, 27500000, "inversion=\"0\" "))));
+        t.compareWith(
+            t.f.writeScratch("theirs.xml", satellites(row(10744000, 27500000, "inversion=\"1\" "))));
+        QAbstractItemModel* rows = t.grid("gridCmpTrans")->model();
+        const int changed = t.transponderRow("10 744 000");
+        QCOMPARE(rows->index(changed, 2).data().toString(), QString("inversion Off (0) → On (1)"));
+        t.f.assembly().action("actLangDe")->trigger();
+        QCOMPARE(rows->index(changed, 2).data().toString(), QString("inversion Aus (0) → Ein (1)"));
+    }
+
     void aFileComparesAndEachTakeIsOneUndoableStep() {
         Window t;
         t.open(t.f.writeScratch("mine.xml", kMine));

@@ -1,14 +1,25 @@
 // The colours the program sets for texts read in a light and in a dark palette: every one stands
 // at least 4.5 : 1 against what it is drawn on.
 #include "EditorFixture.h"
+#include "MarkEdited.h"
 #include "ui/clipboard/ClipboardWindow.h"
+#include "ui/compare/CompareModels.h"
+#include "ui/editor/DetailCommands.h"
+#include "ui/editor/DetailPanel.h"
 #include "ui/editor/KindPages.h"
+#include "ui/editor/ListEditing.h"
 #include "ui/editor/PanelStatusBar.h"
 #include "ui/editor/TextColors.h"
+#include "ui/receiver/ReceiverTransfers.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -36,15 +47,98 @@ QPalette darkPalette() {
     return p;
 }
 
-void checkReads(const QWidget* widget, QPalette::ColorRole background) {
+QPalette lightPalette() {
+    return QApplication::style()->standardPalette();
+}
+
+// text on background reads; what names the place where it does not.
+void checkPair(const QString& what, const QColor& text, const QColor& background) {
+    const double ratio = contrastRatio(text, background);
+    QVERIFY2(ratio >= kMinimumContrast, qPrintable(QStringLiteral("%1: %2 on %3 is %4 : 1")
+                                                       .arg(what, text.name(), background.name())
+                                                       .arg(ratio, 0, 'f', 2)));
+}
+
+void checkReads(const QWidget* widget, QPalette::ColorRole background,
+                QPalette::ColorRole foreground = QPalette::Text) {
     QVERIFY2(widget, "missing widget");
     const QPalette p = widget->palette();
-    const double ratio = contrastRatio(p.color(QPalette::Text), p.color(background));
-    QVERIFY2(
-        ratio >= kMinimumContrast,
-        qPrintable(QStringLiteral("%1: %2 on %3 is %4 : 1")
-                       .arg(widget->objectName(), p.color(QPalette::Text).name(), p.color(background).name())
-                       .arg(ratio, 0, 'f', 2)));
+    checkPair(widget->objectName(), p.color(foreground), p.color(background));
+}
+
+// The colour of the first character of the text view's first line.
+QColor firstLineColour(const QPlainTextEdit& view) {
+    const QTextBlock block = view.document()->begin();
+    return block.begin().fragment().charFormat().foreground().color();
+}
+
+// Every colour the program sets, each on what it is drawn on, in the palette now applied: the
+// window's fixed texts, the red of a changed kind (status bars, tabs), "F8 - Delete", the check's
+// hint in the detail panels, the tuner lines of the settings file, the clipboard window and the
+// compare view's tints. The satellites are changed and the settings file is shown beforehand.
+void checkEveryProgramColour(EditorFixture& f, QWidget& w) {
+    checkReads(w.findChild<QPlainTextEdit*>("rchConLog"), QPalette::Base);
+    checkReads(w.findChild<QTextEdit*>("rchNotice"), QPalette::Base);
+    checkReads(w.findChild<QTextEdit*>("rchAbout"), QPalette::Window);
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    for (const QColor& text : {warningText(), plainText()})
+        checkPair("window text", text, window);
+    for (Kind kind : kAllKinds) {
+        KindPages& pages = f.assembly().kindPages(kind);
+        const bool changed = kind == Kind::Satellite;
+        QCOMPARE(pages.fileStatusColor(), changed ? warningText() : plainText());
+        QCOMPARE(pages.entryBar()->color(2), warningText());
+        QCOMPARE(pages.transponderBar()->color(2), warningText());
+        for (const char* tabs : {"PageComment", "PageDevice", "PageTrans"}) {
+            const QTabBar* bar = w.findChild<QTabWidget*>(tabs)->tabBar();
+            const QColor tab = bar->tabTextColor(kindIndex(kind));
+            QCOMPARE(tab.isValid(), changed);
+            if (changed) {
+                QCOMPARE(tab, warningText());
+                checkPair(tabs, tab, bar->palette().color(QPalette::Window));
+            }
+        }
+    }
+    const QList<QLabel*> hints = w.findChildren<QLabel*>("lbCheckHint");
+    QVERIFY(!hints.isEmpty());
+    for (const QLabel* hint : hints)
+        checkReads(hint, QPalette::Window, QPalette::WindowText);
+    // The editors of a detail panel are plain again after a theme change.
+    for (const DetailPanel* panel : w.findChildren<DetailPanel*>())
+        for (const QLineEdit* box : panel->findChildren<QLineEdit*>())
+            QCOMPARE(box->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    const auto* settings = w.findChild<QPlainTextEdit*>("rchSettings");
+    checkPair("tuner line", firstLineColour(*settings), settings->palette().color(QPalette::Base));
+    {
+        ClipboardWindow clip(&w);
+        checkReads(clip.findChild<QWidget*>("rchClip"), QPalette::Base);
+    }
+    const QPalette app = QApplication::palette();
+    const CompareColours tints = CompareColours::fromPalette();
+    for (const QColor& tint : {tints.changed, tints.added, tints.conflict})
+        checkPair("compare tint", app.color(QPalette::Text), tint);
+    for (const QColor& under : {app.color(QPalette::Base), tints.conflict})
+        checkPair("removed entry", tints.removedText, under);
+    // The background of a row the grid marks (an exact duplicate of the file): a tint that shows,
+    // under the palette's text that still reads on it.
+    const QColor marked = markedRowOn(app);
+    QVERIFY(contrastRatio(marked, app.color(QPalette::Base)) > 1.1);
+    checkPair("marked row", app.color(QPalette::Text), marked);
+}
+
+// Opens the corpus files, changes the satellites and shows a settings file with a tuner line.
+QWidget& startWithColours(EditorFixture& f) {
+    QWidget& w = f.start();
+    for (const char* file : {"openpli/cables.xml", "openpli/satellites.xml"})
+        f.assembly().files().openByExtension(EditorFixture::corpus(file));
+    test::markEdited(f.document(), Kind::Satellite);
+    // The detail panels are built on their first use: build them all, to measure their hints.
+    for (Kind kind : kAllKinds)
+        for (bool transponders : {false, true})
+            f.assembly().editing().commands(kind, transponders).panel();
+    ReceiverTransfers::showSettingsText(*w.findChild<QPlainTextEdit*>("rchSettings"),
+                                        "config.Nims.0.configMode=simple\nconfig.misc.firstrun=false\n");
+    return w;
 }
 
 } // namespace
@@ -77,24 +171,38 @@ private slots:
     void programColoursReadInLightAndDarkPalettes() {
         QFETCH(bool, dark);
         const QPalette before = QApplication::palette();
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
         {
             EditorFixture f;
-            QWidget& w = f.start();
-            checkReads(w.findChild<QPlainTextEdit*>("rchConLog"), QPalette::Base);
-            checkReads(w.findChild<QTextEdit*>("rchNotice"), QPalette::Base);
-            checkReads(w.findChild<QTextEdit*>("rchAbout"), QPalette::Window);
-            ClipboardWindow clip(&w);
-            checkReads(clip.findChild<QWidget*>("rchClip"), QPalette::Base);
-            // The red of "F8 - Delete", of a changed kind's file status and tab, on the window.
-            const QColor window = QApplication::palette().color(QPalette::Window);
-            for (const QColor& text : {warningText(), plainText()})
-                QVERIFY2(contrastRatio(text, window) >= kMinimumContrast,
-                         qPrintable(text.name() + " on " + window.name()));
-            f.assembly().files().openByExtension(EditorFixture::corpus("openpli/cables.xml"));
-            KindPages& cables = f.assembly().kindPages(Kind::Cable);
-            QCOMPARE(cables.entryBar()->color(2), warningText());
-            QCOMPARE(cables.fileStatusColor(), plainText());
+            checkEveryProgramColour(f, startWithColours(f));
+        }
+        QApplication::setPalette(before);
+    }
+
+    // A theme switched while the program runs: every colour the program sets follows it, on the
+    // widgets made before the switch and on those made after it; and back again.
+    void coloursFollowAPaletteChangedAtRunTime() {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(lightPalette());
+        {
+            EditorFixture f;
+            QWidget& w = startWithColours(f);
+            const auto* log = w.findChild<QPlainTextEdit*>("rchConLog");
+            const QColor lightLog = log->palette().color(QPalette::Text);
+            const QColor lightRed = warningText();
+            KindPages& satellites = f.assembly().kindPages(Kind::Satellite);
+
+            QApplication::setPalette(darkPalette());
+            QTRY_COMPARE(satellites.fileStatusColor(), warningText());
+            QVERIFY(warningText() != lightRed);
+            QVERIFY(log->palette().color(QPalette::Text) != lightLog);
+            QCOMPARE(log->palette().color(QPalette::Base), darkPalette().color(QPalette::ToolTipBase));
+            checkEveryProgramColour(f, w);
+
+            QApplication::setPalette(lightPalette());
+            QTRY_COMPARE(satellites.fileStatusColor(), lightRed);
+            QCOMPARE(log->palette().color(QPalette::Text), lightLog);
+            checkEveryProgramColour(f, w);
         }
         QApplication::setPalette(before);
     }

@@ -63,12 +63,20 @@ private slots:
         QVERIFY(navBarOf(d.w())->isEnabled());
         QCOMPARE(d.focusName(), QString("GridSat"));
 
+        // Without an entry the empty transponder grid says how to get a file.
+        GridView* transponders = d.grid(Kind::Satellite, true);
+        QCOMPARE(transponders->emptyHintNow(), transponders->emptyHint());
+        QVERIFY(!transponders->emptyHint().isEmpty());
+
         // The abandoned row used up identity 1.
         d.gridKey(Kind::Satellite, false, Qt::Key_Insert);
         d.focusedKey(Qt::Key_F2);
         QCOMPARE(d.entryCount(Kind::Satellite), size_t(1));
         QCOMPARE(d.entry(Kind::Satellite, 0).id, 2);
         QCOMPARE(d.entry(Kind::Satellite, 0).texts[kNameSlot], std::string());
+        // The new satellite's empty transponder grid says how to fill it, not to open a file.
+        QCOMPARE(transponders->model()->rowCount(), 0);
+        QCOMPARE(transponders->emptyHintNow(), msg(Msg::msgTransNoneHint));
     }
 
     // A new satellite takes its place by position; the flags list shows names and stores codes.

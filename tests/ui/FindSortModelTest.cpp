@@ -172,6 +172,42 @@ private slots:
         QCOMPARE(shownRows(model), shownRows(fresh));
     }
 
+    // A large table's index is built on other threads: a change of the table stops that build
+    // before the rows change, and the index the first keystroke finds in is the table's as it is then.
+    void indexBuiltAsideFollowsTheTable() {
+        KindData& data = m_dm.data(Kind::Satellite);
+        auto& rows = data.entries[0].transponders;
+        const auto kept = rows;
+        rows.resize(120000);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].ints.set(kFrequencySlot, 10000000 + int(i));
+        m_doc.setCursor(Kind::Satellite, {0, 0});
+        TuningTableModel table(m_doc, gridLayout(Kind::Satellite, true));
+        FindSortModel model(&table);
+        model.prepareFind();
+        QVERIFY(model.isBuildingFind());
+        table.detach();
+        QVERIFY(!model.isBuildingFind());
+        rows[7].ints.set(kFrequencySlot, 12345678);
+        table.attach();
+        model.prepareFind();
+        QVERIFY(model.isBuildingFind());
+        model.setFindText("12 345 678");
+        QVERIFY(!model.isBuildingFind());
+        QCOMPARE(shownRows(model), std::vector<int>{7});
+        model.setFindText("10 119 999");
+        QCOMPARE(shownRows(model), std::vector<int>{119999});
+        // Destroyed while building: the build stops with it.
+        {
+            FindSortModel building(&table);
+            building.prepareFind();
+            QVERIFY(building.isBuildingFind());
+        }
+        table.detach();
+        rows = kept;
+        table.attach();
+    }
+
     // A header click orders by the column (numbers as numbers, names by their shown text), the second
     // reverses, the third goes back to the file's order; equal values keep their file order.
     void ordersByColumnAndBack() {

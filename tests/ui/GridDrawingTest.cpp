@@ -194,7 +194,12 @@ private slots:
                                VELMORA_CORPUS "/openpli/satellites.xml",
                                VELMORA_CORPUS "/openpli/terrestrial.xml"};
         m_dm.load(k, files[kind]);
-        m_doc.setCursor(k, {0, 0});
+        // The entry with the most transponders, for a selection of several rows.
+        const auto& entries = m_dm.data(k).entries;
+        const auto most = std::max_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.transponders.size() < b.transponders.size();
+        });
+        m_doc.setCursor(k, {int(most - entries.begin()), 0});
         TuningTableModel model(m_doc, gridLayout(k, true));
         GridView grid(&model, true);
         // The same view, drawing its grid as Qt does.
@@ -217,7 +222,7 @@ private slots:
             table.setColumnHidden(c, grid.isColumnHidden(c));
             table.setColumnWidth(c, grid.columnWidth(c));
         }
-        QVERIFY(grid.model()->rowCount() > 0);
+        QVERIFY(grid.model()->rowCount() > 2);
         grid.selectRow(1);
         table.selectRow(1);
         if (scrolled) {
@@ -226,10 +231,37 @@ private slots:
                 view->verticalScrollBar()->setValue(3);
             }
         }
-        QCoreApplication::processEvents();
-        const QImage ours = grid.viewport()->grab().toImage();
-        QCOMPARE(ours.size(), table.viewport()->grab().toImage().size());
-        QCOMPARE(ours, table.viewport()->grab().toImage());
+        const auto samePicture = [&] {
+            // The table view asks the same ranges cell by cell.
+            table.selectionModel()->select(grid.selectionModel()->selection(),
+                                           QItemSelectionModel::ClearAndSelect);
+            QCoreApplication::processEvents();
+            const QImage ours = grid.viewport()->grab().toImage();
+            QCOMPARE(ours.size(), table.viewport()->grab().toImage().size());
+            QCOMPARE(ours, table.viewport()->grab().toImage());
+        };
+        samePicture();
+        // The grid paints the selection from its own copy of it: the copy follows every change, here
+        // scattered rows put back as the grid does it, a row added with Ctrl, one taken away, all
+        // selected, and the rows rearranged under the selection.
+        QVERIFY(grid.selectSourceRows({0, 2}));
+        samePicture();
+        const auto toggle = [&](int row) {
+            grid.selectionModel()->select(grid.model()->index(row, 0),
+                                          QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        };
+        toggle(1);
+        samePicture();
+        toggle(0);
+        samePicture();
+        grid.selectAll();
+        samePicture();
+        grid.selectSourceRows({1, 2});
+        grid.cycleOrder(1);
+        // The grid shows its cursor after a rearrangement; the table is scrolled as far.
+        table.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->value());
+        table.verticalScrollBar()->setValue(grid.verticalScrollBar()->value());
+        samePicture();
     }
 };
 

@@ -165,6 +165,54 @@ private slots:
         }
     }
 
+    // A file with an exact duplicate opens with one message; the grid marks the repeating row
+    // (not the one it repeats) in a colour the palette's text reads on, until the row is changed.
+    void exactDuplicatesAreMarkedInTheGrid() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString path = f.writeScratch(
+            "dup.xml", "<satellites><sat name=\"Astra\" position=\"192\">"
+                       "<transponder frequency=\"10700000\" symbol_rate=\"22000\" polarization=\"0\"/></sat>"
+                       "<sat name=\"Hot\" position=\"130\">"
+                       "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                       "<transponder frequency=\"10700000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                       "<transponder frequency=\"11494000\" symbol_rate=\"22000\" polarization=\"0\"/>"
+                       "</sat></satellites>");
+        f.assembly().files().openByExtension(path);
+        QCOMPARE(f.ui.messages(),
+                 QStringList{msg(Msg::msgDuplicatesMarked).arg("1", "Hot: 11 494 000 Horizontal")});
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
+        GridView* entries = sats.entryGrid();
+        GridView* grid = sats.transponderGrid();
+        const auto background = [&](int row) {
+            return grid->model()->index(row, 1).data(Qt::BackgroundRole);
+        };
+        QVERIFY(!background(0).isValid());
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          entries->visualRect(entries->model()->index(1, 1)).center());
+        QCOMPARE(f.document().cursor(Kind::Satellite).entry, 1);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QVERIFY(!background(0).isValid());
+        QVERIFY(!background(1).isValid());
+        const QColor marked = background(2).value<QColor>();
+        QCOMPARE(marked, markedRowOn(QApplication::palette()));
+        QVERIFY(marked != QApplication::palette().color(QPalette::Base));
+        QVERIFY(contrastRatio(QApplication::palette().color(QPalette::Text), marked) >= kMinimumContrast);
+        // Deleted, the row is gone and nothing is marked; undone, it is there as read and marked.
+        grid->setFocus();
+        grid->setCurrentRow(2);
+        f.ui.answer(true);
+        QTest::keyClick(grid, Qt::Key_F8);
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QVERIFY(!background(0).isValid() && !background(1).isValid());
+        f.document().undo(Kind::Satellite);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QVERIFY(background(2).isValid());
+        QCOMPARE(f.ui.messages().size(), 2); // the open's message and the delete question
+    }
+
     void aMissingFileIsNoXml() {
         EditorFixture f;
         f.start();

@@ -84,15 +84,17 @@ private slots:
         test::FtpServer ftp(r.root);
         MainWindow& w = r.start(ftp.port(), r.closed.port());
         test::markEdited(r.assembly().document(), Kind::Satellite);
-        // The download's question, answered No, and the open flow's own, also No.
-        r.editor.ui.answer(false);
+        // The download asks once about the unsaved satellites (No: let them go); the load of the
+        // downloaded file does not ask again.
         r.editor.ui.answer(false);
         ControlWatch watch(w);
 
         QVERIFY(r.clickAndFinish(r.page().downloadButton()));
 
-        QCOMPARE(r.editor.ui.messages(), QStringList(2, msg(Msg::dlgSExit)));
+        QCOMPARE(r.editor.ui.messages(), QStringList{msg(Msg::dlgSExit)});
         QVERIFY(r.editor.ui.unexpected.isEmpty());
+        QVERIFY(r.editor.ui.scriptUsedUp());
+        QVERIFY(!r.assembly().document().isChanged(Kind::Satellite));
         VERIFY_LOG(r.log(), {dated(Msg::linDownStart),
                              plain(Msg::linFtpConTime),
                              plain(Msg::linFtpConOK),

@@ -328,15 +328,21 @@ private slots:
         QTest::newRow("cable symbol rate") << int(Kind::Cable) << true << "txCSymRate"
                                            << "6900x"
                                            << "Symbol Rate: '6900x' is not a whole number.";
+        // A position says how it is written, whatever was wrong with it.
+        const QString position = " is not a position. Give it in tenths of a degree, east positive, west "
+                                 "negative: 192 for 19.2°E, -300 for 30.0°W.";
         QTest::newRow("satellite position") << int(Kind::Satellite) << false << "txSatPosition"
                                             << "east"
-                                            << "Position: 'east' is not a whole number.";
+                                            << "Position: 'east'" + position;
+        QTest::newRow("satellite position in degrees") << int(Kind::Satellite) << false << "txSatPosition"
+                                                       << "19.2E"
+                                                       << "Position: '19.2E'" + position;
         QTest::newRow("cable symbol rate beyond 32 bits") << int(Kind::Cable) << true << "txCSymRate"
                                                           << "99999999999"
                                                           << "Symbol Rate: '99999999999'" + range;
         QTest::newRow("position below 32 bits") << int(Kind::Satellite) << false << "txSatPosition"
                                                 << "-2147483649"
-                                                << "Position: '-2147483649'" + range;
+                                                << "Position: '-2147483649'" + position;
         QTest::newRow("a sign alone") << int(Kind::Terrestrial) << true << "txTFrequency"
                                       << "-"
                                       << "Frequency: '-' is not a whole number.";

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -63,6 +64,40 @@ class UndoFindSortTest : public QObject {
     }
 
 private slots:
+    // The Undo item shows its whole caption when two lines of the bar hold it, and follows the bar's
+    // width: narrower, it is shortened; wide enough, it is one line again.
+    void undoCaptionUsesTheBarsRoom() {
+        EditorFixture f;
+        f.start();
+        EditingDriver d(f);
+        MainWindow& w = d.w();
+        openEast(d, 0);
+        // The design size, with the bar as wide as the window makes it.
+        w.resize(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
+        const auto splitter = w.findChild<QSplitter*>("NavSplitter");
+        splitter->setSizes({191, MainWindow::kDesignWidth - 191});
+        selectRows(d.grid(kSat, true), {1, 3});
+        f.ui.answer(true);
+        d.gridKey(kSat, true, Qt::Key_F8);
+        const QString full("Undo: delete 2 transponders of Sat East");
+        QCOMPARE(itemTip(w, "itUndo"), full);
+        QPushButton* item = navBarOf(w)->item("itUndo");
+        const auto captionNow = [&] {
+            QApplication::processEvents();
+            return item->text();
+        };
+        QVERIFY(item->fontMetrics().horizontalAdvance(full) > item->width() - 14);
+        QCOMPARE(captionNow().replace(u'\n', u' '), full);
+        QVERIFY(captionNow().contains(u'\n'));
+
+        splitter->setSizes({120, MainWindow::kDesignWidth - 120});
+        QTRY_VERIFY(captionNow().contains(u'…'));
+
+        const int wide = item->fontMetrics().horizontalAdvance(full) + 80;
+        splitter->setSizes({wide, MainWindow::kDesignWidth - wide});
+        QTRY_COMPARE(captionNow(), full);
+    }
+
     // Ctrl+Z brings deleted transponders back from another page, shows their page with the cursor
     // on them and, back at the loaded state, clears the marker; Ctrl+Y and Ctrl+Shift+Z redo.
     void undoAndRedoADeleteByKeys() {

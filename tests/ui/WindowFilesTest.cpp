@@ -143,6 +143,25 @@ private slots:
         QCOMPARE(recentOf(f.window())->paths(), before);
     }
 
+    // Files of one name are told apart by as much of their folders as differs; a long folder is
+    // shortened in the middle, the file name kept whole.
+    void recentFilesOfOneNameShowTheirFolders() {
+        EditorFixture f;
+        MainWindow& w = f.start();
+        const char* const folders[] = {"old", "new", "a/x", "b/x", "a-very-long-folder-name-here"};
+        for (const char* folder : folders)
+            f.assembly().files().openByExtension(
+                placed(f, folder, "openpli/satellites.xml", "satellites.xml"));
+        f.assembly().files().openByExtension(placed(f, "old", "openpli/cables.xml", "cables.xml"));
+        QCOMPARE(recentNames(w),
+                 (QStringList{"cables.xml", "a-very…here/satellites.xml", "b/x/satellites.xml",
+                              "a/x/satellites.xml", "new/satellites.xml", "old/satellites.xml"}));
+        // Once the others are gone, the name alone is enough again.
+        for (const char* folder : {"new", "a/x", "b/x", "a-very-long-folder-name-here"})
+            recentOf(w)->remove(f.scratch(QString(folder) + "/satellites.xml"));
+        QCOMPARE(recentNames(w), (QStringList{"cables.xml", "satellites.xml"}));
+    }
+
     // Two editors running at once: each adds to the list the other wrote instead of replacing it.
     void twoRunningEditorsAddToOneList() {
         EditorFixture f;

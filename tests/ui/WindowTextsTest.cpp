@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyleOptionHeader>
 #include <QTranslator>
 #include <QtTest>
 #include <memory>
@@ -168,15 +170,25 @@ private slots:
     }
 
     // Every code column of every grid is as wide as its longest code name, in every language
-    // ("Scan + BAT + ONIT + Skip NITs" among the flags).
+    // ("Scan + BAT + ONIT + Skip NITs" among the English flags, longer in German).
     void codeColumnsHoldTheirLongestName_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"actLangEn", "actLangCz", "actLangDe", "actLangRu", "actLangSrb"})
-            QTest::newRow(command) << command;
+        QTest::addColumn<QString>("allFlags");
+        QTest::newRow("actLangEn") << "actLangEn"
+                                   << "Scan + BAT + ONIT + Skip NITs";
+        QTest::newRow("actLangCz") << "actLangCz"
+                                   << "Hledání + BAT + ONIT + Vynechat NIT";
+        QTest::newRow("actLangDe") << "actLangDe"
+                                   << "Suche + BAT + ONIT + NITs auslassen";
+        QTest::newRow("actLangRu") << "actLangRu"
+                                   << "Поиск + BAT + ONIT + Пропуск NIT";
+        QTest::newRow("actLangSrb") << "actLangSrb"
+                                    << "Pretraga + BAT + ONIT + Preskoči NIT";
     }
 
     void codeColumnsHoldTheirLongestName() {
         QFETCH(QString, command);
+        QFETCH(QString, allFlags);
         EditorFixture f;
         MainWindow& w = f.start();
         f.assembly().action(command)->trigger();
@@ -195,13 +207,28 @@ private slots:
                              qPrintable(grid->objectName() + " " + model->caption(c) + ": " + name));
             }
         }
+        // A caption is never cut, not even by the sort mark of the column the grid is sorted by
+        // ("ysten" was left of System): the style's label area of a sorted section holds it.
+        for (GridView* grid : w.findChildren<GridView*>()) {
+            QHeaderView* header = grid->horizontalHeader();
+            TuningTableModel* model = grid->tuningModel();
+            for (int c = 0; c < model->visibleColumnCount(); ++c) {
+                QStyleOptionHeader option;
+                option.initFrom(header);
+                option.orientation = Qt::Horizontal;
+                option.state |= QStyle::State_Horizontal;
+                option.sortIndicator = QStyleOptionHeader::SortUp;
+                option.rect = QRect(0, 0, header->sectionSize(c), header->sizeHint().height());
+                const int room =
+                    header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+                for (const QString& line : model->caption(c).split(u'\n'))
+                    QVERIFY2(header->fontMetrics().horizontalAdvance(line) <= room,
+                             qPrintable(grid->objectName() + " " + line));
+            }
+        }
         // The four flags columns, the satellite transponders' nine code columns and the others.
         QVERIFY(codeColumns >= 4 + 9);
-        QVERIFY(f.assembly()
-                    .kindPages(Kind::Atsc)
-                    .entryModel()
-                    ->codeNames(1)
-                    .contains("Scan + BAT + ONIT + Skip NITs"));
+        QVERIFY(f.assembly().kindPages(Kind::Atsc).entryModel()->codeNames(1).contains(allFlags));
     }
 
     // A field the user changed stands out from the unchanged ones: clearly yellow against the plain

@@ -12,6 +12,7 @@
 #include "ui/editor/KindViews.h"
 #include "ui/editor/NavBar.h"
 #include "ui/editor/PanelStatusBar.h"
+#include "ui/editor/TextColors.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -70,6 +71,7 @@ CheckFeature::CheckFeature(const Parts& parts, QObject* parent)
     head->addWidget(m_close);
     layout->addLayout(head);
     m_model = new FindingsModel(this);
+    m_model->setCodes(&m_tables.codeTables());
     m_list = new QTableView;
     m_list->setObjectName(QStringLiteral("gridCheck"));
     m_list->setModel(m_model);
@@ -96,6 +98,11 @@ CheckFeature::CheckFeature(const Parts& parts, QObject* parent)
     QObject::connect(m_fix, &QPushButton::clicked, this, guarded(m_ui, [this] { fixCurrent(); }));
     QObject::connect(m_fixAll, &QPushButton::clicked, this, guarded(m_ui, [this] { fixAllSafe(); }));
     QObject::connect(m_close, &QPushButton::clicked, this, [this] { m_panel->hide(); });
+    // The red of the error count follows a theme switched while the program runs.
+    followPalette(this, [this] {
+        if (m_status.color(kCountsPanel).isValid())
+            m_status.setColor(kCountsPanel, warningText());
+    });
 
     m_later = new QTimer(this);
     m_later->setSingleShot(true);
@@ -196,7 +203,7 @@ void CheckFeature::show(Kind kind) {
                                Msg::sbCheckCounts,
                                {counted(Msg::sbCheckErrors, state.errors(), m_document.language()),
                                 counted(Msg::sbCheckWarnings, state.warnings(), m_document.language())})));
-    m_status.setColor(kCountsPanel, state.errors() > 0 ? QColor(Qt::red) : QColor());
+    m_status.setColor(kCountsPanel, state.errors() > 0 ? warningText() : QColor());
     if (!m_panel->isVisible())
         return;
     const int line = m_list->currentIndex().row();
@@ -312,7 +319,8 @@ bool CheckFeature::markOf(Kind kind, int32_t entryId, int32_t transponderId, boo
     const std::vector<EntryRow>& entries = m_tables.data(kind).entries;
     QStringList lines;
     for (const Finding* f : state.findingsOf(entryId, transponderId))
-        lines << QString::fromStdString(findingMessage(kindDesc(kind), *f, entries));
+        lines << QString::fromStdString(
+            findingMessage(kindDesc(kind), *f, entries, true, &m_tables.codeTables()));
     tip = lines.join(QLatin1Char('\n'));
     return true;
 }

@@ -82,13 +82,13 @@ private:
     PanelStatusBar& m_status;
     QAction& m_command;
     NavBar& m_nav;
-    std::array<CheckState, 4> m_states;
-    std::array<std::vector<CheckTouch>, 4> m_pending;
+    std::array<CheckState, kKindCount> m_states;
+    std::array<std::vector<CheckTouch>, kKindCount> m_pending;
     // A large batch (a paste of thousands of rows, a whole entry) is re-checked when the edits have
     // rested for 300 ms, as the status bar follows a resting cursor, so that the edit itself stays as
     // quick as before and a run of them is checked once; small edits are re-checked at once.
     QTimer* m_later = nullptr;
-    std::array<bool, 4> m_deferred{};
+    std::array<bool, kKindCount> m_deferred{};
     QSplitter& m_area;
     QWidget* m_panel = nullptr;
     QLabel* m_title = nullptr;

@@ -71,7 +71,7 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         return f->onEntry ? QString()
                           : QString::fromStdString(transponderLabel(m_kind, f->frequency, f->polarization));
     case MessageColumn:
-        return QString::fromStdString(findingMessage(kindDesc(m_kind), *f, *m_entries));
+        return QString::fromStdString(findingMessage(kindDesc(m_kind), *f, *m_entries, true, m_codes));
     default:
         return {};
     }

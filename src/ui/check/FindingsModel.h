@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class CodeTables;
 struct EntryRow;
 
 // The findings list under the grids: level, rule, entry, transponder and message of each finding
@@ -27,6 +28,8 @@ public:
     Kind kind() const { return m_kind; }
     const Finding* findingAt(int row) const;
     int size() const { return static_cast<int>(m_findings.size()); }
+    // The code tables whose names the messages use (null: the built-in English ones).
+    void setCodes(const CodeTables* codes) { m_codes = codes; }
     // The captions of the columns (in the current language) and the level names.
     void setTexts(const QStringList& headers, const QString& error, const QString& warning);
 
@@ -40,6 +43,7 @@ private:
     std::vector<Finding> m_findings;
     // The entries as the findings were made, for names and the messages of duplicates.
     const std::vector<EntryRow>* m_entries = nullptr;
+    const CodeTables* m_codes = nullptr;
     QHash<int32_t, QString> m_entryNames;
     QStringList m_headers;
     QString m_error, m_warning;

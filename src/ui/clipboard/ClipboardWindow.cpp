@@ -5,6 +5,7 @@
 #include "ui/clipboard/ClipboardTextBox.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -21,10 +22,12 @@ ClipboardWindow::ClipboardWindow(QWidget* parent) : QDialog(parent) {
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     m_text->setFont(font);
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
-    pal.setColor(QPalette::Text, accentTextOn(pal, QPalette::Base));
-    m_text->setPalette(pal);
+    followPalette(m_text, [text = m_text] {
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::ToolTipBase));
+        pal.setColor(QPalette::Text, accentTextOn(pal, QPalette::Base));
+        text->setPalette(pal);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);

@@ -46,6 +46,7 @@ Kind kindOrThrow(const std::string& path) {
 
 CompareCommands::CompareCommands(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_view(new CompareWindow(parts.ui, &parts.window)) {
+    m_view->setCodes(&m_parts.document.tables().codeTables());
     connect(m_view, &CompareWindow::fileRequested, this, guarded(m_parts.ui, [this] { compareWithFile(); }));
     connect(m_view, &CompareWindow::receiverRequested, this,
             guarded(m_parts.ui, [this] { compareWithReceiver(); }));

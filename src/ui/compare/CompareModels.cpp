@@ -1,9 +1,12 @@
 #include "ui/compare/CompareModels.h"
+#include "ui/editor/TextColors.h"
 
 #include "compare/Meaning.h"
 #include "compare/Merge.h"
 #include "document/CompareSession.h"
+#include "store/CodeTables.h"
 #include "store/Values.h"
+#include "ui/editor/TextColors.h"
 #include "ui/editor/UiText.h"
 
 #include <QFont>
@@ -77,7 +80,9 @@ CompareColours CompareColours::fromPalette() {
     c.changed = mix(base, highlight, 0.30);
     c.added = mix(base, turned(highlight, 120), 0.30);
     c.conflict = mix(base, turned(highlight, 25), 0.40);
-    c.removedText = p.color(QPalette::PlaceholderText);
+    // The theme's faint text, as far as it still reads on the base and on the strongest tint (a
+    // removed entry can be a conflict).
+    c.removedText = readableOn(readableOn(p.color(QPalette::PlaceholderText), base), c.conflict);
     return c;
 }
 
@@ -206,6 +211,18 @@ QString CompareTransponderModel::sideText(bool mineSide, const TransponderDiffer
     return fromStd(text);
 }
 
+std::string CompareTransponderModel::valueText(const TransponderRow& row, int slot) const {
+    if (m_codes && row.ints.has(slot))
+        for (const ColumnDesc& c : kindDesc(m_session->kind()).transponder.columns)
+            if (c.type == ColumnType::Lookup && c.slot == slot) {
+                const int32_t value = row.ints.get(slot);
+                if (const std::string* name = m_codes->shownName(c.codeTable, value))
+                    return *name + " (" + std::to_string(value) + ")";
+                break;
+            }
+    return slotValueText(m_session->kind(), row, slot);
+}
+
 QString CompareTransponderModel::differenceText(const TransponderDifference& d) const {
     if (d.added())
         return part(Msg::dlgCmpStates, kAdded);
@@ -218,8 +235,8 @@ QString CompareTransponderModel::differenceText(const TransponderDifference& d) 
     QStringList parts;
     for (int slot = 0; slot < kindDesc(kind).transponder.intSlots; ++slot)
         if (d.changedSlots >> slot & 1u)
-            parts << fromStd(std::string(transponderSlotName(kind, slot)) + " " +
-                             slotValueText(kind, m, slot) + " → " + slotValueText(kind, t, slot));
+            parts << fromStd(std::string(transponderSlotName(kind, slot)) + " " + valueText(m, slot) + " → " +
+                             valueText(t, slot));
     if (d.extra)
         for (const std::string& name : differingExtra(kind, m.extra.view(), t.extra.view()))
             parts << fromStd(name);

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class CodeTables;
 class CompareSession;
 
 // The colours of a comparison, from the palette so that a dark theme reads as well as a light
@@ -52,6 +53,8 @@ public:
     void show(const CompareSession* session, int entry);
     int entry() const { return m_entry; }
     const TransponderDifference* rowAt(int row) const;
+    // The code tables whose names a changed code shows with its number (null: the number alone).
+    void setCodes(const CodeTables* codes) { m_codes = codes; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,8 +64,11 @@ public:
 private:
     QString sideText(bool mineSide, const TransponderDifference& d) const;
     QString differenceText(const TransponderDifference& d) const;
+    // A slot's value in the difference: a code as its name in the shown language and its number.
+    std::string valueText(const TransponderRow& row, int slot) const;
 
     const CompareSession* m_session = nullptr;
+    const CodeTables* m_codes = nullptr;
     int m_entry = -1;
     std::vector<TransponderDifference> m_rows;
 };

@@ -248,7 +248,13 @@ void CompareWindow::updateButtons() {
         b->setVisible(session);
 }
 
+void CompareWindow::setCodes(const CodeTables* codes) {
+    m_transModel->setCodes(codes);
+}
+
 void CompareWindow::updateTexts() {
+    // The differences name codes in the language of the moment.
+    m_transponders->viewport()->update();
     const Kind kind = m_session ? m_session->kind() : Kind::Satellite;
     setWindowTitle(fromStd(formatText(Msg::dlgCmpCapt, {kindDesc(kind).name})));
     m_hint->setText(fromStd(formatText(Msg::dlgCmpHint, {kindDesc(kind).name})));

@@ -10,6 +10,7 @@ class QTableView;
 
 namespace velmora {
 
+class CodeTables;
 class CompareEntryModel;
 class CompareSession;
 class CompareTransponderModel;
@@ -36,6 +37,8 @@ public:
     void documentChanged();
     // Captions and texts in the current language.
     void updateTexts();
+    // The code tables whose names the differences show (the document's).
+    void setCodes(const CodeTables* codes);
 
     // The entry and transponder rows under the cursor (-1 for none).
     int currentEntry() const;

@@ -4,6 +4,7 @@
 #include "base/BuildConfig.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <algorithm>
@@ -22,9 +23,11 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent), m_text(new QTextEdit(th
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(19);
     m_text->setFont(font);
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Text, accentTextOn(pal, QPalette::Window));
-    m_text->setPalette(pal);
+    followPalette(m_text, [text = m_text] {
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::Text, accentTextOn(QGuiApplication::palette(), QPalette::Window));
+        text->setPalette(pal);
+    });
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@ namespace velmora {
 
 void startDataStore(TuningTables& dm, const ProgramFolder& folder, Interaction& ui) {
     dm.currentLanguage = folder.settings().readInt(ini::kGlobal, ini::kLanguage, ini::kDefaultLanguage);
+    dm.codeTables().setLanguage(dm.currentLanguage);
     // The messages in the saved language before anything can show one, the parameter file's included.
     LanguageSwitch(folder, [&ui](const std::string& message) {
         ui.error(QString::fromStdString(message));

@@ -1,6 +1,7 @@
 #include "ui/editor/DetailCommands.h"
 
 #include "document/Document.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/DetailPanel.h"
@@ -20,9 +21,8 @@
 namespace velmora {
 namespace {
 
-// The names of the commands: act + kind + key ("actSatF2"), or act + letter + Trans + key.
-const char* const kEntryPrefix[] = {"Atsc", "Cable", "Sat", "Terr"};
-static_assert(std::size(kEntryPrefix) == kKindCount, "one for each kind");
+// The names of the commands: act + the kind's command name + key ("actSatF2"), or act + letter +
+// Trans + key (lang/KindWindow.h).
 const char* const kKeys[DetailCommands::kCommandCount] = {"F2", "F5", "F8", "F9", "Esc", nullptr};
 
 QString actionName(Kind kind, bool transponders, int command) {
@@ -32,7 +32,7 @@ QString actionName(Kind kind, bool transponders, int command) {
     if (transponders)
         return QStringLiteral("act") + QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Trans") +
                key;
-    return QStringLiteral("act") + QString::fromLatin1(kEntryPrefix[kindIndex(kind)]) + key;
+    return QStringLiteral("act") + QString::fromLatin1(kindWindow(kind).commandName) + key;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/editor/DetailPanel.h"
+#include "ui/editor/TextColors.h"
 
 #include "base/Errors.h"
 #include "check/Checker.h"
@@ -37,9 +38,10 @@ namespace {
 constexpr int kFlagsListWidth = 250;
 constexpr int kListRows = 10;
 
-bool isFlagsTable(CodeTableId id) {
-    return id == CodeTableId::stblFlag || id == CodeTableId::ctblFlag || id == CodeTableId::ttblFlag ||
-           id == CodeTableId::atblFlag;
+// The code table of the kind's entry flags, whose names are long.
+bool isFlagsTable(Kind kind, CodeTableId id) {
+    const ColumnDesc* flags = findColumnByAttribute(kindDesc(kind).entry, "flags");
+    return flags && flags->codeTable == id;
 }
 
 // The editor kind must fit the column it shows; a mismatch is a fault of the panel tables.
@@ -79,7 +81,7 @@ bool isEnter(int key) {
 } // namespace
 
 DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, QWidget* parent)
-    : QWidget(parent), m_desc(desc), m_codes(codes) {
+    : QWidget(parent), m_desc(desc), m_codes(codes), m_namesLanguage(codes.language()) {
     const KindDesc& kind = kindDesc(desc.kind);
     const TableDesc& table = desc.transponders ? kind.transponder : kind.entry;
     auto* outer = new QVBoxLayout(this);
@@ -138,11 +140,21 @@ DetailPanel::DetailPanel(const DetailPanelDesc& desc, const CodeTables& codes, Q
     m_hint->setObjectName(QStringLiteral("lbCheckHint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: #a04000;"));
+    // The orange of the check's hint, on the panel's background, in every theme.
+    followPalette(m_hint, [this] {
+        QPalette pal = m_hint->palette();
+        pal.setColor(QPalette::WindowText, hintTextOn(QGuiApplication::palette(), QPalette::Window));
+        m_hint->setPalette(pal);
+    });
     m_hint->hide();
     outer->addWidget(m_hint);
     outer->addStretch(1);
     setAllNormal();
+    // The plain editors take the new theme's colours; a changed one stays yellow.
+    followPalette(this, [this] {
+        for (Editor& e : m_editors)
+            setHighlighted(e, e.highlighted);
+    });
 }
 
 QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
@@ -167,8 +179,8 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
         list->setMaxVisibleItems(kListRows);
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (const CodeRow& code : codes[e.column->codeTable].rows)
-            list->addItem(QString::fromStdString(code.name), code.value);
-        if (isFlagsTable(e.column->codeTable))
+            list->addItem(QString::fromStdString(codes.shown(code)), code.value);
+        if (isFlagsTable(m_desc.kind, e.column->codeTable))
             list->view()->setMinimumWidth(kFlagsListWidth);
         list->setCurrentIndex(-1);
         connect(list, &QComboBox::currentIndexChanged, this, [this, index] { onValueChanged(index); });
@@ -211,7 +223,23 @@ int DetailPanel::indexOf(const QObject* widget) const {
 
 // ---- rows -----------------------------------------------------------------------------------
 
+void DetailPanel::updateCodeNames() {
+    if (m_namesLanguage == m_codes.language())
+        return;
+    m_namesLanguage = m_codes.language();
+    for (Editor& e : m_editors) {
+        if (e.field->kind != EditorKind::Code)
+            continue;
+        auto* list = static_cast<QComboBox*>(e.widget);
+        const std::vector<CodeRow>& rows = m_codes[e.column->codeTable].rows;
+        for (int i = 0; i < list->count() && size_t(i) < rows.size(); ++i)
+            list->setItemText(i, QString::fromStdString(m_codes.shown(rows[size_t(i)])));
+    }
+}
+
 template <typename Row> void DetailPanel::loadRow(const Row& row) {
+    // The language may have changed since the lists were filled (the panel is closed then).
+    updateCodeNames();
     m_loading = true;
     for (Editor& e : m_editors) {
         if (e.field->kind == EditorKind::Other) {
@@ -274,9 +302,14 @@ template <typename Row> void DetailPanel::storeRow(Row& row) {
                 result.ints.set(c.slot, parseInteger(text));
             } catch (const ConversionError&) {
                 e.widget->setFocus(Qt::OtherFocusReason);
-                throw ConversionError(
-                    numberMessage(caption(static_cast<int>(&e - m_editors.data())), fromStd(text))
-                        .toStdString());
+                const QString shown = caption(static_cast<int>(&e - m_editors.data()));
+                // A satellite's position is a number too, but one with a unit and a sign rule
+                // that "19.2E" does not follow: the message says how it is written.
+                const bool position = m_desc.kind == Kind::Satellite && c.attribute &&
+                                      std::string_view(c.attribute) == "position";
+                throw ConversionError((position ? msg(Msg::msgErrPosition).arg(shown, fromStd(text))
+                                                : numberMessage(shown, fromStd(text)))
+                                          .toStdString());
             }
             break;
         }
@@ -389,7 +422,7 @@ QString DetailPanel::describe(const TransponderRow& row, std::span<const int8_t>
             QString shown;
             if (number)
                 shown = e.column->grouped ? fromStd(groupedNumber(value)) : QString::number(value);
-            else if (const std::string* name = m_codes[e.column->codeTable].find(value))
+            else if (const std::string* name = m_codes.shownName(e.column->codeTable, value))
                 shown = fromStd(*name);
             else
                 shown = QString::number(value);
@@ -539,7 +572,7 @@ void DetailPanel::updateHint() {
         clearHint();
         return;
     }
-    QString text = QString::fromStdString(findingMessage(kind, *shown, {}, false));
+    QString text = QString::fromStdString(findingMessage(kind, *shown, {}, false, &m_codes));
     m_hintEditor = -1;
     const int target = editorOf(shown->fix.slot);
     if (shown->fix.action == Fix::Action::SetValue && target >= 0 &&

@@ -32,7 +32,8 @@ public:
     QWidget* editor(const char* name) const;
     QLabel* label(int index) const { return m_editors[index].label; }
 
-    // Shows the row's values; highlight and typed flags are left as they are.
+    // Shows the row's values; highlight and typed flags are left as they are. The drop-down lists
+    // name the codes in the code tables' language of the moment.
     void load(const EntryRow& row);
     void load(const TransponderRow& row);
     // Writes every editor into the row, in the Enter order. A number box whose text is no integer
@@ -92,6 +93,8 @@ private:
     };
 
     QWidget* buildEditor(Editor& e, const CodeTables& codes);
+    // The drop-down lists' names in the code tables' language, when it is another than theirs.
+    void updateCodeNames();
     void onValueChanged(int index);
     void updateHint();
     void clearHint();
@@ -104,6 +107,7 @@ private:
 
     const DetailPanelDesc& m_desc;
     const CodeTables& m_codes;
+    int m_namesLanguage; // the language of the drop-down lists' names
     QList<Editor> m_editors;
     bool m_loading = false;
     QLabel* m_hint = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/editor/FindSortModel.h"
 
+#include "base/InParts.h"
 #include "document/RowFinder.h"
 #include "document/RowOrder.h"
 #include "ui/editor/TuningTableModel.h"
@@ -13,6 +14,8 @@ FindSortModel::FindSortModel(TuningTableModel* source, QObject* parent)
     QAbstractProxyModel::setSourceModel(source);
     // The table model only ever resets (its detach/attach bracket); the mapping follows each time.
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // The rows are about to change: an index still being built from them stops first.
+        stopFinderBuild();
         beginResetModel();
         // While the table is detached it shows nothing, and neither does this model.
         m_identity = true;
@@ -35,7 +38,9 @@ FindSortModel::FindSortModel(TuningTableModel* source, QObject* parent)
             });
 }
 
-FindSortModel::~FindSortModel() = default;
+FindSortModel::~FindSortModel() {
+    stopFinderBuild();
+}
 
 QModelIndex FindSortModel::index(int row, int column, const QModelIndex& parent) const {
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
@@ -94,26 +99,78 @@ QVariant FindSortModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void FindSortModel::invalidateIndexes() {
+    stopFinderBuild();
     m_finder.reset();
     m_matches.clear();
     m_sorted.clear();
 }
 
-void FindSortModel::buildFinder() {
+std::unique_ptr<RowFinder> FindSortModel::newFinder() const {
     std::vector<const ColumnDesc*> columns;
     for (int c = 0; c < m_source->visibleColumnCount(); ++c)
         columns.push_back(&m_source->columnDesc(c));
-    m_finder =
-        std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
+    return std::make_unique<RowFinder>(m_source->layout().kind, std::move(columns), m_source->codeTables());
+}
+
+void FindSortModel::buildFinder() {
+    m_finder = newFinder();
     if (const auto* entries = m_source->entryRows())
         m_finder->build(*entries);
     else if (const auto* transponders = m_source->transponderRows())
         m_finder->build(*transponders);
 }
 
-void FindSortModel::prepareFind() {
-    if (!m_finder && m_source->rowCount() > 0)
+void FindSortModel::startFinderBuild() {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    // One processor stays with the window; on one processor the build shares it.
+    const size_t parts = std::max<size_t>(processorsForParts() - 1, 1);
+    const auto* entries = m_source->entryRows();
+    const auto* transponders = m_source->transponderRows();
+    m_pendingFinder =
+        std::async(std::launch::async, [finder = newFinder(), entries, transponders, stop, parts]() mutable {
+            const bool built = entries ? finder->build(*entries, stop.get(), parts)
+                                       : finder->build(*transponders, stop.get(), parts);
+            return built ? std::move(finder) : nullptr;
+        });
+    m_stopFinder = std::move(stop);
+}
+
+void FindSortModel::stopFinderBuild() {
+    if (!m_pendingFinder.valid())
+        return;
+    m_stopFinder->store(true, std::memory_order_relaxed);
+    try {
+        m_pendingFinder.get();
+    } catch (...) {
+        // What a stopped build left is thrown away either way.
+    }
+    m_stopFinder.reset();
+}
+
+void FindSortModel::takeFinder() {
+    if (m_finder)
+        return;
+    if (m_pendingFinder.valid()) {
+        try {
+            m_finder = m_pendingFinder.get();
+        } catch (...) {
+            m_finder.reset(); // built again below, where a failure reaches the caller
+        }
+        m_stopFinder.reset();
+    }
+    if (!m_finder)
         buildFinder();
+}
+
+void FindSortModel::prepareFind() {
+    // Below this many rows the index is built at once: it takes a few milliseconds.
+    constexpr int kRowsBuiltAside = 100000;
+    if (m_finder || m_pendingFinder.valid() || m_source->rowCount() == 0)
+        return;
+    if (m_source->rowCount() < kRowsBuiltAside || (!m_source->entryRows() && !m_source->transponderRows()))
+        buildFinder();
+    else
+        startFinderBuild();
 }
 
 void FindSortModel::setFindText(const QString& text) {
@@ -127,6 +184,23 @@ void FindSortModel::setFindText(const QString& text) {
     rebuild(narrowing);
     endResetModel();
     emit rowsRearranged();
+}
+
+void FindSortModel::codeNamesChanged() {
+    m_finder.reset();
+    const bool byCode = m_order != Order::File && m_orderColumn >= 0 &&
+                        m_source->columnDesc(m_orderColumn).type == ColumnType::Lookup;
+    if (byCode || isFinding()) {
+        m_matches.clear();
+        if (byCode)
+            m_sorted.clear();
+        beginResetModel();
+        rebuild(false);
+        endResetModel();
+        emit rowsRearranged();
+    } else if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    }
 }
 
 void FindSortModel::cycleOrder(int column) {
@@ -168,7 +242,7 @@ void FindSortModel::rebuild(bool narrowing) {
 
     if (finding) {
         if (!m_finder) {
-            buildFinder();
+            takeFinder();
             narrowing = false;
         }
         m_matches = narrowing ? m_finder->match(m_needle, m_matches) : m_finder->match(m_needle);

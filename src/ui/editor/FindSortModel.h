@@ -2,6 +2,8 @@
 
 #include <QAbstractProxyModel>
 #include <QString>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +44,19 @@ public:
     void setFindText(const QString& text);
     QString findText() const { return m_findText; }
     bool isFinding() const { return !m_findText.isEmpty(); }
-    // Builds the find index now rather than on the first keystroke: the find box calls it when it
-    // opens and when the table changes under it, so that typing never waits for the index.
+    // Starts the find index now rather than on the first keystroke: the find box calls it when it
+    // opens and when the table changes under it. A large table's index is built on other threads
+    // while the window goes on (the box is open at once); a keystroke waits only for what is left
+    // of it. Every change of the table stops such a build first, before the rows change.
     void prepareFind();
+    // Whether an index is being built on other threads (for tests).
+    bool isBuildingFind() const { return m_pendingFinder.valid(); }
     int shownCount() const { return rowCount(); }
     int totalCount() const;
+
+    // The code tables show their names in another language: the find index and an order by a code
+    // column are made anew (one reset when rows may move), otherwise the cells are repainted.
+    void codeNamesChanged();
 
     // A header click: file order, then ascending, then descending, then file order again; a click
     // on another column starts that column ascending.
@@ -62,14 +72,22 @@ signals:
 private:
     void rebuild(bool narrowing);
     void invalidateIndexes();
+    std::unique_ptr<RowFinder> newFinder() const;
     void buildFinder();
+    void startFinderBuild();
+    void stopFinderBuild();
+    // The index built on other threads, or built now when none is on its way.
+    void takeFinder();
 
     TuningTableModel* m_source;
     QString m_findText;
     std::string m_needle;
     std::unique_ptr<RowFinder> m_finder; // built when first needed after each change of the table
-    std::vector<int> m_matches;          // table rows holding the find text, ascending
-    std::vector<int> m_sorted;           // table rows in the column's order, empty in file order
+    // An index being built on other threads from the rows as they are; null once stopped.
+    std::future<std::unique_ptr<RowFinder>> m_pendingFinder;
+    std::shared_ptr<std::atomic<bool>> m_stopFinder;
+    std::vector<int> m_matches; // table rows holding the find text, ascending
+    std::vector<int> m_sorted;  // table rows in the column's order, empty in file order
     Order m_order = Order::File;
     int m_orderColumn = -1;
     bool m_identity = true;   // every row, in file order: no vectors needed

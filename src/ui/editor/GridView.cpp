@@ -1,15 +1,20 @@
 #include "ui/editor/GridView.h"
+#include "ui/editor/UiText.h"
 
 #include "ui/editor/GridDelegate.h"
 #include "ui/editor/KeptScrollBar.h"
 #include "ui/editor/TuningTableModel.h"
 
+#include <QAccessible>
+#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <algorithm>
+#include <functional>
 
 namespace velmora {
 
@@ -17,6 +22,18 @@ GridView::GridView(TuningTableModel* model, bool multiSelect, QWidget* parent)
     : QTableView(parent), m_model(model), m_shown(new FindSortModel(model, this)) {
     setObjectName(QString::fromLatin1(model->layout().gridName));
     setModel(m_shown);
+    // What the selection spans were taken from changes: the selection, or the rows under it.
+    const auto stale = [this] { m_spansStale = true; };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, stale);
+    connect(selectionModel(), &QItemSelectionModel::modelChanged, this, stale);
+    connect(m_shown, &QAbstractItemModel::modelReset, this, stale);
+    connect(m_shown, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(m_shown, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(m_shown, &QAbstractItemModel::columnsInserted, this, stale);
+    connect(m_shown, &QAbstractItemModel::columnsRemoved, this, stale);
+    connect(m_shown, &QAbstractItemModel::columnsMoved, this, stale);
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -69,6 +86,13 @@ void GridView::applyColumnWidths(int first, int last) {
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = horizontalHeader()->fontMetrics();
     const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int markHeight = m_markHeight;
+    const int markRoom = sortMarkRoom();
+    // A taller header (a caption of two lines came) has a larger sort mark: every column again.
+    if (m_markHeight > markHeight) {
+        first = 0;
+        last = -1;
+    }
     const auto& visible = m_model->layout().visible;
     const int end = last < 0 ? static_cast<int>(visible.size()) - 1
                              : std::min(last, static_cast<int>(visible.size()) - 1);
@@ -80,16 +104,44 @@ void GridView::applyColumnWidths(int first, int last) {
             // The comment column takes what the others leave, but never less than its caption and a
             // few words: where the others fill the page, the grid scrolls sideways instead.
             m_fillColumn = c;
-            m_fillMinimum = std::max(captionWidth, fm.averageCharWidth() * kFillChars) + padding;
+            m_fillMinimum = std::max(std::max(captionWidth, fm.averageCharWidth() * kFillChars) + padding,
+                                     captionWidth + markRoom);
             continue;
         }
         // A code column is as wide as its longest name, so that no flag combination is cut.
         int contentWidth = fm.averageCharWidth() * visible[c].widthChars;
         for (const QString& name : m_model->codeNames(c))
             contentWidth = std::max(contentWidth, fm.horizontalAdvance(name));
-        setColumnWidth(c, std::max(captionWidth, contentWidth) + padding);
+        // Any column may be sorted by, and the sort mark takes its room from the caption's.
+        setColumnWidth(c, std::max(std::max(captionWidth, contentWidth) + padding, captionWidth + markRoom));
     }
     fitFillColumn();
+}
+
+int GridView::sortMarkRoom() {
+    // What of a section's width its caption cannot have when the section shows the sort mark: the
+    // style's label area of a sorted section against the section, at the header's height.
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.textAlignment = header->defaultAlignment();
+    option.state |= QStyle::State_Horizontal;
+    // The mark grows with the header's height, which its tallest caption sets; the header's own
+    // size hint may not have seen the caption being applied yet.
+    option.fontMetrics = header->fontMetrics();
+    for (int c = 0; c < m_model->visibleColumnCount(); ++c)
+        if (const QString caption = m_model->caption(c); caption.count(u'\n') >= option.text.count(u'\n'))
+            option.text = caption;
+    const int height = std::max(
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height(),
+        header->sizeHint().height());
+    m_markHeight = height;
+    constexpr int kWide = 1000;
+    option.rect = QRect(0, 0, kWide, height);
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    return std::max(kWide - label.width(), 0) + 2;
 }
 
 void GridView::fitFillColumn() {
@@ -114,6 +166,14 @@ bool GridView::viewportEvent(QEvent* event) {
 void GridView::setEmptyText(const QString& text) {
     m_emptyText = text;
     viewport()->update();
+}
+
+QString GridView::emptyHintNow() const {
+    // An entry without transponders is there to be filled, not a sign that no file is open. The
+    // text is read as it is drawn, so that it is always in the current language.
+    if (m_model->layout().transponders && m_model->transponderRows() != nullptr)
+        return msg(Msg::msgTransNoneHint);
+    return m_emptyHint;
 }
 
 void GridView::setEmptyHint(const QString& text) {
@@ -160,11 +220,16 @@ QList<int> GridView::selectedRowNumbers() const {
     for (const QItemSelectionRange& range : selection)
         count += range.bottom() - range.top() + 1;
     rows.reserve(count);
+    // Every row shown in the table's order: shown rows are table rows.
+    const bool asInTable = !m_shown->isFinding() && m_shown->orderColumn() < 0;
     for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows << m_shown->sourceRow(row);
+            rows << (asInTable ? row : m_shown->sourceRow(row));
     // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range);
-    // with a sort order the shown rows are not in table order either.
+    // with a sort order the shown rows are not in table order either. Mostly, though, they are in
+    // order already (every row selected, no order): then a look at each suffices.
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) == rows.end())
+        return rows;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -233,6 +298,17 @@ void GridView::selectToEdge(bool toEnd) {
     scrollTo(target);
 }
 
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    // The table view works out the area of every range to repaint, and with hundreds of thousands
+    // of ranges that costs more than repainting the few rows a grid shows.
+    constexpr qsizetype kRangesWorthMapping = 64;
+    if (selected.size() + deselected.size() > kRangesWorthMapping && !QAccessible::isActive()) {
+        viewport()->update();
+        return;
+    }
+    QTableView::selectionChanged(selected, deselected);
+}
+
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     const int row = current.isValid() ? m_shown->sourceRow(current.row()) : -1;
@@ -274,6 +350,13 @@ bool GridView::selectSourceRows(const QList<int>& rows) {
     add();
     selectionModel()->clearSelection();
     selectionModel()->select(selection, QItemSelectionModel::Select);
+    // What was just selected is the whole selection: the spans need not be read back from it.
+    m_selectedSpans.clear();
+    m_selectedSpans.reserve(static_cast<size_t>(selection.size()));
+    for (const QItemSelectionRange& range : selection)
+        m_selectedSpans.emplace_back(QPoint(range.left(), range.top()),
+                                     QPoint(range.right(), range.bottom()));
+    m_spansStale = false;
     return true;
 }
 
@@ -301,6 +384,11 @@ template <typename Change> void GridView::rearrange(Change change) {
 
 void GridView::setFindText(const QString& text) {
     rearrange([&] { m_shown->setFindText(text); });
+}
+
+void GridView::codeNamesChanged() {
+    rearrange([&] { m_shown->codeNamesChanged(); });
+    applyColumnWidths();
 }
 
 void GridView::cycleOrder(int column) {
@@ -356,8 +444,139 @@ void GridView::paintGridLines(const QRegion& region) {
     }
 }
 
+const std::vector<QRect>& GridView::selectedSpans() {
+    if (!m_spansStale)
+        return m_selectedSpans;
+    m_spansStale = false;
+    m_selectedSpans.clear();
+    const QItemSelectionModel* selection = selectionModel();
+    if (!selection)
+        return m_selectedSpans;
+    // selection() is what isSelected() answers from: the kept ranges with the current one merged in.
+    const QItemSelection ranges = selection->selection();
+    m_selectedSpans.reserve(static_cast<size_t>(ranges.size()));
+    for (const QItemSelectionRange& range : ranges)
+        if (range.isValid() && range.model() == m_shown)
+            m_selectedSpans.emplace_back(QPoint(range.left(), range.top()),
+                                         QPoint(range.right(), range.bottom()));
+    return m_selectedSpans;
+}
+
+void GridView::paintCells(const QRegion& region) {
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0 || !itemDelegate())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool rightToLeft = isRightToLeft();
+    const bool alternate = alternatingRowColors();
+    const int gridSize = showGrid() ? 1 : 0;
+    const int rightEdge = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int bottomEdge = rows->length() - rows->offset() - 1;
+    const QRect visible = region.boundingRect();
+    const int firstRow = std::max(rows->visualIndexAt(std::max(visible.top(), 0)), 0);
+    int lastRow = rows->visualIndexAt(std::min(visible.bottom(), bottomEdge));
+    if (lastRow < 0)
+        lastRow = rows->count() - 1;
+    if (firstRow > lastRow)
+        return;
+    // Which columns of each row in [firstRow, lastRow] are selected, from one walk over the spans.
+    // Rows here are visual rows: the grid never moves or hides rows, so they are the shown rows.
+    const int columnCount = columns->count();
+    const int rowSpan = lastRow - firstRow + 1;
+    std::vector<char> selected(static_cast<size_t>(rowSpan) * static_cast<size_t>(columnCount), 0);
+    for (const QRect& span : selectedSpans()) {
+        const int top = std::max(span.top(), firstRow), bottom = std::min(span.bottom(), lastRow);
+        const int left = std::max(span.left(), 0), right = std::min(span.right(), columnCount - 1);
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                selected[static_cast<size_t>(r - firstRow) * static_cast<size_t>(columnCount) +
+                         static_cast<size_t>(c)] = 1;
+    }
+    QModelIndex hover;
+    if (viewport()->testAttribute(Qt::WA_Hover) && viewport()->underMouse())
+        hover = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    QAbstractItemModel* shown = model();
+    QPainter painter(viewport());
+    std::vector<char> drawn(static_cast<size_t>(rowSpan) * static_cast<size_t>(columnCount), 0);
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), bottomEdge));
+        if (rightToLeft)
+            dirty.setLeft(std::max(dirty.left(), viewport()->width() - rightEdge));
+        else
+            dirty.setRight(std::min(dirty.right(), rightEdge));
+        if (!dirty.isValid())
+            continue;
+        int left = columns->visualIndexAt(dirty.left()), right = columns->visualIndexAt(dirty.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left < 0)
+            left = 0;
+        if (right < 0)
+            right = columnCount - 1;
+        const int top = std::max(rows->visualIndexAt(dirty.top()), firstRow);
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom < 0)
+            bottom = rows->count() - 1;
+        bottom = std::min(bottom, lastRow);
+        if (rows->visualIndexAt(dirty.top()) < 0 || top > bottom)
+            continue;
+        for (int visualRow = top; visualRow <= bottom; ++visualRow) {
+            const int row = rows->logicalIndex(visualRow);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int rowY = rowViewportPosition(row);
+            const int rowH = rowHeight(row) - gridSize;
+            if (alternate) {
+                if (visualRow & 1)
+                    option.features |= QStyleOptionViewItem::Alternate;
+                else
+                    option.features &= ~QStyleOptionViewItem::Alternate;
+            }
+            for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
+                const int column = columns->logicalIndex(visualColumn);
+                if (columns->isSectionHidden(column))
+                    continue;
+                const size_t cell =
+                    static_cast<size_t>(visualRow - firstRow) * static_cast<size_t>(columnCount) +
+                    static_cast<size_t>(column);
+                if (drawn[cell])
+                    continue;
+                drawn[cell] = 1;
+                const QModelIndex index = shown->index(row, column);
+                if (!index.isValid())
+                    continue;
+                QStyleOptionViewItem opt = option;
+                opt.rect = QRect(columnViewportPosition(column) + (gridSize && rightToLeft ? 1 : 0), rowY,
+                                 columnWidth(column) - gridSize, rowH);
+                // As the table view draws a cell, the selection state aside.
+                const Qt::ItemFlags flags = shown->flags(index);
+                if (selected[cell] && (flags & Qt::ItemIsSelectable) && (flags & Qt::ItemIsEnabled))
+                    opt.state |= QStyle::State_Selected;
+                if (index == hover)
+                    opt.state |= QStyle::State_MouseOver;
+                if (option.state & QStyle::State_Enabled) {
+                    QPalette::ColorGroup group = QPalette::Normal;
+                    if (!(flags & Qt::ItemIsEnabled)) {
+                        opt.state &= ~QStyle::State_Enabled;
+                        group = QPalette::Disabled;
+                    }
+                    opt.palette.setCurrentColorGroup(group);
+                }
+                if (focus && index == current)
+                    opt.state |= QStyle::State_HasFocus;
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+                itemDelegateForIndex(index)->paint(&painter, opt, index);
+            }
+        }
+    }
+}
+
 void GridView::paintEvent(QPaintEvent* event) {
-    QTableView::paintEvent(event);
+    paintCells(event->region());
     if (showGrid())
         paintGridLines(event->region());
     if (m_model->rowCount() > 0 || (m_emptyText.isEmpty() && m_emptyHint.isEmpty()))
@@ -366,8 +585,9 @@ void GridView::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::PlaceholderText));
     const QRect area = viewport()->rect().adjusted(8, 8, -8, 0);
     QString text = m_emptyText;
-    if (!m_emptyHint.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_emptyHint;
+    const QString hint = emptyHintNow();
+    if (!hint.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + hint;
     p.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 

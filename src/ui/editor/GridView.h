@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <vector>
 
 namespace velmora {
 
@@ -30,6 +31,9 @@ public:
     // What to do about it, shown under the empty-grid text.
     void setEmptyHint(const QString& text);
     QString emptyHint() const { return m_emptyHint; }
+    // The hint the empty grid shows now: on the transponder grid of an entry that has no
+    // transponders yet, how to add some; else the empty hint.
+    QString emptyHintNow() const;
 
     // Makes the table row the current row (and, with one-row selection, the selected one) and shows
     // it. A row the find hides gives way to the next row shown (or the last one).
@@ -49,6 +53,9 @@ public:
     void setFindText(const QString& text);
     // A click on the column header.
     void cycleOrder(int column);
+    // The code tables show their names in another language: cells, order, find and the code
+    // columns' widths follow; the current row and the selection stay.
+    void codeNamesChanged();
 
 signals:
     // The focused row changed (-1: none); also when a reset puts the cursor back.
@@ -58,6 +65,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -70,11 +78,18 @@ private:
     // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
     // other threads in pieces and waits for them: a third of a repaint's time.
     void paintGridLines(const QRegion& region);
+    // The width a section's caption loses to the sort mark when the grid is sorted by it.
+    int sortMarkRoom();
     // Gives the comment column the room the other columns leave, at least m_fillMinimum.
     void fitFillColumn();
     // Shift+Ctrl+End / Shift+Ctrl+Home: the rows from the cursor to the last / first row.
     void selectToEdge(bool toEnd);
     template <typename Change> void rearrange(Change change);
+    // The cells of the region, as the table view paints them, but with the selection state of each
+    // taken from m_selectedSpans (see there) instead of asking the selection model cell by cell.
+    void paintCells(const QRegion& region);
+    // The selection as plain spans of shown rows and columns, taken again after each change.
+    const std::vector<QRect>& selectedSpans();
 
     QPointer<TuningTableModel> m_model;
     FindSortModel* m_shown;
@@ -83,6 +98,13 @@ private:
     int m_lastRow = -1;    // the last table row the cursor was on
     int m_fillColumn = -1; // the comment column, -1 when the grid has none
     int m_fillMinimum = 0;
+    int m_markHeight = 0; // the header height the sort mark's room was measured at
+    // The table view asks QItemSelectionModel::isSelected for every cell it paints, which walks every
+    // selected range: with 200 000 scattered ranges (every tenth of 2 000 000 rows) a repaint took
+    // over a second. The ranges are copied once per change of the selection into plain rectangles
+    // (left/top to right/bottom in shown rows and columns), and a paint walks them once.
+    std::vector<QRect> m_selectedSpans;
+    bool m_spansStale = true;
 };
 
 } // namespace velmora

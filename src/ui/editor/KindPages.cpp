@@ -4,7 +4,7 @@
 #include "document/Document.h"
 #include "document/IntroEdit.h"
 #include "lang/Catalogue.h"
-#include "lang/KindTexts.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
 #include "ui/editor/FindBar.h"
@@ -30,31 +30,9 @@ namespace {
 // The narrowest the file status of a grid page's status bar gets ("Opened file: …satellites.xml").
 constexpr int kFileStatusWidth = 300;
 
-// Control names of one kind; its status bars are named in lang/KindTexts.h.
-struct KindNames {
-    const char* commentPage;
-    const char* commentBox;
-    const char* entryPage;
-    const char* entryDetail;
-    const char* transPage;
-    const char* transDetail;
-    const char* timer;
-};
-
-const KindNames kNames[] = {
-    {"tsAComment", "rchAComment", "tsATSC", "pnlAtscDetail", "tsATransponder", "pnlATransDetail",
-     "TimerAtsc"},
-    {"tsCComment", "rchCComment", "tsCable", "pnlCableDetail", "tsCTransponder", "pnlCTransDetail",
-     "TimerCable"},
-    {"tsSComment", "rchSComment", "tsSatellite", "pnlSatDetail", "tsSTransponder", "pnlSTransDetail",
-     "TimerSat"},
-    {"tsTComment", "rchTComment", "tsTerr", "pnlTerrDetail", "tsTTransponder", "pnlTTransDetail",
-     "TimerTerr"},
-};
-static_assert(std::size(kNames) == kKindCount, "one for each kind");
-
-const KindNames& namesOf(Kind kind) {
-    return kNames[kindIndex(kind)];
+// Control names of one kind: its window description.
+const KindWindow& namesOf(Kind kind) {
+    return kindWindow(kind);
 }
 
 } // namespace
@@ -63,7 +41,7 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     : QObject(parent), m_document(document), m_ui(ui), m_dm(document.tables()), m_kind(kind),
       m_entryModel(new TuningTableModel(document, gridLayout(kind, false), this)),
       m_transModel(new TuningTableModel(document, gridLayout(kind, true), this)), m_timer(new QTimer(this)) {
-    const KindNames& names = namesOf(kind);
+    const KindWindow& names = namesOf(kind);
     setObjectName(QString::fromLatin1(kindDesc(kind).letter) + QStringLiteral("Pages"));
     m_timer->setObjectName(QString::fromLatin1(names.timer));
     m_timer->setInterval(300);
@@ -83,13 +61,15 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
         if (self && changed == kind)
             self->onDocumentChange(static_cast<int>(change));
     });
+    // The red of a changed kind follows a theme switched while the program runs.
+    followPalette(this, [this] { drawFileStatus(); });
     drawFileStatus();
 }
 
 QWidget* KindPages::buildPageFrame(bool transponders) {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(transponders ? names.transPage : names.entryPage));
+    page->setObjectName(QString::fromLatin1(names.page(transponders).page));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -152,7 +132,7 @@ QString KindPages::statusLabel() const {
 }
 
 void KindPages::buildCommentPage() {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     m_commentPage = new QWidget;
     m_commentPage->setObjectName(QString::fromLatin1(names.commentPage));
     auto* layout = new QVBoxLayout(m_commentPage);
@@ -166,7 +146,7 @@ QPlainTextEdit* KindPages::commentBox() const {
 }
 
 void KindPages::buildCommentBox() {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     m_commentBox = new QPlainTextEdit(m_commentPage);
     m_commentBox->setObjectName(QString::fromLatin1(names.commentBox));
     m_commentBox->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -186,7 +166,7 @@ void KindPages::buildCommentBox() {
 }
 
 void KindPages::buildGridPage(bool transponders) {
-    const KindNames& names = namesOf(m_kind);
+    const KindWindow& names = namesOf(m_kind);
     QWidget* page = transponders ? m_transPage : m_entryPage;
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
 
@@ -204,7 +184,7 @@ void KindPages::buildGridPage(bool transponders) {
 
     // The detail panel: one editor per field while a row is changed or added; collapsed otherwise.
     auto* detail = new QFrame(page);
-    detail->setObjectName(QString::fromLatin1(transponders ? names.transDetail : names.entryDetail));
+    detail->setObjectName(QString::fromLatin1(names.page(transponders).detail));
     detail->setFrameShape(QFrame::StyledPanel);
     detail->setAutoFillBackground(true);
     detail->hide();
@@ -217,10 +197,9 @@ void KindPages::buildGridPage(bool transponders) {
     // The file status keeps room for the file's name on both pages: where the key hints leave less
     // (a laptop screen, the longer hints of some languages), it goes on in a second row.
     panels << PanelStatusBar::PanelShape{kFileStatusWidth, false, true};
-    auto* bar = new PanelStatusBar(
-        QString::fromLatin1(transponders ? kindTexts(m_kind).transponderBar : kindTexts(m_kind).entryBar),
-        panels, page);
-    bar->setColor(2, warningText()); // "F8 - Delete" stands out
+    auto* bar =
+        new PanelStatusBar(QString::fromLatin1(namesOf(m_kind).page(transponders).statusBar), panels, page);
+    followPalette(bar, [bar] { bar->setColor(2, warningText()); }); // "F8 - Delete" stands out
     layout->addWidget(bar);
 
     if (transponders) {

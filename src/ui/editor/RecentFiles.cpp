@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -21,12 +23,51 @@ std::string keyOf(int index) {
     return "File" + std::to_string(index + 1);
 }
 
-QString shownName(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    if (name.size() <= kNameChars)
-        return name;
-    const int half = (kNameChars - 1) / 2;
-    return name.left(half) + QStringLiteral("…") + name.right(half);
+// Shortened in the middle to at most chars characters.
+QString shortened(const QString& text, int chars) {
+    if (text.size() <= chars)
+        return text;
+    const int tail = (chars - 1) / 2;
+    return text.left(chars - 1 - tail) + QStringLiteral("…") + text.right(tail);
+}
+
+// The part of path that tells it from every other path of the list: its file name, with as many
+// of its folders in front as the other files of that name leave the same ("old/satellites.xml",
+// "new/satellites.xml").
+QString distinctTail(const QStringList& paths, int index) {
+    const QStringList parts = QDir::fromNativeSeparators(paths[index]).split(u'/');
+    const auto tail = [](const QStringList& of, qsizetype n) { return of.mid(of.size() - n).join(u'/'); };
+    for (qsizetype n = 1; n < parts.size(); ++n) {
+        const QString mine = tail(parts, n);
+        bool shared = false;
+        for (int j = 0; j < paths.size() && !shared; ++j)
+            shared = j != index && tail(QDir::fromNativeSeparators(paths[j]).split(u'/'), n) == mine;
+        if (!shared)
+            return mine;
+    }
+    return parts.join(u'/');
+}
+
+// The labels of the list's items: the file names, and where names repeat, enough of their
+// folders to tell them apart; shortened to the navigation bar's width while they stay apart.
+QStringList shownNames(const QStringList& paths) {
+    QStringList full, labels;
+    for (int i = 0; i < paths.size(); ++i) {
+        full << distinctTail(paths, i);
+        const QString name = QFileInfo(paths[i]).fileName();
+        const QString folders = full.last().chopped(name.size());
+        if (folders.isEmpty() || full.last().size() <= kNameChars) {
+            labels << (folders.isEmpty() ? shortened(name, kNameChars) : full.last());
+            continue;
+        }
+        // The folder keeps at least a few characters on either side of its cut.
+        const QString shownFile = shortened(name, std::max(8, kNameChars - 8));
+        labels << shortened(folders, std::max(7, kNameChars - int(shownFile.size()))) + shownFile;
+    }
+    for (int i = 0; i < labels.size(); ++i)
+        if (labels.count(labels[i]) > 1)
+            labels[i] = full[i];
+    return labels;
 }
 
 } // namespace
@@ -123,9 +164,10 @@ void RecentFiles::redraw() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     m_layout->addWidget(line);
+    const QStringList labels = shownNames(m_paths);
     for (int i = 0; i < m_paths.size(); ++i) {
         const QString path = m_paths[i];
-        auto* item = new QPushButton(shownName(path), m_box);
+        auto* item = new QPushButton(labels[i], m_box);
         item->setObjectName(QStringLiteral("itRecent%1").arg(i + 1));
         NavBar::makeItemLook(item);
         item->setToolTip(QDir::toNativeSeparators(path));

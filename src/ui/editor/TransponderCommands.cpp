@@ -148,14 +148,14 @@ bool TransponderCommands::space() {
     const EntryRow* entry = document().currentEntry(kind());
     if (!entry || entry->transponders.empty())
         return true;
-    QList<int> rows = grid()->selectedRowNumbers();
+    const QList<int> selected = grid()->selectedRowNumbers();
+    QList<int> rows = selected;
     if (rows.isEmpty() && grid()->currentRow() >= 0)
         rows << grid()->currentRow();
     const std::vector<int32_t> ids = idsOfRows(*entry, rows);
     if (ids.empty())
         return true;
     const int current = grid()->currentRow();
-    const QList<int> selected = grid()->selectedRowNumbers();
     document().apply(kind(), std::make_unique<SwitchTranspondersEdit>(document().cursor(kind()).entry, ids));
     // The rows stay where they were; so do the cursor and the selection.
     pages().selectTransponder(current);

@@ -5,8 +5,10 @@
 #include "store/CodeTables.h"
 #include "store/TuningTables.h"
 #include "store/Values.h"
+#include "ui/editor/TextColors.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStyle>
 #include <stdexcept>
@@ -159,6 +161,16 @@ QVariant TuningTableModel::data(const QModelIndex& index, int role) const {
         static const QIcon errorIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
         static const QIcon warningIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         return error ? errorIcon : warningIcon;
+    }
+    case Qt::BackgroundRole: {
+        // An exact duplicate the file held, while it is there as it was read.
+        if (!m_layout.transponders || m_document.state(m_layout.kind).duplicates.empty())
+            return {};
+        const EntryRow* entry = m_document.currentEntry(m_layout.kind);
+        const TransponderRow* t = transponderAt(index.row());
+        if (!entry || !t || !m_document.isOpenedDuplicate(m_layout.kind, entry->id, *t))
+            return {};
+        return markedRowOn(QGuiApplication::palette());
     }
     case Qt::CheckStateRole:
         if (c.type != ColumnType::Boolean)

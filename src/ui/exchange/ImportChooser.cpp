@@ -221,9 +221,7 @@ void ImportChooser::showPreview(QTreeWidgetItem* item) {
                 if (const auto v = transponderAttribute(desc, t.rows[size_t(r)], names[c])) {
                     // A coded value shows its name, as the grids do.
                     const ColumnDesc* column = findColumnByAttribute(desc.transponder, names[c]);
-                    const std::string* name = column && column->codeTable != CodeTableId::None
-                                                  ? m_codes[column->codeTable].find(*v)
-                                                  : nullptr;
+                    const std::string* name = column ? m_codes.shownName(column->codeTable, *v) : nullptr;
                     m_preview->setItem(
                         r, int(c),
                         new QTableWidgetItem(name ? QString::fromStdString(*name) : QString::number(*v)));

@@ -1,7 +1,7 @@
 #include "ui/lang/WindowCaptionTargets.h"
 
 #include "document/Document.h"
-#include "lang/KindTexts.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
@@ -150,7 +150,7 @@ void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, c
     // later drew it itself.
     if (panel == KindPages::kFileStatusPanel)
         for (Kind kind : kAllKinds)
-            if (statusBar == kindTexts(kind).entryBar) {
+            if (statusBar == kindWindow(kind).entries.statusBar) {
                 if (!m_scoped)
                     m_document.setStatus(kind, m_document.state(kind).status);
                 return;

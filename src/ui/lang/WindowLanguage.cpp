@@ -3,7 +3,10 @@
 #include "document/Document.h"
 #include "store/TuningTables.h"
 #include "ui/editor/CommandBoundary.h"
+#include "ui/editor/GridView.h"
 #include "ui/editor/Interaction.h"
+#include "ui/editor/KindPages.h"
+#include "ui/editor/KindViews.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -12,8 +15,8 @@ namespace velmora {
 
 WindowLanguage::WindowLanguage(QMainWindow& window, KindViews& views, Document& document,
                                const ProgramFolder& folder, Interaction& ui)
-    : QObject(&window), m_window(window), m_document(document), m_ui(ui), m_targets(window, views, document),
-      m_switch(folder, [this, &ui](const std::string& message) {
+    : QObject(&window), m_window(window), m_views(views), m_document(document), m_ui(ui),
+      m_targets(window, views, document), m_switch(folder, [this, &ui](const std::string& message) {
           m_fileFailed = true;
           ui.error(QString::fromStdString(message));
       }) {
@@ -53,7 +56,16 @@ void WindowLanguage::applyTo(QWidget& built) {
 }
 
 void WindowLanguage::choose(int language) {
+    const int namesBefore = m_document.tables().codeTables().language();
     m_document.setLanguage(language);
+    // The grids show the code names of the new language (their captions follow in loadLanguage).
+    if (m_document.tables().codeTables().language() != namesBefore)
+        for (Kind kind : kAllKinds) {
+            KindPages& pages = m_views.kindPages(kind);
+            for (GridView* grid : {pages.entryGrid(), pages.transponderGrid()})
+                if (grid != nullptr)
+                    grid->codeNamesChanged();
+        }
     loadLanguage(language);
     // A leading "*" while any kind holds unsaved changes, as the main window draws it.
     m_window.setWindowTitle((m_document.anyChanged() ? QStringLiteral("*") : QString()) +

@@ -34,7 +34,8 @@ public:
     // view, as the last loadLanguage gave the rest of the window.
     void applyTo(QWidget& built);
 
-    // One language command: the data store's currentLanguage, loadLanguage, then the window caption.
+    // One language command: the data store's currentLanguage and the code names of the grids,
+    // loadLanguage, then the window caption.
     void choose(int language);
 
 signals:
@@ -43,6 +44,7 @@ signals:
 
 private:
     QMainWindow& m_window;
+    KindViews& m_views;
     Document& m_document;
     Interaction& m_ui;
     WindowCaptionTargets m_targets;

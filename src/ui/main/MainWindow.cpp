@@ -5,6 +5,7 @@
 #include "base/ProgramFolder.h"
 #include "document/Document.h"
 #include "lang/Catalogue.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/doc/AboutPage.h"
 #include "ui/doc/ManualOpener.h"
@@ -129,8 +130,10 @@ void MainWindow::finishBuilding() {
             break;
         }
     });
-    for (Kind kind : kAllKinds)
-        drawChangedKind(kind);
+    followPalette(this, [this] {
+        for (Kind kind : kAllKinds)
+            drawChangedKind(kind);
+    });
 
     WindowPlacement::manage(*this, QSize(kDesignWidth, kDesignHeight), m_folder.settingsPath().string(),
                             "Window");
@@ -173,10 +176,8 @@ void MainWindow::buildNavBar() {
     m_nav->addGroup(QStringLiteral("grData"));
     item("itReceiver", "actShowReceiver", [this] { actShowReceiver(); });
     item("itComment", "actShowComment", [this] { actShowComment(); });
-    item("itAtsc", "actShowAtsc", [this] { actShowKind(Kind::Atsc); });
-    item("itCable", "actShowCable", [this] { actShowKind(Kind::Cable); });
-    item("itSat", "actShowSat", [this] { actShowKind(Kind::Satellite); });
-    item("itTerr", "actShowTerr", [this] { actShowKind(Kind::Terrestrial); });
+    for (const KindWindow& w : kKindWindows)
+        item(w.navItem, w.showAction, [this, kind = w.kind] { actShowKind(kind); });
     item("itTransponder", "actShowTransponder", [this] { actShowTransponder(); });
     m_nav->addSeparator();
     item("itSettings", "actShowSettings", [this] { actShowSettings(); });
@@ -192,12 +193,8 @@ void MainWindow::buildNavBar() {
     item("itLangSrb", "actLangSrb", nullptr);
 
     // Captions no language changes: the kinds' names and the languages' own names.
-    const std::pair<const char*, Kind> kinds[] = {{"itAtsc", Kind::Atsc},
-                                                  {"itCable", Kind::Cable},
-                                                  {"itSat", Kind::Satellite},
-                                                  {"itTerr", Kind::Terrestrial}};
-    for (const auto& [name, kind] : kinds)
-        m_nav->setCaption(QString::fromLatin1(name), QString::fromLatin1(kindDesc(kind).name));
+    for (const KindWindow& w : kKindWindows)
+        m_nav->setCaption(QString::fromLatin1(w.navItem), QString::fromLatin1(kindDesc(w.kind).name));
     const std::pair<const char*, const char*> languages[] = {{"itLangEn", "English"},
                                                              {"itLangCz", "Česky"},
                                                              {"itLangDe", "Deutsch"},

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace velmora {
 
@@ -49,6 +50,8 @@ UndoCommands::UndoCommands(const Parts& parts)
                      change == Document::Change::Loaded))
             self->updateItems();
     });
+    // A wider or narrower bar (the splitter, the window's size) has room for more or less.
+    parts.nav.viewport()->installEventFilter(this);
     updateItems();
 }
 
@@ -108,6 +111,26 @@ void UndoCommands::commitIntro(Kind kind) {
     m_parts.views.kindPages(kind).storeIntroFromBox();
 }
 
+QString UndoCommands::twoLines(const QFontMetrics& metrics, const QString& text, int room) {
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    // The first line takes the words that fit, the second the rest, shortened at its end if need be.
+    const QStringList words = text.split(u' ');
+    QString first;
+    qsizetype taken = 0;
+    while (taken < words.size()) {
+        const QString longer = first.isEmpty() ? words[taken] : first + u' ' + words[taken];
+        if (metrics.horizontalAdvance(longer) > room)
+            break;
+        first = longer;
+        ++taken;
+    }
+    if (taken == 0)
+        return metrics.elidedText(text, Qt::ElideRight, room);
+    const QString rest = words.mid(taken).join(u' ');
+    return first + u'\n' + metrics.elidedText(rest, Qt::ElideRight, room);
+}
+
 void UndoCommands::updateItems() {
     const Kind kind = m_parts.document.currentKind();
     const int language = m_parts.document.language();
@@ -121,9 +144,13 @@ void UndoCommands::updateItems() {
         const QString word = fromStd(text(texts.first));
         const QString full =
             texts.second.empty() ? word : word + QStringLiteral(": ") + fromStd(texts.second);
-        // The bar is narrow: the item shows what fits, its tooltip the whole description.
-        const int room = std::max(60, m_parts.nav.viewport()->width() - 24);
-        button->setText(button->fontMetrics().elidedText(full, Qt::ElideRight, room));
+        // The bar is narrow: the item shows what fits on two lines, its tooltip the whole
+        // description. The room is the item's own once it is laid out (its padding is 6 px either
+        // side), and it follows the bar's width.
+        const int shown = std::min(button->width(), m_parts.nav.viewport()->width() -
+                                                        button->mapTo(m_parts.nav.viewport(), QPoint()).x());
+        const int room = shown > 40 ? shown - 14 : std::max(60, m_parts.nav.viewport()->width() - 24);
+        button->setText(twoLines(button->fontMetrics(), full, room));
         button->setToolTip(full);
         button->setEnabled(!texts.second.empty());
     }
@@ -132,6 +159,10 @@ void UndoCommands::updateItems() {
 }
 
 bool UndoCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_parts.nav.viewport()) {
+        // The items take their new width in this layout pass; they are measured after it.
+        QTimer::singleShot(0, this, [this] { updateItems(); });
+    }
     if (event->type() == QEvent::FocusOut) {
         // While the window is taken down its pages go first; a box losing the focus then is no edit.
         for (Kind kind : kAllKinds) {

@@ -3,8 +3,10 @@
 #include "document/UndoHistory.h"
 #include "store/Kind.h"
 
+#include <QFontMetrics>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <array>
 
 class QAction;
@@ -59,6 +61,8 @@ public:
     void commitIntro(Kind kind);
     // The captions and states of the two items, for the current kind and language.
     void updateItems();
+    // text as it fits into room pixels: whole, or its words on two lines, the second shortened.
+    static QString twoLines(const QFontMetrics& metrics, const QString& text, int room);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/main/WindowKeys.h"
 
+#include "lang/KindWindow.h"
+
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
 #include "ui/editor/NavBar.h"
@@ -7,6 +9,9 @@
 
 #include <QAction>
 #include <QShortcut>
+
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -23,15 +28,24 @@ const ItemKey kItemKeys[] = {
     {"itFileSave", "actXmlSave", Qt::CTRL | Qt::Key_S, true},
     {"itReceiver", "actShowReceiver", Qt::CTRL | Qt::Key_1, true},
     {"itComment", "actShowComment", Qt::CTRL | Qt::Key_2, true},
-    {"itAtsc", "actShowAtsc", Qt::CTRL | Qt::Key_3, true},
-    {"itCable", "actShowCable", Qt::CTRL | Qt::Key_4, true},
-    {"itSat", "actShowSat", Qt::CTRL | Qt::Key_5, true},
-    {"itTerr", "actShowTerr", Qt::CTRL | Qt::Key_6, true},
     {"itTransponder", "actShowTransponder", Qt::CTRL | Qt::Key_7, true},
     {"itSettings", "actShowSettings", Qt::CTRL | Qt::Key_8, true},
     {"itCheck", "actCheck", Qt::Key_F7, true},
     {"itDoc", "actShowDoc", Qt::Key_F1, false},
 };
+
+// The keys of the navigation items: the list above and, after the Intro Comment, each kind's item
+// with the key of its window description (lang/KindWindow.h).
+std::vector<ItemKey> itemKeys() {
+    std::vector<ItemKey> keys;
+    for (const ItemKey& k : kItemKeys) {
+        keys.push_back(k);
+        if (std::string_view(k.item) == "itComment")
+            for (const KindWindow& w : kKindWindows)
+                keys.push_back({w.navItem, w.showAction, Qt::CTRL | Qt::Key(Qt::Key_0 + w.keyDigit), true});
+    }
+    return keys;
+}
 
 // The keys of the hint panels, by panel: save, change, delete, new, cancel, the arrow, and on the
 // transponder bars copy, paste and the clipboard window.
@@ -53,7 +67,7 @@ QList<QList<QKeySequence>> hintKeys(bool transponders) {
 
 void attachWindowKeys(QWidget& window, NavBar& navBar, KindViews& views) {
     NavBar* nav = &navBar;
-    for (const ItemKey& k : kItemKeys) {
+    for (const ItemKey& k : itemKeys()) {
         auto* action = window.findChild<QAction*>(QString::fromLatin1(k.action));
         if (action == nullptr)
             continue;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,10 +210,12 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     QFont logFont(QStringLiteral("Tahoma"));
     logFont.setPixelSize(13);
     m_log->setFont(logFont);
-    QPalette logPalette = m_log->palette();
-    logPalette.setColor(QPalette::Base, logPalette.color(QPalette::ToolTipBase));
-    logPalette.setColor(QPalette::Text, accentTextOn(logPalette, QPalette::Base));
-    m_log->setPalette(logPalette);
+    followPalette(m_log, [log = m_log] {
+        QPalette logPalette = log->palette();
+        logPalette.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::ToolTipBase));
+        logPalette.setColor(QPalette::Text, accentTextOn(logPalette, QPalette::Base));
+        log->setPalette(logPalette);
+    });
     logLayout->addWidget(m_log, 1, 0, 1, 3);
     m_logSave = button("btnLogSave", logArea);
     m_logClear = button("btnLogClear", logArea);
@@ -232,10 +235,12 @@ ReceiverPage::ReceiverPage(Interaction& ui, QWidget* parent) : QWidget(parent), 
     QFont noticeFont(QStringLiteral("Times New Roman"));
     noticeFont.setPixelSize(19);
     m_notice->setFont(noticeFont);
-    QPalette noticePalette = m_notice->palette();
-    noticePalette.setColor(QPalette::Base, palette().color(QPalette::Window));
-    noticePalette.setColor(QPalette::Text, accentTextOn(noticePalette, QPalette::Base));
-    m_notice->setPalette(noticePalette);
+    followPalette(m_notice, [this] {
+        QPalette noticePalette = m_notice->palette();
+        noticePalette.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Window));
+        noticePalette.setColor(QPalette::Text, accentTextOn(noticePalette, QPalette::Base));
+        m_notice->setPalette(noticePalette);
+    });
     m_notice->setFixedHeight(QFontMetrics(noticeFont).lineSpacing() * 6 + 12);
     // A narrower window wraps the notice onto more lines: the box grows with it instead of cutting
     // off its first line.

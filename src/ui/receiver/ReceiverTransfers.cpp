@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/FileChain.h"
 #include "document/FilePrompts.h"
+#include "document/UndoHistory.h"
 #include "lang/Catalogue.h"
 #include "lang/KindTexts.h"
 #include "receiver/ConnectionSettings.h"
@@ -20,11 +21,13 @@
 #include "ui/editor/KindPages.h"
 #include "ui/editor/KindViews.h"
 #include "ui/editor/ListEditing.h"
+#include "ui/editor/TextColors.h"
 #include "ui/receiver/ReceiverPage.h"
 #include "ui/receiver/TransferThread.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +60,11 @@ void onWindow(TransferThread& thread, const std::function<void()>& step) {
 struct ReceiverTransfers::DownloadRun {
     DownloadResult result;
     std::optional<Kind> loadedKind; // the kind the open flow filled, when it did (window's thread)
+    // The kind whose unsaved changes the user gave up before the download, and its undo history
+    // then: the load asks again only when the kind was edited since.
+    std::optional<Kind> letGo;
+    size_t stepsThen = 0;
+    size_t doneThen = 0;
 };
 
 struct ReceiverTransfers::UploadRun {
@@ -67,6 +75,8 @@ ReceiverTransfers::ReceiverTransfers(const Parts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_page(parts.page), m_keeper(parts.secrets),
       m_thread(new TransferThread(this)) {
     setObjectName(QStringLiteral("ReceiverTransfers"));
+    // The tuner lines of the settings file are drawn again in a new theme's blue.
+    followPalette(&parts.settingsView, [view = &parts.settingsView] { markTunerLines(*view); });
     connect(m_page.downloadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { download(); }));
     connect(m_page.uploadButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { upload(); }));
     connect(m_page.stopButton(), &QPushButton::clicked, this, guarded(parts.ui, [this] { stop(); }));
@@ -243,22 +253,28 @@ void ReceiverTransfers::download() {
     // another kind's.
     const Kind kind = document.currentKind();
     m_running = true;
-    if (!beginDownload(kind)) {
+    auto run = std::make_shared<DownloadRun>();
+    if (!beginDownload(kind, *run)) {
         m_running = false;
         return;
     }
 
     const ProgramFolder& folder = m_parts.folder;
     const DownloadFiles files{folder.workFile("Temp.tmp").string(), folder.workFile("settings.tmp").string()};
-    auto run = std::make_shared<DownloadRun>();
     TransferThread* thread = m_thread;
     DownloadActions actions;
     actions.loadTuningFile = [this, thread, kind, run](const std::string& path) {
         bool loaded = false;
         onWindow(*thread, [&] {
-            // The open flow: its own unsaved-data question, its own error messages.
+            // The open flow with its own error messages. Its unsaved-data question was asked
+            // before the download, unless the kind was edited since or the file is another kind's.
             Interaction::Wait wait(m_parts.ui);
-            loaded = m_parts.files.load(path, m_parts.prompts).has_value();
+            const UndoHistory& history = m_parts.document.history();
+            std::optional<Kind> letGo = run->letGo;
+            if (letGo &&
+                (history.stepCount(*letGo) != run->stepsThen || history.undoCount(*letGo) != run->doneThen))
+                letGo.reset();
+            loaded = m_parts.files.load(path, m_parts.prompts, letGo).has_value();
             if (loaded)
                 run->loadedKind = m_parts.document.currentKind();
             // The kind's detail panels look unedited, as after Esc, whatever the load did.
@@ -319,12 +335,17 @@ void ReceiverTransfers::finishDownload(Kind kind, DownloadRun& run, const std::e
     finishDownload(run.loadedKind);
 }
 
-bool ReceiverTransfers::beginDownload(Kind kind) {
+bool ReceiverTransfers::beginDownload(Kind kind, DownloadRun& run) {
     if (m_parts.document.isChanged(kind)) {
         // Cancel, or a save dialog cancelled after Yes, stops the download before anything happens.
         const Interaction::Answer answer = m_parts.ui.askYesNoCancel(msg(kindTexts(kind).unsavedQuestion));
         if (answer == Interaction::Answer::Cancel)
             return false;
+        if (answer == Interaction::Answer::No) {
+            run.letGo = kind;
+            run.stepsThen = m_parts.document.history().stepCount(kind);
+            run.doneThen = m_parts.document.history().undoCount(kind);
+        }
         if (answer == Interaction::Answer::Yes) {
             const FileChain::SaveOutcome saved = m_parts.files.saveCurrent(m_parts.prompts);
             if (saved == FileChain::SaveOutcome::Cancelled || saved == FileChain::SaveOutcome::Failed)
@@ -350,15 +371,10 @@ void ReceiverTransfers::showSettingsFile(const std::string& path) {
     showSettingsText(m_parts.settingsView, QString::fromUtf8(file.readAll()));
 }
 
-void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& text) {
-    // Line by line: the line break that ends the last line starts no empty line of its own.
-    QString plain = text;
-    plain.remove(u'\r');
-    if (plain.endsWith(u'\n'))
-        plain.chop(1);
-    view.setPlainText(plain);
+void ReceiverTransfers::markTunerLines(QPlainTextEdit& view) {
+    // Blue, as far as the theme's base lets blue read.
     QTextCharFormat blue;
-    blue.setForeground(Qt::blue);
+    blue.setForeground(readableOn(QColor(Qt::blue), QGuiApplication::palette().color(QPalette::Base)));
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
         if (!block.text().contains(QLatin1String("config.Nims"), Qt::CaseSensitive))
             continue;
@@ -366,6 +382,16 @@ void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& te
         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         line.mergeCharFormat(blue);
     }
+}
+
+void ReceiverTransfers::showSettingsText(QPlainTextEdit& view, const QString& text) {
+    // Line by line: the line break that ends the last line starts no empty line of its own.
+    QString plain = text;
+    plain.remove(u'\r');
+    if (plain.endsWith(u'\n'))
+        plain.chop(1);
+    view.setPlainText(plain);
+    markTunerLines(view);
     QTextCursor start(view.document());
     start.movePosition(QTextCursor::Start);
     view.setTextCursor(start);

@@ -96,6 +96,8 @@ public:
     // Shows the receiver's settings file: every line holding "config.Nims" (exact case) in blue,
     // the caret at the start.
     static void showSettingsText(QPlainTextEdit& view, const QString& text);
+    // The lines of the settings file that set up the tuners (config.Nims) in blue.
+    static void markTunerLines(QPlainTextEdit& view);
 
 signals:
     // A transfer has ended and the window has taken over again: controls unlocked, file state set.
@@ -107,7 +109,8 @@ private:
 
     // Before the download: offers to save unsaved data of the kind, then locks the controls.
     // False when the user cancelled the unsaved-data question or its save: no download then.
-    bool beginDownload(Kind kind);
+    // When the user let the data go, run remembers it, so that the load does not ask again.
+    bool beginDownload(Kind kind, DownloadRun& run);
     // After the download: controls back, format panel, and the file state of the kind that was
     // loaded from the receiver, if any.
     void finishDownload(std::optional<Kind> loadedKind);

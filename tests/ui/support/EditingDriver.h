@@ -37,10 +37,8 @@ public:
     // The editing fixture of a kind (tests/data/editing-<kind>.xml), opened as the open command opens
     // a file.
     void openFixture(Kind kind) {
-        const char* const files[4] = {"editing-atsc.xml", "editing-cables.xml", "editing-satellites.xml",
-                                      "editing-terrestrial.xml"};
-        assembly().files().openByExtension(
-            EditorFixture::testData(QString::fromLatin1(files[kindIndex(kind)])));
+        assembly().files().openByExtension(EditorFixture::testData(
+            QStringLiteral("editing-") + QString::fromLatin1(kindDesc(kind).defaultFileName)));
     }
     // Where most editing tests start: the kind's fixture open, the window shown and active, and the
     // kind's entry list on view (unless showEntries is false). False when the window did not become
@@ -118,6 +116,17 @@ public:
 
 private:
     EditorFixture& m_f;
+};
+
+// Where a window test starts: a fresh program folder, the editor started in it (the window not
+// shown), and the driver of its window.
+class StartedEditor : public EditorFixture {
+public:
+    explicit StartedEditor(bool withExplanation = true, bool withLanguages = true)
+        : EditorFixture(withExplanation, withLanguages) {
+        start();
+    }
+    EditingDriver driver{*this};
 };
 
 } // namespace velmora::test

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -163,7 +164,11 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         std::exit(1);
     // The offscreen screen is small: the window opens fitted to it. The pictures show it at the
     // size it was designed for.
-    window.resize(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    // VELMORA_MANUAL_SIZE=WxH: another size, to look at the window as a smaller screen has it.
+    QSize size(velmora::MainWindow::kDesignWidth, velmora::MainWindow::kDesignHeight);
+    if (const QStringList wh = qEnvironmentVariable("VELMORA_MANUAL_SIZE").split(u'x'); wh.size() == 2)
+        size = QSize(wh[0].toInt(), wh[1].toInt());
+    window.resize(size);
     settle();
     trigger(window, language.action);
     trigger(window, "actShowReceiver");
@@ -264,6 +269,49 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         settle();
     }
 
+    // VELMORA_MANUAL_TEXTS: also the texts of issue 32 to look at: two recent files of one name,
+    // the position error of a new satellite and its empty transponder page.
+    if (qEnvironmentVariableIsSet("VELMORA_MANUAL_TEXTS")) {
+        // Without a window manager the window is active again only when asked (after the compare view).
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fprintf(stderr, "manual-images: the window is not active\n");
+        const QString backup = filesFolder + QStringLiteral("/../backup");
+        QDir().mkpath(backup);
+        QFile::remove(backup + QStringLiteral("/satellites.xml"));
+        QFile::copy(EditorFixture::corpus(QStringLiteral("openpli/satellites.xml")),
+                    backup + QStringLiteral("/satellites.xml"));
+        fixture.ui.pick(QDir(backup).absoluteFilePath(QStringLiteral("satellites.xml")));
+        trigger(window, "actXmlOpen");
+        trigger(window, "actShowSat");
+        save(window, folder, "recent-two-of-one-name");
+        key(window, Qt::Key_F9);
+        auto* name = window.findChild<QLineEdit*>(QStringLiteral("txSatName"));
+        auto* position = window.findChild<QLineEdit*>(QStringLiteral("txSatPosition"));
+        if (name && position) {
+            name->setText(QStringLiteral("New Sat"));
+            position->setText(QStringLiteral("19.2E"));
+            QTest::keyClick(position, Qt::Key_F2);
+            settle();
+            const QStringList errors = fixture.ui.texts(velmora::test::ScriptedInteraction::Kind::Error);
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora"),
+                            errors.isEmpty() ? QString() : errors.last(), QMessageBox::Ok, &window);
+            box.show();
+            settle();
+            save(box, folder, "position-error");
+            box.close();
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                std::fprintf(stderr, "manual-images: the window is not active\n");
+            position->setText(QStringLiteral("192"));
+            QTest::keyClick(position, Qt::Key_F2);
+            settle();
+        }
+        key(window, Qt::Key_Right);
+        save(window, folder, "new-satellite-transponders");
+        fixture.ui.answer(false);
+    }
+
     // Nothing is saved: the window closes without questions.
     fixture.ui.answer(false);
     fixture.ui.answer(false);
@@ -304,8 +352,11 @@ int main(int argc, char* argv[]) {
     const QString manuals = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString filesFolder = QDir::tempPath() + QStringLiteral("/velmora-manual/Enigma2");
     QDir().mkpath(filesFolder);
+    // VELMORA_MANUAL_LANGS=en,de: these languages only.
+    const QStringList only = qEnvironmentVariable("VELMORA_MANUAL_LANGS").split(u',', Qt::SkipEmptyParts);
     for (const Language& language : kLanguages)
-        shootLanguage(language, output, manuals, filesFolder);
+        if (only.isEmpty() || only.contains(QLatin1String(language.code)))
+            shootLanguage(language, output, manuals, filesFolder);
     QDir(QDir::tempPath() + QStringLiteral("/velmora-manual")).removeRecursively();
     return 0;
 }
