@@ -63,6 +63,7 @@ void LanguageSwitch::applyCaptions(int language, bool fromFile) {
     captions.applyCheckBoxTexts(find);
     captions.applyComboBoxTexts(find);
     captions.applyGridTexts(find);
+    captions.applyStatusBarTexts(find);
     m_file.close();
 }
 

@@ -35,7 +35,8 @@ public:
     // written; the language is applied all the same.
     void loadLanguage(int language);
 
-    // The control captions alone (page tabs, labels, buttons, check boxes, lookup boxes, grids), for
+    // The control captions alone (page tabs, labels, buttons, check boxes, lookup boxes, grids,
+    // status bar panels), for
     // controls built after the language was applied: from the file when fromFile (the last load
     // read it), otherwise their English defaults as a failed load left them. Nothing else changes.
     void applyCaptions(int language, bool fromFile);

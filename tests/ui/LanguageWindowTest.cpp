@@ -103,6 +103,8 @@ private slots:
         QFETCH(QString, languageGroup);
         EditorFixture f;
         MainWindow& w = f.start();
+        // The kinds' pages shown before the language changes: the change reaches them too.
+        f.showEveryKindPage();
         f.assembly().action(command)->trigger();
         const Expected tr(language);
 

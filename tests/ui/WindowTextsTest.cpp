@@ -192,6 +192,8 @@ private slots:
         EditorFixture f;
         MainWindow& w = f.start();
         f.assembly().action(command)->trigger();
+        // The grids are built after the language, as a user shows them.
+        f.showEveryKindPage();
         int codeColumns = 0;
         for (GridView* grid : w.findChildren<GridView*>()) {
             TuningTableModel* model = grid->tuningModel();

@@ -187,8 +187,11 @@ void CheckFeature::recheckPending(Kind kind) {
 
 void CheckFeature::show(Kind kind) {
     KindPages& pages = m_views.kindPages(kind);
-    pages.entryGrid()->viewport()->update();
-    pages.transponderGrid()->viewport()->update();
+    // Grids not built yet draw the marks when they are.
+    if (pages.gridsBuilt()) {
+        pages.entryGrid()->viewport()->update();
+        pages.transponderGrid()->viewport()->update();
+    }
     const Kind current = m_document.currentKind();
     if (kind != current)
         return;

@@ -79,12 +79,15 @@ DetailCommands::DetailCommands(ListEditing& editing, Kind kind, bool transponder
                 if (panel >= 0 && panel < kCommandCount)
                     run(static_cast<Command>(panel));
             });
-    GridView* view = grid();
-    view->installEventFilter(this);
-    connect(view, &GridView::doubleClicked, this, guarded(ui(), [this](const QModelIndex& index) {
-                if (index.isValid())
-                    arrow();
-            }));
+    // The grid's keys and double click, once the page has its grid.
+    kindPages.whenGridsBuilt(this, [this] {
+        GridView* view = grid();
+        view->installEventFilter(this);
+        connect(view, &GridView::doubleClicked, this, guarded(ui(), [this](const QModelIndex& index) {
+                    if (index.isValid())
+                        arrow();
+                }));
+    });
 }
 
 DetailPanel* DetailCommands::panel() const {

@@ -14,6 +14,7 @@
 #include "ui/editor/TuningTableModel.h"
 #include "ui/editor/UiText.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -48,19 +49,8 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     connect(m_timer, &QTimer::timeout, this, [this] { emit timerFired(m_kind); });
 
     buildCommentPage();
-    m_entryPage = buildGridPage(false);
-    m_transPage = buildGridPage(true);
-    connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
-    connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
-    connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
-        if (panel < kFileStatusPanel)
-            emit entryHintClicked(panel);
-    });
-    connect(m_transBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
-        if (panel < kTransponderPanels - 1)
-            emit transponderHintClicked(panel);
-    });
-
+    m_entryPage = buildPageFrame(false);
+    m_transPage = buildPageFrame(true);
     // The store outlives the window; a listener of a window already gone does nothing.
     QPointer<KindPages> self(this);
     document.addViewListener([self](TuningTables::ViewEvent e) {
@@ -73,7 +63,68 @@ KindPages::KindPages(Document& document, Kind kind, Interaction& ui, QObject* pa
     });
     // The red of a changed kind follows a theme switched while the program runs.
     followPalette(this, [this] { drawFileStatus(); });
-    selectEntry(document.cursor(kind).entry);
+    drawFileStatus();
+}
+
+QWidget* KindPages::buildPageFrame(bool transponders) {
+    const KindWindow& names = namesOf(m_kind);
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(names.page(transponders).page));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Shown for the first time, the page gets what it shows.
+    page->installEventFilter(this);
+    return page;
+}
+
+bool KindPages::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && (watched == m_entryPage || watched == m_transPage))
+        buildGridPages();
+    return QObject::eventFilter(watched, event);
+}
+
+const KindPages& KindPages::built() const {
+    const_cast<KindPages*>(this)->buildGridPages();
+    return *this;
+}
+
+void KindPages::whenGridsBuilt(QObject* context, std::function<void()> f) {
+    if (gridsBuilt()) {
+        f();
+        return;
+    }
+    connect(this, &KindPages::gridsBuiltNow, context, std::move(f), Qt::SingleShotConnection);
+}
+
+void KindPages::buildGridPages() {
+    if (m_gridsBuilt || m_buildingGrids)
+        return;
+    m_buildingGrids = true;
+    buildGridPage(false);
+    buildGridPage(true);
+    m_gridsBuilt = true;
+    m_buildingGrids = false;
+    connect(m_entryGrid, &GridView::currentRowChanged, this, &KindPages::onEntryRowChanged);
+    connect(m_transGrid, &GridView::currentRowChanged, this, &KindPages::onTransponderRowChanged);
+    connect(m_entryBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
+        if (panel < kFileStatusPanel)
+            emit entryHintClicked(panel);
+    });
+    connect(m_transBar, &PanelStatusBar::panelClicked, this, [this](int panel) {
+        if (panel < kTransponderPanels - 1)
+            emit transponderHintClicked(panel);
+    });
+    drawFileStatus();
+    // The grids show the document's cursor; putting it there is no move of the user's.
+    const KindCursor cursor = m_document.cursor(m_kind);
+    if (!m_entryModel->isDetached()) {
+        m_restoring = true;
+        m_entryGrid->setCurrentRow(cursor.entry);
+        m_transGrid->setCurrentRow(cursor.transponder);
+        m_restoring = false;
+    }
+    emit gridsBuiltNow();
 }
 
 QString KindPages::statusLabel() const {
@@ -114,13 +165,10 @@ void KindPages::buildCommentBox() {
     emit commentBoxBuilt(m_commentBox);
 }
 
-QWidget* KindPages::buildGridPage(bool transponders) {
+void KindPages::buildGridPage(bool transponders) {
     const KindWindow& names = namesOf(m_kind);
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(names.page(transponders).page));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QWidget* page = transponders ? m_transPage : m_entryPage;
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
 
     TuningTableModel* model = transponders ? m_transModel : m_entryModel;
     // Both grids take Shift and Ctrl selections: entries are deleted, copied and kept several at once.
@@ -167,7 +215,11 @@ QWidget* KindPages::buildGridPage(bool transponders) {
         m_entryDetail = detail;
         m_entryBar = bar;
     }
-    return page;
+    // Built into a page on view: shown with it now, as Qt would show them a moment later; what
+    // hides itself until wanted (the find bar, the detail frame) stays hidden.
+    for (QWidget* part : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!part->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            part->show();
 }
 
 void KindPages::restartTimer() {
@@ -195,7 +247,7 @@ void KindPages::onDocumentChange(int change) {
     case Document::Change::Written:
         // The intro comment as written, and the cursor where the document put it back.
         loadIntroFromStore();
-        if (m_document.cursor(m_kind).entry >= 0) {
+        if (gridsBuilt() && m_document.cursor(m_kind).entry >= 0) {
             const int transponder = m_document.cursor(m_kind).transponder;
             selectEntry(m_document.cursor(m_kind).entry);
             if (transponder >= 0)
@@ -211,6 +263,10 @@ void KindPages::onDocumentChange(int change) {
 void KindPages::drawFileStatus() {
     const QString status = fromStd(m_document.statusText(m_kind));
     const QColor color = m_document.isChanged(m_kind) ? warningText() : plainText();
+    m_statusText = status;
+    m_statusColor = color;
+    if (!gridsBuilt())
+        return;
     m_entryBar->setText(kFileStatusPanel, status);
     m_entryBar->setColor(kFileStatusPanel, color);
     // The transponder page's last panel repeats it, so that the marker is in sight there as well.
@@ -219,18 +275,19 @@ void KindPages::drawFileStatus() {
 }
 
 bool KindPages::isChanged() const {
-    return m_entryBar->color(kFileStatusPanel) == warningText();
+    return m_statusColor == warningText();
 }
 
 QString KindPages::fileStatusText() const {
-    return m_entryBar->text(kFileStatusPanel);
+    return m_statusText;
 }
 
 QColor KindPages::fileStatusColor() const {
-    return m_entryBar->color(kFileStatusPanel);
+    return m_statusColor;
 }
 
 void KindPages::selectEntry(int row) {
+    buildGridPages();
     if (m_entryModel->isDetached())
         return;
     m_entryGrid->setCurrentRow(row);
@@ -239,6 +296,7 @@ void KindPages::selectEntry(int row) {
 }
 
 void KindPages::selectTransponder(int row) {
+    buildGridPages();
     if (m_transModel->isDetached())
         return;
     m_transGrid->setCurrentRow(row);
@@ -274,6 +332,8 @@ void KindPages::onViewEvent(bool connect) {
     }
     m_entryModel->attach();
     m_transModel->attach();
+    if (!gridsBuilt())
+        return;
     // The grids follow the tables' current rows, wherever the batch left them.
     // Putting the cursor back is no move of the user's: the status bar timer stays as it is.
     const KindCursor cursor = m_document.cursor(m_kind);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QFrame;
 class QPlainTextEdit;
@@ -45,23 +46,29 @@ public:
     // The intro comment page is there from the start; the box in it is built when first asked for
     // (the page shown, a test), with the store's intro comment in it, and announced by commentBoxBuilt.
     QWidget* commentPage() const { return m_commentPage; }
-    QWidget* entryPage() const { return m_entryPage; }
-    QWidget* transponderPage() const { return m_transPage; }
     QPlainTextEdit* commentBox() const;
     // The box when it has been built, nullptr before: asking builds nothing.
     QPlainTextEdit* builtCommentBox() const { return m_commentBox; }
-    GridView* entryGrid() const { return m_entryGrid; }
-    GridView* transponderGrid() const { return m_transGrid; }
+    // The entry and transponder pages are there from the start; what they show (grids, find bars,
+    // footers, detail frames, status bars) is built when one of them is first shown or any of it
+    // is first asked for, both pages at once, and announced by gridsBuilt.
+    QWidget* entryPage() const { return m_entryPage; }
+    QWidget* transponderPage() const { return m_transPage; }
+    bool gridsBuilt() const { return m_gridsBuilt; }
+    // Runs f now when the grid pages are built, otherwise when they are (while context lives).
+    void whenGridsBuilt(QObject* context, std::function<void()> f);
+    GridView* entryGrid() const { return built().m_entryGrid; }
+    GridView* transponderGrid() const { return built().m_transGrid; }
     // The find boxes above the grids (Ctrl+F).
-    FindBar* entryFind() const { return m_entryFind; }
-    FindBar* transponderFind() const { return m_transFind; }
-    GridFooter* entryFooter() const { return m_entryFooter; }
-    GridFooter* transponderFooter() const { return m_transFooter; }
+    FindBar* entryFind() const { return built().m_entryFind; }
+    FindBar* transponderFind() const { return built().m_transFind; }
+    GridFooter* entryFooter() const { return built().m_entryFooter; }
+    GridFooter* transponderFooter() const { return built().m_transFooter; }
     // The detail panels under the grids; collapsed while browsing.
-    QFrame* entryDetail() const { return m_entryDetail; }
-    QFrame* transponderDetail() const { return m_transDetail; }
-    PanelStatusBar* entryBar() const { return m_entryBar; }
-    PanelStatusBar* transponderBar() const { return m_transBar; }
+    QFrame* entryDetail() const { return built().m_entryDetail; }
+    QFrame* transponderDetail() const { return built().m_transDetail; }
+    PanelStatusBar* entryBar() const { return built().m_entryBar; }
+    PanelStatusBar* transponderBar() const { return built().m_transBar; }
     TuningTableModel* entryModel() const { return m_entryModel; }
     TuningTableModel* transponderModel() const { return m_transModel; }
     QTimer* timer() const { return m_timer; }
@@ -89,13 +96,19 @@ signals:
     void timerFired(velmora::Kind kind);
     // The comment box was built into the comment page (see commentBox).
     void commentBoxBuilt(QPlainTextEdit* box);
+    // The grid pages were built (see entryPage).
+    void gridsBuiltNow();
     void entryHintClicked(int panel);
     void transponderHintClicked(int panel);
 
 private:
     void buildCommentPage();
     void buildCommentBox();
-    QWidget* buildGridPage(bool transponders);
+    QWidget* buildPageFrame(bool transponders);
+    void buildGridPage(bool transponders);
+    void buildGridPages();
+    const KindPages& built() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onViewEvent(bool connect);
     void onDocumentChange(int change);
     void drawFileStatus();
@@ -125,6 +138,10 @@ private:
     PanelStatusBar* m_entryBar = nullptr;
     PanelStatusBar* m_transBar = nullptr;
     QTimer* m_timer;
+    bool m_gridsBuilt = false;
+    bool m_buildingGrids = false;
+    QString m_statusText;
+    QColor m_statusColor;
     bool m_restoring = false;
     bool m_loadingIntro = false;
     // Typing into the comment box between two hand-overs is one step (see IntroEdit).

@@ -1,6 +1,7 @@
 #include "ui/lang/WindowCaptionTargets.h"
 
 #include "document/Document.h"
+#include "lang/KindWindow.h"
 #include "store/TuningTables.h"
 #include "ui/editor/GridFooter.h"
 #include "ui/editor/GridView.h"
@@ -143,19 +144,19 @@ void WindowCaptionTargets::setNotice(std::string_view target, const std::vector<
 }
 
 void WindowCaptionTargets::setPanelText(std::string_view statusBar, int panel, const std::string& text) {
-    auto* bar = named<PanelStatusBar>(qtext(statusBar));
-    if (bar == nullptr)
-        return;
     // A kind's file status is the document's. A language change keeps it, path and marker included,
     // and only has it drawn again in the new language: a bare "Opened file: " would leave the user
-    // guessing which file the kind holds.
+    // guessing which file the kind holds. The kind's pages draw it, built or not; a page built
+    // later drew it itself.
     if (panel == KindPages::kFileStatusPanel)
         for (Kind kind : kAllKinds)
-            if (m_views.kindPages(kind).entryBar() == bar) {
-                m_document.setStatus(kind, m_document.state(kind).status);
+            if (statusBar == kindWindow(kind).entries.statusBar) {
+                if (!m_scoped)
+                    m_document.setStatus(kind, m_document.state(kind).status);
                 return;
             }
-    bar->setText(panel, QString::fromStdString(text));
+    if (auto* bar = named<PanelStatusBar>(qtext(statusBar)))
+        bar->setText(panel, QString::fromStdString(text));
 }
 
 void WindowCaptionTargets::setListColumnCaption(std::string_view lookupBox, const std::string& text) {
@@ -174,6 +175,8 @@ void WindowCaptionTargets::setFooterText(std::string_view gridViewName, int item
         return;
     for (Kind kind : kAllKinds) {
         KindPages& pages = m_views.kindPages(kind);
+        if (!pages.gridsBuilt())
+            continue;
         if (pages.entryGrid() == grid)
             pages.entryFooter()->setFormat(item, QString::fromStdString(text));
         else if (pages.transponderGrid() == grid)

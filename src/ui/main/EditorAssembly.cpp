@@ -127,10 +127,11 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
     // The language connects its own commands and sets every caption, the window's included.
     m_language = new WindowLanguage(window, *this, *m_document, folder, ui);
     QObject::connect(m_language, &WindowLanguage::applied, &window, [this] {
-        for (KindPages* kindPages : m_kinds) {
-            kindPages->entryFind()->updateTexts();
-            kindPages->transponderFind()->updateTexts();
-        }
+        for (KindPages* kindPages : m_kinds)
+            if (kindPages->gridsBuilt()) {
+                kindPages->entryFind()->updateTexts();
+                kindPages->transponderFind()->updateTexts();
+            }
         m_window->updateTexts();
         m_undo->updateItems();
         m_check->updateTexts();
@@ -144,6 +145,17 @@ EditorAssembly::EditorAssembly(const ProgramFolder& folder, Interaction& ui, Sec
         for (QWidget* w : frame.findChildren<QWidget*>())
             w->setAcceptDrops(false);
     });
+    // So are the kinds' grid pages, when one of them is first shown.
+    for (KindPages* kindPages : m_kinds)
+        QObject::connect(kindPages, &KindPages::gridsBuiltNow, &window, [this, kindPages] {
+            for (QWidget* page : {kindPages->entryPage(), kindPages->transponderPage()}) {
+                m_language->applyTo(*page);
+                for (QWidget* w : page->findChildren<QWidget*>())
+                    w->setAcceptDrops(false);
+            }
+            kindPages->entryFind()->updateTexts();
+            kindPages->transponderFind()->updateTexts();
+        });
     // So are the comment boxes, when their page is first shown.
     for (KindPages* kindPages : m_kinds)
         QObject::connect(kindPages, &KindPages::commentBoxBuilt, &window, [this](QPlainTextEdit* box) {

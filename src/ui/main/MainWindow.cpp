@@ -95,10 +95,6 @@ void MainWindow::finishBuilding() {
     for (QWidget* w : findChildren<QWidget*>())
         w->setAcceptDrops(false);
     setAcceptDrops(true);
-    for (KindPages* kindPages : m_kinds) {
-        kindPages->entryDetail()->hide();
-        kindPages->transponderDetail()->hide();
-    }
     m_pageMain->tabBar()->hide();
     m_pageMain->setCurrentWidget(m_receiver);
     m_pageComment->setCurrentIndex(3);

@@ -86,14 +86,17 @@ void attachWindowKeys(QWidget& window, NavBar& navBar, KindViews& views) {
     quit->setContext(Qt::WindowShortcut);
     QObject::connect(quit, &QShortcut::activated, &window, &QWidget::close);
 
+    // The hint panels of the kinds' status bars, once the pages have them.
     for (Kind kind : kAllKinds) {
         KindPages& pages = views.kindPages(kind);
-        for (bool transponders : {false, true}) {
-            PanelStatusBar* bar = transponders ? pages.transponderBar() : pages.entryBar();
-            const QList<QList<QKeySequence>> keys = hintKeys(transponders);
-            for (int panel = 0; panel < keys.size(); ++panel)
-                bar->setPanelKeys(panel, keys[panel]);
-        }
+        pages.whenGridsBuilt(&window, [&pages] {
+            for (bool transponders : {false, true}) {
+                PanelStatusBar* bar = transponders ? pages.transponderBar() : pages.entryBar();
+                const QList<QList<QKeySequence>> keys = hintKeys(transponders);
+                for (int panel = 0; panel < keys.size(); ++panel)
+                    bar->setPanelKeys(panel, keys[panel]);
+            }
+        });
     }
 }
 

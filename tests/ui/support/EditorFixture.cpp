@@ -58,6 +58,14 @@ MainWindow& EditorFixture::restart() {
     return start();
 }
 
+void EditorFixture::showEveryKindPage() {
+    const Kind current = document().currentKind();
+    for (Kind kind : kAllKinds)
+        assembly().showEntries(kind);
+    window().actShowReceiver();
+    document().setCurrentKind(current);
+}
+
 QString EditorFixture::corpus(const QString& relative) {
     return QStringLiteral(VELMORA_CORPUS "/") + relative;
 }

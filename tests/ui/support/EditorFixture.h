@@ -34,6 +34,9 @@ public:
     MainWindow& start();
     // The window gone and the program started again in the same folder, as the next run finds it.
     MainWindow& restart();
+    // The kinds' pages are built when first shown: shows each kind's entry page as the navigation
+    // bar does, then the Receiver page again, with the current kind as it was.
+    void showEveryKindPage();
     MainWindow& window() { return m_editor->window(); }
     // The features put together around the window, and its kinds' pages.
     EditorAssembly& assembly() { return *m_editor; }
