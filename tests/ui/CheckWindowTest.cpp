@@ -61,9 +61,8 @@ class CheckWindowTest : public QObject {
 
 private slots:
     void findingsListMarksJumpAndFixes() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         d.open(QStringLiteral("satellites.xml"), kFaulty);
         QVERIFY(d.showWindow());
         d.showList(kSat, false);
@@ -134,9 +133,8 @@ private slots:
     // An edit in the detail panel is re-checked at once: a symbol rate no transponder has shows as a
     // finding, and the undo takes it away again.
     void anEditIsCheckedAgain() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(kSat));
         MainWindow& w = d.w();
         const QString clean = counts(w);
@@ -154,9 +152,8 @@ private slots:
 
     // An edit of hundreds of rows is re-checked once the edits rest, and then as a whole.
     void aLargeEditIsCheckedWhenTheEditsRest() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QByteArray xml = "<?xml version=\"1.0\"?>\n<satellites>\n<sat name=\"19.2E Astra\" flags=\"1\" "
                          "position=\"192\">\n";
         for (int i = 0; i < 600; ++i)
@@ -181,9 +178,8 @@ private slots:
     // While typing, the panel says what a value would trip and offers its likely meaning on one key:
     // Enter, which takes it in place, or which goes on as always where the shorthand makes it.
     void typingWarnsAndOffersTheLikelyMeaning() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.grid(Kind::Cable, false)->setCurrentRow(0);
         d.gridKey(Kind::Cable, false, Qt::Key_Right);

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "clipboard/TransponderLine.h"
 #include "lang/Catalogue.h"
 #include "ui/clipboard/ClipboardCommands.h"
@@ -21,6 +21,7 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -60,8 +61,8 @@ private slots:
     void init() { clipboard()->clear(); }
 
     void copyPutsSelectedRowsInGridOrderAndShowsThem() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
@@ -88,8 +89,8 @@ private slots:
     }
 
     void windowWithoutTextShowsTheMessageOnly() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -99,8 +100,8 @@ private slots:
     }
 
     void editedWindowTextIsWhatThePasteImports() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
         ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
@@ -153,8 +154,8 @@ private slots:
     void windowGivesBackItsLines() {
         QFETCH(QString, given);
         QFETCH(QString, back);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -175,8 +176,8 @@ private slots:
     // is: the clipboard is not set again. Copy in the window takes the clipboard, and then the
     // window's text goes back all the same.
     void unchangedTextLeavesTheClipboardAlone() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         ClipboardCommands commands(f.document(), f.ui, &w);
         WindowScript script;
         script.attach(commands);
@@ -204,8 +205,8 @@ private slots:
     // Thousands of rows: the window shows the last copied line at Ctrl+End, and closing it leaves
     // the copied text on the clipboard.
     void largeCopyShowsItsLastLine() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/atsc.xml")));
         ClipboardCommands commands(f.document(), f.ui, &w);
         KindData& atsc = f.dm().data(Kind::Atsc);
@@ -260,8 +261,8 @@ private slots:
     void pasteMessages() {
         QFETCH(int, kind);
         QFETCH(QString, message);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         ClipboardCommands commands(f.document(), f.ui, &w);
         clipboard()->setText("<transponder frequency=\"1\"/>");
         QVERIFY(!commands.paste(Kind(kind)));
@@ -269,8 +270,8 @@ private slots:
     }
 
     void pasteWithoutTransponderLinesOrIntoTheSameSatellite() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
         ClipboardCommands commands(f.document(), f.ui, &w);
         const size_t before = f.document().currentEntry(Kind::Satellite)->transponders.size();
@@ -294,8 +295,8 @@ private slots:
     // Ctrl+V in the grid: the pasted rows show in their sorted places, the cursor stays on the row
     // it was on, and a line that clashes stops the paste with the lines before it added.
     void pasteShowsTheRowsInPlaceAndKeepsTheCursor() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/satellites.xml")));
@@ -365,8 +366,8 @@ private slots:
 
     // The keys in the grid and the hint panels run the same commands in the real window.
     void keysAndHintPanelsOfTheTransponderPage() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(f.assembly().files().openTuningFile(EditorFixture::corpus("openpli/cables.xml")));

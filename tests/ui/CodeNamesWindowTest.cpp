@@ -15,6 +15,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::StartedEditor;
 
 namespace {
 
@@ -52,9 +53,8 @@ class CodeNamesWindowTest : public QObject {
 
 private slots:
     void gridsListsFindAndOrderFollowTheLanguage() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d);
         GridView* entries = d.grid(Kind::Satellite, false);
         GridView* grid = d.grid(Kind::Satellite, true);
@@ -116,9 +116,8 @@ private slots:
     // A line copied before the names came in languages (numbers only, as lines always were) pastes
     // under any language and shows the language's names.
     void oldLinesPasteUnderAnyLanguage() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d);
         language(f, "actLangDe");
         GridView* grid = d.grid(Kind::Satellite, true);

@@ -17,6 +17,7 @@ using test::EditingDriver;
 using test::EditorFixture;
 using test::navBarOf;
 using test::ScriptedInteraction;
+using test::StartedEditor;
 using Shown = ScriptedInteraction::Kind;
 
 Q_DECLARE_METATYPE(std::function<void()>)
@@ -105,9 +106,8 @@ private slots:
     void windowCommandsShowTheirFailure() {
         QFETCH(std::function<void()>, fail);
         QFETCH(QString, shown);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         MainWindow& w = d.w();
         f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));

@@ -10,6 +10,7 @@ using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
 using test::entrySlot;
+using test::StartedEditor;
 using test::transponderSlot;
 
 namespace {
@@ -51,9 +52,8 @@ class EditAndSaveTest : public QObject {
 private slots:
     // From an empty program to a satellites file: one satellite with two transponders.
     void buildSatellitesFromNothing() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, false);
         d.gridKey(Kind::Satellite, false, Qt::Key_F9);
@@ -110,9 +110,8 @@ private slots:
     // Changing, switching off and deleting transponders of the OpenPLi satellites file: the written
     // file holds every change and nothing else changed.
     void changeSwitchOffAndDeleteInARealFile() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         const QString source = f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml");
         const KindData original = readBack(Kind::Satellite, source);
         d.assembly().files().openByExtension(source);
@@ -168,9 +167,8 @@ private slots:
     // A cable transponder switched off is shown inactive, sets the marker and is written as a
     // comment that the reader brings back.
     void cableTransponderSwitchedOff() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Cable, false));
         d.showList(Kind::Cable, true);
         d.gridKey(Kind::Cable, true, Qt::Key_F5);

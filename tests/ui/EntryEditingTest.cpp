@@ -19,6 +19,7 @@ using test::EditingDriver;
 using test::EditorFixture;
 using test::entrySlot;
 using test::navBarOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -38,9 +39,8 @@ class EntryEditingTest : public QObject {
 private slots:
     // On an empty list F5 and F8 do nothing, F9 opens empty editors and Esc leaves the list empty.
     void emptySatelliteList() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, false);
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
@@ -81,9 +81,8 @@ private slots:
 
     // A new satellite takes its place by position; the flags list shows names and stores codes.
     void newSatelliteInItsPlace() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         d.gridKey(Kind::Satellite, false, Qt::Key_F9);
@@ -114,9 +113,8 @@ private slots:
 
     // F5, ticking Sat Feed (yellow) and Esc: the old state, the normal colour, no marker.
     void cableSatFeedCancelled() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.focusedKey(Qt::Key_Return);
@@ -138,9 +136,8 @@ private slots:
     // grid stays on it and it keeps its transponders. Saving an unticked Sat Feed does not give the
     // network the attribute.
     void renameKeepsThePlace() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.gridKey(Kind::Cable, false, Qt::Key_F5);
         d.type("txCableName", "Cable Z");
@@ -166,9 +163,8 @@ private slots:
 
     // F8 asks first; Yes removes the region with its 12 transponders and marks the kind as changed.
     void terrestrialDelete() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
         KindPages& pages = d.assembly().kindPages(Kind::Terrestrial);
         QCOMPARE(pages.entryFooter()->itemText(1), QString("Sum: 14"));
@@ -191,9 +187,8 @@ private slots:
 
     // With the panel open, the hint "F9 - New" does nothing; F2 while browsing does nothing either.
     void hintsWhileOpen() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Cable));
         d.clickHint(Kind::Cable, false, 0);
         QVERIFY(!d.assembly().kindPages(Kind::Cable).isChanged());
@@ -212,9 +207,8 @@ private slots:
 
     // Enter in the last editor goes back to the first; in an open flags list it only chooses.
     void atscEnterKeys() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Atsc));
         d.gridKey(Kind::Atsc, false, Qt::Key_F5);
         d.box("txAtscOther")->setFocus();
@@ -255,9 +249,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, order);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(k));
         d.gridKey(k, false, Qt::Key_F9);
         QTest::keyClicks(QApplication::focusWidget(), name);
@@ -271,9 +264,8 @@ private slots:
     }
 
     void rightArrowShowsTheTransponders() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.grid(Kind::Satellite, false)->setCurrentRow(1);
         d.clickHint(Kind::Satellite, false, 5);
@@ -284,9 +276,8 @@ private slots:
 
     // A change of the main page puts the window's chosen satellite editors back to normal.
     void mainPageChangeResetsSatelliteColours() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Satellite));
         d.gridKey(Kind::Satellite, false, Qt::Key_F5);
         d.type("txSatName", "Renamed");
@@ -301,8 +292,8 @@ private slots:
 
     // Every panel: its editors and labels by name, in their Enter order, with their limits.
     void panelsFollowTheirDescriptions() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         for (Kind k : kAllKinds) {
             for (bool t : {false, true}) {
                 const DetailPanelDesc& desc = detailPanelDesc(k, t);

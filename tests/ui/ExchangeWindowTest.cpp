@@ -29,6 +29,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -99,9 +100,8 @@ private slots:
     // Shift and Ctrl select several satellites; Ctrl+C copies all their transponders, F8 asks once
     // and deletes them as one step, and Undo brings them all back.
     void severalEntriesAreCopiedAndDeletedAsOneStep() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.showList(Kind::Satellite, false);
@@ -149,9 +149,8 @@ private slots:
 
     // Keep only selected deletes the others after one question, as one step.
     void keepOnlySelectedIsOneStep() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.showList(Kind::Satellite, false);
@@ -175,9 +174,8 @@ private slots:
     // The Import window lists the installed tables by kind and group, finds by name and previews;
     // the import is one step of the table's kind, new entry or into the selected one.
     void installedTablesAreImportedAsOneStep() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.showList(Kind::Satellite, false);
@@ -239,9 +237,8 @@ private slots:
     // Into the selected entry; and with no tables installed the window says so while "From
     // file..." still imports a list.
     void intoTheSelectedEntryAndFromFile() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.showList(Kind::Satellite, false);
@@ -273,9 +270,8 @@ private slots:
 
     // Export writes the selected entries: a .csv name one CSV file, another name a folder of tables.
     void selectedEntriesAreExported() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.showList(Kind::Satellite, false);
@@ -303,9 +299,8 @@ private slots:
     // The satellites of the receiver's settings, a range of positions and bands select rows, which
     // Keep only selected then keeps.
     void satellitesOfTheReceiverAreSelected() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.open(QStringLiteral("satellites.xml"), kSatellites);
         d.w()

@@ -16,6 +16,7 @@ using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
 using test::mainStatusOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -59,8 +60,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(bool, closes);
         QFETCH(int, questions);
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         test::markEdited(f.document(), Kind::Cable);
         test::markEdited(f.document(), Kind::Terrestrial);
@@ -86,9 +86,8 @@ private slots:
 
     // An open detail panel asks first: save the edit, discard it, or stay.
     void closingWithAnOpenPanelAsks() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         d.open("cables.xml", kCablesLatin1);
         QVERIFY(d.showWindow());
         d.showList(Kind::Cable, false);
@@ -127,8 +126,7 @@ private slots:
     // Before an open that would replace changed data: Cancel and a cancelled save dialog keep
     // everything; No replaces it.
     void openQuestionCanBeCancelled() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         test::markEdited(f.document(), Kind::Cable);
         const QString other = f.writeScratch("other.xml", "<?xml version=\"1.0\"?><cables><cable name=\"A\"/>"
@@ -156,8 +154,7 @@ private slots:
 
     // A cancelled question stops an archive's open: the entries after it are not read either.
     void cancelStopsTheWholeArchive() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         test::markEdited(f.document(), Kind::Cable);
         const QString zip = f.scratch("lists.zip");
@@ -174,8 +171,7 @@ private slots:
     // Cancel at the second question of an archive's open gives back the kind the first entry had
     // replaced: its rows in the grid, its undo step, its file name and its red marker.
     void cancelAtALaterQuestionGivesBackTheKindsTaken() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QString own = f.writeScratch("cables.xml", kCablesLatin1);
         f.assembly().files().openByExtension(own);
         test::markEdited(f.document(), Kind::Cable);
@@ -203,8 +199,7 @@ private slots:
     // An entry taken out of an archive is named by the archive and the entry, and a save proposes
     // the entry's name beside the archive.
     void archiveEntriesAreNamedByTheArchive() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QString zip = f.scratch("lists.zip");
         test::writeZip(zip.toStdString(), {{"more/cables.xml", kCablesLatin1.toStdString()}});
         f.assembly().files().openByExtension(zip);
@@ -219,8 +214,8 @@ private slots:
     // Deleting an entry and typing on the Intro Comment page mark the kind as changed; loading
     // a file does not.
     void deletingAnEntryAndEditingTheIntroMarkTheKind() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         QVERIFY(!f.document().isChanged(Kind::Cable));
         f.ui.answer(true);
@@ -240,8 +235,8 @@ private slots:
 
     // Each kind keeps the encoding of its own file, and the format panel shows the kind on view.
     void eachKindKeepsItsEncoding() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         QCOMPARE(formatPanel(w), QString(" Format: iso-8859-1"));
         f.assembly().files().openByExtension(f.writeScratch("terrestrial.xml", kTerrestrialUtf8));
@@ -263,8 +258,8 @@ private slots:
     // A comment character the kind's encoding lacks: the save asks, No writes nothing, Yes
     // writes UTF-8 and the kind keeps it.
     void aCommentCharacterTheEncodingLacksAsksBeforeTheSave() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(f.writeScratch("cables.xml", kCablesLatin1));
         w.actShowComment();
         f.assembly().kindPages(Kind::Cable).commentBox()->setPlainText(QString::fromUtf8("Мир"));

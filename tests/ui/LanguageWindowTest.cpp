@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "MarkEdited.h"
 #include "WindowChecks.h"
 #include "base/BuildConfig.h"
@@ -36,6 +36,7 @@ using namespace velmora;
 using test::EditorFixture;
 using test::mainStatusOf;
 using test::navBarOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -101,8 +102,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, language);
         QFETCH(QString, languageGroup);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         // The kinds' pages shown before the language changes: the change reaches them too.
         f.showEveryKindPage();
         f.assembly().action(command)->trigger();
@@ -180,8 +181,8 @@ private slots:
     void captionsFitAndNothingLeavesItsPage() {
         QFETCH(QString, command);
         QFETCH(QSize, size);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         for (const char* file :
              {"openpli/satellites.xml", "openpli/cables.xml", "openpli/terrestrial.xml", "openpli/atsc.xml"})
             f.assembly().files().openByExtension(EditorFixture::corpus(file));
@@ -241,8 +242,8 @@ private slots:
     // A language change rewrites the texts and nothing else: the marker, the cursor and an open
     // panel stay, and the file status panel says what it said in the new language, in its colour.
     void switchingKeepsMarkersSelectionsAndPanels() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         sats.selectEntry(3);
@@ -277,8 +278,8 @@ private slots:
     // page shown), after the language was applied: they show the language on view, and building
     // them changes no caption elsewhere.
     void aPanelBuiltLaterShowsTheLanguageOnView() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         f.assembly().action("actLangDe")->trigger();
         const Expected de(kLangGerman);

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "MarkEdited.h"
 #include "base/BuildConfig.h"
 #include "lang/Catalogue.h"
@@ -37,6 +37,7 @@ using test::currentPageName;
 using test::EditorFixture;
 using test::mainStatusOf;
 using test::navBarOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -125,14 +126,13 @@ private slots:
     }
 
     void missingExplanationIsReportedAtStart() {
-        EditorFixture f(false);
-        f.start();
+        StartedEditor f(false);
         QCOMPARE(f.ui.texts(Shown::Error), QStringList{msg(Msg::msgErrXmlExp)});
     }
 
     void navigationBarHoldsEveryItemInOrder() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const NavBar* nav = navBarOf(w);
         QCOMPARE(nav->groupNames(), (QStringList{"grFile", "grEdit", "grData", "grInfo", "grLang"}));
         QCOMPARE(nav->itemNames("grFile"),
@@ -186,8 +186,8 @@ private slots:
     }
 
     void pagesFollowTheKind() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         NavBar* nav = navBarOf(w);
         nav->item("itCable")->click();
         QCOMPARE(currentPageName(w), QString("tsDevice"));
@@ -224,8 +224,8 @@ private slots:
 
     // Moving quickly through the rows updates the status bar once, after the cursor rested.
     void restingCursorUpdatesTheStatusBarOnce() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         QTRY_COMPARE(mainStatusOf(w)->text(1), QString("177.0W C-band NSS 9"));
@@ -248,8 +248,7 @@ private slots:
     }
 
     void gridsShowCaptionsFootersAndTheCurrentEntrysTransponders() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
         QCOMPARE(sats.entryGrid()->emptyText(), QString("<No data to display>"));
         QCOMPARE(sats.entryFooter()->itemText(0), QString("Count: 0"));
@@ -292,8 +291,8 @@ private slots:
     }
 
     void statusBarsHaveHintsAndClickablePanels() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         KindPages& cable = f.assembly().kindPages(Kind::Cable);
         QCOMPARE(cable.entryBar()->panelCount(), 7);
         QCOMPARE(cable.transponderBar()->panelCount(), 10);
@@ -316,8 +315,7 @@ private slots:
     }
 
     void changedMarkerIsTheRedFileStatusPanel() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         KindPages& terr = f.assembly().kindPages(Kind::Terrestrial);
         test::markEdited(f.document(), Kind::Terrestrial);
         QVERIFY(f.document().isChanged(Kind::Terrestrial));
@@ -334,8 +332,7 @@ private slots:
     }
 
     void exitAsksAboutEachChangedKindInOrder() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         test::markEdited(f.document(), Kind::Terrestrial);
         test::markEdited(f.document(), Kind::Cable);
         f.ui.answer(false);
@@ -347,8 +344,7 @@ private slots:
 
     // Cancelling the save dialog after Yes stops the exit: closing now would lose the change.
     void exitWithACancelledSaveStaysOpen() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         test::markEdited(f.document(), Kind::Satellite);
         test::markEdited(f.document(), Kind::Terrestrial);
@@ -368,8 +364,7 @@ private slots:
 
     // A save that fails at exit keeps the window open with the data and the marker.
     void exitWithAFailedSaveKeepsTheWindow() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         test::markEdited(f.document(), Kind::Satellite);
         f.ui.clear();
@@ -385,8 +380,8 @@ private slots:
     }
 
     void aboutPageShowsItsLinesOnce() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         navBarOf(w)->item("itAbout")->click();
         w.actShowReceiver();
         navBarOf(w)->item("itAbout")->click();
@@ -416,8 +411,8 @@ private slots:
     void documentationWindowOpensTheManualOfTheLanguage() {
         QFETCH(int, language);
         QFETCH(QString, file);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QDir(f.home()).mkdir("Doc");
         QFile pdf(f.home() + "/Doc/" + file);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -436,8 +431,8 @@ private slots:
 
     // A missing manual is reported once; no other language's manual is tried.
     void missingManualIsReportedOnce() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QDir(f.home()).mkdir("Doc");
         QFile english(f.home() + "/Doc/User Guide.pdf");
         QVERIFY(english.open(QIODevice::WriteOnly));
@@ -468,8 +463,8 @@ private slots:
 
     // Hundreds of thousands of transponders under one entry: one fixed row height, nothing measured.
     void largeTransponderListsStayCheap() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         TuningTables& dm = f.dm();
         {
             ViewBatch batch(dm);

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "MarkEdited.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
@@ -25,6 +25,7 @@ using test::currentPageName;
 using test::EditorFixture;
 using test::mainStatusOf;
 using test::navBarOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -76,8 +77,8 @@ class OpenSaveTest : public QObject {
 
 private slots:
     void openCommandLoadsTheFileAndShowsItsPage() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
@@ -145,8 +146,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         QFETCH(int, kind);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString path = f.writeScratch(name, content);
         f.assembly().files().openByExtension(path);
         if (message.isEmpty()) {
@@ -168,8 +169,8 @@ private slots:
     // A file with an exact duplicate opens with one message; the grid marks the repeating row
     // (not the one it repeats) in a colour the palette's text reads on, until the row is changed.
     void exactDuplicatesAreMarkedInTheGrid() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const QString path = f.writeScratch(
@@ -217,8 +218,7 @@ private slots:
     }
 
     void aMissingFileIsNoXml() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(f.scratch("gone.xml"));
         QCOMPARE(f.ui.messages(), QStringList{msg(Msg::msgErrNoXml)});
     }
@@ -245,8 +245,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         QFETCH(bool, asked);
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("oe-alliance/satellites.xml"), "satellites.xml");
         f.assembly().files().openByExtension(sats);
@@ -267,8 +266,7 @@ private slots:
     }
 
     void changedDataIsOfferedForSavingBeforeItIsReplaced() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         f.assembly().files().openByExtension(sats);
@@ -319,8 +317,8 @@ private slots:
     }
 
     void archivesYieldEachXmlEntry() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const std::string zip = f.scratch("lists.zip").toStdString();
         test::writeZip(zip, {{"satellites.xml", readStd(EditorFixture::corpus("openpli/satellites.xml"))},
                              {"readme.txt", "not a tuning file"},
@@ -359,8 +357,8 @@ private slots:
     void archivesWithoutXmlOrUnreadable() {
         QFETCH(bool, archive);
         QFETCH(QString, message);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString path = f.scratch("lists.zip");
         if (archive)
             test::writeZip(path.toStdString(), {{"a.txt", "a"}, {"b.xml.txt", "<satellites/>"}});
@@ -376,8 +374,7 @@ private slots:
     // Entry names that climb out of a folder or name a file of the program folder reach nothing
     // but their own temporary file.
     void archiveEntryNamesCannotReachOtherFiles() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QByteArray explanation = readAll(f.home() + "/Explanation.xml");
         const std::string sats = readStd(EditorFixture::corpus("openpli/satellites.xml"));
         const std::string cables = readStd(EditorFixture::corpus("openpli/cables.xml"));
@@ -394,8 +391,8 @@ private slots:
     }
 
     void droppedFilesOpenTheFirstOnly() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString cables = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
@@ -415,8 +412,8 @@ private slots:
     }
 
     void commandLineFileOpensOnceWhenTheWindowIsShown() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         w.setCommandLineFile(sats);
@@ -433,8 +430,8 @@ private slots:
     }
 
     void saveProposesTheKindsNameAndKeepsTheCursor() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "in.xml"));
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
@@ -471,8 +468,7 @@ private slots:
     }
 
     void saveWritesTheIntroCommentBox() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().files().openByExtension(
             f.writeScratch("t.xml", "<locations><terrestrial name=\"T\" flags=\"5\"/></locations>"));
         QPlainTextEdit* box = f.assembly().kindPages(Kind::Terrestrial).commentBox();
@@ -486,8 +482,8 @@ private slots:
     }
 
     void saveRefusesAnEmptyKindAndKeepsTheMarkerWhenCancelled() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::corpus("openpli/satellites.xml"));
         w.actShowKind(Kind::Cable);
         f.ui.clear();

@@ -17,6 +17,7 @@ using test::currentPageName;
 using test::EditingDriver;
 using test::EditorFixture;
 using test::navBarOf;
+using test::StartedEditor;
 using test::transponderSlot;
 using Shown = test::ScriptedInteraction::Kind;
 
@@ -59,9 +60,8 @@ private slots:
     // F9 and F2 add an active transponder at its sorted place, recount the satellite, put the
     // cursor on it and set the marker with its text.
     void insertAndSave() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         DetailPanel* panel = d.panel(Kind::Satellite, true);
@@ -111,9 +111,8 @@ private slots:
     // Esc after F9 stores nothing, leaves the marker alone and puts the cursor on the first
     // transponder with the frequency that was current; the new row's identity is used up.
     void cancelInsertReturnsToTheFirstEqualFrequency() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 2); // 10773000 V
         const int32_t lastId = d.dm().lastTransponderId(Kind::Satellite);
 
@@ -131,9 +130,8 @@ private slots:
 
     // F2 of a changed transponder lands on the first transponder of its frequency as well.
     void saveReturnsToTheFirstEqualFrequency() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 2);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
         d.type("txSSymRate", "27500000");
@@ -147,9 +145,8 @@ private slots:
     // F5, a change and Esc: the transponder keeps its values, the editors show them again in
     // their normal colour, and the marker stays clear.
     void cancelChangeRestores() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         const TransponderRow before = d.entry(Kind::Satellite, kEast).transponders[0];
         DetailPanel* panel = d.panel(Kind::Satellite, true);
@@ -174,9 +171,8 @@ private slots:
     }
 
     void severalSelectedRows() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         KindPages& pages = d.assembly().kindPages(Kind::Satellite);
         GridView* grid = d.grid(Kind::Satellite, true);
@@ -209,9 +205,8 @@ private slots:
     // to the last and first row; Ctrl alone still only moves. The rows a command acts on are those of
     // every selected range, once each.
     void selectionToTheEndsAndAcrossRanges() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 1);
         GridView* grid = d.grid(Kind::Satellite, true);
         grid->setFocus();
@@ -246,9 +241,8 @@ private slots:
 
     // The deletion list takes every selected row, also beyond 10000.
     void deleteOfMoreThanTenThousandRows() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n"
                          "<sat name=\"Big\" flags=\"0\" position=\"130\">\n";
         for (int i = 0; i < 10005; ++i)
@@ -296,9 +290,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, stored);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F9);
@@ -355,9 +348,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, transponders);
         const EntryRow before = d.entry(k, 0);
@@ -385,9 +377,8 @@ private slots:
     // a pair the panel has a field for or that is no pair refused with the panel open, and what is
     // taken is written. The new columns show their values beside it.
     void otherAttributesAreShownEditedAndChecked() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         d.open("terrestrial.xml",
                "<?xml version=\"1.0\"?>\n<locations><terrestrial name=\"T\"><transponder "
                "centre_frequency=\"474000000\" plp_id=\"2\" note=\"a&amp;b\"/></terrestrial>"
@@ -432,9 +423,8 @@ private slots:
     // Two satellite transponders of one satellite may not agree in every written value; the
     // multistream fields count too. The message names the shared values as the panel shows them.
     void duplicateKeepsTheEditOpen() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 2); // 10773000 V, otherwise equal to row 1
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
         d.editor<QComboBox>("cbSPolar")->setFocus();
@@ -476,9 +466,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.showWindow());
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F5);
@@ -519,9 +508,8 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(bool, typedFlag);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, true);
         d.gridKey(k, true, Qt::Key_F5);
@@ -560,9 +548,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, transponders);
         const Kind k = static_cast<Kind>(kind);
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(k, false));
         d.showList(k, transponders);
         d.gridKey(k, transponders, Qt::Key_F5);
@@ -584,9 +571,8 @@ private slots:
 
     // In an open drop-down list Enter only chooses; the focus stays on the list's box.
     void enterInAnOpenList() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
         auto* polar = d.editor<QComboBox>("cbSPolar");
@@ -603,9 +589,8 @@ private slots:
 
     // Left arrow and a double click go back to the entries, with the same entry focused.
     void backToTheEntries() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(Kind::Terrestrial));
         d.grid(Kind::Terrestrial, false)->setCurrentRow(1);
         d.gridKey(Kind::Terrestrial, false, Qt::Key_Right);
@@ -631,9 +616,8 @@ private slots:
 
     // The hint panels run the commands; their conditions decide whether they act.
     void hintPanels() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         auto& commands = static_cast<TransponderCommands&>(d.commands(Kind::Satellite, true));
         d.clickHint(Kind::Satellite, true, 3);
@@ -656,9 +640,8 @@ private slots:
     // The tabs stay usable: another kind can be edited meanwhile, and the navigation bar comes
     // back with the last panel closed. Files dropped meanwhile are refused.
     void tabsStayUsableWhileAPanelIsOpen() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         d.openFixture(Kind::Cable);
         openEast(d, 0);
         d.gridKey(Kind::Satellite, true, Qt::Key_F5);
@@ -686,9 +669,8 @@ private slots:
 
     // While the transponder panel of a kind is open, the kind's entry commands leave it alone.
     void entryCommandsWaitForTheTransponderPanel() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         d.gridKey(Kind::Satellite, true, Qt::Key_F9);
         for (auto command : {DetailCommands::Change, DetailCommands::Delete, DetailCommands::New,

@@ -67,9 +67,8 @@ private slots:
     // The Undo item shows its whole caption when two lines of the bar hold it, and follows the bar's
     // width: narrower, it is shortened; wide enough, it is one line again.
     void undoCaptionUsesTheBarsRoom() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         MainWindow& w = d.w();
         openEast(d, 0);
         // The design size, with the bar as wide as the window makes it.
@@ -101,9 +100,8 @@ private slots:
     // Ctrl+Z brings deleted transponders back from another page, shows their page with the cursor
     // on them and, back at the loaded state, clears the marker; Ctrl+Y and Ctrl+Shift+Z redo.
     void undoAndRedoADeleteByKeys() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         MainWindow& w = d.w();
         KindPages& pages = f.assembly().kindPages(kSat);
@@ -151,9 +149,8 @@ private slots:
     // An entry saved in its panel goes back with Ctrl+Z, with its page on view; while a panel is
     // open Ctrl+Z belongs to the editor and the history stays as it is. Loading a file forgets it.
     void undoAnEntryChangeAndLoadClearsTheHistory() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
         d.showList(kSat, false);
@@ -188,9 +185,8 @@ private slots:
 
     // Text typed into the intro comment is one step once the box is left; undo shows the page.
     void undoAnIntroEdit() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(kSat, false));
         MainWindow& w = d.w();
         f.document().setCurrentKind(kSat);
@@ -209,9 +205,8 @@ private slots:
 
     // Space turns the flag of every selected transponder over, as one step with the marker set.
     void spaceSwitchesTheSelectedTranspondersInOneStep() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         const QList<int> before = activeFlags(d.entry(kSat, kEast));
         QCOMPARE(before, (QList<int>{1, 1, 1, 1}));
@@ -233,9 +228,8 @@ private slots:
     // Ctrl+F opens the find box above the grid; the grid shows the found rows with their count,
     // F5 edits the found row, Esc closes the box and shows every row with the cursor kept.
     void findOnTheEntryPage() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         QVERIFY(d.openFixtureAndShow(kSat, false));
         d.showList(kSat, false);
         GridView* grid = d.grid(kSat, false);
@@ -278,9 +272,8 @@ private slots:
 
     // F8 deletes the selected found transponders only; an undo of a row the find hides ends the find.
     void deleteAmongFoundTransponders() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 0);
         GridView* grid = d.grid(kSat, true);
         FindBar* find = f.assembly().kindPages(kSat).transponderFind();
@@ -327,9 +320,8 @@ private slots:
     // A header click orders the rows shown, a second reverses, a third restores the file order;
     // the cursor stays on its transponder and the file is written in the receiver's order.
     void headerClicksOrderTheViewOnly() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         openEast(d, 2);
         GridView* grid = d.grid(kSat, true);
         const int32_t id = d.entry(kSat, kEast).transponders[2].id;

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "ZipBuilder.h"
 #include "base/Settings.h"
 #include "lang/Catalogue.h"
@@ -17,6 +17,7 @@
 using namespace velmora;
 using test::EditorFixture;
 using test::navBarOf;
+using test::StartedEditor;
 using Shown = test::ScriptedInteraction::Kind;
 
 namespace {
@@ -54,8 +55,7 @@ private slots:
     void cleanup() { resetToDefaults(); }
 
     void dialogsStartWhereTheFilesAre() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         // Nothing opened yet: the home folder, not the program's working folder.
         f.ui.pick("");
         f.assembly().action("actXmlOpen")->trigger();
@@ -107,8 +107,8 @@ private slots:
     // The last eight files opened, newest first, each once; a click opens one again, and the list
     // is there again at the next start.
     void recentFiles() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         QCOMPARE(recentOf(w)->items().size(), 0);
         QStringList opened;
         for (int i = 1; i <= 9; ++i) {
@@ -146,8 +146,8 @@ private slots:
     // Files of one name are told apart by as much of their folders as differs; a long folder is
     // shortened in the middle, the file name kept whole.
     void recentFilesOfOneNameShowTheirFolders() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const char* const folders[] = {"old", "new", "a/x", "b/x", "a-very-long-folder-name-here"};
         for (const char* folder : folders)
             f.assembly().files().openByExtension(
@@ -164,8 +164,8 @@ private slots:
 
     // Two editors running at once: each adds to the list the other wrote instead of replacing it.
     void twoRunningEditorsAddToOneList() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString mine = placed(f, "two", "openpli/cables.xml", "cables.xml");
         const QString theirs = placed(f, "two", "openpli/atsc.xml", "atsc.xml");
         const QString next = placed(f, "two", "openpli/terrestrial.xml", "terrestrial.xml");
@@ -184,8 +184,8 @@ private slots:
 
     // A recent file that was removed meanwhile is said so and leaves the list; nothing else changes.
     void aVanishedRecentFileLeavesTheList() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString gone = placed(f, "v", "openpli/cables.xml", "cables.xml");
         const QString kept = placed(f, "v", "openpli/atsc.xml", "atsc.xml");
         f.assembly().files().openByExtension(gone);
@@ -210,8 +210,8 @@ private slots:
     void aRecentFileReplacedByAPipeOrALoopIsNamed() {
         QFETCH(QString, replacement);
         QFETCH(int, message);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString path = placed(f, "s", "openpli/cables.xml", "cables.xml");
         f.assembly().files().openByExtension(path);
         QVERIFY(QFile::remove(path));

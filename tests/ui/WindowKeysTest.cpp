@@ -36,9 +36,9 @@ private slots:
     // Ctrl+O asks for a file as "Open" does and opens it; Ctrl+S saves the current kind as "Save"
     // does, to the file named.
     void openAndSaveByKey() {
-        EditorFixture f;
-        MainWindow& w = f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
         QVERIFY(d.showWindow());
         const QString source = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         f.ui.pick(source);
@@ -60,9 +60,9 @@ private slots:
     // While a row is edited the navigation bar is off, and so are the keys of its items: no dialog
     // comes and the page stays.
     void keysRestWhileARowIsEdited() {
-        EditorFixture f;
-        MainWindow& w = f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, false);
@@ -77,9 +77,9 @@ private slots:
 
     // Ctrl+1 to Ctrl+8 show the pages of the Data group, in its order.
     void pageKeys() {
-        EditorFixture f;
-        MainWindow& w = f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
         QVERIFY(d.showWindow());
         const std::pair<Qt::Key, const char*> pages[] = {
             {Qt::Key_4, "tsCable"},    {Qt::Key_7, "tsCTransponder"}, {Qt::Key_2, "tsCComment"},
@@ -94,9 +94,9 @@ private slots:
 
     // Ctrl+Q closes the window through the questions about unsaved kinds: No keeps nothing back.
     void quitAsksAboutUnsavedKinds() {
-        EditorFixture f;
-        MainWindow& w = f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(EditorFixture::testData("editing-cables.xml"));
         QVERIFY(d.showWindow());
         test::markEdited(f.document(), Kind::Cable);
@@ -108,9 +108,9 @@ private slots:
 
     // F1 opens the manual window.
     void f1ShowsTheManual() {
-        EditorFixture f;
-        MainWindow& w = f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
         QVERIFY(d.showWindow());
         QString opened;
         QTimer::singleShot(0, &w, [&opened] {
@@ -143,8 +143,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, open);
         QFETCH(QString, deleteHint);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().action(command)->trigger();
         // Qt tells the widgets of its new language through the event loop.
         QApplication::processEvents();

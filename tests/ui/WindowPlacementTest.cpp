@@ -1,7 +1,7 @@
 // Runs on an offscreen screen of a 1366x768 laptop (see main below), so that the window meets the
 // screen it was too wide for.
 #include "ui/editor/WindowPlacement.h"
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +10,7 @@
 
 using namespace velmora;
 using test::EditorFixture;
+using test::StartedEditor;
 
 namespace {
 
@@ -135,8 +136,8 @@ private slots:
     void opensWhollyOnALaptopScreen() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(area.size(), QSize(1366, 768));
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY2(area.contains(w.frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "MarkEdited.h"
 #include "lang/Catalogue.h"
 #include "lang/LanguageFile.h"
@@ -16,6 +16,7 @@
 using namespace velmora;
 using test::EditorFixture;
 using test::mainStatusOf;
+using test::StartedEditor;
 
 namespace {
 
@@ -42,8 +43,8 @@ private slots:
     // The reader and the writer go through every entry; afterwards the main status bar names the
     // entry under the cursor, not the last one they visited.
     void afterOpenAndSaveTheMainStatusNamesTheCursorsEntry() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().files().openByExtension(
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
         KindPages& sats = f.assembly().kindPages(Kind::Satellite);
@@ -64,8 +65,8 @@ private slots:
     // A changed kind shows it on all its pages: red file status on the entry and the transponder page,
     // its tab in red on the three pages, and a "*" before the window title until it is saved.
     void theMarkerIsOnEveryPageOfTheKindAndInTheTitle() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         const QString path = f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml");
         f.assembly().files().openByExtension(path);
         KindPages& cables = f.assembly().kindPages(Kind::Cable);
@@ -110,8 +111,7 @@ private slots:
 
     // A language change writes each file status in the new language and keeps its path and colour.
     void aLanguageChangeKeepsTheFilePath() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QString sats =
             f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml");
         const QString terr =
@@ -150,8 +150,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, english);
         QFETCH(QString, key);
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         PanelStatusBar* bar = f.assembly().kindPages(static_cast<Kind>(kind)).transponderBar();
         QCOMPARE(bar->text(5), english);
         f.assembly().action("actLangDe")->trigger();

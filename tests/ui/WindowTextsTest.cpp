@@ -18,6 +18,7 @@
 using namespace velmora;
 using test::EditingDriver;
 using test::EditorFixture;
+using test::StartedEditor;
 
 namespace {
 
@@ -108,8 +109,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, catalogue);
         QFETCH(bool, translated);
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         const QtTexts english = shownQtTexts();
         f.assembly().action(command)->trigger();
         const QtCatalogue qt(catalogue);
@@ -126,8 +126,7 @@ private slots:
     }
 
     void germanButtonsSayJaAndNein() {
-        EditorFixture f;
-        f.start();
+        StartedEditor f;
         f.assembly().action("actLangDe")->trigger();
         const QtTexts shown = shownQtTexts();
         QCOMPARE(shown.yes, QString("&Ja"));
@@ -189,8 +188,8 @@ private slots:
     void codeColumnsHoldTheirLongestName() {
         QFETCH(QString, command);
         QFETCH(QString, allFlags);
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         f.assembly().action(command)->trigger();
         // The grids are built after the language, as a user shows them.
         f.showEveryKindPage();
@@ -234,9 +233,8 @@ private slots:
     // A field the user changed stands out from the unchanged ones: clearly yellow against the plain
     // editor background, in text boxes, drop-down lists and check boxes alike.
     void changedFieldsStandOut() {
-        EditorFixture f;
-        f.start();
-        EditingDriver d(f);
+        StartedEditor f;
+        EditingDriver& d = f.driver;
         f.assembly().files().openByExtension(EditorFixture::testData("editing-satellites.xml"));
         QVERIFY(d.showWindow());
         d.showList(Kind::Satellite, true);

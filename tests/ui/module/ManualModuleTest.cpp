@@ -1,7 +1,7 @@
 // F1 in a program built as velmora is: the documentation window is not linked in but comes from
 // velmora-manual.so beside the program, loaded when the manual is first opened; Qt PDF is not
 // loaded before.
-#include "EditorFixture.h"
+#include "EditingDriver.h"
 #include "lang/Catalogue.h"
 #include "ui/editor/UiText.h"
 
@@ -27,8 +27,8 @@ class ManualModuleTest : public QObject {
     Q_OBJECT
 private slots:
     void f1LoadsTheManualModule() {
-        EditorFixture f;
-        MainWindow& w = f.start();
+        StartedEditor f;
+        MainWindow& w = f.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(!qtPdfLoaded());
