@@ -126,7 +126,7 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(dlgCmpTransColumns, Dialog, "CmpTransColumns", "Mine|Theirs|Difference|Merge"),
     ENTRY(dlgCmpStates, Dialog, "CmpStates",
           "added|removed|renamed|changed|kept|conflict|theirs is taken|mine stays|switched on|switched "
-          "off|comment"),
+          "off|comment|absent"),
     ENTRY(dlgCmpTakeTrans, Dialog, "CmpTakeTrans", "Take theirs"),
     ENTRY(dlgCmpKeepTrans, Dialog, "CmpKeepTrans", "Keep mine"),
     ENTRY(dlgCmpTakeEntry, Dialog, "CmpTakeEntry", "Take their entry"),
