@@ -192,14 +192,15 @@ void MainWindow::buildNavBar() {
     item("itLangRu", "actLangRu", nullptr);
     item("itLangSrb", "actLangSrb", nullptr);
 
-    // Captions no language changes: the kinds' names and the languages' own names.
+    // Captions no language changes: the kinds' names and the languages' own names (Serbian in Latin
+    // script, as the Serbian texts are written).
     for (const KindWindow& w : kKindWindows)
         m_nav->setCaption(QString::fromLatin1(w.navItem), QString::fromLatin1(kindDesc(w.kind).name));
     const std::pair<const char*, const char*> languages[] = {{"itLangEn", "English"},
                                                              {"itLangCz", "Česky"},
                                                              {"itLangDe", "Deutsch"},
                                                              {"itLangRu", "Русский"},
-                                                             {"itLangSrb", "Serbian"}};
+                                                             {"itLangSrb", "Srpski"}};
     for (const auto& [name, caption] : languages)
         m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
 }
