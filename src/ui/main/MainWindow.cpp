@@ -117,8 +117,16 @@ void MainWindow::finishBuilding() {
             self->updateFormatPanel();
             break;
         case Document::Change::FileStatus:
+            self->drawChangedKind(kind);
+            break;
         case Document::Change::Edited:
             self->drawChangedKind(kind);
+            // An edit may leave the cursor on another entry (a new one, the next after a delete, the
+            // one an undo brings back) or rename the one under it. The grids put the cursor there
+            // without a move of the user's, which restarts no timer: the main status bar names the
+            // entry under the cursor at once.
+            if (kind == self->m_document.currentKind())
+                self->kindTimerFired(kind);
             break;
         case Document::Change::Loaded:
         case Document::Change::Written:
