@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(mainStatusOf(w)->text(1), sats.currentEntryName());
         f.assembly().action("actUndo")->trigger();
         QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+
+        // A file of another kind opened while the satellites' timer runs: the timer, firing after
+        // the open, leaves the status bar to the cables on view.
+        QSignalSpy satelliteTimer(sats.timer(), &QTimer::timeout);
+        sats.entryGrid()->setCurrentRow(3);
+        QVERIFY(sats.timer()->isActive());
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        QCOMPARE(f.document().currentKind(), Kind::Cable);
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" cables: "));
+        const QString cable = f.assembly().kindPages(Kind::Cable).currentEntryName();
+        QVERIFY(!cable.isEmpty());
+        QCOMPARE(mainStatusOf(w)->text(1), cable);
+        QTRY_COMPARE(satelliteTimer.count(), 1);
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" cables: "));
+        QCOMPARE(mainStatusOf(w)->text(1), cable);
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 

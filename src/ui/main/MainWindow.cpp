@@ -125,8 +125,7 @@ void MainWindow::finishBuilding() {
             // one an undo brings back) or rename the one under it. The grids put the cursor there
             // without a move of the user's, which restarts no timer: the main status bar names the
             // entry under the cursor at once.
-            if (kind == self->m_document.currentKind())
-                self->kindTimerFired(kind);
+            self->kindTimerFired(kind);
             break;
         case Document::Change::Loaded:
         case Document::Change::Written:
@@ -332,6 +331,10 @@ void MainWindow::kindPageShown(Kind kind) {
 }
 
 void MainWindow::kindTimerFired(Kind kind) {
+    // The main status bar speaks of the kind on view: the timer of a kind left a moment ago (its
+    // cursor moved just before a file of another kind opened) has nothing to say any more.
+    if (kind != m_document.currentKind())
+        return;
     const KindPages& kindPages = pages(kind);
     m_status->setText(0, kindPages.statusLabel());
     m_status->setText(1, kindPages.currentEntryName());
