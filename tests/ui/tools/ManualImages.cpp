@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
@@ -309,6 +311,13 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         }
         key(window, Qt::Key_Right);
         save(window, folder, "new-satellite-transponders");
+
+        // The navigation bar scrolled to its Language group, each language under its own name.
+        if (auto* nav = window.findChild<QScrollArea*>(QStringLiteral("dxNavBar1"))) {
+            nav->verticalScrollBar()->setValue(nav->verticalScrollBar()->maximum());
+            save(window, folder, "language-group");
+            nav->verticalScrollBar()->setValue(0);
+        }
 
         // An open file without entries: how to add the first.
         const QString empty = filesFolder + QStringLiteral("/../empty");
