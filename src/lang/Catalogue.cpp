@@ -473,8 +473,8 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
           "No transponders yet. Add one with Insert or F9, or paste transponder lines with Ctrl+V."),
     // Under the empty grids of a kind whose file is open but holds no entries.
     ENTRY(msgEntryNoneHint, Msg, "EntryNoneHint",
-          "No entries yet. Add one with Insert or F9, then fill its transponder page with Insert, F9 or "
-          "transponder lines pasted with Ctrl+V."),
+          "No entries yet. Add one on the entry page with Insert or F9, then fill its transponder page "
+          "with Insert, F9 or transponder lines pasted with Ctrl+V."),
     // %1 the caption of the position box, %2 what was typed.
     ENTRY(msgErrPosition, Msg, "ErrPosition",
           "%1 '%2' is not a position. Give it in tenths of a degree, east positive, west negative: 192 "
