@@ -23,24 +23,27 @@ void appendCell(std::string& text, std::string_view cell) {
 
 // Appends a cell of v as the grid shows it: plain, or grouped by thousands ("10 744 000").
 void appendNumberCell(std::string& text, int64_t v, bool grouped) {
-    text += kCellBreak;
+    // The break, a sign, 19 digits and 6 group blanks.
+    char cell[32];
+    cell[0] = kCellBreak;
     if (!grouped) {
-        char digits[24];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+        text.append(cell, std::to_chars(cell + 1, cell + sizeof cell, v).ptr);
         return;
     }
     char digits[24];
     const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
     const size_t count =
         static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    char* out = cell + 1;
     if (v < 0)
-        text += '-';
+        *out++ = '-';
     const size_t lead = count % 3;
     for (size_t i = 0; i < count; ++i) {
         if (i != 0 && i >= lead && (i - lead) % 3 == 0)
-            text += ' ';
-        text += digits[i];
+            *out++ = ' ';
+        *out++ = digits[i];
     }
+    text.append(cell, out);
 }
 
 // Appends a cell of value / divisor as a decimal without trailing zeros: 11494500 / 1000 ->
@@ -113,11 +116,16 @@ bool RowFinder::buildRows(const std::vector<Row>& rows, const std::atomic<bool>*
         Part& part = built[p];
         const size_t from = rows.size() * p / parts, to = rows.size() * (p + 1) / parts;
         part.names.resize(m_columns.size());
-        part.starts.reserve(to - from);
-        part.text.reserve((to - from) * 64);
+        part.starts.reserve(to - from + 1);
+        // The text's room, from what the first rows take: growing a text of many megabytes
+        // would copy it and touch its pages twice.
+        constexpr size_t kRowsMeasured = 256;
+        part.text.reserve(std::min(to - from, kRowsMeasured) * 256);
         for (size_t r = from; r < to; ++r) {
             if ((r - from) % kRowsPerLook == 0 && stopped())
                 return;
+            if (r - from == kRowsMeasured)
+                part.text.reserve(part.text.size() / kRowsMeasured * (to - from) * 9 / 8 + 64);
             part.starts.push_back(part.text.size());
             appendRow(part, rows[r]);
         }
