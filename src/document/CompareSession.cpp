@@ -4,8 +4,6 @@
 #include "document/MergeEdit.h"
 #include "store/Values.h"
 
-#include <future>
-
 namespace velmora {
 
 CompareSession::CompareSession(Document& document, Kind kind, std::unique_ptr<TuningTables> theirs,
@@ -20,26 +18,13 @@ const KindData& CompareSession::mine() const {
 }
 
 void CompareSession::refresh() {
-    if (!m_base) {
-        m_comparison = compareTables(m_kind, mine(), theirs(), m_tolerance);
-        return;
+    m_comparison = compareTables(m_kind, mine(), theirs(), m_tolerance);
+    if (m_base) {
+        MergeOptions options;
+        options.tolerance = m_tolerance;
+        // The three-way plan starts from the two-way comparison just made.
+        m_plan3 = planMerge(m_kind, m_base->data(m_kind), mine(), theirs(), options, m_comparison);
     }
-    // The two-way comparison and the three-way plan only read the three lists: the plan is made
-    // on a thread of its own meanwhile.
-    MergeOptions options;
-    options.tolerance = m_tolerance;
-    std::future<MergePlan> plan = std::async(std::launch::async | std::launch::deferred, [this, options] {
-        return planMerge(m_kind, m_base->data(m_kind), mine(), theirs(), options);
-    });
-    Comparison comparison;
-    try {
-        comparison = compareTables(m_kind, mine(), theirs(), m_tolerance);
-    } catch (...) {
-        plan.wait();
-        throw;
-    }
-    m_plan3 = plan.get();
-    m_comparison = std::move(comparison);
 }
 
 std::vector<TransponderDifference> CompareSession::rows(size_t entry) const {
