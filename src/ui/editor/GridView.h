@@ -77,7 +77,9 @@ private:
     void applyColumnWidths(int first = 0, int last = -1);
     // The grid lines where the table view draws them, as one-pixel rectangles filled in the grid
     // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
-    // other threads in pieces and waits for them: a third of a repaint's time.
+    // other threads in pieces and waits for them. bench/repaint_bench.cpp (velmora_bench_repaint,
+    // "page down", under Xvfb) shows the gain: drawn as the table view draws them, a PageDown
+    // painted for 1.5 ms instead of 1.26 ms (2.3 ms instead of 2.1 ms in all).
     void paintGridLines(const QRegion& region);
     // The width a section's caption loses to the sort mark when the grid is sorted by it.
     int sortMarkRoom();
