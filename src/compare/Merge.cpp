@@ -1,5 +1,6 @@
 #include "compare/Merge.h"
 
+#include "base/InParts.h"
 #include "compare/Matching.h"
 #include "compare/Meaning.h"
 #include "store/Values.h"
@@ -207,9 +208,10 @@ public:
         : m_kind(kind), m_desc(kindDesc(kind)), m_base(base), m_mine(mine), m_theirs(theirs),
           m_options(options) {}
 
-    MergePlan run() {
+    MergePlan run() { return run(compareTables(m_kind, m_mine, m_theirs, m_options.tolerance)); }
+
+    MergePlan run(const Comparison& c) {
         m_plan.kind = m_kind;
-        const Comparison c = compareTables(m_kind, m_mine, m_theirs, m_options.tolerance);
         const EntryMatch bm = matchEntries(m_kind, m_base.entries, m_mine.entries);
         const EntryMatch bt = matchEntries(m_kind, m_base.entries, m_theirs.entries);
         for (const EntryDifference& e : c.entries) {
@@ -338,8 +340,16 @@ private:
 
         static const std::vector<TransponderRow> none;
         const std::vector<TransponderRow>& baseRows = base ? base->transponders : none;
-        const RowMatch bm = matchTransponders(m_kind, baseRows, mine.transponders, m_options.tolerance);
-        const RowMatch bt = matchTransponders(m_kind, baseRows, theirs.transponders, m_options.tolerance);
+        // The base against either side: two matchings of large lists are made at once.
+        constexpr size_t kRowsMatchedApart = 100000;
+        RowMatch bm, bt;
+        const size_t parts = partsFor(baseRows.size(), kRowsMatchedApart) > 1 ? 2 : 1;
+        runInParts(parts, [&](size_t p) {
+            if (p == 0)
+                bm = matchTransponders(m_kind, baseRows, mine.transponders, m_options.tolerance);
+            if (p == 1 || parts == 1)
+                bt = matchTransponders(m_kind, baseRows, theirs.transponders, m_options.tolerance);
+        });
         for (const TransponderDifference& d : e.transponders) {
             m_t = &d;
             if (d.added()) {
@@ -496,6 +506,11 @@ MergePlan planMerge(Kind kind, const KindData& mine, const KindData& theirs, con
 MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
                     const MergeOptions& options) {
     return ThreeWay(kind, base, mine, theirs, options).run();
+}
+
+MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
+                    const MergeOptions& options, const Comparison& twoWay) {
+    return ThreeWay(kind, base, mine, theirs, options).run(twoWay);
 }
 
 MergePlan planMergeEntry(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,

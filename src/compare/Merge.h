@@ -79,6 +79,10 @@ MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const
 
 // The three-way merge of one entry difference alone (of compareTables(mine, theirs)), its base entry
 // found by key: what a view needs again after a take changed that entry only.
+// The same with the two-way comparison of mine and theirs made already (compareTables with the
+// options' tolerance): a caller that shows both need not compare twice.
+MergePlan planMerge(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
+                    const MergeOptions& options, const Comparison& twoWay);
 MergePlan planMergeEntry(Kind kind, const KindData& base, const KindData& mine, const KindData& theirs,
                          const EntryDifference& entry, const MergeOptions& options);
 

@@ -22,7 +22,8 @@ void CompareSession::refresh() {
     if (m_base) {
         MergeOptions options;
         options.tolerance = m_tolerance;
-        m_plan3 = planMerge(m_kind, m_base->data(m_kind), mine(), theirs(), options);
+        // The three-way plan starts from the two-way comparison just made.
+        m_plan3 = planMerge(m_kind, m_base->data(m_kind), mine(), theirs(), options, m_comparison);
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-// The find of a grid: every row's shown text, in lower case, laid end to end in one buffer once,
+// The find of a grid: every row's shown text, in lower case, laid end to end once (in a few parts),
 // so that a keystroke is one scan of that buffer however many rows there are. A row is found when
 // the typed text, in any letter case, is part of what one of its visible cells shows, or of the
 // extra forms a user types for numbers: the digits without the grouping blanks ("11494000"), a
@@ -28,7 +28,7 @@ public:
                size_t maxParts = kMaxParts);
     bool build(const std::vector<TransponderRow>& rows, const std::atomic<bool>* stop = nullptr,
                size_t maxParts = kMaxParts);
-    size_t rowCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    size_t rowCount() const { return m_rowCount; }
 
     // Rows whose text holds needle, ascending; every row for an empty needle.
     std::vector<int> match(std::string_view needle) const;
@@ -36,10 +36,12 @@ public:
     std::vector<int> match(std::string_view needle, const std::vector<int>& within) const;
 
 private:
-    // What one part of the rows contributes: its text and where each of its rows starts in it.
+    // What one part of the rows contributes: its text and where each of its rows starts in it
+    // (with the text's end last), and the number of its first row.
     struct Part {
         std::string text;
         std::vector<size_t> starts;
+        size_t firstRow = 0;
         // Folded code names by column, filled as they are first needed.
         std::vector<std::vector<std::pair<int32_t, std::string>>> names;
     };
@@ -51,8 +53,8 @@ private:
     Kind m_kind;
     std::vector<const ColumnDesc*> m_columns;
     const CodeTables& m_codes;
-    std::string m_text;
-    std::vector<size_t> m_starts; // row r is m_text[m_starts[r], m_starts[r + 1])
+    std::vector<Part> m_parts; // in row order
+    size_t m_rowCount = 0;
 };
 
 } // namespace velmora

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -125,18 +126,24 @@ bool CompareCommands::compareWith(const std::string& path, const std::string& na
             return false;
         }
     }
+    // The kept base reads on a thread of its own while theirs reads here: the two files are
+    // equally large, and each read waits on the memory as much as on a processor. A base that
+    // does not read leaves the comparison two-way.
+    std::future<std::unique_ptr<TuningTables>> baseRead;
+    if (const std::optional<std::string> kept = m_parts.files.keptBase(kind))
+        baseRead = std::async(std::launch::async | std::launch::deferred,
+                              [kind, path = *kept]() -> std::unique_ptr<TuningTables> {
+                                  auto tables = std::make_unique<TuningTables>();
+                                  try {
+                                      tables->load(kind, path);
+                                  } catch (const VelmoraError&) {
+                                      return nullptr;
+                                  }
+                                  return tables;
+                              });
     auto theirs = std::make_unique<TuningTables>();
     theirs->load(kind, file);
-    // The kept base: a base that does not read leaves the comparison two-way.
-    std::unique_ptr<TuningTables> base;
-    if (const std::optional<std::string> kept = m_parts.files.keptBase(kind)) {
-        base = std::make_unique<TuningTables>();
-        try {
-            base->load(kind, *kept);
-        } catch (const VelmoraError&) {
-            base.reset();
-        }
-    }
+    std::unique_ptr<TuningTables> base = baseRead.valid() ? baseRead.get() : nullptr;
     m_view->show(std::make_unique<CompareSession>(m_parts.document, kind, std::move(theirs), label,
                                                   std::move(base), defaultTolerance(kind)));
     return true;

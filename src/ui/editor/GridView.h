@@ -32,7 +32,8 @@ public:
     void setEmptyHint(const QString& text);
     QString emptyHint() const { return m_emptyHint; }
     // The hint the empty grid shows now: on the transponder grid of an entry that has no
-    // transponders yet, how to add some; else the empty hint.
+    // transponders yet, how to add some; on either grid of a kind whose file is open but holds no
+    // entries, how to add the first; else the empty hint.
     QString emptyHintNow() const;
 
     // Makes the table row the current row (and, with one-row selection, the selected one) and shows
