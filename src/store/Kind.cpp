@@ -282,11 +282,17 @@ constexpr auto kTTransColumns = numbered(kTTransColumnsLines, kTTransFirst);
 // the rows: a column beyond the row's slots would write into memory of something else, a column
 // sharing a slot with another would overwrite its value. Checked while compiling.
 // Every stored column has a slot of its own; every lookup names the slot of a code column of its
-// code table; every written column has a place of its own among the written attributes.
+// code table; every written column has a place of its own among the written attributes; a code
+// column describes its code table whole.
 template <size_t N> constexpr bool slotsAreSound(const std::array<ColumnDesc, N>& columns) {
     for (size_t i = 0; i < N; ++i) {
         const ColumnDesc& a = columns[i];
         if ((storesInteger(a) || a.type == CT::Text) && a.slot < 0)
+            return false;
+        // A code table is described whole, by a number column.
+        if (a.code.tableName != nullptr &&
+            (a.type != CT::Integer || !a.code.valueColumn || !a.code.nameColumn || a.code.nameSize <= 0 ||
+             !a.code.element || !a.code.missingMessage))
             return false;
         for (size_t j = i + 1; j < N; ++j) {
             const ColumnDesc& b = columns[j];
