@@ -50,7 +50,7 @@ void compare(const char* file, const std::string& path, bool times) {
     if (times) {
         std::snprintf(detail, sizeof detail, "%.0f ms / %.0f ms", infoMs, floorMs);
         reportTarget(std::string("velmora-tool info / floor walk, whole process (") + file + ")",
-                     infoMs / floorMs, 1.3, detail);
+                     infoMs / floorMs, 1.0, detail);
         std::snprintf(detail, sizeof detail, "%.0f ms / %.0f ms", resaveMs, floorMs);
         reportTarget(std::string("velmora-tool resave / floor walk, whole process (") + file + ")",
                      resaveMs / floorMs, 1.6, detail);

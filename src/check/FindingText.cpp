@@ -2,6 +2,7 @@
 
 #include "check/Checker.h"
 #include "lang/Catalogue.h"
+#include "store/Kind.h"
 #include "store/Values.h"
 
 #include <cstdlib>
@@ -95,9 +96,13 @@ std::string valueText(const KindDesc& kind, int slot, int32_t value) {
 std::string findingMessage(const KindDesc& kind, const Finding& f, const std::vector<EntryRow>& entries,
                            bool withRow, const CodeTables* codes) {
     auto modulation = [&](int32_t code) {
-        return codeName(codes, CodeTableId::stblMod, code, modulationName(code));
+        return codeName(codes, codeTableOf(kindDesc(Kind::Satellite).transponder, "modulation"), code,
+                        modulationName(code));
     };
-    auto fec = [&](int32_t code) { return codeName(codes, CodeTableId::stblFEC, code, fecName(code)); };
+    auto fec = [&](int32_t code) {
+        return codeName(codes, codeTableOf(kindDesc(Kind::Satellite).transponder, "fec_inner"), code,
+                        fecName(code));
+    };
     const TableDesc& table = f.onEntry ? kind.entry : kind.transponder;
     const std::string attribute = f.slot >= 0 ? attributeOf(table, f.slot) : "";
     const std::string value = f.onEntry ? std::to_string(f.value) : valueText(kind, f.slot, f.value);

@@ -167,6 +167,7 @@ void Document::followHistory(Kind kind) {
 void Document::placeFile(Kind kind, const std::string& path, FileStatus status) {
     KindDocument& k = edit(kind);
     k.path = path;
+    k.holdsFile = true;
     k.archive.clear();
     k.archiveEntry.clear();
     k.encoding = encoding();

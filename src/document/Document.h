@@ -35,6 +35,9 @@ struct KindDocument {
     std::string encoding;
     // Unsaved changes: the marker the window shows in red. It follows the history alone.
     bool changed = false;
+    // The data came from a file or the receiver, or went to one: an empty list of the kind is then
+    // one to fill, not a sign that nothing is open.
+    bool holdsFile = false;
     FileStatus status;
     // What the status said when the data was last the file's: an undo back to that state shows it again.
     FileStatus settledStatus;

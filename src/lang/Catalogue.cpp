@@ -126,7 +126,7 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     ENTRY(dlgCmpTransColumns, Dialog, "CmpTransColumns", "Mine|Theirs|Difference|Merge"),
     ENTRY(dlgCmpStates, Dialog, "CmpStates",
           "added|removed|renamed|changed|kept|conflict|theirs is taken|mine stays|switched on|switched "
-          "off|comment"),
+          "off|comment|absent"),
     ENTRY(dlgCmpTakeTrans, Dialog, "CmpTakeTrans", "Take theirs"),
     ENTRY(dlgCmpKeepTrans, Dialog, "CmpKeepTrans", "Keep mine"),
     ENTRY(dlgCmpTakeEntry, Dialog, "CmpTakeEntry", "Take their entry"),
@@ -471,6 +471,10 @@ constexpr std::array<CatalogueEntry, kCatalogueSize> kEntries{{
     // Under the empty transponder grid of an entry that has none yet.
     ENTRY(msgTransNoneHint, Msg, "TransNoneHint",
           "No transponders yet. Add one with Insert or F9, or paste transponder lines with Ctrl+V."),
+    // Under the empty grids of a kind whose file is open but holds no entries.
+    ENTRY(msgEntryNoneHint, Msg, "EntryNoneHint",
+          "No entries yet. Add one on the entry page with Insert or F9, then fill its transponder page "
+          "with Insert, F9 or transponder lines pasted with Ctrl+V."),
     // %1 the caption of the position box, %2 what was typed.
     ENTRY(msgErrPosition, Msg, "ErrPosition",
           "%1 '%2' is not a position. Give it in tenths of a degree, east positive, west negative: 192 "

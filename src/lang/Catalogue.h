@@ -304,6 +304,7 @@ enum class Msg {
     msgImpUnknownFormat,
     msgImpOutExists,
     msgTransNoneHint,
+    msgEntryNoneHint,
     msgErrPosition,
     // Lines
     linDownStart,
@@ -393,7 +394,7 @@ struct CatalogueEntry {
     const char* english;
 };
 
-inline constexpr std::size_t kCatalogueSize = 360;
+inline constexpr std::size_t kCatalogueSize = 361;
 
 // The fixed table of all entries, in the order of Msg.
 std::span<const CatalogueEntry> catalogueEntries();

@@ -18,66 +18,14 @@ namespace velmora {
 
 namespace {
 
-using CI = CodeTableId;
-
-// Each code table once, in the order of CodeTableId: its names and name size, and where
-// Explanation.xml holds it (the kind's section, its element, the message when it is missing).
-// Within a section the tables are read in this order, which is the order of the messages.
-struct TableShape {
-    CodeTableId id;
-    const char* tableName;
-    const char* valueColumn;
-    const char* nameColumn;
-    int nameSize;
-    Kind kind;
-    const char* element;
-    const char* missingMessage;
-};
-
-constexpr Kind S = Kind::Satellite, C = Kind::Cable, T = Kind::Terrestrial, A = Kind::Atsc;
-
-constexpr TableShape kShapes[] = {
-    {CI::stblFlag, "stblFlag", "FlagValue", "FlagName", 40, S, "paramflag", "msgErrExpFlag"},
-    {CI::stblPolar, "stblPolar", "PolarValue", "PolarName", 20, S, "parampolar", "msgErrExpPolar"},
-    {CI::stblFEC, "stblFEC", "FECValue", "FECName", 20, S, "paramfec", "msgErrExpFEC"},
-    {CI::stblSys, "stblSys", "SysValue", "SysName", 10, S, "paramsys", "msgErrExpSys"},
-    {CI::stblMod, "stblMod", "ModValue", "ModName", 10, S, "parammod", "msgErrExpMod"},
-    {CI::stblPLSM, "stblPLSM", "PLSMValue", "PLSMName", 10, S, "parampls", "msgErrExpPls"},
-    {CI::stblInv, "stblInv", "InvValue", "InvName", 10, S, "paraminv", "msgErrExpInv"},
-    {CI::stblRoll, "stblRoll", "RollValue", "RollName", 20, S, "paramroll", "msgErrExpRoll"},
-    {CI::stblPilot, "stblPilot", "PilotValue", "PilotName", 10, S, "parampilot", "msgErrExpPilot"},
-    {CI::ctblFlag, "ctblFlag", "FlagValue", "FlagName", 40, C, "paramflag", "msgErrExpFlag"},
-    {CI::ctblMod, "ctblMod", "ModValue", "ModName", 10, C, "parammod", "msgErrExpMod"},
-    {CI::ctblFEC, "ctblFEC", "FecValue", "FecName", 20, C, "paramfec", "msgErrExpFEC"},
-    {CI::ctblSys, "ctblSys", "SysValue", "SysName", 10, C, "paramsys", "msgErrExpSys"},
-    {CI::ctblInv, "ctblInv", "InvValue", "InvName", 10, C, "paraminv", "msgErrExpInv"},
-    {CI::ttblFlag, "ttblFlag", "FlagValue", "FlagName", 40, T, "paramflag", "msgErrExpFlag"},
-    {CI::ttblSys, "ttblSys", "SysValue", "SysName", 10, T, "paramsys", "msgErrExpSys"},
-    {CI::ttblInv, "ttblInv", "InvValue", "InvName", 10, T, "paraminv", "msgErrExpInv"},
-    {CI::ttblBand, "ttblBand", "BandValue", "BandName", 10, T, "parambandwidth", "msgErrExpBandwidth"},
-    {CI::ttblConst, "ttblConst", "ConstValue", "ConstName", 10, T, "paramconst", "msgErrExpConst"},
-    {CI::ttblCoderate_hp, "ttblCoderate_hp", "CodeRateHpValue", "CodeRateHpName", 10, T, "paramcrate_hp",
-     "msgErrExpCodeRateHp"},
-    {CI::ttblCoderate_lp, "ttblCoderate_lp", "CodeRateLpValue", "CodeRateLpName", 10, T, "paramcrate_lp",
-     "msgErrExpCodeRateLp"},
-    {CI::ttblGuard, "ttblGuard", "GuardValue", "GuardName", 10, T, "paramgint", "msgErrExpGuard"},
-    {CI::ttblTransMode, "ttblTransMode", "TransModeValue", "TransModeName", 10, T, "paramtmode",
-     "msgErrExpTMode"},
-    {CI::ttblHierarchy, "ttblHierarchy", "HierarchyValue", "HierarchyName", 10, T, "paramhinf",
-     "msgErrExpHierarchy"},
-    {CI::atblFlag, "atblFlag", "FlagValue", "FlagName", 40, A, "paramflag", "msgErrExpFlag"},
-    {CI::atblMod, "atblMod", "ModValue", "ModName", 10, A, "parammod", "msgErrExpMod"},
-    {CI::atblSys, "atblSys", "SysValue", "SysName", 20, A, "paramsys", "msgErrExpSys"},
-    {CI::atblInv, "atblInv", "InvValue", "InvName", 10, A, "paraminv", "msgErrExpInv"},
-};
-
-constexpr bool inIdOrder() {
-    for (size_t i = 0; i < std::size(kShapes); ++i)
-        if (static_cast<size_t>(kShapes[i].id) != i)
-            return false;
-    return std::size(kShapes) == static_cast<size_t>(kCodeTableCount);
+// The code columns of a kind's tables, entries first: the order of its code tables' numbers, and the
+// order its elements are read and missing ones reported in.
+template <typename Visit> void forEachCodeColumn(Kind kind, Visit visit) {
+    for (const TableDesc* table : {&kindDesc(kind).entry, &kindDesc(kind).transponder})
+        for (const ColumnDesc& c : table->columns)
+            if (c.code.tableName != nullptr && c.codeTable != CodeTableId::None)
+                visit(c);
 }
-static_assert(inIdOrder(), "one shape per code table, in the order of CodeTableId");
 
 // The sections of the file, one per kind, are named as the kind is ("atsc", "cables", ...) and read in
 // kind order; the message when one is missing is in the kind's description.
@@ -166,11 +114,13 @@ const std::string* CodeTable::find(int32_t code) const {
     return r ? &r->name : nullptr;
 }
 
-CodeTables::CodeTables() {
-    for (int i = 0; i < kCodeTableCount; ++i) {
-        const TableShape& shape = kShapes[i];
-        m_tables[i] = CodeTable{shape.tableName, shape.valueColumn, shape.nameColumn, shape.nameSize, {}};
-    }
+CodeTables::CodeTables() : m_tables(static_cast<size_t>(codeTableCount())) {
+    for (Kind kind : kAllKinds)
+        forEachCodeColumn(kind, [&](const ColumnDesc& c) {
+            const CodeShape& shape = c.code;
+            (*this)[c.codeTable] =
+                CodeTable{shape.tableName, shape.valueColumn, shape.nameColumn, shape.nameSize, {}};
+        });
 }
 
 std::string CodeTables::lookup(CodeTableId id, int32_t code, int maxChars) const {
@@ -236,16 +186,14 @@ void loadExplanation(const std::string& path, CodeTables& tables, const MessageS
             continue;
         }
         const std::string prefix = std::string(section) + ": ";
-        for (const TableShape& shape : kShapes) {
-            if (shape.kind != kind)
-                continue;
-            const xmlNode* paramNode = firstChildNamed(sectionNode, shape.element);
+        forEachCodeColumn(kind, [&](const ColumnDesc& c) {
+            const xmlNode* paramNode = firstChildNamed(sectionNode, c.code.element);
             if (paramNode == nullptr) {
-                report(prefix + text(shape.missingMessage));
-                continue;
+                report(prefix + text(c.code.missingMessage));
+                return;
             }
-            readCodes(paramNode, tables[shape.id]);
-        }
+            readCodes(paramNode, tables[c.codeTable]);
+        });
     }
 }
 

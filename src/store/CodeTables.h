@@ -9,40 +9,26 @@
 
 namespace velmora {
 
-// The 28 code tables that give numeric tuning codes a display name.
-enum class CodeTableId : uint8_t {
-    stblFlag,
-    stblPolar,
-    stblFEC,
-    stblSys,
-    stblMod,
-    stblPLSM,
-    stblInv,
-    stblRoll,
-    stblPilot,
-    ctblFlag,
-    ctblMod,
-    ctblFEC,
-    ctblSys,
-    ctblInv,
-    ttblFlag,
-    ttblSys,
-    ttblInv,
-    ttblBand,
-    ttblConst,
-    ttblCoderate_hp,
-    ttblCoderate_lp,
-    ttblGuard,
-    ttblTransMode,
-    ttblHierarchy,
-    atblFlag,
-    atblMod,
-    atblSys,
-    atblInv,
-    None,
-};
+// A code table, which gives the numeric codes of one code column a display name. The tables are
+// numbered by the code columns of the kind tables (store/Kind.cpp): every kind in the order of Kind,
+// its entry columns before its transponder columns, each code column numbering the table its line
+// describes (CodeShape). None: no code table.
+enum class CodeTableId : uint8_t { None = 255 };
 
-constexpr int kCodeTableCount = static_cast<int>(CodeTableId::None);
+// How many code tables there are: one per code column of the kind tables.
+int codeTableCount();
+
+// What a code column's line says of its code table: its names and name size, and where
+// Explanation.xml holds it (an element of the kind's section, the catalogue message when the element
+// is missing).
+struct CodeShape {
+    const char* tableName = nullptr; // e.g. "stblPolar"; null: the column has no code table
+    const char* valueColumn = nullptr;
+    const char* nameColumn = nullptr;
+    int16_t nameSize = 0;
+    const char* element = nullptr;        // e.g. "parampolar"
+    const char* missingMessage = nullptr; // e.g. "msgErrExpPolar"
+};
 
 // The languages a code is named in, by the language numbers of the settings file (English 0,
 // Czech 1, German 2, Russian 3, Serbian 4), and the attribute of a code element of Explanation.xml
@@ -106,7 +92,7 @@ public:
     void clear();
 
 private:
-    std::array<CodeTable, kCodeTableCount> m_tables;
+    std::vector<CodeTable> m_tables;
     int m_language = 0;
 };
 

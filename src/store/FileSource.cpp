@@ -114,17 +114,22 @@ MarkupCursor::Token MarkupCursor::next() {
         while (p < n && !isSpace(m_text[p]) && m_text[p] != '>' && m_text[p] != '/')
             ++p;
         t.name = m_text.substr(nameBegin, p - nameBegin);
-        char quote = 0;
-        for (; p < n; ++p) {
-            const char c = m_text[p];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
+        // To the '>' outside quotes, a run at a time.
+        static const struct TagStops {
+            bool stop[256] = {};
+            TagStops() { stop['"'] = stop['\''] = stop['>'] = true; }
+        } stops;
+        const char* const text = m_text.data();
+        while (p < n) {
+            while (p < n && !stops.stop[static_cast<unsigned char>(text[p])])
+                ++p;
+            if (p == n || text[p] == '>')
                 break;
-            }
+            const char quote = text[p++];
+            while (p < n && text[p] != quote)
+                ++p;
+            if (p < n)
+                ++p;
         }
         m_pos = p < n ? p + 1 : n;
         t.type = closing ? Type::End : Type::Start;

@@ -2,6 +2,7 @@
 
 #include "store/Rows.h"
 
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -26,15 +27,19 @@ constexpr ColumnDesc num(const char* n, const char* attr, WR w, int slot, bool g
                          const char* caption = nullptr) {
     return {n, CT::Integer, attr, w, int8_t(slot), 0, CI::None, grouped, R, false, -1, int8_t(pos), caption};
 }
-constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CI t, Align a, int pos,
+// A code column: its code table's number follows from where it stands (numbered() below).
+constexpr ColumnDesc code(const char* n, const char* attr, WR w, int slot, CodeShape shape, Align a, int pos,
                           const char* caption = nullptr) {
-    return {n, CT::Integer, attr, w, int8_t(slot), 0, t, false, a, false, -1, int8_t(pos), caption};
+    return {n,     CT::Integer, attr,  w,  int8_t(slot), 0,       CI::None,
+            false, a,           false, -1, int8_t(pos),  caption, shape};
 }
 constexpr ColumnDesc active(const char* n, int slot, int def) {
     return {n, CT::Boolean, nullptr, WR::Never, int8_t(slot), 0, CI::None, false, C, false, int8_t(def), -1};
 }
-constexpr ColumnDesc lookup(const char* n, int keySlot, int size, CI t) {
-    return {n, CT::Lookup, nullptr, WR::Never, int8_t(keySlot), int16_t(size), t, false, L, false, -1, -1};
+// The name of the code column in slot keySlot, in that column's code table.
+constexpr ColumnDesc lookup(const char* n, int keySlot, int size) {
+    return {n, CT::Lookup, nullptr, WR::Never, int8_t(keySlot), int16_t(size), CI::None, false,
+            L, false,      -1,      -1};
 }
 constexpr ColumnDesc count(const char* n) {
     return {n, CT::Count, nullptr, WR::Never, -1, 0, CI::None, false, R, false, -1, -1};
@@ -48,43 +53,52 @@ constexpr ColumnDesc comment(const char* n, int size) {
 // Only those it needs to accept a transponder at all are written as 0 when absent.
 
 // ---- satellites ----------------------------------------------------------------------------
-constexpr ColumnDesc kSatColumns[] = {
+constexpr ColumnDesc kSatColumnsLines[] = {
     id("IDSat"),
     text("name", "name", WR::Always, 0, 160, L, 0),
-    code("flags", "flags", WR::Always, 0, CI::stblFlag, R, 1),
+    code("flags", "flags", WR::Always, 0,
+         {"stblFlag", "FlagValue", "FlagName", 40, "paramflag", "msgErrExpFlag"}, R, 1),
     num("position", "position", WR::Always, 1, false, 2),
-    lookup("FlagsLookup", 0, 40, CI::stblFlag),
+    lookup("FlagsLookup", 0, 40),
     count("STransCount"),
     comment("CommentSat", 100),
 };
 
-constexpr ColumnDesc kSTransColumns[] = {
+constexpr ColumnDesc kSTransColumnsLines[] = {
     id("IDTrans"),
     active("MyActive", 16, -1),
     num("frequency", "frequency", WR::Always, 0, true, 0),
     num("symbol_rate", "symbol_rate", WR::Always, 1, true, 1),
-    code("polarization", "polarization", WR::Always, 2, CI::stblPolar, L, 2),
-    code("fec_inner", "fec_inner", WR::WhenPresent, 3, CI::stblFEC, R, 3),
-    code("system", "system", WR::WhenPresent, 4, CI::stblSys, R, 4),
-    code("modulation", "modulation", WR::WhenPresent, 5, CI::stblMod, L, 5),
+    code("polarization", "polarization", WR::Always, 2,
+         {"stblPolar", "PolarValue", "PolarName", 20, "parampolar", "msgErrExpPolar"}, L, 2),
+    code("fec_inner", "fec_inner", WR::WhenPresent, 3,
+         {"stblFEC", "FECValue", "FECName", 20, "paramfec", "msgErrExpFEC"}, R, 3),
+    code("system", "system", WR::WhenPresent, 4,
+         {"stblSys", "SysValue", "SysName", 10, "paramsys", "msgErrExpSys"}, R, 4),
+    code("modulation", "modulation", WR::WhenPresent, 5,
+         {"stblMod", "ModValue", "ModName", 10, "parammod", "msgErrExpMod"}, L, 5),
     num("onid", "onid", WR::WhenPresent, 6, true, 6),
     num("tsid", "tsid", WR::WhenPresent, 7, true, 7),
     num("is_id", "is_id", WR::WhenPresent, 8, true, 8),
     num("pls_code", "pls_code", WR::WhenPresent, 10, true, 10),
-    code("pls_mode", "pls_mode", WR::WhenPresent, 9, CI::stblPLSM, C, 9),
+    code("pls_mode", "pls_mode", WR::WhenPresent, 9,
+         {"stblPLSM", "PLSMValue", "PLSMName", 10, "parampls", "msgErrExpPls"}, C, 9),
     num("t2mi_plp_id", "t2mi_plp_id", WR::WhenPresent, 11, true, 11),
     num("t2mi_pid", "t2mi_pid", WR::WhenPresent, 12, true, 12),
-    code("Inverze", "inversion", WR::WhenPresent, 14, CI::stblInv, R, 14),
-    code("RollOff", "rolloff", WR::WhenPresent, 15, CI::stblRoll, R, 15),
-    code("Pilot", "pilot", WR::WhenPresent, 13, CI::stblPilot, R, 13),
-    lookup("PolarLookup", 2, 20, CI::stblPolar),
-    lookup("FECLookup", 3, 20, CI::stblFEC),
-    lookup("SystemLookup", 4, 10, CI::stblSys),
-    lookup("ModLookup", 5, 10, CI::stblMod),
-    lookup("PLSModeLookup", 9, 10, CI::stblPLSM),
-    lookup("InverzeLookup", 14, 10, CI::stblInv),
-    lookup("RollOffLookup", 15, 10, CI::stblRoll),
-    lookup("PilotLookup", 13, 10, CI::stblPilot),
+    code("Inverze", "inversion", WR::WhenPresent, 14,
+         {"stblInv", "InvValue", "InvName", 10, "paraminv", "msgErrExpInv"}, R, 14),
+    code("RollOff", "rolloff", WR::WhenPresent, 15,
+         {"stblRoll", "RollValue", "RollName", 20, "paramroll", "msgErrExpRoll"}, R, 15),
+    code("Pilot", "pilot", WR::WhenPresent, 13,
+         {"stblPilot", "PilotValue", "PilotName", 10, "parampilot", "msgErrExpPilot"}, R, 13),
+    lookup("PolarLookup", 2, 20),
+    lookup("FECLookup", 3, 20),
+    lookup("SystemLookup", 4, 10),
+    lookup("ModLookup", 5, 10),
+    lookup("PLSModeLookup", 9, 10),
+    lookup("InverzeLookup", 14, 10),
+    lookup("RollOffLookup", 15, 10),
+    lookup("PilotLookup", 13, 10),
     comment("MyComment", 200),
 };
 constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "fec_inner",
@@ -95,69 +109,86 @@ constexpr const char* kSScan[] = {"frequency", "symbol_rate", "polarization", "f
 constexpr int8_t kSKey[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 // ---- cables --------------------------------------------------------------------------------
-constexpr ColumnDesc kCableColumns[] = {
+constexpr ColumnDesc kCableColumnsLines[] = {
     id("IDCable"),
     text("CName", "name", WR::Always, 0, 160, L, 0),
-    code("CFlags", "flags", WR::Always, 0, CI::ctblFlag, R, 1),
+    code("CFlags", "flags", WR::Always, 0,
+         {"ctblFlag", "FlagValue", "FlagName", 40, "paramflag", "msgErrExpFlag"}, R, 1),
     {"CSatFeed", CT::Boolean, "satfeed", WR::WhenPresent, 1, 0, CI::None, false, C, true, 0, 2},
     text("CCountryCode", "countrycode", WR::WhenPresent, 1, 10, C, 3),
-    lookup("CFlagsLookup", 0, 40, CI::ctblFlag),
+    lookup("CFlagsLookup", 0, 40),
     count("CTransCount"),
     comment("CComment", 100),
 };
-constexpr ColumnDesc kCTransColumns[] = {
+constexpr ColumnDesc kCTransColumnsLines[] = {
     id("IDCTrans"),
     active("CActive", 5, 1),
     num("CFrequency", "frequency", WR::Always, 0, true, 0),
     num("CSymRate", "symbol_rate", WR::Always, 1, true, 1),
-    code("CFec", "fec_inner", WR::WhenPresent, 2, CI::ctblFEC, R, 2),
-    code("CModulation", "modulation", WR::WhenPresent, 3, CI::ctblMod, R, 3),
-    code("CSystem", "system", WR::WhenPresent, 4, CI::ctblSys, R, 4),
-    code("CInversion", "inversion", WR::WhenPresent, 6, CI::ctblInv, R, 5),
-    lookup("CFecLookup", 2, 20, CI::ctblFEC),
-    lookup("CModLookup", 3, 10, CI::ctblMod),
-    lookup("CSysLookup", 4, 20, CI::ctblSys),
-    lookup("CInvLookup", 6, 10, CI::ctblInv),
+    code("CFec", "fec_inner", WR::WhenPresent, 2,
+         {"ctblFEC", "FecValue", "FecName", 20, "paramfec", "msgErrExpFEC"}, R, 2),
+    code("CModulation", "modulation", WR::WhenPresent, 3,
+         {"ctblMod", "ModValue", "ModName", 10, "parammod", "msgErrExpMod"}, R, 3),
+    code("CSystem", "system", WR::WhenPresent, 4,
+         {"ctblSys", "SysValue", "SysName", 10, "paramsys", "msgErrExpSys"}, R, 4),
+    code("CInversion", "inversion", WR::WhenPresent, 6,
+         {"ctblInv", "InvValue", "InvName", 10, "paraminv", "msgErrExpInv"}, R, 5),
+    lookup("CFecLookup", 2, 20),
+    lookup("CModLookup", 3, 10),
+    lookup("CSysLookup", 4, 20),
+    lookup("CInvLookup", 6, 10),
     comment("CComment", 100),
 };
 constexpr const char* kCScan[] = {"frequency",  "symbol_rate", "fec_inner",
                                   "modulation", "system",      "inversion"};
 
 // ---- terrestrial ---------------------------------------------------------------------------
-constexpr ColumnDesc kTerrColumns[] = {
+constexpr ColumnDesc kTerrColumnsLines[] = {
     id("IDTerr"),
     text("TName", "name", WR::Always, 0, 160, L, 0),
     text("TCountryCode", "countrycode", WR::WhenPresent, 1, 10, C, 2),
-    code("TFlags", "flags", WR::Always, 0, CI::ttblFlag, R, 1),
-    lookup("TFlagsLookup", 0, 40, CI::ttblFlag),
+    code("TFlags", "flags", WR::Always, 0,
+         {"ttblFlag", "FlagValue", "FlagName", 40, "paramflag", "msgErrExpFlag"}, R, 1),
+    lookup("TFlagsLookup", 0, 40),
     count("TTransCount"),
     comment("TComment", 100),
 };
-constexpr ColumnDesc kTTransColumns[] = {
+constexpr ColumnDesc kTTransColumnsLines[] = {
     id("IDTTrans"),
     active("TActive", 10, 1),
     num("TFrequency", "centre_frequency", WR::Always, 0, true, 0),
-    code("TBandWidth", "bandwidth", WR::WhenPresent, 1, CI::ttblBand, R, 1),
-    code("TSystem", "system", WR::WhenPresent, 3, CI::ttblSys, R, 3),
-    code("TConst", "constellation", WR::WhenPresent, 2, CI::ttblConst, R, 2),
-    code("TCRate_hp", "code_rate_hp", WR::WhenPresent, 4, CI::ttblCoderate_hp, R, 4),
-    code("TCRate_lp", "code_rate_lp", WR::WhenPresent, 5, CI::ttblCoderate_lp, R, 5),
-    code("TGuardInt", "guard_interval", WR::WhenPresent, 6, CI::ttblGuard, R, 6),
-    code("TTransMode", "transmission_mode", WR::WhenPresent, 7, CI::ttblTransMode, R, 7),
-    code("THierarchy", "hierarchy_information", WR::WhenPresent, 8, CI::ttblHierarchy, R, 8),
-    code("TInversion", "inversion", WR::WhenPresent, 9, CI::ttblInv, R, 9),
+    code("TBandWidth", "bandwidth", WR::WhenPresent, 1,
+         {"ttblBand", "BandValue", "BandName", 10, "parambandwidth", "msgErrExpBandwidth"}, R, 1),
+    code("TSystem", "system", WR::WhenPresent, 3,
+         {"ttblSys", "SysValue", "SysName", 10, "paramsys", "msgErrExpSys"}, R, 3),
+    code("TConst", "constellation", WR::WhenPresent, 2,
+         {"ttblConst", "ConstValue", "ConstName", 10, "paramconst", "msgErrExpConst"}, R, 2),
+    code("TCRate_hp", "code_rate_hp", WR::WhenPresent, 4,
+         {"ttblCoderate_hp", "CodeRateHpValue", "CodeRateHpName", 10, "paramcrate_hp", "msgErrExpCodeRateHp"},
+         R, 4),
+    code("TCRate_lp", "code_rate_lp", WR::WhenPresent, 5,
+         {"ttblCoderate_lp", "CodeRateLpValue", "CodeRateLpName", 10, "paramcrate_lp", "msgErrExpCodeRateLp"},
+         R, 5),
+    code("TGuardInt", "guard_interval", WR::WhenPresent, 6,
+         {"ttblGuard", "GuardValue", "GuardName", 10, "paramgint", "msgErrExpGuard"}, R, 6),
+    code("TTransMode", "transmission_mode", WR::WhenPresent, 7,
+         {"ttblTransMode", "TransModeValue", "TransModeName", 10, "paramtmode", "msgErrExpTMode"}, R, 7),
+    code("THierarchy", "hierarchy_information", WR::WhenPresent, 8,
+         {"ttblHierarchy", "HierarchyValue", "HierarchyName", 10, "paramhinf", "msgErrExpHierarchy"}, R, 8),
+    code("TInversion", "inversion", WR::WhenPresent, 9,
+         {"ttblInv", "InvValue", "InvName", 10, "paraminv", "msgErrExpInv"}, R, 9),
     // The physical layer pipe of a DVB-T2 multiplex: several on one frequency differ only in it.
     num("TPlpId", "plp_id", WR::WhenPresent, 11, false, 10, "PLP ID"),
     comment("TComment", 100),
-    lookup("TBandLookup", 1, 10, CI::ttblBand),
-    lookup("TConstLookup", 2, 10, CI::ttblConst),
-    lookup("TCRate_hpLookup", 4, 10, CI::ttblCoderate_hp),
-    lookup("TCRate_lpLookup", 5, 10, CI::ttblCoderate_lp),
-    lookup("TGuardLookup", 6, 10, CI::ttblGuard),
-    lookup("TTransModeLookup", 7, 10, CI::ttblTransMode),
-    lookup("THierarchyLookup", 8, 10, CI::ttblHierarchy),
-    lookup("TInvLookup", 9, 10, CI::ttblInv),
-    lookup("TSystemLookup", 3, 10, CI::ttblSys),
+    lookup("TBandLookup", 1, 10),
+    lookup("TConstLookup", 2, 10),
+    lookup("TCRate_hpLookup", 4, 10),
+    lookup("TCRate_lpLookup", 5, 10),
+    lookup("TGuardLookup", 6, 10),
+    lookup("TTransModeLookup", 7, 10),
+    lookup("THierarchyLookup", 8, 10),
+    lookup("TInvLookup", 9, 10),
+    lookup("TSystemLookup", 3, 10),
 };
 constexpr const char* kTScan[] = {
     "centre_frequency",      "bandwidth",    "system",         "constellation",
@@ -165,24 +196,28 @@ constexpr const char* kTScan[] = {
     "hierarchy_information", "inversion",    "plp_id"};
 
 // ---- ATSC ----------------------------------------------------------------------------------
-constexpr ColumnDesc kAtscColumns[] = {
+constexpr ColumnDesc kAtscColumnsLines[] = {
     id("IDAtsc"),
     text("AName", "name", WR::Always, 0, 160, L, 0),
-    code("AFlags", "flags", WR::Always, 0, CI::atblFlag, R, 1),
-    lookup("AFlagsLookup", 0, 40, CI::atblFlag),
+    code("AFlags", "flags", WR::Always, 0,
+         {"atblFlag", "FlagValue", "FlagName", 40, "paramflag", "msgErrExpFlag"}, R, 1),
+    lookup("AFlagsLookup", 0, 40),
     count("ATransCount"),
     comment("AComment", 100),
 };
-constexpr ColumnDesc kATransColumns[] = {
+constexpr ColumnDesc kATransColumnsLines[] = {
     id("IDATrans"),
     active("AActive", 2, 1),
     num("AFrequency", "frequency", WR::Always, 0, true, 0),
-    code("AModulation", "modulation", WR::WhenPresent, 1, CI::atblMod, R, 1),
-    code("ASystem", "system", WR::WhenPresent, 3, CI::atblSys, R, 2),
-    code("AInversion", "inversion", WR::WhenPresent, 4, CI::atblInv, R, 3),
-    lookup("AModLookup", 1, 10, CI::atblMod),
-    lookup("ASysLookup", 3, 20, CI::atblSys),
-    lookup("AInvLookup", 4, 10, CI::atblInv),
+    code("AModulation", "modulation", WR::WhenPresent, 1,
+         {"atblMod", "ModValue", "ModName", 10, "parammod", "msgErrExpMod"}, R, 1),
+    code("ASystem", "system", WR::WhenPresent, 3,
+         {"atblSys", "SysValue", "SysName", 20, "paramsys", "msgErrExpSys"}, R, 2),
+    code("AInversion", "inversion", WR::WhenPresent, 4,
+         {"atblInv", "InvValue", "InvName", 10, "paraminv", "msgErrExpInv"}, R, 3),
+    lookup("AModLookup", 1, 10),
+    lookup("ASysLookup", 3, 20),
+    lookup("AInvLookup", 4, 10),
     comment("AComment", 100),
 };
 constexpr const char* kAScan[] = {"frequency", "modulation", "system", "inversion"};
@@ -196,13 +231,59 @@ constexpr const char* kSClip[] = {"frequency", "symbol_rate", "polarization", "f
 
 constexpr int8_t kFrequencyKey[] = {0};
 
+// ---- the code tables ---------------------------------------------------------------------------
+// Each code column numbers its code table, every kind in the order of Kind, entry columns before
+// transponder columns; a lookup takes the table of the code column in its key slot.
+template <size_t N> constexpr int codeColumnsIn(const ColumnDesc (&lines)[N]) {
+    int n = 0;
+    for (const ColumnDesc& c : lines)
+        n += c.code.tableName != nullptr ? 1 : 0;
+    return n;
+}
+
+template <size_t N> constexpr std::array<ColumnDesc, N> numbered(const ColumnDesc (&lines)[N], int first) {
+    std::array<ColumnDesc, N> columns{};
+    int next = first;
+    for (size_t i = 0; i < N; ++i) {
+        columns[i] = lines[i];
+        if (lines[i].code.tableName != nullptr)
+            columns[i].codeTable = static_cast<CI>(next++);
+    }
+    for (ColumnDesc& l : columns)
+        if (l.type == CT::Lookup)
+            for (const ColumnDesc& k : columns)
+                if (k.type == CT::Integer && k.slot == l.slot && k.codeTable != CI::None)
+                    l.codeTable = k.codeTable;
+    return columns;
+}
+
+constexpr int kAtscFirst = 0;
+constexpr int kATransFirst = kAtscFirst + codeColumnsIn(kAtscColumnsLines);
+constexpr int kCableFirst = kATransFirst + codeColumnsIn(kATransColumnsLines);
+constexpr int kCTransFirst = kCableFirst + codeColumnsIn(kCableColumnsLines);
+constexpr int kSatFirst = kCTransFirst + codeColumnsIn(kCTransColumnsLines);
+constexpr int kSTransFirst = kSatFirst + codeColumnsIn(kSatColumnsLines);
+constexpr int kTerrFirst = kSTransFirst + codeColumnsIn(kSTransColumnsLines);
+constexpr int kTTransFirst = kTerrFirst + codeColumnsIn(kTerrColumnsLines);
+constexpr int kCodeTables = kTTransFirst + codeColumnsIn(kTTransColumnsLines);
+static_assert(kCodeTables < static_cast<int>(CI::None), "more code tables than CodeTableId numbers");
+
+constexpr auto kAtscColumns = numbered(kAtscColumnsLines, kAtscFirst);
+constexpr auto kATransColumns = numbered(kATransColumnsLines, kATransFirst);
+constexpr auto kCableColumns = numbered(kCableColumnsLines, kCableFirst);
+constexpr auto kCTransColumns = numbered(kCTransColumnsLines, kCTransFirst);
+constexpr auto kSatColumns = numbered(kSatColumnsLines, kSatFirst);
+constexpr auto kSTransColumns = numbered(kSTransColumnsLines, kSTransFirst);
+constexpr auto kTerrColumns = numbered(kTerrColumnsLines, kTerrFirst);
+constexpr auto kTTransColumns = numbered(kTTransColumnsLines, kTTransFirst);
+
 // ---- what the rows must hold ------------------------------------------------------------------
 // The slots a table's columns use, worked out from the columns themselves, and checks that they fit
 // the rows: a column beyond the row's slots would write into memory of something else, a column
 // sharing a slot with another would overwrite its value. Checked while compiling.
 // Every stored column has a slot of its own; every lookup names the slot of a code column of its
 // code table; every written column has a place of its own among the written attributes.
-template <size_t N> constexpr bool slotsAreSound(const ColumnDesc (&columns)[N]) {
+template <size_t N> constexpr bool slotsAreSound(const std::array<ColumnDesc, N>& columns) {
     for (size_t i = 0; i < N; ++i) {
         const ColumnDesc& a = columns[i];
         if ((storesInteger(a) || a.type == CT::Text) && a.slot < 0)
@@ -217,23 +298,24 @@ template <size_t N> constexpr bool slotsAreSound(const ColumnDesc (&columns)[N])
                 return false;
         }
         if (a.type == CT::Lookup) {
-            bool named = false;
+            const bool named = a.codeTable != CI::None;
+            bool found = false;
             for (const ColumnDesc& k : columns)
-                named = named || (k.type == CT::Integer && k.slot == a.slot && k.codeTable == a.codeTable);
-            if (!named)
+                found = found || (k.type == CT::Integer && k.slot == a.slot && k.codeTable == a.codeTable);
+            if (!named || !found)
                 return false;
         }
     }
     return true;
 }
 
-template <size_t N> constexpr bool fitsEntry(const ColumnDesc (&columns)[N]) {
+template <size_t N> constexpr bool fitsEntry(const std::array<ColumnDesc, N>& columns) {
     return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxEntryIntSlots &&
            textSlotsOf(columns) <= kMaxEntryTextSlots;
 }
 
 // Transponder rows hold no texts but the comment.
-template <size_t N> constexpr bool fitsTransponder(const ColumnDesc (&columns)[N]) {
+template <size_t N> constexpr bool fitsTransponder(const std::array<ColumnDesc, N>& columns) {
     return slotsAreSound(columns) && intSlotsOf(columns) <= kMaxTransponderSlots && textSlotsOf(columns) == 0;
 }
 
@@ -275,6 +357,15 @@ const KindDesc kKinds[] = {
 } // namespace
 
 static_assert(std::size(kKinds) == kKindCount, "one description per kind");
+
+int codeTableCount() {
+    return kCodeTables;
+}
+
+CodeTableId codeTableOf(const TableDesc& table, std::string_view attribute) {
+    const ColumnDesc* c = findColumnByAttribute(table, attribute);
+    return c ? c->codeTable : CodeTableId::None;
+}
 
 const KindDesc& kindDesc(Kind kind) {
     return kKinds[kindIndex(kind)];

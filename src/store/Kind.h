@@ -50,6 +50,8 @@ struct ColumnDesc {
     // The English caption of a column the window lays out by itself (lang/CaptionRules.h:
     // DerivedColumn); null for the columns the window describes.
     const char* caption = nullptr;
+    // A code column's code table as its line describes it (store/CodeTables.h); empty for others.
+    CodeShape code{};
 };
 
 struct TableDesc {
@@ -149,6 +151,8 @@ std::optional<Kind> kindByName(std::string_view name);
 const ColumnDesc* findColumn(const TableDesc& table, std::string_view name);
 // Column filled by a file attribute; nullptr when the table has none of that name.
 const ColumnDesc* findColumnByAttribute(const TableDesc& table, std::string_view attribute);
+// The code table of the table's column with this attribute; None when it has none.
+CodeTableId codeTableOf(const TableDesc& table, std::string_view attribute);
 
 // Slots of the columns every kind has.
 constexpr int kNameSlot = 0;      // entry text slot of the name

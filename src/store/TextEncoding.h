@@ -68,6 +68,8 @@ public:
     // The first character of the UTF-8 text that the encoding cannot represent (as UTF-8), or
     // empty when it can represent them all.
     std::string firstUnencodable(std::string_view utf8);
+    // Whether the encoding represents every character (UTF-8): no text needs a look then.
+    bool representsAll() const { return m_cd == nullptr; }
 
 private:
     void* m_cd = nullptr; // the iconv descriptor; none for UTF-8, which holds every character

@@ -68,6 +68,17 @@ std::string qualifiedName(const xmlChar* prefix, const xmlChar* name) {
     return out;
 }
 
+// Whether text is "prefix:name", or the name alone, without building either.
+bool namedAs(std::string_view text, const xmlChar* prefix, const xmlChar* name) {
+    if (prefix) {
+        const std::string_view p(str(prefix));
+        if (text.size() <= p.size() || text.substr(0, p.size()) != p || text[p.size()] != ':')
+            return false;
+        text.remove_prefix(p.size() + 1);
+    }
+    return text == str(name);
+}
+
 // A start tag as the parser hands it over: the namespaces it declares, then its attributes, in
 // the order of the file, values with their references already replaced.
 struct StartTag {
@@ -804,7 +815,7 @@ private:
         return m_track;
     }
     void takeStart(const StartTag& tag) {
-        if (take(MarkupCursor::Type::Start) && m_tok.name != qualifiedName(tag.prefix, tag.name))
+        if (take(MarkupCursor::Type::Start) && !namedAs(m_tok.name, tag.prefix, tag.name))
             m_track = false;
         m_lastEmpty = m_track && m_tok.empty;
     }

@@ -447,6 +447,8 @@ UnencodableTextError::UnencodableTextError(std::string character_, std::string e
 void checkCommentsEncodable(const KindData& data, const std::string& encoding) {
     using Place = UnencodableTextError::Place;
     EncodingProbe probe(encoding);
+    if (probe.representsAll())
+        return;
     auto check = [&](std::string_view text, Place place, const std::string& name, int64_t frequency,
                      int line) {
         std::string c = probe.firstUnencodable(text);

@@ -259,8 +259,10 @@ TEST(CheckRules, CodeNamesInMessagesFollowTheCodeTables) {
     EXPECT_NE(english.find("1/2"), std::string::npos) << english;
     // Names of the test's own, so that every language differs.
     CodeTables codes;
-    codes[CodeTableId::stblFEC].rows = {{1, "1/2", {"", "", "eins halb", "", ""}}};
-    codes[CodeTableId::stblMod].rows = {{2, "8PSK", {"", "", "8-PSK", "", ""}}};
+    codes[codeTableOf(kindDesc(Kind::Satellite).transponder, "fec_inner")].rows = {
+        {1, "1/2", {"", "", "eins halb", "", ""}}};
+    codes[codeTableOf(kindDesc(Kind::Satellite).transponder, "modulation")].rows = {
+        {2, "8PSK", {"", "", "8-PSK", "", ""}}};
     EXPECT_EQ(findingMessage(sat, got.findings[0], got.read.data.entries, true, &codes), english);
     codes.setLanguage(2);
     const std::string german = findingMessage(sat, got.findings[0], got.read.data.entries, true, &codes);

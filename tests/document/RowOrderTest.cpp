@@ -23,7 +23,7 @@ std::vector<TransponderRow> withPolarizations(const std::vector<int>& codes) {
 
 CodeTables polarizationNames() {
     CodeTables codes;
-    codes[CodeTableId::stblPolar].rows = {
+    codes[codeTableOf(kindDesc(Kind::Satellite).transponder, "polarization")].rows = {
         {0, "Horizontal"}, {1, "Vertical"}, {2, "circular left"}, {3, "Circular right"}};
     return codes;
 }

@@ -106,7 +106,8 @@ TEST(DvbV5Export, ReportsWhatTheFormatHasNoPlaceFor) {
 TEST(CsvExport, QuotesAsRfc4180AndNamesTheCodes) {
     TuningTables dm;
     // The shown language is another: the file keeps the one name of the code.
-    dm.codeTables()[CodeTableId::ctblMod].rows = {{3, "QAM64", {"", "", "", "QAM-64", ""}}};
+    dm.codeTables()[codeTableOf(kindDesc(Kind::Cable).transponder, "modulation")].rows = {
+        {3, "QAM64", {"", "", "", "QAM-64", ""}}};
     dm.codeTables().setLanguage(3);
     EntryRow e = dm.newEntry(Kind::Cable);
     e.texts[kNameSlot] = "Net, \"Big\" one";

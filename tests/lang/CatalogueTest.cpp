@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Catalogue, HasItsGroupsInOrder) {
     const auto entries = catalogueEntries();
-    ASSERT_EQ(entries.size(), 360u);
+    ASSERT_EQ(entries.size(), 361u);
     struct Group {
         MsgGroup group;
         const char* prefix;
@@ -42,7 +42,7 @@ TEST_F(Catalogue, HasItsGroupsInOrder) {
     for (Group g : {Group{MsgGroup::Window, "wnd", 3},
                     {MsgGroup::StatusBar, "sb", 41},
                     {MsgGroup::Dialog, "dlg", 89},
-                    {MsgGroup::Msg, "msg", 154},
+                    {MsgGroup::Msg, "msg", 155},
                     {MsgGroup::Lines, "lin", 73}}) {
         for (size_t i = 0; i < g.size; ++i, ++at) {
             const CatalogueEntry& entry = entries[at];

@@ -96,7 +96,7 @@ TEST(LanguagesData, HoldsTheFiveLanguagesWithEveryGroupAndKeyOnceAndNothingElse)
     std::size_t keyCount = 0;
     for (const auto& [group, keys] : expected)
         keyCount += keys.size();
-    EXPECT_EQ(keyCount, 518u);
+    EXPECT_EQ(keyCount, 519u);
 
     for (int language : kLanguages) {
         const std::string name(languageElementName(language));

@@ -1,6 +1,7 @@
 #include "store/CodeTables.h"
 
 #include "ExplanationTexts.h"
+#include "store/Kind.h"
 #include "store/Values.h"
 #include <sys/stat.h>
 
@@ -17,7 +18,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using CI = CodeTableId;
+// The code tables by the columns that own them.
+namespace CI {
+const CodeTableId stblFlag = codeTableOf(kindDesc(Kind::Satellite).entry, "flags");
+const CodeTableId stblPolar = codeTableOf(kindDesc(Kind::Satellite).transponder, "polarization");
+const CodeTableId stblFEC = codeTableOf(kindDesc(Kind::Satellite).transponder, "fec_inner");
+const CodeTableId stblSys = codeTableOf(kindDesc(Kind::Satellite).transponder, "system");
+const CodeTableId stblMod = codeTableOf(kindDesc(Kind::Satellite).transponder, "modulation");
+const CodeTableId stblPLSM = codeTableOf(kindDesc(Kind::Satellite).transponder, "pls_mode");
+const CodeTableId stblInv = codeTableOf(kindDesc(Kind::Satellite).transponder, "inversion");
+const CodeTableId stblRoll = codeTableOf(kindDesc(Kind::Satellite).transponder, "rolloff");
+const CodeTableId stblPilot = codeTableOf(kindDesc(Kind::Satellite).transponder, "pilot");
+const CodeTableId ctblFlag = codeTableOf(kindDesc(Kind::Cable).entry, "flags");
+const CodeTableId ctblMod = codeTableOf(kindDesc(Kind::Cable).transponder, "modulation");
+const CodeTableId ctblFEC = codeTableOf(kindDesc(Kind::Cable).transponder, "fec_inner");
+const CodeTableId ctblSys = codeTableOf(kindDesc(Kind::Cable).transponder, "system");
+const CodeTableId ctblInv = codeTableOf(kindDesc(Kind::Cable).transponder, "inversion");
+const CodeTableId ttblFlag = codeTableOf(kindDesc(Kind::Terrestrial).entry, "flags");
+const CodeTableId ttblSys = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "system");
+const CodeTableId ttblInv = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "inversion");
+const CodeTableId ttblBand = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "bandwidth");
+const CodeTableId ttblConst = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "constellation");
+const CodeTableId ttblCoderate_hp = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "code_rate_hp");
+const CodeTableId ttblCoderate_lp = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "code_rate_lp");
+const CodeTableId ttblGuard = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "guard_interval");
+const CodeTableId ttblTransMode = codeTableOf(kindDesc(Kind::Terrestrial).transponder, "transmission_mode");
+const CodeTableId ttblHierarchy =
+    codeTableOf(kindDesc(Kind::Terrestrial).transponder, "hierarchy_information");
+const CodeTableId atblFlag = codeTableOf(kindDesc(Kind::Atsc).entry, "flags");
+const CodeTableId atblMod = codeTableOf(kindDesc(Kind::Atsc).transponder, "modulation");
+const CodeTableId atblSys = codeTableOf(kindDesc(Kind::Atsc).transponder, "system");
+const CodeTableId atblInv = codeTableOf(kindDesc(Kind::Atsc).transponder, "inversion");
+} // namespace CI
 
 std::string testData(const char* name) {
     return std::string(VELMORA_TEST_DATA) + "/" + name;
@@ -33,8 +65,8 @@ std::vector<std::string> load(const std::string& path, CodeTables& tables) {
 }
 
 bool allEmpty(const CodeTables& tables) {
-    for (int i = 0; i < kCodeTableCount; ++i)
-        if (!tables[static_cast<CI>(i)].rows.empty())
+    for (int i = 0; i < codeTableCount(); ++i)
+        if (!tables[static_cast<CodeTableId>(i)].rows.empty())
             return false;
     return true;
 }
@@ -67,7 +99,7 @@ private:
 struct Param {
     const char* section;
     const char* element;
-    CI table;
+    CodeTableId table;
     const char* message;
 };
 
@@ -125,9 +157,9 @@ std::string fileWithout(const Param* omit, const CodeTables& names) {
 
 } // namespace
 
-TEST(CodeTables, EveryTableHasItsNamesAndSizeInEnumOrder) {
+TEST(CodeTables, EveryCodeColumnsTableHasItsNamesAndSize) {
     struct Shape {
-        CI id;
+        CodeTableId id;
         const char* table;
         const char* value;
         const char* name;
@@ -163,7 +195,7 @@ TEST(CodeTables, EveryTableHasItsNamesAndSizeInEnumOrder) {
         {CI::atblSys, "atblSys", "SysValue", "SysName", 20},
         {CI::atblInv, "atblInv", "InvValue", "InvName", 10},
     };
-    ASSERT_EQ(std::size(shapes), size_t(kCodeTableCount));
+    ASSERT_EQ(std::size(shapes), size_t(codeTableCount()));
     const CodeTables tables;
     for (const Shape& s : shapes) {
         const CodeTable& t = tables[s.id];
@@ -186,7 +218,7 @@ TEST(CodeTables, FindTakesTheFirstRowAndLookupCutsToTheColumn) {
     EXPECT_EQ(tables[CI::stblRoll].find(1), nullptr);
 
     struct Case {
-        CI id;
+        CodeTableId id;
         int32_t code;
         int width;
         const char* expected;
@@ -197,7 +229,7 @@ TEST(CodeTables, FindTakesTheFirstRowAndLookupCutsToTheColumn) {
              Case{CI::stblRoll, 0, 10, "0.35"}, Case{CI::stblRoll, 1, 10, ""}, // not in the table
              Case{CI::stblPolar, 3, 7, "Kruhov\xC3\xA1"},                      // 7 characters in 8 bytes
              Case{CI::stblFEC, 3, 20, ""},                                     // empty table
-             Case{CI::None, 3, 20, ""}, // a column without a code table
+             Case{CodeTableId::None, 3, 20, ""}, // a column without a code table
          })
         EXPECT_EQ(tables.lookup(c.id, c.code, c.width), c.expected) << int(c.id) << " " << c.code;
 
@@ -215,7 +247,7 @@ TEST(CodeTables, ShippedExplanationFillsEveryTableWithoutAMessage) {
 
     // No name may have been cut: each must fit its column as written in the file.
     struct Case {
-        CI id;
+        CodeTableId id;
         int32_t code;
         const char* name;
     };
@@ -251,7 +283,7 @@ TEST(CodeTables, ShippedExplanationFillsEveryTableWithoutAMessage) {
 
     // The flags are a bit mask: every combination is listed in every kind and names its bits.
     const char* bitWords[] = {"scan", "BAT", "ONIT", "NITs"};
-    for (CI flags : {CI::atblFlag, CI::ctblFlag, CI::stblFlag, CI::ttblFlag}) {
+    for (CodeTableId flags : {CI::atblFlag, CI::ctblFlag, CI::stblFlag, CI::ttblFlag}) {
         ASSERT_EQ(tables[flags].rows.size(), 16u) << tables[flags].tableName;
         for (int32_t value = 0; value < 16; ++value) {
             const std::string* name = tables[flags].find(value);
@@ -266,8 +298,9 @@ TEST(CodeTables, ShippedExplanationFillsEveryTableWithoutAMessage) {
         EXPECT_EQ(*tables[flags].find(5), "Network scan + Use ONIT");
     }
 
-    for (int i = 0; i < kCodeTableCount; ++i)
-        EXPECT_FALSE(tables[static_cast<CI>(i)].rows.empty()) << tables[static_cast<CI>(i)].tableName;
+    for (int i = 0; i < codeTableCount(); ++i)
+        EXPECT_FALSE(tables[static_cast<CodeTableId>(i)].rows.empty())
+            << tables[static_cast<CodeTableId>(i)].tableName;
 }
 
 TEST(CodeTables, OnlySatellitesSectionReportsTheOtherThreeInOrder) {
@@ -452,7 +485,7 @@ TEST(CodeTables, ShippedExplanationNamesEveryCodeInEveryLanguage) {
     // A few names as a receiver's menu in the language gives them (Serbian in Latin letters, as
     // the program's Serbian texts are).
     struct Case {
-        CI id;
+        CodeTableId id;
         int32_t code;
         int language;
         const char* name;
@@ -517,7 +550,7 @@ TEST(CodeTables, ShownLanguageFallsBackToTheDescription) {
     }
     tables.setLanguage(2);
     EXPECT_EQ(tables.shownName(CI::stblPolar, 2), nullptr);
-    EXPECT_EQ(tables.shownName(CI::None, 1), nullptr);
+    EXPECT_EQ(tables.shownName(CodeTableId::None, 1), nullptr);
     // Cut to the roll-off table's 20 characters (ä is one of them), and to the grid's 10.
     EXPECT_EQ(*tables.shownName(CI::stblRoll, 3), "Automatisch gew\xC3\xA4hlte");
     EXPECT_EQ(tables.lookup(CI::stblRoll, 3, 10), "Automatisc");

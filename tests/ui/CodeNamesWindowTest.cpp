@@ -58,8 +58,10 @@ private slots:
         openEast(d);
         GridView* entries = d.grid(Kind::Satellite, false);
         GridView* grid = d.grid(Kind::Satellite, true);
-        const int polar = codeColumn(*grid->tuningModel(), CodeTableId::stblPolar);
-        const int flags = codeColumn(*entries->tuningModel(), CodeTableId::stblFlag);
+        const int polar = codeColumn(*grid->tuningModel(),
+                                     codeTableOf(kindDesc(Kind::Satellite).transponder, "polarization"));
+        const int flags =
+            codeColumn(*entries->tuningModel(), codeTableOf(kindDesc(Kind::Satellite).entry, "flags"));
         QVERIFY(polar >= 0 && flags >= 0);
         grid->setCurrentRow(2);
         QCOMPARE(shownColumn(grid, polar),
@@ -134,7 +136,8 @@ private slots:
         const TransponderRow& pasted = rows.back();
         QCOMPARE(pasted.ints.get(kFrequencySlot), 12000000);
         QCOMPARE(pasted.ints.get(2), 2);
-        const int polar = codeColumn(*grid->tuningModel(), CodeTableId::stblPolar);
+        const int polar = codeColumn(*grid->tuningModel(),
+                                     codeTableOf(kindDesc(Kind::Satellite).transponder, "polarization"));
         QCOMPARE(grid->model()->index(4, polar).data().toString(), QString("Zirkular links"));
     }
 };

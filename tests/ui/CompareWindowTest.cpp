@@ -91,17 +91,36 @@ class CompareWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A changed code reads as its name in the language on view, with its number.
+    // A changed code reads as its name in the language on view, with its number; a value one file
+    // leaves away reads as absent in that language too.
     void changedCodesShowTheirNamesInTheLanguage() {
         Window t;
-        t.open(t.f.writeScratch("mine.xml", satellites(row(10744000, 27500000, "inversion=\"0\" "))));
-        t.compareWith(
-            t.f.writeScratch("theirs.xml", satellites(row(10744000, 27500000, "inversion=\"1\" "))));
+        t.open(t.f.writeScratch("mine.xml", satellites(row(10744000, 27500000, "inversion=\"0\" ") +
+                                                       row(10900000, 27500000, "inversion=\"0\" "))));
+        t.compareWith(t.f.writeScratch(
+            "theirs.xml", satellites(row(10744000, 27500000, "inversion=\"1\" ") + row(10900000, 27500000))));
         QAbstractItemModel* rows = t.grid("gridCmpTrans")->model();
         const int changed = t.transponderRow("10 744 000");
+        const int left = t.transponderRow("10 900 000");
         QCOMPARE(rows->index(changed, 2).data().toString(), QString("inversion Off (0) → On (1)"));
-        t.f.assembly().action("actLangDe")->trigger();
-        QCOMPARE(rows->index(changed, 2).data().toString(), QString("inversion Aus (0) → Ein (1)"));
+        QCOMPARE(rows->index(left, 2).data().toString(), QString("inversion Off (0) → (absent)"));
+        const struct {
+            const char* action;
+            const char* changed;
+            const char* left;
+        } languages[] = {
+            {"actLangDe", "inversion Aus (0) → Ein (1)", "inversion Aus (0) → (fehlt)"},
+            {"actLangCz", "inversion Vypnuto (0) → Zapnuto (1)", "inversion Vypnuto (0) → (chybí)"},
+            {"actLangRu", "inversion Выкл. (0) → Вкл. (1)", "inversion Выкл. (0) → (отсутствует)"},
+            {"actLangSrb", "inversion Isključeno (0) → Uključeno (1)",
+             "inversion Isključeno (0) → (izostavljeno)"},
+            {"actLangEn", "inversion Off (0) → On (1)", "inversion Off (0) → (absent)"},
+        };
+        for (const auto& l : languages) {
+            t.f.assembly().action(l.action)->trigger();
+            QCOMPARE(rows->index(changed, 2).data().toString(), QString::fromUtf8(l.changed));
+            QCOMPARE(rows->index(left, 2).data().toString(), QString::fromUtf8(l.left));
+        }
     }
 
     void aFileComparesAndEachTakeIsOneUndoableStep() {

@@ -79,6 +79,46 @@ private slots:
         QCOMPARE(transponders->emptyHintNow(), msg(Msg::msgTransNoneHint));
     }
 
+    // A kind whose file is open but holds no entries (as read, or after the last was deleted) says
+    // on both its grids how to add the first, not to open a file; a kind never opened still does.
+    void anOpenFileWithoutEntriesSaysHowToAddOne() {
+        StartedEditor f;
+        EditingDriver& d = f.driver;
+        QVERIFY(d.showWindow());
+        d.open("cables.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cables>\n</cables>\n");
+        QCOMPARE(d.entryCount(Kind::Cable), size_t(0));
+        QVERIFY(f.ui.texts(Shown::Error).isEmpty());
+        for (bool transponders : {false, true}) {
+            GridView* grid = d.grid(Kind::Cable, transponders);
+            QCOMPARE(grid->model()->rowCount(), 0);
+            QCOMPARE(grid->emptyHintNow(), msg(Msg::msgEntryNoneHint));
+        }
+        GridView* terrestrial = d.grid(Kind::Terrestrial, false);
+        QVERIFY(!terrestrial->emptyHint().isEmpty());
+        QCOMPARE(terrestrial->emptyHintNow(), terrestrial->emptyHint());
+
+        // The text follows the language as it is drawn.
+        d.assembly().action("actLangDe")->trigger();
+        QCOMPARE(d.grid(Kind::Cable, false)->emptyHintNow(), msg(Msg::msgEntryNoneHint));
+        QVERIFY(msg(Msg::msgEntryNoneHint).startsWith("Noch keine Einträge."));
+        d.assembly().action("actLangEn")->trigger();
+
+        // The last satellite deleted: the same hint; undone: the satellite is back.
+        d.open("satellites.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n"
+                                 "<sat name=\"19.2E Astra\" flags=\"1\" position=\"192\"/>\n</satellites>\n");
+        d.showList(Kind::Satellite, false);
+        GridView* satellites = d.grid(Kind::Satellite, false);
+        QCOMPARE(satellites->emptyHintNow(), satellites->emptyHint());
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F8);
+        QCOMPARE(d.entryCount(Kind::Satellite), size_t(0));
+        QCOMPARE(satellites->emptyHintNow(), msg(Msg::msgEntryNoneHint));
+        QCOMPARE(d.grid(Kind::Satellite, true)->emptyHintNow(), msg(Msg::msgEntryNoneHint));
+        d.assembly().action("actUndo")->trigger();
+        QCOMPARE(satellites->model()->rowCount(), 1);
+        QCOMPARE(d.grid(Kind::Satellite, true)->emptyHintNow(), msg(Msg::msgTransNoneHint));
+    }
+
     // A new satellite takes its place by position; the flags list shows names and stores codes.
     void newSatelliteInItsPlace() {
         StartedEditor f;

@@ -181,7 +181,7 @@ private slots:
                                    "Česky",
                                    "Deutsch",
                                    "Русский",
-                                   "Serbian"}));
+                                   "Srpski"}));
         QCOMPARE(w.findChild<QTabWidget*>("PageMain")->count(), 6);
     }
 

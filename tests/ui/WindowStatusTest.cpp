@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace velmora;
+using test::currentPageName;
 using test::EditorFixture;
 using test::mainStatusOf;
 using test::StartedEditor;
@@ -59,6 +60,72 @@ private slots:
         QCOMPARE(f.assembly().files().actXmlSave(), FileCommands::SaveOutcome::Saved);
         QCOMPARE(sats.entryGrid()->currentRow(), 5);
         QCOMPARE(mainStatusOf(w)->text(1), entryName(f.document(), Kind::Satellite, 5));
+        QCOMPARE(f.ui.unexpected, QStringList());
+    }
+
+    // An edit that leaves the cursor on another entry or renames the one under it: the main status
+    // bar names the entry under the cursor at once, on the entry page and on the transponder page
+    // that shows its transponders. (A new satellite's transponder page named the entry the cursor
+    // was on before the add.)
+    void afterAnEditTheMainStatusNamesTheCursorsEntry() {
+        StartedEditor f;
+        test::EditingDriver& d = f.driver;
+        MainWindow& w = f.window();
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/satellites.xml"), "satellites.xml"));
+        QVERIFY(d.showWindow());
+        d.showList(Kind::Satellite, false);
+        KindPages& sats = f.assembly().kindPages(Kind::Satellite);
+        QTRY_COMPARE(mainStatusOf(w)->text(1), QString("177.0W C-band NSS 9"));
+
+        // A new satellite: F9, its name and position, F2.
+        d.gridKey(Kind::Satellite, false, Qt::Key_F9);
+        d.type("txSatName", "New Sat");
+        d.type("txSatPosition", "192");
+        d.focusedKey(Qt::Key_F2);
+        QCOMPARE(sats.currentEntryName(), QString("New Sat"));
+        QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+        // Its transponder page: the new satellite, also once the page's timer has fired.
+        QSignalSpy fired(sats.timer(), &QTimer::timeout);
+        d.gridKey(Kind::Satellite, false, Qt::Key_Right);
+        QCOMPARE(currentPageName(w, "PageTrans"), QString("tsSTransponder"));
+        QCOMPARE(d.grid(Kind::Satellite, true)->model()->rowCount(), 0);
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" satellites: "));
+        QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+        QTRY_COMPARE(fired.count(), 1);
+        QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+
+        // Renamed in the panel, undone, deleted: always the entry under the cursor.
+        d.gridKey(Kind::Satellite, true, Qt::Key_Left);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F5);
+        d.type("txSatName", "Renamed Sat");
+        d.focusedKey(Qt::Key_F2);
+        QCOMPARE(mainStatusOf(w)->text(1), QString("Renamed Sat"));
+        f.assembly().action("actUndo")->trigger();
+        QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+        const int row = sats.entryGrid()->currentRow();
+        f.ui.answer(true);
+        d.gridKey(Kind::Satellite, false, Qt::Key_F8);
+        QCOMPARE(sats.currentEntryName(), entryName(f.document(), Kind::Satellite, row));
+        QCOMPARE(mainStatusOf(w)->text(1), sats.currentEntryName());
+        f.assembly().action("actUndo")->trigger();
+        QCOMPARE(mainStatusOf(w)->text(1), QString("New Sat"));
+
+        // A file of another kind opened while the satellites' timer runs: the timer, firing after
+        // the open, leaves the status bar to the cables on view.
+        QSignalSpy satelliteTimer(sats.timer(), &QTimer::timeout);
+        sats.entryGrid()->setCurrentRow(3);
+        QVERIFY(sats.timer()->isActive());
+        f.assembly().files().openByExtension(
+            f.copyToScratch(EditorFixture::corpus("openpli/cables.xml"), "cables.xml"));
+        QCOMPARE(f.document().currentKind(), Kind::Cable);
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" cables: "));
+        const QString cable = f.assembly().kindPages(Kind::Cable).currentEntryName();
+        QVERIFY(!cable.isEmpty());
+        QCOMPARE(mainStatusOf(w)->text(1), cable);
+        QTRY_COMPARE(satelliteTimer.count(), 1);
+        QCOMPARE(mainStatusOf(w)->text(0), QString(" cables: "));
+        QCOMPARE(mainStatusOf(w)->text(1), cable);
         QCOMPARE(f.ui.unexpected, QStringList());
     }
 

@@ -31,6 +31,7 @@ enum State {
     kSwitchedOn,
     kSwitchedOff,
     kComment,
+    kAbsent,
 };
 
 QColor mix(const QColor& a, const QColor& b, double t) {
@@ -203,7 +204,7 @@ QString CompareTransponderModel::sideText(bool mineSide, const TransponderDiffer
     std::string text = transponderLabel(kind, t);
     // Satellites and cables name a transponder with its symbol rate as well.
     if (kind == Kind::Satellite || kind == Kind::Cable)
-        text += "  " + slotValueText(kind, t, 1);
+        text += "  " + valueText(t, 1);
     if (!isActive(kind, t))
         text += "  (" + part(Msg::dlgCmpStates, kSwitchedOff).toStdString() + ")";
     if (!t.comment.empty())
@@ -212,7 +213,10 @@ QString CompareTransponderModel::sideText(bool mineSide, const TransponderDiffer
 }
 
 std::string CompareTransponderModel::valueText(const TransponderRow& row, int slot) const {
-    if (m_codes && row.ints.has(slot))
+    // A value the file leaves away, in the window's language (velmora-tool keeps "(absent)").
+    if (!row.ints.has(slot))
+        return "(" + part(Msg::dlgCmpStates, kAbsent).toStdString() + ")";
+    if (m_codes)
         for (const ColumnDesc& c : kindDesc(m_session->kind()).transponder.columns)
             if (c.type == ColumnType::Lookup && c.slot == slot) {
                 const int32_t value = row.ints.get(slot);

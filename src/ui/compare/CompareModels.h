@@ -64,7 +64,8 @@ public:
 private:
     QString sideText(bool mineSide, const TransponderDifference& d) const;
     QString differenceText(const TransponderDifference& d) const;
-    // A slot's value in the difference: a code as its name in the shown language and its number.
+    // A slot's value in the difference: a code as its name in the shown language and its number,
+    // "(absent)" in the shown language where the file leaves the value away.
     std::string valueText(const TransponderRow& row, int slot) const;
 
     const CompareSession* m_session = nullptr;

@@ -17,6 +17,10 @@ namespace velmora {
 // the same width: a grid shows the same few values in row after row, and laying a text out (shaping
 // it) is most of what drawing a cell costs. A text wider than its cell, a cell with an icon and
 // right-to-left text are left to the style, which shortens and places them.
+//
+// Needed, as bench/repaint_bench.cpp (velmora_bench_repaint, under Xvfb) shows: every cell drawn by
+// the style, a PageDown through the grid painted for 2.7 ms instead of 1.3 ms (3.5 ms instead of
+// 2.1 ms in all), a paste's repaint for 3.2 ms instead of 1.8 ms.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/editor/GridView.h"
 #include "ui/editor/UiText.h"
 
+#include "document/Document.h"
 #include "ui/editor/GridDelegate.h"
 #include "ui/editor/KeptScrollBar.h"
 #include "ui/editor/TuningTableModel.h"
@@ -173,6 +174,11 @@ QString GridView::emptyHintNow() const {
     // text is read as it is drawn, so that it is always in the current language.
     if (m_model->layout().transponders && m_model->transponderRows() != nullptr)
         return msg(Msg::msgTransNoneHint);
+    // A file without entries (or one whose entries were all deleted) is open: how to add the first.
+    const Document& document = m_model->document();
+    const Kind kind = m_model->layout().kind;
+    if (document.state(kind).holdsFile && document.tables().data(kind).entries.empty())
+        return msg(Msg::msgEntryNoneHint);
     return m_emptyHint;
 }
 

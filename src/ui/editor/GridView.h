@@ -32,7 +32,8 @@ public:
     void setEmptyHint(const QString& text);
     QString emptyHint() const { return m_emptyHint; }
     // The hint the empty grid shows now: on the transponder grid of an entry that has no
-    // transponders yet, how to add some; else the empty hint.
+    // transponders yet, how to add some; on either grid of a kind whose file is open but holds no
+    // entries, how to add the first; else the empty hint.
     QString emptyHintNow() const;
 
     // Makes the table row the current row (and, with one-row selection, the selected one) and shows
@@ -76,7 +77,9 @@ private:
     void applyColumnWidths(int first = 0, int last = -1);
     // The grid lines where the table view draws them, as one-pixel rectangles filled in the grid
     // colour. The view draws them as lines, and the painter hands a line as tall as the grid to
-    // other threads in pieces and waits for them: a third of a repaint's time.
+    // other threads in pieces and waits for them. bench/repaint_bench.cpp (velmora_bench_repaint,
+    // "page down", under Xvfb) shows the gain: drawn as the table view draws them, a PageDown
+    // painted for 1.5 ms instead of 1.26 ms (2.3 ms instead of 2.1 ms in all).
     void paintGridLines(const QRegion& region);
     // The width a section's caption loses to the sort mark when the grid is sorted by it.
     int sortMarkRoom();

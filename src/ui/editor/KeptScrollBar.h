@@ -15,6 +15,10 @@ namespace velmora {
 // before; only while the pointer is away from it and no button is held (nothing hovered, nothing
 // pressed), the picture is kept, for as long as the style, palette, state, size, direction and the
 // slider's place stay the same.
+//
+// Needed, as bench/repaint_bench.cpp (velmora_bench_repaint, under Xvfb) shows: with plain scroll
+// bars a PageDown through the grid took 2.6 ms instead of 2.1 ms (painting 1.7 ms instead of 1.3 ms)
+// and a paste's repaint 2.3 ms instead of 1.8 ms.
 class KeptScrollBar : public QScrollBar {
     Q_OBJECT
 public:

@@ -66,6 +66,7 @@ public:
     const std::vector<EntryRow>* entryRows() const;
     const std::vector<TransponderRow>* transponderRows() const;
     const CodeTables& codeTables() const;
+    const Document& document() const { return m_document; }
 
     // Sum of an integer column over all rows (the footer of the count columns).
     qint64 columnSum(int column) const;

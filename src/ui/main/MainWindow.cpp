@@ -117,8 +117,15 @@ void MainWindow::finishBuilding() {
             self->updateFormatPanel();
             break;
         case Document::Change::FileStatus:
+            self->drawChangedKind(kind);
+            break;
         case Document::Change::Edited:
             self->drawChangedKind(kind);
+            // An edit may leave the cursor on another entry (a new one, the next after a delete, the
+            // one an undo brings back) or rename the one under it. The grids put the cursor there
+            // without a move of the user's, which restarts no timer: the main status bar names the
+            // entry under the cursor at once.
+            self->kindTimerFired(kind);
             break;
         case Document::Change::Loaded:
         case Document::Change::Written:
@@ -192,14 +199,15 @@ void MainWindow::buildNavBar() {
     item("itLangRu", "actLangRu", nullptr);
     item("itLangSrb", "actLangSrb", nullptr);
 
-    // Captions no language changes: the kinds' names and the languages' own names.
+    // Captions no language changes: the kinds' names and the languages' own names (Serbian in Latin
+    // script, as the Serbian texts are written).
     for (const KindWindow& w : kKindWindows)
         m_nav->setCaption(QString::fromLatin1(w.navItem), QString::fromLatin1(kindDesc(w.kind).name));
     const std::pair<const char*, const char*> languages[] = {{"itLangEn", "English"},
                                                              {"itLangCz", "Česky"},
                                                              {"itLangDe", "Deutsch"},
                                                              {"itLangRu", "Русский"},
-                                                             {"itLangSrb", "Serbian"}};
+                                                             {"itLangSrb", "Srpski"}};
     for (const auto& [name, caption] : languages)
         m_nav->setCaption(QString::fromLatin1(name), QString::fromUtf8(caption));
 }
@@ -323,6 +331,10 @@ void MainWindow::kindPageShown(Kind kind) {
 }
 
 void MainWindow::kindTimerFired(Kind kind) {
+    // The main status bar speaks of the kind on view: the timer of a kind left a moment ago (its
+    // cursor moved just before a file of another kind opened) has nothing to say any more.
+    if (kind != m_document.currentKind())
+        return;
     const KindPages& kindPages = pages(kind);
     m_status->setText(0, kindPages.statusLabel());
     m_status->setText(1, kindPages.currentEntryName());

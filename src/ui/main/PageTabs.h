@@ -10,6 +10,9 @@ namespace velmora {
 // a few hundred visible cells inside, every edit and every paste then repainted the whole page
 // area. Here such a request is passed on up as a change of this widget's size hints, and the tab
 // widget lays itself out only when that moves its tab bar or its pages.
+//
+// Needed, as bench/repaint_bench.cpp (velmora_bench_repaint, "status", under Xvfb) shows: with Qt's
+// tab widget a new file status text repainted 843 000 pixels in 2.0 ms instead of 167 000 in 0.24 ms.
 class PageTabs : public QTabWidget {
     Q_OBJECT
 public:

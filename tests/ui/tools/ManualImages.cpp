@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
@@ -309,7 +311,54 @@ void shootLanguage(const Language& language, const QString& output, const QStrin
         }
         key(window, Qt::Key_Right);
         save(window, folder, "new-satellite-transponders");
-        fixture.ui.answer(false);
+
+        // The navigation bar scrolled to its Language group, each language under its own name.
+        if (auto* nav = window.findChild<QScrollArea*>(QStringLiteral("dxNavBar1"))) {
+            nav->verticalScrollBar()->setValue(nav->verticalScrollBar()->maximum());
+            save(window, folder, "language-group");
+            nav->verticalScrollBar()->setValue(0);
+        }
+
+        // An open file without entries: how to add the first.
+        const QString empty = filesFolder + QStringLiteral("/../empty");
+        QDir().mkpath(empty);
+        QFile cables(empty + QStringLiteral("/cables.xml"));
+        if (cables.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            cables.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cables>\n</cables>\n");
+        cables.close();
+        fixture.ui.pick(QDir(empty).absoluteFilePath(QStringLiteral("cables.xml")));
+        trigger(window, "actXmlOpen");
+        trigger(window, "actShowCable");
+        save(window, folder, "empty-entries");
+
+        // The compare view on a transponder whose other side leaves an attribute out.
+        auto writeSats = [&](const QString& name, const QByteArray& more) {
+            QFile file(empty + QLatin1Char('/') + name);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n"
+                           "<sat name=\"19.2E Astra 1\" flags=\"1\" position=\"192\">\n"
+                           "<transponder frequency=\"10744000\" symbol_rate=\"22000000\" polarization=\"0\" "
+                           "fec_inner=\"5\" " +
+                           more + "/>\n</sat>\n</satellites>\n");
+            return QDir(empty).absoluteFilePath(name);
+        };
+        fixture.ui.answer(false); // the new satellite is not saved
+        fixture.ui.pick(writeSats(QStringLiteral("satellites.xml"), "inversion=\"0\" pilot=\"1\" "));
+        trigger(window, "actXmlOpen");
+        trigger(window, "actShowSat");
+        trigger(window, "actCompare");
+        if (auto* compare = window.findChild<QWidget*>(QStringLiteral("CompareWindow"))) {
+            fixture.ui.pick(writeSats(QStringLiteral("satellites-other.xml"), "inversion=\"1\" "));
+            compare->findChild<QPushButton*>(QStringLiteral("btnCmpFile"))->click();
+            settle();
+            auto* entries = compare->findChild<QAbstractItemView*>(QStringLiteral("gridCmpEntries"));
+            if (entries && entries->model()->rowCount() > 0)
+                entries->setCurrentIndex(entries->model()->index(0, 0));
+            QTest::qWait(300);
+            save(*compare, folder, "compare-absent");
+            compare->close();
+            settle();
+        }
     }
 
     // Nothing is saved: the window closes without questions.
