@@ -200,31 +200,47 @@ std::vector<int> RowFinder::match(std::string_view needle) const {
             rows[r] = static_cast<int>(r);
         return rows;
     }
+    if (m_parts.empty())
+        return rows;
     const std::string folded = foldCase(needle);
-    for (const Part& part : m_parts) {
-        const char* base = part.text.data();
-        const std::vector<size_t>& starts = part.starts;
-        const size_t count = starts.size() - 1;
-        size_t pos = 0, row = 0;
-        const size_t end = part.text.size();
-        while (pos < end) {
-            const void* hit = memmem(base + pos, end - pos, folded.data(), folded.size());
-            if (!hit)
-                break;
-            const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-            // Hits come in text order, so the row of this one lies at or after the row of the
-            // last: found by steps that double from there, then a binary search within the last
-            // step. A short needle hits almost every row, and then this costs a step or two per hit.
-            size_t step = 1;
-            while (row + step < count && starts[row + step] <= at)
-                step *= 2;
-            const auto from = starts.begin() + static_cast<std::ptrdiff_t>(row);
-            const auto to = starts.begin() + static_cast<std::ptrdiff_t>(std::min(row + step, count) + 1);
-            row = static_cast<size_t>(std::upper_bound(from, to, at) - starts.begin()) - 1;
-            rows.push_back(static_cast<int>(part.firstRow + row));
-            pos = starts[row + 1];
-            ++row;
-        }
+    // Each part is searched on a thread of its own, as it was built; the rows come out in order.
+    std::vector<std::vector<int>> found(m_parts.size());
+    runInParts(m_parts.size(), [&](size_t p) { found[p] = matchPart(m_parts[p], folded); });
+    if (found.size() == 1)
+        return std::move(found[0]);
+    size_t count = 0;
+    for (const std::vector<int>& f : found)
+        count += f.size();
+    rows.reserve(count);
+    for (const std::vector<int>& f : found)
+        rows.insert(rows.end(), f.begin(), f.end());
+    return rows;
+}
+
+std::vector<int> RowFinder::matchPart(const Part& part, const std::string& folded) {
+    std::vector<int> rows;
+    const char* base = part.text.data();
+    const std::vector<size_t>& starts = part.starts;
+    const size_t count = starts.size() - 1;
+    size_t pos = 0, row = 0;
+    const size_t end = part.text.size();
+    while (pos < end) {
+        const void* hit = memmem(base + pos, end - pos, folded.data(), folded.size());
+        if (!hit)
+            break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+        // Hits come in text order, so the row of this one lies at or after the row of the last:
+        // found by steps that double from there, then a binary search within the last step. A
+        // short needle hits almost every row, and then this costs a step or two per hit.
+        size_t step = 1;
+        while (row + step < count && starts[row + step] <= at)
+            step *= 2;
+        const auto from = starts.begin() + static_cast<std::ptrdiff_t>(row);
+        const auto to = starts.begin() + static_cast<std::ptrdiff_t>(std::min(row + step, count) + 1);
+        row = static_cast<size_t>(std::upper_bound(from, to, at) - starts.begin()) - 1;
+        rows.push_back(static_cast<int>(part.firstRow + row));
+        pos = starts[row + 1];
+        ++row;
     }
     return rows;
 }

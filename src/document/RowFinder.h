@@ -45,6 +45,8 @@ private:
         // Folded code names by column, filled as they are first needed.
         std::vector<std::vector<std::pair<int32_t, std::string>>> names;
     };
+    // Rows of the part whose text holds folded, ascending.
+    static std::vector<int> matchPart(const Part& part, const std::string& folded);
     template <typename Row>
     bool buildRows(const std::vector<Row>& rows, const std::atomic<bool>* stop, size_t maxParts);
     template <typename Row> void appendRow(Part& part, const Row& row) const;
