@@ -70,6 +70,12 @@ size_t contentBegin(std::string_view element) {
     return std::string_view::npos;
 }
 
+// The element that holds, in the entry, what the element of a row switched off held. Loose in the
+// entry its comments would be read as that row's comment (or, holding "<transponder", as rows
+// switched off) and its elements as transponders; inside an element of no attribute the reader
+// and the receiver know, everything stays one level deeper, where neither reads it.
+constexpr std::string_view kHeldElement = "inactive-content";
+
 // Columns of a table that go into the file, in written order.
 std::vector<const ColumnDesc*> writtenColumns(const TableDesc& table) {
     std::vector<const ColumnDesc*> cols;
@@ -413,7 +419,7 @@ private:
                 const bool active = t.ints.has(activeSlot) && t.ints.get(activeSlot) != 0;
                 // What the element held (comments, elements, text) stays inside it while the row
                 // is active. A row switched off is a comment, which cannot hold it: it follows
-                // the comment in the entry, where it is kept as it was.
+                // the comment in the entry, inside an element of its own (kHeldElement).
                 const std::string_view element = slice(r.tagBegin, r.tagEnd);
                 const size_t content = wasActive ? contentBegin(element) : std::string_view::npos;
                 const bool held = content != std::string_view::npos;
@@ -424,9 +430,16 @@ private:
                     copy(r.tagEnd, r.end);
                 else
                     commentPart(t.comment.view(), neighbour);
-                if (held && !active)
-                    copy(r.tagBegin + static_cast<uint32_t>(content),
-                         r.tagBegin + static_cast<uint32_t>(element.rfind("</")));
+                if (held && !active) {
+                    const std::string_view inner = element.substr(content, element.rfind("</") - content);
+                    if (allSpace(inner)) {
+                        m_out += inner;
+                    } else {
+                        m_out.append("<").append(kHeldElement).append(">");
+                        m_out += inner;
+                        m_out.append("</").append(kHeldElement).append(">");
+                    }
+                }
             } else {
                 newRow(t, neighbour);
             }

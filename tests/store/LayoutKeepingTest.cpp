@@ -474,43 +474,62 @@ TEST(LayoutKeeping, OtherEncodingsKeepTheirBytes) {
 }
 
 // What a transponder element holds (comments, elements, text) stays inside it when the row is
-// changed; switched off, the row becomes a comment and what it held follows it in the entry.
+// changed; switched off, the row becomes a comment and what it held follows it in the entry, inside
+// an element of its own: its comments are no row's comment, and a comment that holds a
+// transponder tag or an element with transponder attributes is no row either.
 TEST(LayoutKeeping, TheContentOfAChangedTransponderElementStays) {
-    const std::string content = "<!-- inner note --><x a=\"1>\">t</x>\n\t\ttext";
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n\t<sat name=\"A\" "
-                             "flags=\"0\" position=\"192\">\n\t\t<transponder frequency=\"11000\" "
-                             "symbol_rate=\"22000\" polarization=\"0\" note=\"a&gt;b\">" +
-                             content + "</transponder>\n\t</sat>\n</satellites>\n";
-    TempDir dir;
-    TuningTables dm;
-    dm.load(Kind::Satellite, dir.write("in.xml", text));
-    TransponderRow row = dm.data(Kind::Satellite).entries[0].transponders[0];
-    row.ints.set(slotOf(Kind::Satellite, "symbol_rate"), 27500);
-    dm.updateTransponder(Kind::Satellite, 0, 0, row);
-    dm.save(Kind::Satellite, dir.file("changed.xml"));
-    std::string expected = text;
-    expected.replace(expected.find("22000"), 5, "27500");
-    const std::string changed = readFile(dir.file("changed.xml"));
-    EXPECT_EQ(withoutGeneratedBy(changed), expected);
-    // It reads back as the same row, and a second save gives the same bytes.
-    TuningTables again;
-    again.load(Kind::Satellite, dir.file("changed.xml"));
-    EXPECT_EQ(rowsOf(again.data(Kind::Satellite)), rowsOf(dm.data(Kind::Satellite)));
-    again.save(Kind::Satellite, dir.file("twice.xml"));
-    EXPECT_EQ(readFile(dir.file("twice.xml")), changed);
+    const std::string cases[] = {
+        "<!-- inner note --><x a=\"1>\">t</x>\n\t\ttext",
+        "<!-- old: <transponder frequency=\"12000\" symbol_rate=\"27500\" polarization=\"1\" /> and "
+        "<transponder frequency=\"12100\" /> -->",
+        "<transponder frequency=\"12000\" symbol_rate=\"27500\" polarization=\"1\" /><y frequency=\"3\"/>",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content);
+        const std::string text =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n\t<sat name=\"A\" "
+            "flags=\"0\" position=\"192\">\n\t\t<transponder frequency=\"11000\" "
+            "symbol_rate=\"22000\" polarization=\"0\" note=\"a&gt;b\">" +
+            content + "</transponder>\n\t</sat>\n</satellites>\n";
+        TempDir dir;
+        TuningTables dm;
+        dm.load(Kind::Satellite, dir.write("in.xml", text));
+        ASSERT_EQ(dm.data(Kind::Satellite).entries.at(0).transponders.size(), 1u);
+        TransponderRow row = dm.data(Kind::Satellite).entries[0].transponders[0];
+        row.ints.set(slotOf(Kind::Satellite, "symbol_rate"), 27500);
+        dm.updateTransponder(Kind::Satellite, 0, 0, row);
+        dm.save(Kind::Satellite, dir.file("changed.xml"));
+        std::string expected = text;
+        expected.replace(expected.find("22000"), 5, "27500");
+        const std::string changed = readFile(dir.file("changed.xml"));
+        EXPECT_EQ(withoutGeneratedBy(changed), expected);
+        // It reads back as the same row, and a second save gives the same bytes.
+        TuningTables again;
+        again.load(Kind::Satellite, dir.file("changed.xml"));
+        EXPECT_EQ(rowsOf(again.data(Kind::Satellite)), rowsOf(dm.data(Kind::Satellite)));
+        again.save(Kind::Satellite, dir.file("twice.xml"));
+        EXPECT_EQ(readFile(dir.file("twice.xml")), changed);
 
-    // Switched off: the comment, then what the element held.
-    row.ints.set(kindDesc(Kind::Satellite).transponder.activeSlot, 0);
-    dm.updateTransponder(Kind::Satellite, 0, 0, row);
-    dm.save(Kind::Satellite, dir.file("off.xml"));
-    const std::string off = withoutGeneratedBy(readFile(dir.file("off.xml")));
-    const size_t comment = off.find("<!-- <transponder frequency=\"11000\" symbol_rate=\"27500\"");
-    ASSERT_NE(comment, std::string::npos) << off;
-    EXPECT_NE(off.find("/> -->" + content + "\n\t</sat>", comment), std::string::npos) << off;
-    TuningTables read;
-    read.load(Kind::Satellite, dir.file("off.xml"));
-    ASSERT_EQ(read.data(Kind::Satellite).entries.at(0).transponders.size(), 1u);
-    EXPECT_EQ(read.data(Kind::Satellite).entries[0].inner.size(), 1u);
+        // Switched off: the comment, then what the element held; reopened, the one row the user
+        // had, and a second save keeps the bytes.
+        row.ints.set(kindDesc(Kind::Satellite).transponder.activeSlot, 0);
+        dm.updateTransponder(Kind::Satellite, 0, 0, row);
+        dm.save(Kind::Satellite, dir.file("off.xml"));
+        const std::string saved = readFile(dir.file("off.xml"));
+        const std::string off = withoutGeneratedBy(saved);
+        const size_t comment = off.find("<!-- <transponder frequency=\"11000\" symbol_rate=\"27500\"");
+        ASSERT_NE(comment, std::string::npos) << off;
+        EXPECT_NE(off.find("/> --><inactive-content>" + content + "</inactive-content>\n\t</sat>", comment),
+                  std::string::npos)
+            << off;
+        TuningTables read;
+        read.load(Kind::Satellite, dir.file("off.xml"));
+        EXPECT_EQ(rowsOf(read.data(Kind::Satellite)), rowsOf(dm.data(Kind::Satellite)));
+        ASSERT_EQ(read.data(Kind::Satellite).entries.at(0).transponders.size(), 1u);
+        EXPECT_FALSE(read.data(Kind::Satellite).entries[0].inner.empty());
+        read.save(Kind::Satellite, dir.file("off2.xml"));
+        EXPECT_EQ(readFile(dir.file("off2.xml")), saved);
+    }
 }
 
 // What an independent model of the files found lost or changed: each piece stays byte for byte
