@@ -214,6 +214,17 @@ private slots:
             QVERIFY2(shown.endsWith(file),
                      qPrintable(tag + " " + name + ": the file status shows only " + shown));
         };
+        // The text boxes that take the room of their line (name, comment, other attributes) leave
+        // room to read what they hold.
+        auto roomy = [&](QWidget* panel, const QString& name) {
+            for (QLineEdit* box : panel->findChildren<QLineEdit*>()) {
+                if (box->sizePolicy().horizontalPolicy() != QSizePolicy::Expanding)
+                    continue;
+                const int chars = box->width() / box->fontMetrics().averageCharWidth();
+                QVERIFY2(chars >= 20, qPrintable(tag + " " + name + ": " + box->objectName() +
+                                                 " shows only " + QString::number(chars) + " characters"));
+            }
+        };
         for (Kind kind : kAllKinds) {
             KindPages& pages = f.assembly().kindPages(kind);
             const QString file = QString::fromLatin1(kindDesc(kind).defaultFileName);
@@ -222,12 +233,14 @@ private slots:
             f.assembly().editing().commands(kind, false).panel();
             pages.entryDetail()->show();
             look(pages.entryPage(), pages.entryPage()->objectName());
+            roomy(pages.entryDetail(), pages.entryPage()->objectName());
             namesItsFile(pages.entryBar(), file, pages.entryPage()->objectName());
             pages.entryDetail()->hide();
             w.actShowTransponder();
             f.assembly().editing().commands(kind, true).panel();
             pages.transponderDetail()->show();
             look(pages.transponderPage(), pages.transponderPage()->objectName());
+            roomy(pages.transponderDetail(), pages.transponderPage()->objectName());
             namesItsFile(pages.transponderBar(), file, pages.transponderPage()->objectName());
             pages.transponderDetail()->hide();
         }

@@ -196,7 +196,12 @@ QWidget* DetailPanel::buildEditor(Editor& e, const CodeTables& codes) {
     }
     }
     widget->setObjectName(QString::fromLatin1(field.editor));
-    if (field.widthChars > 0) {
+    if (field.widthChars > 0 && field.kind != EditorKind::Code) {
+        // A text box is as wide as its field says: its own size hint (some 17 characters) would
+        // leave the boxes that take the room of a line (comment, other attributes) too little.
+        widget->setFixedWidth(field.widthChars * charWidth + 12);
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else if (field.widthChars > 0) {
         widget->setMinimumWidth(field.widthChars * charWidth + 12);
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else if (field.kind != EditorKind::Check) {
