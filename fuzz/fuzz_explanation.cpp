@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         path, tables, [&](const std::string& text) { reports.push_back(text); },
         [](const char* entry) { return std::string(entry); });
     // One message at most per section and per parameter table.
-    if (reports.size() > 4 + static_cast<size_t>(kCodeTableCount)) {
+    if (reports.size() > 4 + static_cast<size_t>(codeTableCount())) {
         std::fprintf(stderr, "velmora fuzz finding: %zu reports\n", reports.size());
         std::abort();
     }
-    for (int i = 0; i < kCodeTableCount; ++i) {
+    for (int i = 0; i < codeTableCount(); ++i) {
         const auto id = static_cast<CodeTableId>(i);
         const CodeTable& table = tables[id];
         for (const CodeRow& row : table.rows) {

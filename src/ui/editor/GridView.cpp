@@ -221,15 +221,18 @@ int GridView::currentRow() const {
 // for its rows would build and check an index per row.
 QList<int> GridView::selectedRowNumbers() const {
     QList<int> rows;
-    const QItemSelection selection = selectionModel()->selection();
+    // The spans are the selection as it is painted; taking them (or reading them once more when
+    // the selection changed) spares a copy of every range of the selection model, which with
+    // 200 000 scattered ranges was a good part of a header click.
+    const std::vector<QRect>& spans = const_cast<GridView*>(this)->selectedSpans();
     qsizetype count = 0;
-    for (const QItemSelectionRange& range : selection)
-        count += range.bottom() - range.top() + 1;
+    for (const QRect& span : spans)
+        count += span.bottom() - span.top() + 1;
     rows.reserve(count);
     // Every row shown in the table's order: shown rows are table rows.
     const bool asInTable = !m_shown->isFinding() && m_shown->orderColumn() < 0;
-    for (const QItemSelectionRange& range : selection)
-        for (int row = range.top(); row <= range.bottom(); ++row)
+    for (const QRect& span : spans)
+        for (int row = span.top(); row <= span.bottom(); ++row)
             rows << (asInTable ? row : m_shown->sourceRow(row));
     // Ranges come in the order they were selected and may overlap (Ctrl on a row inside a range);
     // with a sort order the shown rows are not in table order either. Mostly, though, they are in
@@ -329,12 +332,25 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 bool GridView::selectSourceRows(const QList<int>& rows) {
     std::vector<int> shownRows;
     shownRows.reserve(static_cast<size_t>(rows.size()));
-    for (int row : rows)
-        if (const int s = m_shown->shownRow(row); s >= 0)
-            shownRows.push_back(s);
+    const int shownCount = m_shown->rowCount();
+    if (rows.size() > shownCount / 32) {
+        // Many rows (after a sort every one of them elsewhere): marked and read back in order,
+        // linear in the rows shown instead of a sort of the rows selected.
+        std::vector<bool> marked(static_cast<size_t>(shownCount));
+        for (int row : rows)
+            if (const int s = m_shown->shownRow(row); s >= 0)
+                marked[static_cast<size_t>(s)] = true;
+        for (int s = 0; s < shownCount; ++s)
+            if (marked[static_cast<size_t>(s)])
+                shownRows.push_back(s);
+    } else {
+        for (int row : rows)
+            if (const int s = m_shown->shownRow(row); s >= 0)
+                shownRows.push_back(s);
+        std::sort(shownRows.begin(), shownRows.end());
+    }
     if (shownRows.empty())
         return false;
-    std::sort(shownRows.begin(), shownRows.end());
     // The selection model compares every range it is given with the ones it has, so neighbouring
     // rows go in as one range, each range already spans every column (with the Rows flag the model
     // widens the ranges one by one, comparing each with all before it), and the old selection is
