@@ -6,13 +6,16 @@
 // linker, which only keeps libraries something needs, leaves libcurl out of the program's start.
 // The functions are defined here as plain functions, not as the checking macros of curl.h.
 #define CURL_DISABLE_TYPECHECK
+#include "app/LazyLibrary.h"
+
 #include <curl/curl.h>
 
 #include <cstdarg>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
+
+using velmora::lazy::find;
 
 // libcurl's interface has kept this name since 2006; the -gnutls build is the same interface.
 constexpr const char* kLibraries[] = {"libcurl.so.4", "libcurl-gnutls.so.4"};
@@ -33,21 +36,13 @@ struct Curl {
     bool loaded = false;
 };
 
-template <typename F> bool find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 // Loaded once, on first use, from whichever thread gets there first. Without the library every
 // function fails as libcurl fails when it cannot start (no handle, an error code).
 const Curl& curl() {
     static Curl c;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* library = nullptr;
-        for (const char* name : kLibraries)
-            if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
-                break;
+        void* library = velmora::lazy::openFirst(kLibraries);
         if (library == nullptr)
             return;
         c.loaded = find(library, "curl_global_init", c.globalInit) &&

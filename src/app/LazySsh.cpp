@@ -6,12 +6,15 @@
 // something needs, leaves libssh out of the program's start. A libssh function newly called by
 // receiver/SshTransport.cpp must be added here too (the program then names libssh again, which a
 // test catches).
+#include "app/LazyLibrary.h"
+
 #include <libssh/libssh.h>
 
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
+
+using velmora::lazy::find;
 
 // libssh's interface has kept this name since 0.6; the -gcrypt build is the same interface.
 constexpr const char* kLibraries[] = {"libssh.so.4", "libssh-gcrypt.so.4"};
@@ -56,11 +59,6 @@ struct Ssh {
     bool loaded = false;
 };
 
-template <typename F> bool find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 // Loaded once, on first use, from whichever thread gets there first. Without the library no
 // session starts (ssh_new gives none, as libssh does when it cannot start), so no other function
 // is reached with one; they answer as for a session that failed.
@@ -68,10 +66,7 @@ const Ssh& ssh() {
     static Ssh s;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* library = nullptr;
-        for (const char* name : kLibraries)
-            if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
-                break;
+        void* library = velmora::lazy::openFirst(kLibraries);
         if (library == nullptr)
             return;
         bool all = true;
