@@ -12,19 +12,6 @@
 namespace velmora {
 namespace {
 
-// An entry's fields without its transponders (a copy of those would cost as much as the entry).
-EntryRow fieldsOf(const EntryRow& e) {
-    EntryRow f;
-    f.id = e.id;
-    f.count = e.count;
-    f.ints = e.ints;
-    for (int i = 0; i < kMaxEntryTextSlots; ++i)
-        f.texts[i] = e.texts[i];
-    f.comment = e.comment;
-    f.extra = e.extra;
-    return f;
-}
-
 // A row of theirs as a new row of mine: its values, comment and unknown attributes, nothing of where
 // it stood in their file.
 TransponderRow fromTheirs(const TransponderRow& theirs) {
@@ -46,7 +33,7 @@ TransponderRow wholly(const TransponderRow& mine, const TransponderRow& theirs) 
 
 // An entry of theirs as a new entry of mine, its transponders new rows.
 EntryRow entryFromTheirs(const EntryRow& theirs) {
-    EntryRow e = fieldsOf(theirs);
+    EntryRow e = entryFields(theirs);
     e.inner = theirs.inner;
     e.transponders.reserve(theirs.transponders.size());
     for (const TransponderRow& t : theirs.transponders)
@@ -147,7 +134,7 @@ TransponderTake replaceTransponder(const TransponderRow& mine, TransponderRow ro
 
 // Theirs' fields on mine's entry, mine's comment and unknown attributes kept unless wholly.
 EntryRow theirFields(const EntryRow& mine, const EntryRow& theirs, bool wholly) {
-    EntryRow f = fieldsOf(mine);
+    EntryRow f = entryFields(mine);
     f.ints = theirs.ints;
     for (int i = 0; i < kMaxEntryTextSlots; ++i)
         f.texts[i] = theirs.texts[i];
@@ -291,7 +278,7 @@ private:
         take.op = EntryTake::Op::Change;
         take.mineId = mine.id;
         take.theirs = e.theirs;
-        EntryRow fields = fieldsOf(mine);
+        EntryRow fields = entryFields(mine);
         bool fieldsChanged = false;
         for (int slot = 0; slot < m_desc.entry.intSlots; ++slot) {
             const int32_t vm = effectiveValue(m_kind, mine, slot), vt = effectiveValue(m_kind, theirs, slot);
@@ -524,7 +511,7 @@ MergePlan planTakeTransponder(Kind kind, const KindData& mine, const KindData& t
     plan.kind = kind;
     if (entry.entryAdded()) {
         // A transponder of an entry mine lacks comes with its entry, holding that transponder alone.
-        EntryTake take = addEntry(fieldsOf(theirs.entries[entry.theirs]), entry.theirs);
+        EntryTake take = addEntry(entryFields(theirs.entries[entry.theirs]), entry.theirs);
         take.fields->transponders.push_back(fromTheirs(theirs.entries[entry.theirs].transponders[d.theirs]));
         plan.entries.push_back(std::move(take));
         countTakes(plan);

@@ -34,16 +34,4 @@ size_t bytesOf(const std::vector<std::string>& lines) {
     return n;
 }
 
-EntryRow entryFields(const EntryRow& entry) {
-    EntryRow row;
-    row.id = entry.id;
-    row.count = entry.count;
-    row.ints = entry.ints;
-    for (int i = 0; i < kMaxEntryTextSlots; ++i)
-        row.texts[i] = entry.texts[i];
-    row.comment = entry.comment;
-    row.extra = entry.extra;
-    return row;
-}
-
 } // namespace velmora

@@ -15,7 +15,4 @@ size_t bytesOf(const EntryRow& row);
 size_t bytesOf(const std::vector<PlacedTransponder>& rows);
 size_t bytesOf(const std::vector<std::string>& lines);
 
-// The fields of an entry without its transponders and what the file had around and inside it.
-EntryRow entryFields(const EntryRow& entry);
-
 } // namespace velmora

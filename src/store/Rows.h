@@ -157,4 +157,18 @@ struct EntryRow {
     EntrySource source;
 };
 
+// The fields of an entry without its transponders and what the file had around and inside it (a
+// copy of those would cost as much as the entry).
+inline EntryRow entryFields(const EntryRow& entry) {
+    EntryRow row;
+    row.id = entry.id;
+    row.count = entry.count;
+    row.ints = entry.ints;
+    for (int i = 0; i < kMaxEntryTextSlots; ++i)
+        row.texts[i] = entry.texts[i];
+    row.comment = entry.comment;
+    row.extra = entry.extra;
+    return row;
+}
+
 } // namespace velmora
